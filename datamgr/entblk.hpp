@@ -172,6 +172,69 @@ inline constexpr int kExtraDims = 18;       // extra dimension words X1..X18
 inline constexpr int kCacheOptions = 8;     // property cache option table
 }  // namespace ent
 
+// Record form table words: where the part positions of each auxiliary kind
+// are published (a run of words names consecutive parts of one sector kind),
+// and the dimension words the kinds are sized by.
+namespace rf {
+inline constexpr int kT1 = 1;          // T1..T3: dimensions of kind 15
+inline constexpr int kT2 = 2;
+inline constexpr int kT3 = 3;
+inline constexpr int kK15Ptrs = 4;     // kind 15: pointer part 1
+inline constexpr int kK15Ints = 5;     // integer parts 1..7
+inline constexpr int kK15Reals = 12;   // real parts 1..9
+inline constexpr int kK1Reals = 25;    // kind 1: real parts 1..71
+inline constexpr int kK2Items = 96;    // kind 2: items 1..5 of real part 1
+inline constexpr int kK2Reals = 101;   // real parts 2..6
+inline constexpr int kK3Group = 106;   // kind 3: length of one phase group (5 NC + 7)
+inline constexpr int kK3Ints = 107;    // integer part 1
+inline constexpr int kK3Phases = 108;  // real parts 1..6, each one group before its start
+inline constexpr int kK3Last = 114;    // real part 13
+inline constexpr int kK4Reals = 115;   // kind 4: real parts 1..5
+inline constexpr int kK5Ints = 120;    // kind 5: integer parts 1, 2
+inline constexpr int kK5Reals = 122;   // real parts 1, 3, 5, 7, then 2, 4, 6, 8
+inline constexpr int kK6Reals = 130;   // kind 6: real parts 1..4 (phase parts of the cache)
+inline constexpr int kK7Reals = 135;   // kind 7: real parts 1..5 (phase parts of the cache)
+inline constexpr int kK8Ints = 141;    // kind 8: integer parts 1..4
+inline constexpr int kK8Reals = 145;   // real parts 1..4
+inline constexpr int kK8Int5 = 149;    // integer part 5
+inline constexpr int kT150 = 150;      // T150..T158: dimensions of kinds 9 and 10
+inline constexpr int kT153 = 153;
+inline constexpr int kT154 = 154;
+inline constexpr int kT155 = 155;
+inline constexpr int kT156 = 156;
+inline constexpr int kT157 = 157;
+inline constexpr int kT158 = 158;
+inline constexpr int kK9Ptrs = 159;    // kind 9: pointer parts 1, 2
+inline constexpr int kK9Ints = 161;    // integer parts 1..5
+inline constexpr int kK9Int7 = 166;    // integer parts 7, 9, 8, 10 in words 166..169
+inline constexpr int kK9Int9 = 167;
+inline constexpr int kK9Int8 = 168;
+inline constexpr int kK9Int10 = 169;
+inline constexpr int kK9Reals = 170;   // real parts 1..7
+inline constexpr int kK9Int6 = 177;    // integer part 6
+inline constexpr int kK9Real8 = 178;   // real part 8
+inline constexpr int kK10Ptrs = 184;   // kind 10: pointer parts 1, 2
+inline constexpr int kK10Ints = 186;   // integer parts 1, 2
+inline constexpr int kK10Reals = 188;  // real parts 1..6
+inline constexpr int kK10Real8 = 194;  // real part 8
+inline constexpr int kK10Real7 = 195;  // real part 7
+inline constexpr int kK10Reals9 = 196; // real parts 9..14
+inline constexpr int kK11Reals = 203;  // kinds 11 and 31: real part 1
+inline constexpr int kK12Reals = 204;  // kind 12: real part 1
+inline constexpr int kK11Ints = 205;   // kinds 11 and 31: integer part 1
+inline constexpr int kK12Ints = 206;   // kind 12: integer part 1
+inline constexpr int kK14Ints = 207;   // kind 14: integer part 1
+inline constexpr int kK14Reals = 208;  // real parts 1..21
+inline constexpr int kK16Ints = 229;   // kind 16: integer part 1
+inline constexpr int kK16Reals = 230;  // real parts 1..9
+inline constexpr int kK17Reals = 239;  // kind 17: real parts 1..4
+inline constexpr int kK13Ints = 243;   // kind 13: integer parts 1, 2
+inline constexpr int kK13Reals = 245;  // real parts 1..4
+inline constexpr int kK29Reals = 256;  // kind 29: real part 1
+inline constexpr int kK30Reals = 259;  // kind 30: real part 1
+inline constexpr int kK28Reals = 260;  // kind 28: real parts 1, 2
+}  // namespace rf
+
 // Stream class words.
 struct SrClass {
   INTEGER index = kUnassigned;  // stream index handle

@@ -40,24 +40,25 @@ namespace {
 // A new header block in a new area: the primary entry names sector 2, every
 // directory entry locates no block.
 void layout_header(INTEGER type, INTEGER maxpages, INTEGER& len, INTEGER& core) {
-  const INTEGER dpn[2] = {1, -1}, dpl[2] = {sb::kDpEntry, 3}, intl[1] = {fbc::kDescLen};
+  const INTEGER dpn[fbs::kDpSectors] = {1, -1}, dpl[fbs::kDpSectors] = {sb::kDpEntry, fbs::kDirWords};
+  const INTEGER intl[1] = {fbc::kDescLen};
   const INTEGER siz[1] = {maxpages};
   SbLayout l;
-  l.kind(sb::kDP, 2, dpn, dpl).kind(sb::kInt, 1, intl).sizing(1, siz);
+  l.kind(sb::kDP, fbs::kDpSectors, dpn, dpl).kind(sb::kInt, 1, intl).sizing(1, siz);
   INTEGER ierr = 0;
   len = 0;
   core = kUnassigned;
   SBMLTC(len, core, 0, ierr, l);
   SBIDC(len, core, type, 0, 0);
-  cm_seti(g_sb.position(sb::kDP, 1) + dp::kSecondary, 2);
-  fb_no_blocks(g_sb.position(sb::kDP, 2), g_sb.count(sb::kDP, 2), 3);
+  cm_seti(g_sb.position(sb::kDP, fbs::kPrimary) + dp::kSecondary, fbs::kEntries);
+  fb_no_blocks(g_sb.position(sb::kDP, fbs::kEntries), g_sb.count(sb::kDP, fbs::kEntries), fbs::kDirWords);
 }
 
 // Records the header buffer (the current block) in control area c.
 void note_header(INTEGER c, INTEGER len, INTEGER core) {
   fb_ctl(c, fbc::kHdrSize) = len;
   fb_ctl(c, fbc::kHdrCore) = core;
-  fb_ctl(c, fbc::kDescPos) = g_sb.position(sb::kInt, 1);
+  fb_ctl(c, fbc::kDescPos) = g_sb.position(sb::kInt, fbs::kDesc);
 }
 
 // The header grows to exactly p directory entries: a new buffer with the
@@ -66,11 +67,11 @@ void grow_header(INTEGER c, INTEGER p) {
   INTEGER oldcore = fb_ctl(c, fbc::kHdrCore);
   const INTEGER oldmax = fb_ctl(c, fbc::kMaxPages);
   SBSETC(fb_ctl(c, fbc::kHdrSize), oldcore);
-  const INTEGER old1 = g_sb.position(sb::kDP, 1), old2 = g_sb.position(sb::kDP, 2);
+  const INTEGER old1 = g_sb.position(sb::kDP, fbs::kPrimary), old2 = g_sb.position(sb::kDP, fbs::kEntries);
   INTEGER len = 0, core = kUnassigned;
   layout_header(cm_geti(oldcore + sb::kType), p, len, core);
-  cm_movew(g_sb.position(sb::kDP, 1) + 1, old1 + 1, sb::kDpEntry);
-  cm_movew(g_sb.position(sb::kDP, 2) + 1, old2 + 1, 3 * std::int64_t{oldmax});
+  cm_movew(g_sb.position(sb::kDP, fbs::kPrimary) + 1, old1 + 1, sb::kDpEntry);
+  cm_movew(g_sb.position(sb::kDP, fbs::kEntries) + 1, old2 + 1, fbs::kDirWords * std::int64_t{oldmax});
   fb_ctl(c, fbc::kMaxPages) = p;
   note_header(c, len, core);
   cm_movew(fb_ctl(c, fbc::kDescPos) + 1, c + 1, fbc::kDescLen);
@@ -89,10 +90,11 @@ void fb_read_header(INTEGER c, const INTEGER* dp, Str routine, Str invalid) {
   INTEGER len = 0, core = kUnassigned, istat = 0;
   SBRDC(len, core, dp, istat);
   SbTables& t = g_sb;
-  const bool ok = t.nsect(sb::kDP) >= 2 && t.count(sb::kDP, 1) >= 1 &&
-                  t.entlen(sb::kDP, 1) == sb::kDpEntry && t.entlen(sb::kDP, 2) == 3 &&
-                  t.nsect(sb::kInt) >= 1 && t.count(sb::kInt, 1) >= fbc::kDescLen &&
-                  cm_geti(t.position(sb::kDP, 1) + dp::kSecondary) == 2;
+  const bool ok = t.nsect(sb::kDP) >= fbs::kDpSectors && t.count(sb::kDP, fbs::kPrimary) >= 1 &&
+                  t.entlen(sb::kDP, fbs::kPrimary) == sb::kDpEntry &&
+                  t.entlen(sb::kDP, fbs::kEntries) == fbs::kDirWords && t.nsect(sb::kInt) >= fbs::kDesc &&
+                  t.count(sb::kInt, fbs::kDesc) >= fbc::kDescLen &&
+                  cm_geti(t.position(sb::kDP, fbs::kPrimary) + dp::kSecondary) == fbs::kEntries;
   note_header(c, len, core);
   if (!ok) {
     ERAINT("BLK TYP", t.h(sb::kType));
@@ -100,10 +102,10 @@ void fb_read_header(INTEGER c, const INTEGER* dp, Str routine, Str invalid) {
   }
   // The description must agree with the directory it describes.
   const INTEGER maxpages = cm_geti(fb_ctl(c, fbc::kDescPos) + fbc::kMaxPages);
-  if (maxpages != t.count(sb::kDP, 2)) {
+  if (maxpages != t.count(sb::kDP, fbs::kEntries)) {
     ERAINT("WORD", fbc::kMaxPages);
     ERAINT("VALUE", maxpages);
-    ERAINT("AVAIL", t.count(sb::kDP, 2));
+    ERAINT("AVAIL", t.count(sb::kDP, fbs::kEntries));
     fb_abort(routine, invalid);
   }
 }
@@ -113,7 +115,7 @@ void fb_flush_page(INTEGER c) {
   INTEGER istat = 0;
   INTEGER* pdp = fb_ctl_ptr(c, fbc::kPageDp + 1);
   SBWTC(fb_ctl(c, fbc::kPageSize), fb_ctl(c, fbc::kPageCore), pdp, istat);
-  SBPUTC(fb_ctl(c, fbc::kHdrSize), fb_ctl(c, fbc::kHdrCore), 1, 1, fb_ctl(c, fbc::kPageNo), pdp);
+  SBPUTC(fb_ctl(c, fbc::kHdrSize), fb_ctl(c, fbc::kHdrCore), fbs::kPrimary, 1, fb_ctl(c, fbc::kPageNo), pdp);
   fb_ctl(c, fbc::kModified) = 0;
 }
 
@@ -122,7 +124,7 @@ int fb_swap(INTEGER c, INTEGER p) {
   fb_flush_page(c);
   if (p > fb_ctl(c, fbc::kMaxPages)) grow_header(c, p);
   INTEGER* pdp = fb_ctl_ptr(c, fbc::kPageDp + 1);
-  SBGETC(fb_ctl(c, fbc::kHdrSize), fb_ctl(c, fbc::kHdrCore), 1, 1, p, pdp);
+  SBGETC(fb_ctl(c, fbc::kHdrSize), fb_ctl(c, fbc::kHdrCore), fbs::kPrimary, 1, p, pdp);
   int r = 2;
   if (pdp[dp::kAddress - 1] != kNone) {
     INTEGER len = fb_ctl(c, fbc::kPageSize), core = fb_ctl(c, fbc::kPageCore), istat = 0;
@@ -187,39 +189,40 @@ bool page_fits(INTEGER pagelen, INTEGER namewords, INTEGER datalen, INTEGER ptrl
 void layout_page(INTEGER c, INTEGER& len, INTEGER& core) {
   const INTEGER pl = fb_ctl(c, fbc::kPageLen), nw = fb_ctl(c, fbc::kNameWords);
   const INTEGER pw = fb_ctl(c, fbc::kPtrLen);
-  const INTEGER dpn[2] = {1, pl}, dpl[2] = {sb::kDpEntry, pw};
-  const INTEGER intl[2] = {pl * nw, pl * fb_ctl(c, fbc::kDataLen)};
+  const INTEGER dpn[fbs::kDpSectors] = {1, pl}, dpl[fbs::kDpSectors] = {sb::kDpEntry, pw};
+  const INTEGER intl[fbs::kPageInts] = {pl * nw, pl * fb_ctl(c, fbc::kDataLen)};
   SbLayout l;
-  l.kind(sb::kDP, 2, dpn, dpl).kind(sb::kInt, 2, intl);
+  l.kind(sb::kDP, fbs::kDpSectors, dpn, dpl).kind(sb::kInt, fbs::kPageInts, intl);
   INTEGER ierr = 0;
   SBMLTC(len, core, 0, ierr, l);
   SBIDC(len, core, sb::kTypeIndex, 0, 0);
-  cm_seti(g_sb.position(sb::kDP, 1) + dp::kSecondary, 2);
-  fb_no_blocks(g_sb.position(sb::kDP, 2), pl, pw);
-  INTEGER* names = cm_ivec(g_sb.position(sb::kInt, 1), i64{pl} * nw).p;
+  cm_seti(g_sb.position(sb::kDP, fbs::kPrimary) + dp::kSecondary, fbs::kEntries);
+  fb_no_blocks(g_sb.position(sb::kDP, fbs::kEntries), pl, pw);
+  INTEGER* names = cm_ivec(g_sb.position(sb::kInt, fbs::kNames), i64{pl} * nw).p;
   for (INTEGER j = 0; j < pl; ++j) names[j * nw] = -1;
-  fb_ctl(c, fbc::kNamePos) = g_sb.position(sb::kInt, 1);
-  fb_ctl(c, fbc::kDataPos) = g_sb.position(sb::kInt, 2);
+  fb_ctl(c, fbc::kNamePos) = g_sb.position(sb::kInt, fbs::kNames);
+  fb_ctl(c, fbc::kDataPos) = g_sb.position(sb::kInt, fbs::kData);
 }
 
 // A page read from disk must have the shape of the index's pages.
 void check_page(INTEGER c, INTEGER p) {
   SbTables& t = g_sb;
   const INTEGER pl = fb_ctl(c, fbc::kPageLen);
-  const bool ok = t.h(sb::kType) == sb::kTypeIndex && t.nsect(sb::kDP) >= 2 &&
-                  t.count(sb::kDP, 1) >= 1 && t.entlen(sb::kDP, 1) == sb::kDpEntry &&
-                  cm_geti(t.position(sb::kDP, 1) + dp::kSecondary) == 2 &&
-                  t.count(sb::kDP, 2) == pl && t.entlen(sb::kDP, 2) == fb_ctl(c, fbc::kPtrLen) &&
-                  t.nsect(sb::kInt) >= 2 &&
-                  t.count(sb::kInt, 1) == pl * fb_ctl(c, fbc::kNameWords) &&
-                  t.count(sb::kInt, 2) == pl * fb_ctl(c, fbc::kDataLen);
+  const bool ok = t.h(sb::kType) == sb::kTypeIndex && t.nsect(sb::kDP) >= fbs::kDpSectors &&
+                  t.count(sb::kDP, fbs::kPrimary) >= 1 && t.entlen(sb::kDP, fbs::kPrimary) == sb::kDpEntry &&
+                  cm_geti(t.position(sb::kDP, fbs::kPrimary) + dp::kSecondary) == fbs::kEntries &&
+                  t.count(sb::kDP, fbs::kEntries) == pl &&
+                  t.entlen(sb::kDP, fbs::kEntries) == fb_ctl(c, fbc::kPtrLen) &&
+                  t.nsect(sb::kInt) >= fbs::kPageInts &&
+                  t.count(sb::kInt, fbs::kNames) == pl * fb_ctl(c, fbc::kNameWords) &&
+                  t.count(sb::kInt, fbs::kData) == pl * fb_ctl(c, fbc::kDataLen);
   if (!ok) {
     ERAINT("PAGE", p);
     ERAINT("BLK TYP", t.h(sb::kType));
     fb_abort("FBISWP", kInvalid);
   }
-  fb_ctl(c, fbc::kNamePos) = t.position(sb::kInt, 1);
-  fb_ctl(c, fbc::kDataPos) = t.position(sb::kInt, 2);
+  fb_ctl(c, fbc::kNamePos) = t.position(sb::kInt, fbs::kNames);
+  fb_ctl(c, fbc::kDataPos) = t.position(sb::kInt, fbs::kData);
 }
 
 // A stored description word out of range.
@@ -280,20 +283,20 @@ void perform(INTEGER c, INTEGER option, INTEGER e, INTEGER* dpo, INTEGER* data) 
   const INTEGER dpos = fb_ctl(c, fbc::kDataPos) + j * dl;
   switch (option) {
     case kFbGet:
-      SBGETC(ps, pc, 1, 1, j + 1, dpo);
+      SBGETC(ps, pc, fbs::kPrimary, 1, j + 1, dpo);
       for (INTEGER k = 1; k <= dl; ++k) data[k - 1] = cm_geti(dpos + k);
       break;
     case kFbPut:
       fb_ctl(c, fbc::kModified) = 1;
-      SBPUTC(ps, pc, 1, 1, j + 1, dpo);
+      SBPUTC(ps, pc, fbs::kPrimary, 1, j + 1, dpo);
       for (INTEGER k = 1; k <= dl; ++k) cm_seti(dpos + k, data[k - 1]);
       break;
     default: {
       fb_ctl(c, fbc::kModified) = 1;
       INTEGER old[dp::kLen];
-      SBGETC(ps, pc, 1, 1, j + 1, old);
+      SBGETC(ps, pc, fbs::kPrimary, 1, j + 1, old);
       if (old[dp::kAddress - 1] != kNone) TSDELE(old);
-      SBPUTC(ps, pc, 1, 1, j + 1, old);
+      SBPUTC(ps, pc, fbs::kPrimary, 1, j + 1, old);
       for (INTEGER k = 1; k <= dl; ++k) cm_seti(dpos + k, 0);
       const INTEGER nw = fb_ctl(c, fbc::kNameWords);
       const INTEGER at = fb_ctl(c, fbc::kNamePos) + j * nw;

@@ -55,6 +55,19 @@ inline constexpr int kEntryPos = 36;  // paged: position of the entry sector in 
 inline constexpr int kCtlLen = 36;
 }  // namespace fbc
 
+// Sectors of the header and page blocks (see above). Both blocks have two
+// disk-pointer sectors: a primary entry naming sector 2, and sector 2 itself.
+namespace fbs {
+inline constexpr INTEGER kPrimary = 1;    // disk-pointer sector of the primary entry
+inline constexpr INTEGER kEntries = 2;    // disk-pointer sector it names
+inline constexpr INTEGER kDpSectors = 2;
+inline constexpr INTEGER kDirWords = 3;   // header: per-page words of each directory entry
+inline constexpr INTEGER kDesc = 1;       // header: integer sector of the description
+inline constexpr INTEGER kNames = 1;      // page: integer sector of the names
+inline constexpr INTEGER kData = 2;       // page: integer sector of the data words
+inline constexpr INTEGER kPageInts = 2;
+}  // namespace fbs
+
 // Index operations.
 inline constexpr INTEGER kFbGet = 1;
 inline constexpr INTEGER kFbPut = 2;

@@ -121,9 +121,9 @@ void build(INTEGER kind, Form& f) {
     }
     case 9: {
       INTEGER s[6];
-      for (int k = 150; k <= 155; ++k) s[k - 150] = f.size(t(k));
+      for (int k = 0; k < 6; ++k) s[k] = f.size(t(rf::kT150 + k));
       const INTEGER t150 = s[0], t151 = s[1], t152 = s[2], t153 = s[3], t154 = s[4], t155 = s[5];
-      const INTEGER t154x3 = f.size(3 * t(154)), t155x3 = f.size(3 * t(155));
+      const INTEGER t154x3 = f.size(3 * t(rf::kT154)), t155x3 = f.size(3 * t(rf::kT155));
       f.add(DP, t154).add(DP, t155);
       f.add(INT, 35).add(INT, t154, 2).add(INT, t155, 2).add(INT, t153);
       f.add(INT, t154x3).add(INT, t155x3).add(INT, t154x3).add(INT, t155x3);
@@ -131,7 +131,7 @@ void build(INTEGER kind, Form& f) {
       break;
     }
     case 10: {
-      const INTEGER t156 = f.size(t(156)), t157 = f.size(t(157)), t158 = f.size(t(158));
+      const INTEGER t156 = f.size(t(rf::kT156)), t157 = f.size(t(rf::kT157)), t158 = f.size(t(rf::kT158));
       const INTEGER d1 = f.size(89), d2 = f.size(60);
       f.add(DP, d1).add(DP, d2);
       f.add(INT, 6).add(INT, t157);
@@ -155,8 +155,8 @@ void build(INTEGER kind, Form& f) {
       break;
     }
     case 15: {
-      const INTEGER t1 = f.size(t(1)), t2 = f.size(t(2)), t3 = f.size(t(3));
-      const INTEGER t3x3 = f.size(3 * t(3));
+      const INTEGER t1 = f.size(t(rf::kT1)), t2 = f.size(t(rf::kT2)), t3 = f.size(t(rf::kT3));
+      const INTEGER t3x3 = f.size(3 * t(rf::kT3));
       f.add(DP, t3);
       f.add(INT, 4).add(INT, t3, 2).add(INT, t2).add(INT, t1).add(INT, t3x3, 2);
       f.add(REALS, t2, 6).add(REALS, t1).add(REALS, t2, 2);
@@ -345,111 +345,71 @@ void initialise(INTEGER kind) {
   }
 }
 
-// Record form table words from w on: the positions of parts s1..s2 of a kind.
-void publish_run(int w, int kind, int s1, int s2) {
-  for (int s = s1; s <= s2; ++s) g_ent.rf(w++) = pos(kind, s);
+// One run of record form table words: from word on, the positions of parts
+// first, first + step, ... up to last of one sector kind.
+struct Run {
+  int word, sector, first, last, step = 1;
+};
+constexpr int kMaxRuns = 9;
+// The runs a kind publishes; a run of word 0 ends the row.
+struct PublishRow {
+  Run runs[kMaxRuns];
+};
+
+// Part positions each kind publishes, one row per kind 0..31. Kinds 0 and
+// 18..27 publish none; kinds 2 and 3 add the words of publish_items.
+constexpr PublishRow kPublish[sr::kAuxKinds + 1] = {
+    /* 0 */ {},
+    /* 1 */ {{{rf::kK1Reals, REALS, 1, 71}}},
+    /* 2 */ {{{rf::kK2Reals, REALS, 2, 6}}},
+    /* 3 */ {{{rf::kK3Ints, INT, 1, 1}, {rf::kK3Phases, REALS, 1, 6}, {rf::kK3Last, REALS, 13, 13}}},
+    /* 4 */ {{{rf::kK4Reals, REALS, 1, 5}}},
+    /* 5 */ {{{rf::kK5Ints, INT, 1, 2}, {rf::kK5Reals, REALS, 1, 7, 2}, {rf::kK5Reals + 4, REALS, 2, 8, 2}}},
+    /* 6 */ {{{rf::kK6Reals, REALS, 1, 4}}},
+    /* 7 */ {{{rf::kK7Reals, REALS, 1, 5}}},
+    /* 8 */ {{{rf::kK8Ints, INT, 1, 4}, {rf::kK8Reals, REALS, 1, 4}, {rf::kK8Int5, INT, 5, 5}}},
+    /* 9 */ {{{rf::kK9Ptrs, DP, 1, 2}, {rf::kK9Ints, INT, 1, 5}, {rf::kK9Int7, INT, 7, 7},
+              {rf::kK9Int9, INT, 9, 9}, {rf::kK9Int8, INT, 8, 8}, {rf::kK9Int10, INT, 10, 10},
+              {rf::kK9Reals, REALS, 1, 7}, {rf::kK9Int6, INT, 6, 6}, {rf::kK9Real8, REALS, 8, 8}}},
+    /* 10 */ {{{rf::kK10Ptrs, DP, 1, 2}, {rf::kK10Ints, INT, 1, 2}, {rf::kK10Reals, REALS, 1, 6},
+               {rf::kK10Real8, REALS, 8, 8}, {rf::kK10Real7, REALS, 7, 7}, {rf::kK10Reals9, REALS, 9, 14}}},
+    /* 11 */ {{{rf::kK11Reals, REALS, 1, 1}, {rf::kK11Ints, INT, 1, 1}}},
+    /* 12 */ {{{rf::kK12Reals, REALS, 1, 1}, {rf::kK12Ints, INT, 1, 1}}},
+    /* 13 */ {{{rf::kK13Ints, INT, 1, 2}, {rf::kK13Reals, REALS, 1, 4}}},
+    /* 14 */ {{{rf::kK14Ints, INT, 1, 1}, {rf::kK14Reals, REALS, 1, 21}}},
+    /* 15 */ {{{rf::kK15Ptrs, DP, 1, 1}, {rf::kK15Ints, INT, 1, 7}, {rf::kK15Reals, REALS, 1, 9}}},
+    /* 16 */ {{{rf::kK16Ints, INT, 1, 1}, {rf::kK16Reals, REALS, 1, 9}}},
+    /* 17 */ {{{rf::kK17Reals, REALS, 1, 4}}},
+    /* 18 */ {}, /* 19 */ {}, /* 20 */ {}, /* 21 */ {}, /* 22 */ {}, /* 23 */ {},
+    /* 24 */ {}, /* 25 */ {}, /* 26 */ {}, /* 27 */ {},
+    /* 28 */ {{{rf::kK28Reals, REALS, 1, 2}}},
+    /* 29 */ {{{rf::kK29Reals, REALS, 1, 1}}},
+    /* 30 */ {{{rf::kK30Reals, REALS, 1, 1}}},
+    /* 31 */ {{{rf::kK11Reals, REALS, 1, 1}, {rf::kK11Ints, INT, 1, 1}}},
+};
+
+// Words that name items rather than parts: kind 2's first five items, kind
+// 3's group length, against which its phase parts are published one group
+// early.
+void publish_items(INTEGER kind) {
+  EntityControl& e = g_ent;
+  if (kind == 2) {
+    for (int k = 1; k <= 5; ++k) e.rf(rf::kK2Items + k - 1) = pos(REALS, 1) + k;
+  } else if (kind == 3) {
+    const INTEGER group = 5 * nc() + 7;
+    e.rf(rf::kK3Group) = group;
+    for (int s = 1; s <= 6; ++s) e.rf(rf::kK3Phases + s - 1) -= group;
+  }
 }
 
 // Publishes the part positions of the current block as a record of the kind.
 void publish(INTEGER kind) {
-  EntityControl& e = g_ent;
-  switch (kind) {
-    case 1:
-      publish_run(25, REALS, 1, 71);
-      break;
-    case 2:
-      for (int k = 1; k <= 5; ++k) e.rf(95 + k) = pos(REALS, 1) + k;
-      publish_run(101, REALS, 2, 6);
-      break;
-    case 3: {
-      const INTEGER group = 5 * nc() + 7;
-      e.rf(106) = group;
-      e.rf(107) = pos(INT, 1);
-      for (int s = 1; s <= 6; ++s) e.rf(107 + s) = pos(REALS, s) - group;
-      e.rf(114) = pos(REALS, 13);
-      break;
-    }
-    case 4:
-      publish_run(115, REALS, 1, 5);
-      break;
-    case 5: {
-      e.rf(120) = pos(INT, 1);
-      e.rf(121) = pos(INT, 2);
-      const int order[8] = {1, 3, 5, 7, 2, 4, 6, 8};
-      for (int k = 0; k < 8; ++k) e.rf(122 + k) = pos(REALS, order[k]);
-      break;
-    }
-    case 6:
-      publish_run(130, REALS, 1, 4);
-      break;
-    case 7:
-      publish_run(135, REALS, 1, 5);
-      break;
-    case 8:
-      publish_run(141, INT, 1, 4);
-      publish_run(145, REALS, 1, 4);
-      e.rf(149) = pos(INT, 5);
-      break;
-    case 9:
-      publish_run(159, DP, 1, 2);
-      publish_run(161, INT, 1, 5);
-      e.rf(166) = pos(INT, 7);
-      e.rf(167) = pos(INT, 9);
-      e.rf(168) = pos(INT, 8);
-      e.rf(169) = pos(INT, 10);
-      publish_run(170, REALS, 1, 7);
-      e.rf(177) = pos(INT, 6);
-      e.rf(178) = pos(REALS, 8);
-      break;
-    case 10:
-      publish_run(184, DP, 1, 2);
-      publish_run(186, INT, 1, 2);
-      publish_run(188, REALS, 1, 6);
-      e.rf(194) = pos(REALS, 8);
-      e.rf(195) = pos(REALS, 7);
-      publish_run(196, REALS, 9, 14);
-      break;
-    case 11:
-    case 31:
-      e.rf(203) = pos(REALS, 1);
-      e.rf(205) = pos(INT, 1);
-      break;
-    case 12:
-      e.rf(204) = pos(REALS, 1);
-      e.rf(206) = pos(INT, 1);
-      break;
-    case 13:
-      publish_run(243, INT, 1, 2);
-      publish_run(245, REALS, 1, 4);
-      break;
-    case 14:
-      e.rf(207) = pos(INT, 1);
-      publish_run(208, REALS, 1, 21);
-      break;
-    case 15:
-      e.rf(4) = pos(DP, 1);
-      publish_run(5, INT, 1, 7);
-      publish_run(12, REALS, 1, 9);
-      break;
-    case 16:
-      e.rf(229) = pos(INT, 1);
-      publish_run(230, REALS, 1, 9);
-      break;
-    case 17:
-      publish_run(239, REALS, 1, 4);
-      break;
-    case 28:
-      publish_run(260, REALS, 1, 2);
-      break;
-    case 29:
-      e.rf(256) = pos(REALS, 1);
-      break;
-    case 30:
-      e.rf(259) = pos(REALS, 1);
-      break;
-    default:  // kinds 0 and 18..27 publish no part positions
-      break;
+  for (const Run& r : kPublish[kind].runs) {
+    if (r.word == 0) break;
+    int w = r.word;
+    for (int s = r.first; s <= r.last; s += r.step) g_ent.rf(w++) = pos(r.sector, s);
   }
+  publish_items(kind);
 }
 
 // ---------------------------------------------------------------------------
@@ -524,7 +484,7 @@ void SRAINI(INTEGER kind) {
   CurStream s;
   const INTEGER rec = form_record();
   if (rec == 0 || !sr_locate(rec, s)) return;
-  const int first = kind == 6 ? 130 : 135;
+  const int first = kind == 6 ? rf::kK6Reals : rf::kK7Reals;
   for (int p = 0; p < (kind == 6 ? 4 : 5); ++p)
     if (g_ent.rf(first + p) <= 0) return;  // no cache of the kind laid out
   auto rh = [&](int w) { return cm_getr(s.rh(w)); };

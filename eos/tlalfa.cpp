@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/fview.hpp"
 #include "eos/eosstat.hpp"
@@ -180,13 +181,26 @@ void TLALFA(const REAL* sqac, const REAL* par, const INTEGER* iform, int iopt, i
   }
 }
 
+namespace {
+
+// Cubic method codes by the pair words of their mixing rule.
+constexpr int kClassicalCodes[] = {101, 102, 108, 124};
+constexpr int kSixWordCodes[] = {111, 114};
+constexpr int kEightWordCodes[] = {109, 112, 116, 117, 121, 122, 502};
+constexpr int kClassicalWords = 3, kSixWords = 6, kEightWords = 8;
+
+template <std::size_t N>
+constexpr bool listed(const int (&codes)[N], int code) {
+  return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
+}
+
+}  // namespace
+
 int cubic_pair_words(int code) {
-  switch (code) {
-    case 101: case 102: case 108: case 124: return 3;
-    case 111: case 114: return 6;
-    case 109: case 112: case 116: case 117: case 121: case 122: case 502: return 8;
-    default: return 0;
-  }
+  if (listed(kClassicalCodes, code)) return kClassicalWords;
+  if (listed(kSixWordCodes, code)) return kSixWords;
+  if (listed(kEightWordCodes, code)) return kEightWords;
+  return 0;
 }
 
 }  // namespace tvx

@@ -21,6 +21,9 @@ constexpr REAL kLogFloor = 1e-20;     // floor of every logarithm argument
 constexpr REAL kFamilyTol = 1e-5;     // tolerance of the delta1/delta2 family tests
 constexpr REAL kOmegaBPr = 0.0777960739039;
 constexpr REAL kPressureZero = 1e-6;  // kPa: below it a vapour is ideal
+// Gas constant of the volume shift, kJ/(kmol K): the rounded value the
+// stored shift parameters were fitted with, not the engine's kGasConstant.
+constexpr REAL kShiftGasConstant = 8.314;
 
 // F(Z) = Z^3 + c2 Z^2 + c1 Z + c0 in terms of A, B, s = delta1 + delta2 and
 // p = delta1 delta2.
@@ -498,7 +501,7 @@ void TLCEOS(REAL am, REAL damt, REAL d2amt, const REAL* abar, const REAL* dabart
 void TLPENE(REAL z, REAL t, REAL p, int nc, const REAL* csh, const REAL* x, REAL& zout) {
   REAL sum = 0;
   for (int i = 0; i < nc; ++i) sum += x[i] * csh[i];
-  zout = z - p * sum / (8.314 * t);
+  zout = z - p * sum / (kShiftGasConstant * t);
 }
 
 }  // namespace tvx

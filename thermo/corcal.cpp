@@ -16,7 +16,6 @@ namespace tvx {
 namespace {
 
 constexpr REAL kLn10 = 2.302585092994046;
-constexpr REAL kR = 8.314471;
 constexpr REAL kTauFloor = 1e-4;
 
 inline REAL clip60(REAL x) { return std::clamp(x, -60.0, 60.0); }
@@ -454,8 +453,8 @@ void evaluate(int form, const Eval& e, REAL& V, REAL& D) {
         sum += c[k] * pw;
       }
       const REAL lterm = n >= 2 ? c[2] * std::log(tt) / lg : 0.0;
-      V = kR * tc * (c[1] - lterm - sum);
-      if (n >= 2) D = ua * kR * (c[2] / (tt * lg) + dsum);
+      V = kGasConstant * tc * (c[1] - lterm - sum);
+      if (n >= 2) D = ua * kGasConstant * (c[2] / (tt * lg) + dsum);
       return;
     }
     case 36: {  // PPDS-type heat of vaporisation
@@ -466,9 +465,9 @@ void evaluate(int form, const Eval& e, REAL& V, REAL& D) {
       const REAL s = std::cbrt(tau);
       const REAL t2 = tau * tau;
       const REAL t5 = t2 * t2 * tau;
-      V = kR * tc * (c[1] * s + c[2] * s * s + c[3] * tau + c[4] * t2 + c[5] * t5 * tau);
+      V = kGasConstant * tc * (c[1] * s + c[2] * s * s + c[3] * tau + c[4] * t2 + c[5] * t5 * tau);
       if (e.drv) {
-        D = -ua * (kR / 3.0) *
+        D = -ua * (kGasConstant / 3.0) *
             (c[1] / (s * s) + 2.0 * c[2] / s + 3.0 * c[3] + 6.0 * c[4] * tau + 18.0 * c[5] * t5);
       }
       return;

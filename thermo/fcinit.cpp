@@ -24,6 +24,24 @@ LocalKModel g_lkm;
 
 namespace {
 
+// Method codes the set logic tests for.
+constexpr INTEGER kPhiIdealGas = 107;   // slot 17: the ideal-gas vapour
+constexpr INTEGER kExcessFirst = 417;   // liquid enthalpy and density: excess enthalpy models
+constexpr INTEGER kExcessHFirst = 418;  // 418..420 add the excess-enthalpy term of the activity option
+constexpr INTEGER kExcessLast = 420;
+
+// Presets of a new record's header: words 2..22 zero but these.
+constexpr int kHwPresetFirst = 2;
+constexpr int kHwPresetLast = 22;
+constexpr int kHwPresetOnes[] = {10, 11, 17};  // set to 1
+constexpr int kHwWord12 = 12;                  // set to 7
+constexpr INTEGER kHwWord12Preset = 7;
+constexpr int kExtZeroWords[] = {6, 7};        // extension words preset to 0 (others undefined)
+constexpr int kSpareSelfFirst = 12;            // spare sectors 12..15 hold the slot's own number
+constexpr int kSpareSelfLast = 15;
+constexpr int kSetDataNone[] = {1, 2, 5};      // set data entries that start locating no block
+constexpr INTEGER kBlankWord = 0x20202020;     // four blanks
+
 // Sector shape of a set record: entries of the disk-pointer sectors and
 // lengths of the integer sectors.
 constexpr INTEGER kDpCounts[th::kDpSectors] = {th::kSetDataEntries, -1, -1, -1, -1};
@@ -71,11 +89,12 @@ void unplace() {
 
 // Header and extension header of a new record.
 void preset_headers() {
-  for (int k = 2; k <= 22; ++k) set_rec(th::kSecHeader, k, 0);
-  for (int k : {10, 11, 17}) set_rec(th::kSecHeader, k, 1);
-  set_rec(th::kSecHeader, 12, 7);
-  set_rec(th::kSecHeader, 24, 1);
-  for (int k = 1; k <= th::kHeaderLen; ++k) set_rec(th::kSecExt, k, k == 6 || k == 7 ? 0 : kUndefInt);
+  for (int k = kHwPresetFirst; k <= kHwPresetLast; ++k) set_rec(th::kSecHeader, k, 0);
+  for (int k : kHwPresetOnes) set_rec(th::kSecHeader, k, 1);
+  set_rec(th::kSecHeader, kHwWord12, kHwWord12Preset);
+  set_rec(th::kSecHeader, th::kHwActPhi, 1);
+  for (int k = 1; k <= th::kHeaderLen; ++k) set_rec(th::kSecExt, k, kUndefInt);
+  for (int k : kExtZeroWords) set_rec(th::kSecExt, k, 0);
 }
 
 // Slot vectors, data-block pointers and description of a new record.
@@ -86,14 +105,14 @@ void preset_slots() {
     for (int s = th::kSecIntOff; s <= th::kSecRealBase; ++s) set_rec(s, j, 0);
     set_rec(th::kSecDir, j, j);
     for (int s = th::kSecSpare1; s <= th::kSecSpareLast; ++s)
-      set_rec(s, j, s >= 12 && s <= 15 ? j : kUndefInt);
+      set_rec(s, j, s >= kSpareSelfFirst && s <= kSpareSelfLast ? j : kUndefInt);
     for (int s = th::kDpSlot2; s <= th::kDpCompData; ++s)
       cm_seti(th_dword(s, j, dp::kAddress), kNone);
   }
-  set_rec(th::kSecSpare1, th::kSlotPhi, 107);
-  for (int j : {1, 2, 5}) cm_seti(th_dword(th::kDpSetData, j, dp::kAddress), kNone);
+  set_rec(th::kSecSpare1, th::kSlotPhi, kPhiIdealGas);
+  for (int j : kSetDataNone) cm_seti(th_dword(th::kDpSetData, j, dp::kAddress), kNone);
   g_sprc.table = {kUnassigned, kUnassigned};
-  for (int k = 1; k <= th::kDescWords; ++k) set_rec(th::kSecDesc, k, 0x20202020);
+  for (int k = 1; k <= th::kDescWords; ++k) set_rec(th::kSecDesc, k, kBlankWord);
 }
 
 // Block of slot s: the method data block locator named by its directory
@@ -120,7 +139,7 @@ void no_block(ThMethodRec& r) {
   r.len = 0;
 }
 
-bool excess_code(INTEGER c) { return c >= 417 && c <= 420; }
+bool excess_code(INTEGER c) { return c >= kExcessFirst && c <= kExcessLast; }
 
 // Reads the set's component data block into the component data area and
 // points the class-1 component descriptor at its sectors.
@@ -235,8 +254,8 @@ void FCINI2() {
     m.k.henry = henry > 0 ? 1 : 0;
     INTEGER opt = henry > 0 ? th::kActHenry : 0;
     const INTEGER c6 = rec(th::kSecCode, th::kSlotHL);
-    if (c6 >= 418 && c6 <= 420) opt += th::kActExcessH;
-    if (rec(th::kSecCode, th::kSlotPhi) != 107) opt += th::kActPhi;
+    if (c6 >= kExcessHFirst && c6 <= kExcessLast) opt += th::kActExcessH;
+    if (rec(th::kSecCode, th::kSlotPhi) != kPhiIdealGas) opt += th::kActPhi;
     if (rec(th::kSecHeader, th::kHwActPlus) == 1) opt += 1;
     m.act.option_code = opt;
   } else {

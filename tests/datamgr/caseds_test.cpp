@@ -257,7 +257,7 @@ class CaseRoundTrip : public CaseSets {
            cm_setr(g_head.cur(sr::kWork).rh(sr::kRhTemp), 310.5);
            INTEGER st = -1;
            SRAUX(kSrAuxForm, 6, sr::kWork, st);
-           cm_setr(g_ent.rf(130) + 40, 6.5);
+           cm_setr(g_ent.rf(rf::kK6Reals) + 40, 6.5);
            SRAUX(kSrAuxWrite, 6, sr::kWork, st);
            SRCREA(sr::kNormal, " ", prod, r);
            cm_setr(g_head.cur(sr::kWork).vec(1, 2), 0.25);
@@ -277,7 +277,7 @@ class CaseRoundTrip : public CaseSets {
            INTEGER st = -1;
            SRAUX(kSrAuxRead, 6, sr::kWork, st);
            ASSERT_EQ(st, 0);
-           EXPECT_EQ(cm_getr(g_ent.rf(130) + 40), 6.5);
+           EXPECT_EQ(cm_getr(g_ent.rf(rf::kK6Reals) + 40), 6.5);
            SRSETT(prod);
            EXPECT_EQ(cm_getr(g_head.cur(sr::kView).vec(1, 2)), 0.25);
          }},

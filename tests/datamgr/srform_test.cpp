@@ -103,14 +103,14 @@ TEST_F(StreamForm, FormingEachKind) {
        [](INTEGER) {
          // Parts 5, C3, C3, NC, NC, C4 one after the other; every element
          // undefined but the very last.
-         const EntityControl& e = g_ent;
-         const INTEGER p1 = e.record_form[96 - 1] - 1;
-         for (int k = 1; k <= 5; ++k) EXPECT_EQ(e.record_form[95 + k - 1], p1 + k);
+         EntityControl& e = g_ent;
+         const INTEGER p1 = e.rf(rf::kK2Items) - 1;
+         for (int k = 1; k <= 5; ++k) EXPECT_EQ(e.rf(rf::kK2Items + k - 1), p1 + k);
          const INTEGER lengths[6] = {5, 2, 2, kNC, kNC, 3};
          INTEGER p = p1;
          for (int j = 2; j <= 6; ++j) {
            p += lengths[j - 2];
-           EXPECT_EQ(e.record_form[101 + j - 2 - 1], p) << "part " << j;
+           EXPECT_EQ(e.rf(rf::kK2Reals + j - 2), p) << "part " << j;
          }
          const INTEGER total = 5 + 2 + 2 + 2 * kNC + 3;
          for (int k = 1; k < total; ++k) EXPECT_EQ(real_at(p1 + k), kUndefReal) << k;
@@ -118,70 +118,70 @@ TEST_F(StreamForm, FormingEachKind) {
        }},
       {3,
        [](INTEGER) {
-         const EntityControl& e = g_ent;
+         EntityControl& e = g_ent;
          const INTEGER group = 5 * kNC + 7;
-         EXPECT_EQ(e.record_form[106 - 1], group);
+         EXPECT_EQ(e.rf(rf::kK3Group), group);
          // Phase 1 of part 1 starts at word 108 + the group length; phase 2
          // (real part 7) one group later and starts zero.
-         const INTEGER phase1 = e.record_form[108 - 1] + group;
+         const INTEGER phase1 = e.rf(rf::kK3Phases) + group;
          for (int k = 1; k <= group; ++k) EXPECT_EQ(real_at(phase1 + k), kUndefReal);
          for (int k = 1; k <= group; ++k) EXPECT_EQ(real_at(phase1 + group + k), 0.0);
-         EXPECT_EQ(e.record_form[114 - 1], phase1 + 2 * group);  // part 13 follows
-         EXPECT_EQ(int_at(e.record_form[107 - 1] + 1), 0);
+         EXPECT_EQ(e.rf(rf::kK3Last), phase1 + 2 * group);  // part 13 follows
+         EXPECT_EQ(int_at(e.rf(rf::kK3Ints) + 1), 0);
        }},
       {4,
        [&](INTEGER) {
          for (int j = 1; j <= 3; ++j)
-           for (int k = 1; k <= 26; ++k) EXPECT_EQ(real_at(g_ent.rf(114 + j) + k), kUndefReal);
+           for (int k = 1; k <= 26; ++k) EXPECT_EQ(real_at(g_ent.rf(rf::kK4Reals + j - 1) + k), kUndefReal);
        }},
       {5,
        [](INTEGER) {
-         for (int w = 1; w <= 4; ++w) EXPECT_EQ(int_at(g_ent.rf(121) + w), 5 - w);
+         for (int w = 1; w <= 4; ++w) EXPECT_EQ(int_at(g_ent.rf(rf::kK5Ints + 1) + w), 5 - w);
          // Words 122..129 name real parts 1, 3, 5, 7, 2, 4, 6, 8 of 11 and NC elements.
-         EXPECT_EQ(g_ent.rf(126) - g_ent.rf(122), 11);
-         EXPECT_EQ(g_ent.rf(123) - g_ent.rf(126), kNC);
-         EXPECT_EQ(g_ent.rf(129) - g_ent.rf(125), 11);
+         EXPECT_EQ(g_ent.rf(rf::kK5Reals + 4) - g_ent.rf(rf::kK5Reals), 11);
+         EXPECT_EQ(g_ent.rf(rf::kK5Reals + 1) - g_ent.rf(rf::kK5Reals + 4), kNC);
+         EXPECT_EQ(g_ent.rf(rf::kK5Reals + 7) - g_ent.rf(rf::kK5Reals + 3), 11);
        }},
       {6,
        [](INTEGER) {
-         for (int j = 0; j < 4; ++j) EXPECT_EQ(real_at(g_ent.rf(130 + j) + 4), kUndefReal);
+         for (int j = 0; j < 4; ++j) EXPECT_EQ(real_at(g_ent.rf(rf::kK6Reals + j) + 4), kUndefReal);
          // A fresh stream has no rate: the phase parts start at zero.
-         EXPECT_EQ(real_at(g_ent.rf(130) + 3), 0.0);
+         EXPECT_EQ(real_at(g_ent.rf(rf::kK6Reals) + 3), 0.0);
        }},
-      {7, [](INTEGER) { EXPECT_EQ(real_at(g_ent.rf(139) + 40), kUndefReal); }},
+      {7, [](INTEGER) { EXPECT_EQ(real_at(g_ent.rf(rf::kK7Reals + 4) + 40), kUndefReal); }},
       {8,
        [](INTEGER) {
-         const INTEGER i1 = g_ent.rf(141);
+         const INTEGER i1 = g_ent.rf(rf::kK8Ints);
          EXPECT_EQ(int_at(i1 + 43), 5);
          EXPECT_EQ(int_at(i1 + 44), kNC);
          EXPECT_EQ(int_at(i1 + 45), kNC);
          EXPECT_EQ(int_at(i1 + 9), 110330000);
          EXPECT_EQ(int_at(i1 + 42), kUndefInt);
          EXPECT_EQ(int_at(i1 + 1), 0);
-         EXPECT_EQ(real_at(g_ent.rf(145) + 41), kUndefReal);
-         EXPECT_EQ(g_ent.rf(142) - i1, 70);  // integer part 2 (X1 words) follows part 1
+         EXPECT_EQ(real_at(g_ent.rf(rf::kK8Reals) + 41), kUndefReal);
+         EXPECT_EQ(g_ent.rf(rf::kK8Ints + 1) - i1, 70);  // integer part 2 (X1 words) follows part 1
        }},
       {9,
        [](INTEGER) {
-         const INTEGER i1 = g_ent.rf(161);
+         const INTEGER i1 = g_ent.rf(rf::kK9Ints);
          for (int w = 1; w <= 35; ++w) {
            const bool zero = (w >= 12 && w <= 17) || w == 25 || w == 26;
            EXPECT_EQ(int_at(i1 + w), zero ? 0 : kUndefInt) << w;
          }
-         EXPECT_EQ(real_at(g_ent.rf(170) + 16), kUndefReal);
+         EXPECT_EQ(real_at(g_ent.rf(rf::kK9Reals) + 16), kUndefReal);
        }},
       {14,
        [](INTEGER) {
-         EXPECT_EQ(g_ent.rf(209) - g_ent.rf(208), 20);  // real part 2 after 20 elements
-         EXPECT_EQ(g_ent.rf(214) - g_ent.rf(213), kNC);
-         EXPECT_EQ(g_ent.rf(215) - g_ent.rf(214), kNC * kNC);  // an NC x NC part
-         EXPECT_EQ(real_at(g_ent.rf(228) + kNC * kNC), 0.0);
-         EXPECT_EQ(int_at(g_ent.rf(207) + 7), 0);
+         EXPECT_EQ(g_ent.rf(rf::kK14Reals + 1) - g_ent.rf(rf::kK14Reals), 20);  // real part 2 after 20 elements
+         EXPECT_EQ(g_ent.rf(rf::kK14Reals + 6) - g_ent.rf(rf::kK14Reals + 5), kNC);
+         EXPECT_EQ(g_ent.rf(rf::kK14Reals + 7) - g_ent.rf(rf::kK14Reals + 6), kNC * kNC);  // an NC x NC part
+         EXPECT_EQ(real_at(g_ent.rf(rf::kK14Reals + 20) + kNC * kNC), 0.0);
+         EXPECT_EQ(int_at(g_ent.rf(rf::kK14Ints) + 7), 0);
        }},
       {16,
        [](INTEGER) {
-         EXPECT_EQ(g_ent.rf(234) - g_ent.rf(233), 3 * kNC);
-         EXPECT_EQ(g_ent.rf(236) - g_ent.rf(235), 5 * kNC * (kNC - 1) / 2);
+         EXPECT_EQ(g_ent.rf(rf::kK16Reals + 4) - g_ent.rf(rf::kK16Reals + 3), 3 * kNC);
+         EXPECT_EQ(g_ent.rf(rf::kK16Reals + 6) - g_ent.rf(rf::kK16Reals + 5), 5 * kNC * (kNC - 1) / 2);
        }},
       {18,
        [](INTEGER core) {
@@ -228,7 +228,7 @@ TEST_F(StreamForm, KindFourSolidPartsFollowTheSolidsCounts) {
     SRAUX(kSrAuxForm, 4, sr::kWork, status);
     EXPECT_EQ(g_sb.count(sb::kReal, 4), len4);
     EXPECT_EQ(g_sb.count(sb::kReal, 5), len5);
-    EXPECT_EQ(g_ent.rf(119) - g_ent.rf(118), std::max(len4, 1));
+    EXPECT_EQ(g_ent.rf(rf::kK4Reals + 4) - g_ent.rf(rf::kK4Reals + 3), std::max(len4, 1));
   }
 }
 
@@ -266,13 +266,13 @@ TEST_F(StreamForm, AuxStatuses) {
   // Formed, written, read back: status 0.
   SRAUX(kSrAuxForm, 3, sr::kView, status);
   EXPECT_EQ(status, 0);
-  const INTEGER group = g_ent.rf(106);
-  cm_setr(g_ent.rf(108) + group + 1, 42.5);
+  const INTEGER group = g_ent.rf(rf::kK3Group);
+  cm_setr(g_ent.rf(rf::kK3Phases) + group + 1, 42.5);
   SRAUX(kSrAuxWrite, 3, sr::kView, status);
   EXPECT_EQ(status, 0);
   SRAUX(kSrAuxRead, 3, sr::kWork, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(cm_getr(g_ent.rf(108) + g_ent.rf(106) + 1), 42.5);
+  EXPECT_EQ(cm_getr(g_ent.rf(rf::kK3Phases) + g_ent.rf(rf::kK3Group) + 1), 42.5);
   // The kind's structure does not exist (the stream data set is not
   // restored), or the position has no slot: status 2.
   SCKILL(g_ent.sr.aux_handle(5));
@@ -297,7 +297,7 @@ TEST_F(StreamForm, AuxWriteBackGoesToItsOwnStream) {
   SRAUX(kSrAuxWrite, 3, sr::kView, status);
   SRAUX(kSrAuxRead, 3, sr::kView, status);  // A's record into position 1's slot
   ASSERT_EQ(status, 0);
-  cm_setr(g_ent.rf(108) + g_ent.rf(106) + 1, 7.25);
+  cm_setr(g_ent.rf(rf::kK3Phases) + g_ent.rf(rf::kK3Group) + 1, 7.25);
   const INTEGER b = create("B");  // now current at position 2
   ASSERT_EQ(g_head.cur(sr::kWork).stream(), b);
   SRAUX(kSrAuxWrite, 3, sr::kView, status);
@@ -308,7 +308,7 @@ TEST_F(StreamForm, AuxWriteBackGoesToItsOwnStream) {
   SRSET(a, kSrReadOnly);
   SRAUX(kSrAuxRead, 3, sr::kWork, status);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(cm_getr(g_ent.rf(108) + g_ent.rf(106) + 1), 7.25);
+  EXPECT_EQ(cm_getr(g_ent.rf(rf::kK3Phases) + g_ent.rf(rf::kK3Group) + 1), 7.25);
 }
 
 // A new auxiliary pointer marks the stream record changed, so it reaches the
@@ -335,7 +335,7 @@ TEST_F(StreamForm, AuxOfAStreamOutsideTheSlots) {
   const INTEGER a = create("A");
   INTEGER status;
   SRAUX(kSrAuxForm, 3, sr::kWork, status);
-  cm_setr(g_ent.rf(108) + g_ent.rf(106) + 1, 3.5);
+  cm_setr(g_ent.rf(rf::kK3Phases) + g_ent.rf(rf::kK3Group) + 1, 3.5);
   SRAUX(kSrAuxWrite, 3, sr::kWork, status);
   SRFREE(a, 0);
   // Enough streams to push A out of the stream slots.
@@ -355,8 +355,8 @@ TEST_F(StreamForm, AuxOfAStreamOutsideTheSlots) {
   }
   SRAUX(kSrAuxRead, 3, sr::kView, status, a);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(cm_getr(g_ent.rf(108) + g_ent.rf(106) + 1), 3.5);
-  cm_setr(g_ent.rf(108) + g_ent.rf(106) + 1, 4.5);
+  EXPECT_EQ(cm_getr(g_ent.rf(rf::kK3Phases) + g_ent.rf(rf::kK3Group) + 1), 3.5);
+  cm_setr(g_ent.rf(rf::kK3Phases) + g_ent.rf(rf::kK3Group) + 1, 4.5);
   SRAUX(kSrAuxWrite, 3, sr::kView, status);
   EXPECT_EQ(status, 0);
   for (std::size_t i = 0; i < others.size(); ++i) {
@@ -367,7 +367,7 @@ TEST_F(StreamForm, AuxOfAStreamOutsideTheSlots) {
   }
   SRSET(a, kSrReadOnly);
   SRAUX(kSrAuxRead, 3, sr::kWork, status);
-  EXPECT_EQ(cm_getr(g_ent.rf(108) + g_ent.rf(106) + 1), 4.5);
+  EXPECT_EQ(cm_getr(g_ent.rf(rf::kK3Phases) + g_ent.rf(rf::kK3Group) + 1), 4.5);
   // A stream without a record: nothing to read.
   INTEGER d, result;
   SRCREA(sr::kDeclared, "D", d, result);
@@ -391,7 +391,7 @@ class PropertyCache : public StreamClass {
     INTEGER status;
     SRAUX(kSrAuxForm, kind, sr::kWork, status);
     EXPECT_EQ(status, 0);
-    const INTEGER pos = g_ent.rf((kind == 6 ? 130 : 135) + p - 1);
+    const INTEGER pos = g_ent.rf((kind == 6 ? rf::kK6Reals : rf::kK7Reals) + p - 1);
     return {cm_getr(pos + 1), cm_getr(pos + 2), cm_getr(pos + 3)};
   }
   using V = std::vector<REAL>;
@@ -409,7 +409,7 @@ TEST_F(PropertyCache, WetCachePhases) {
   rh(sr::kRhWord29) = 0.125;
   rh(sr::kRhWord30) = 1e-19;
   part(6, 3);
-  EXPECT_EQ(cm_getr(g_ent.rf(132) + 39), 0.125);
+  EXPECT_EQ(cm_getr(g_ent.rf(rf::kK6Reals + 2) + 39), 0.125);
   // A non-zero cache switch leaves the phase amounts 0.
   rh(sr::kRhLiquid) = 0.5;
   g_ent.cache_options[0] = 1;

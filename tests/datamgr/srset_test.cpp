@@ -332,7 +332,7 @@ TEST_F(StreamSet, StoredAndReadBack) {
   SRSET(numbers[1], kSrWritable);
   INTEGER status;
   SRAUX(kSrAuxForm, 6, sr::kWork, status);
-  cm_setr(g_ent.rf(130) + 40, 6.5);
+  cm_setr(g_ent.rf(rf::kK6Reals) + 40, 6.5);
   SRAUX(kSrAuxWrite, 6, sr::kWork, status);
   SRKILL(create(" ", sr::kInternal));  // a temporary stream leaves nothing behind
 
@@ -354,7 +354,7 @@ TEST_F(StreamSet, StoredAndReadBack) {
   SRSET(numbers[1], kSrReadOnly);
   SRAUX(kSrAuxRead, 6, sr::kWork, status);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(cm_getr(g_ent.rf(130) + 40), 6.5);
+  EXPECT_EQ(cm_getr(g_ent.rf(rf::kK6Reals) + 40), 6.5);
   SRSET(numbers[0], kSrReadOnly);
   SRAUX(kSrAuxRead, 6, sr::kWork, status);
   EXPECT_EQ(status, 1);
