@@ -24,32 +24,37 @@ INTEGER items(int kind, int s, INTEGER n) {
 void bp_forget() { g_bp = BpFamily{}; }
 
 void BPFILM() {
-  INTEGER iv[bp::kInts];
-  REAL rv[bp::kReals];
-  std::fill_n(iv, bp::kInts, kUndefInt);
-  std::fill_n(rv, bp::kReals, kUndefReal);
+  INTEGER ivw[bp::kInts];
+  REAL rvw[bp::kReals];
+  const Vec<INTEGER> iv(ivw, bp::kInts);
+  const Vec<REAL> rv(rvw, bp::kReals);
+  const Vec<const INTEGER> int_default(bp::kIntDefault, bp::kInts);
+  const Vec<const REAL> real_default(bp::kRealDefault, bp::kReals);
+  const Vec<const int> int_option(bp::kIntOption, bp::kInts);
+  std::fill_n(ivw, bp::kInts, kUndefInt);
+  std::fill_n(rvw, bp::kReals, kUndefReal);
   BpFamily& b = g_bp;
   const bool record = b.record != kUnassigned;
   if (record) {
     SBSETC(b.record_len, b.record);
     const INTEGER ni = items(sb::kInt, bp::kEntered, bp::kInts);
     const INTEGER nr = items(sb::kReal, bp::kEntered, bp::kReals);
-    for (INTEGER k = 1; k <= ni; ++k) iv[k - 1] = cm_geti(ds_sector(sb::kInt, bp::kEntered) + k);
-    for (INTEGER k = 1; k <= nr; ++k) rv[k - 1] = cm_getr(ds_sector(sb::kReal, bp::kEntered) + k);
+    for (INTEGER k = 1; k <= ni; ++k) iv(k) = cm_geti(ds_sector(sb::kInt, bp::kEntered) + k);
+    for (INTEGER k = 1; k <= nr; ++k) rv(k) = cm_getr(ds_sector(sb::kReal, bp::kEntered) + k);
   }
-  for (int k = 0; k < bp::kInts; ++k)
-    if (iv[k] == kUndefInt) iv[k] = bp::kIntDefault[k];
-  for (int k = 0; k < bp::kReals; ++k)
-    if (!entered_real(rv[k])) rv[k] = bp::kRealDefault[k];
+  for (int k = 1; k <= bp::kInts; ++k)
+    if (iv(k) == kUndefInt) iv(k) = int_default(k);
+  for (int k = 1; k <= bp::kReals; ++k)
+    if (!entered_real(rv(k))) rv(k) = real_default(k);
   if (record) {
     const INTEGER ni = items(sb::kInt, bp::kInEffect, bp::kInts);
     const INTEGER nr = items(sb::kReal, bp::kInEffect, bp::kReals);
-    for (INTEGER k = 1; k <= ni; ++k) cm_seti(ds_sector(sb::kInt, bp::kInEffect) + k, iv[k - 1]);
-    for (INTEGER k = 1; k <= nr; ++k) cm_setr(ds_sector(sb::kReal, bp::kInEffect) + k, rv[k - 1]);
+    for (INTEGER k = 1; k <= ni; ++k) cm_seti(ds_sector(sb::kInt, bp::kInEffect) + k, iv(k));
+    for (INTEGER k = 1; k <= nr; ++k) cm_setr(ds_sector(sb::kReal, bp::kInEffect) + k, rv(k));
   }
-  for (int k = 0; k < bp::kInts; ++k) g_popt.w(bp::kIntOption[k]) = iv[k];
-  g_popt.curve_first = rv[0];
-  g_popt.curve_last = rv[1];
+  for (int k = 1; k <= bp::kInts; ++k) g_popt.w(int_option(k)) = iv(k);
+  g_popt.curve_first = rv(1);
+  g_popt.curve_last = rv(2);
 }
 
 void BPOLDS(INTEGER dim, const INTEGER* master, INTEGER) {

@@ -67,7 +67,7 @@ void write_control(INTEGER* p, INTEGER& len, INTEGER& core, bool reference) {
 // True when the flat block of p is to be moved: always when written, when
 // read only if p locates a block (the tables keep their values otherwise).
 bool moves(INTEGER option, const INTEGER* p) {
-  return option != kFbGet || p[dp::kAddress - 1] != kNone;
+  return option != kFbGet || Vec<const INTEGER>(p, dp::kLen)(dp::kAddress) != kNone;
 }
 
 void flat_sgl(INTEGER option, INTEGER* p, INTEGER n, SINGLE* a) {

@@ -13,7 +13,7 @@ bool dm_directory_names(INTEGER idim, Txt list) {
   FChar<dmds::kDirectoryNameLen> name;
   INTEGER p[dp::kLen] = {}, data[ds::kUnitDirectory.datalen] = {}, status = 0;
   FBINUM(kFbGet, dir, idim, name.txt(), p, data, status);
-  if (status != 0 || p[dp::kAddress - 1] == kNone) return false;
+  if (status != 0 || Vec<const INTEGER>(p, dp::kLen)(dp::kAddress) == kNone) return false;
   // A shorter stored list leaves the rest blank; a longer one ends the run.
   ffill(list);
   FBFCHR(kFbGet, p, list, status);

@@ -63,7 +63,7 @@ INTEGER ent_page_in(const EntityClass& c, INTEGER entity, INTEGER hier, INTEGER&
   INTEGER none = 0;
   SBCHKP(e.dp, none);
   if (none != 0) ent_bad_number(c, entity, e.data[0]);
-  len = e.dp[dp::kTotal - 1];
+  len = Vec<const INTEGER>(e.dp, dp::kLen)(dp::kTotal);
   INTEGER slot = 0, state = 0;
   ent_slot(c, entity, hier, len, slot, core, state);
   if (state < 0) {

@@ -46,7 +46,8 @@ constexpr Flat kFlatChr{"FBFCHR", sb::kTypeChar, sb::kInt, "BLOCK IS NOT A FLAT 
 // no block (status 1). The block must be of the expected type.
 bool read_temp(const INTEGER* dp, INTEGER type, Str routine, Str message, INTEGER& core,
                INTEGER& status) {
-  if (dp[dp::kType - 1] != type) not_this(routine, dp[dp::kType - 1], message);
+  const Vec<const INTEGER> ptr(dp, dp::kLen);
+  if (ptr(dp::kType) != type) not_this(routine, ptr(dp::kType), message);
   INTEGER len = 0;
   core = kUnassigned;
   SBRDC(len, core, dp, status);
@@ -71,7 +72,7 @@ template <class Copy>
 void flat_read(const Flat& f, INTEGER* dp, INTEGER size, INTEGER per_word, INTEGER& status,
                Copy copy) {
   // A flat block never written reads nothing, whatever its pointer's type.
-  if (dp[dp::kAddress - 1] == kNone) {
+  if (Vec<const INTEGER>(dp, dp::kLen)(dp::kAddress) == kNone) {
     status = 1;
     return;
   }
@@ -157,12 +158,14 @@ void FBSHRT(INTEGER option, INTEGER* dp, INTEGER nint, INTEGER* ints, INTEGER nr
     SBIDC(len, core, sb::kTypeShortcut, 0, 0);
     SbTables& t = g_sb;
     if (nint > 0) std::copy_n(ints, nint, cm_ivec(t.position(sb::kInt, 1), nint).p);
-    for (INTEGER k = 1; k <= nreal; ++k) cm_setr(t.position(sb::kReal, 1) + k, reals[k - 1]);
+    const Vec<const REAL> rv(reals, nreal);
+    for (INTEGER k = 1; k <= nreal; ++k) cm_setr(t.position(sb::kReal, 1) + k, rv(k));
     if (npnt > 0) {
-      INTEGER* e = cm_ivec(t.position(sb::kDP, 1), std::int64_t{npnt} * sb::kDpEntry).p;
-      std::copy_n(pnts, std::int64_t{npnt} * sb::kDpEntry, e);
+      const Mat<INTEGER> e(cm_ivec(t.position(sb::kDP, 1), std::int64_t{npnt} * sb::kDpEntry).p,
+                           sb::kDpEntry, npnt);
+      std::copy_n(pnts, std::int64_t{npnt} * sb::kDpEntry, e.p);
       // A full pointer names no secondary sector.
-      for (INTEGER i = 0; i < npnt; ++i) e[i * sb::kDpEntry + dp::kSecondary - 1] = 0;
+      for (INTEGER i = 1; i <= npnt; ++i) e(dp::kSecondary, i) = 0;
     }
     if (nchar > 0) CHSTOR(Str(text.data(), text.size()), cm_ivec(t.position(sb::kInt, 2), nw).p, nw, ierr);
     SBWTC(len, core, dp, status);
@@ -182,7 +185,8 @@ void FBSHRT(INTEGER option, INTEGER* dp, INTEGER nint, INTEGER* ints, INTEGER nr
   if (npnt < sp) sizes_differ("FBSHRT", sp, npnt, "POINTER SIZES DO NOT MATCH");
   if (nchar < std::int64_t{4} * sw) sizes_differ("FBSHRT", 4 * sw, nchar, "CHARACTER SIZES DO NOT MATCH");
   if (si > 0) std::copy_n(cm_ivec(t.position(sb::kInt, 1), si).p, si, ints);
-  for (INTEGER k = 1; k <= sr; ++k) reals[k - 1] = cm_getr(t.position(sb::kReal, 1) + k);
+  const Vec<REAL> rv(reals, nreal);
+  for (INTEGER k = 1; k <= sr; ++k) rv(k) = cm_getr(t.position(sb::kReal, 1) + k);
   if (sp > 0)
     std::copy_n(cm_ivec(t.position(sb::kDP, 1), std::int64_t{sp} * sb::kDpEntry).p,
                 std::int64_t{sp} * sb::kDpEntry, pnts);

@@ -126,7 +126,7 @@ int fb_swap(INTEGER c, INTEGER p) {
   INTEGER* pdp = fb_ctl_ptr(c, fbc::kPageDp + 1);
   SBGETC(fb_ctl(c, fbc::kHdrSize), fb_ctl(c, fbc::kHdrCore), fbs::kPrimary, 1, p, pdp);
   int r = 2;
-  if (pdp[dp::kAddress - 1] != kNone) {
+  if (Vec<const INTEGER>(pdp, dp::kLen)(dp::kAddress) != kNone) {
     INTEGER len = fb_ctl(c, fbc::kPageSize), core = fb_ctl(c, fbc::kPageCore), istat = 0;
     SBRDC(len, core, pdp, istat);
     r = 1;
@@ -281,21 +281,22 @@ void perform(INTEGER c, INTEGER option, INTEGER e, INTEGER* dpo, INTEGER* data) 
   const INTEGER ps = fb_ctl(c, fbc::kPageSize), pc = fb_ctl(c, fbc::kPageCore);
   const INTEGER dl = fb_ctl(c, fbc::kDataLen);
   const INTEGER dpos = fb_ctl(c, fbc::kDataPos) + j * dl;
+  const Vec<INTEGER> dv(data, dl);
   switch (option) {
     case kFbGet:
       SBGETC(ps, pc, fbs::kPrimary, 1, j + 1, dpo);
-      for (INTEGER k = 1; k <= dl; ++k) data[k - 1] = cm_geti(dpos + k);
+      for (INTEGER k = 1; k <= dl; ++k) dv(k) = cm_geti(dpos + k);
       break;
     case kFbPut:
       fb_ctl(c, fbc::kModified) = 1;
       SBPUTC(ps, pc, fbs::kPrimary, 1, j + 1, dpo);
-      for (INTEGER k = 1; k <= dl; ++k) cm_seti(dpos + k, data[k - 1]);
+      for (INTEGER k = 1; k <= dl; ++k) cm_seti(dpos + k, dv(k));
       break;
     default: {
       fb_ctl(c, fbc::kModified) = 1;
       INTEGER old[dp::kLen];
       SBGETC(ps, pc, fbs::kPrimary, 1, j + 1, old);
-      if (old[dp::kAddress - 1] != kNone) TSDELE(old);
+      if (Vec<const INTEGER>(old, dp::kLen)(dp::kAddress) != kNone) TSDELE(old);
       SBPUTC(ps, pc, fbs::kPrimary, 1, j + 1, old);
       for (INTEGER k = 1; k <= dl; ++k) cm_seti(dpos + k, 0);
       const INTEGER nw = fb_ctl(c, fbc::kNameWords);
@@ -311,10 +312,11 @@ void perform(INTEGER c, INTEGER option, INTEGER e, INTEGER* dpo, INTEGER* data) 
 
 void FBIBEG(INTEGER ptrlen, INTEGER namelen, INTEGER datalen, INTEGER pagelen,
             INTEGER maxpages, INTEGER& handle, const INTEGER* dp, INTEGER& status) {
+  const Vec<const INTEGER> ptr(dp, dp::kLen);
   fb_enter("FBIBEG");
   const INTEGER c = fb_open(handle, "FBIBEG", "INDEX CONTROL AREA ALREADY EXISTS");
   auto desc = [&](int w) { return cm_int(fb_ctl(c, fbc::kDescPos) + w); };
-  if (dp[dp::kAddress - 1] == kNone) {
+  if (ptr(dp::kAddress) == kNone) {
     status = 2;
     auto bad_size = [](INTEGER v) {
       ERAINT("SIZ", v);
@@ -327,14 +329,15 @@ void FBIBEG(INTEGER ptrlen, INTEGER namelen, INTEGER datalen, INTEGER pagelen,
     if (maxpages < 0) bad_size(maxpages);
     if (!page_fits(pagelen, (namelen + 3) / 4, datalen, ptrlen)) bad_size(pagelen);
     fb_new_header(c, sb::kTypeIndex, maxpages);
-    const INTEGER d[fbc::kDescLen] = {sb::kTypeIndex, ptrlen,   0,        0,
-                                      namelen,        datalen,  pagelen,  maxpages,
-                                      (namelen + 3) / 4};
-    for (int w = 1; w <= fbc::kDescLen; ++w) desc(w) = d[w - 1];
+    const INTEGER dw[fbc::kDescLen] = {sb::kTypeIndex, ptrlen,   0,        0,
+                                       namelen,        datalen,  pagelen,  maxpages,
+                                       (namelen + 3) / 4};
+    const Vec<const INTEGER> dv(dw, fbc::kDescLen);
+    for (int w = 1; w <= fbc::kDescLen; ++w) desc(w) = dv(w);
   } else {
     status = 1;
-    if (dp[dp::kType - 1] != sb::kTypeIndex) {
-      ERAINT("BLK TYP", dp[dp::kType - 1]);
+    if (ptr(dp::kType) != sb::kTypeIndex) {
+      ERAINT("BLK TYP", ptr(dp::kType));
       fb_abort("FBIBEG", "BLOCK IS NOT AN INDEX BLOCK");
     }
     fb_read_header(c, dp, "FBIBEG", kInvalid);

@@ -123,11 +123,12 @@ void fbp_page_sizes(INTEGER handle, INTEGER& ndpe, INTEGER& nint, INTEGER& nreal
 
 void FBPBEG(INTEGER type, INTEGER entlen, INTEGER pagelen, INTEGER maxpages, INTEGER& handle,
             const INTEGER* dp, INTEGER& status) {
+  const Vec<const INTEGER> ptr(dp, dp::kLen);
   fb_enter("FBPBEG");
   const INTEGER c = fb_open(handle, "FBPBEG", "PAGE CONTROL AREA ALREADY EXISTS");
   auto desc = [&](int w) { return cm_int(fb_ctl(c, fbc::kDescPos) + w); };
   const INTEGER words = type == sb::kTypeChar ? (entlen + 3) / 4 : 0;
-  if (dp[dp::kAddress - 1] == kNone) {
+  if (ptr(dp::kAddress) == kNone) {
     status = 2;
     if (!valid_type(type)) {
       ERAINT("TYP", type);
@@ -141,12 +142,13 @@ void FBPBEG(INTEGER type, INTEGER entlen, INTEGER pagelen, INTEGER maxpages, INT
     if (pagelen < 1 || !page_fits(type, entlen, pagelen)) bad_size(pagelen);
     if (maxpages < 0) bad_size(maxpages);
     fb_new_header(c, sb::kTypePaged, maxpages);
-    const INTEGER d[fbc::kDescLen] = {type, 0, 0, 0, 0, entlen, pagelen, maxpages, words};
-    for (int w = 1; w <= fbc::kDescLen; ++w) desc(w) = d[w - 1];
+    const INTEGER dw[fbc::kDescLen] = {type, 0, 0, 0, 0, entlen, pagelen, maxpages, words};
+    const Vec<const INTEGER> dv(dw, fbc::kDescLen);
+    for (int w = 1; w <= fbc::kDescLen; ++w) desc(w) = dv(w);
   } else {
     status = 1;
-    if (dp[dp::kType - 1] != sb::kTypePaged) {
-      ERAINT("BLK TYP", dp[dp::kType - 1]);
+    if (ptr(dp::kType) != sb::kTypePaged) {
+      ERAINT("BLK TYP", ptr(dp::kType));
       fb_abort("FBPBEG", "BLOCK IS NOT A PAGED BLOCK");
     }
     fb_read_header(c, dp, "FBPBEG", kInvalid);

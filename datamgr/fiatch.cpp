@@ -7,6 +7,7 @@
 #include "datamgr/finew.hpp"
 #include "datamgr/trbeg.hpp"
 #include "platform/funit.hpp"
+#include "platform/fview.hpp"
 #include "runtime/chstor.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/erabrt.hpp"
@@ -42,7 +43,7 @@ void unit_name(FiUnitSlot& s, Str stem, int k) {
   s.name.blank();
   Txt n = s.name.txt();
   std::copy(stem.begin(), stem.end(), n.begin());
-  n[stem.size()] = kUnitDigits[k - 1];
+  n[stem.size()] = Vec<const char>(kUnitDigits, 9)(k);
 }
 
 // An earlier attachment of group id igroup stops being active and its files

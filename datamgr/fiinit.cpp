@@ -5,6 +5,7 @@
 #include "datamgr/fileio.hpp"
 #include "datamgr/trbeg.hpp"
 #include "platform/funit.hpp"
+#include "platform/fview.hpp"
 #include "runtime/erabrt.hpp"
 
 namespace tvx {
@@ -179,7 +180,7 @@ void FIABRT(INTEGER icode, Str routine, Str filnam, INTEGER i1, INTEGER i2, INTE
     for (int k = 0; k < 9; ++k) ERAINT(kAll[k], v[k]);
     ERABRT("FI", routine, g_fi.routine, "BAD ERROR CODE");
   }
-  const FiError& e = kErrors[icode - 1];
+  const FiError& e = Vec<const FiError>(kErrors, kNumErrors)(icode);
   for (int k = 0; k < 5 && e.lab[k]; ++k) ERAINT(e.lab[k], v[k]);
   if (!e.named) ERABRT("FI", routine, g_fi.routine, e.msg);
 

@@ -5,6 +5,7 @@
 #include "datamgr/fiatch.hpp"
 #include "datamgr/fileio.hpp"
 #include "datamgr/trbeg.hpp"
+#include "platform/fview.hpp"
 
 namespace tvx {
 
@@ -211,7 +212,7 @@ void FISORT(bool lshort) {
 void FIFIT(INTEGER nrec, INTEGER lrec, INTEGER length) {
   FiTables& t = g_fi;
   if (t.outgrp < 1) return;
-  FiAllocStats& a = t.alloc[t.outgrp - 1];
+  FiAllocStats& a = Vec<FiAllocStats>(t.alloc, kFiGroups)(t.outgrp);
   ++a.requests;
   a.records += nrec;
   a.words += nrec * lrec;

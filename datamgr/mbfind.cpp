@@ -30,6 +30,7 @@ struct Master {
 // Makes the array the current block and checks that it is a master block
 // whose parts hold its capacity.
 Master open_master(INTEGER dim, const INTEGER* master, Str routine) {
+  const Vec<const INTEGER> mv(master, dim);
   SBSETA(dim, master);
   SbTables& t = g_sb;
   if (t.h(sb::kType) != sb::kTypeMaster) {
@@ -46,8 +47,8 @@ Master open_master(INTEGER dim, const INTEGER* master, Str routine) {
   m.info = t.position(sb::kInt, 1);
   m.names = t.position(sb::kInt, 2);
   m.values = t.position(sb::kInt, 3);
-  m.capacity = master[m.info + mb::kCapacity - 1];
-  m.used = master[m.info + mb::kInUse - 1];
+  m.capacity = mv(m.info + mb::kCapacity);
+  m.used = mv(m.info + mb::kInUse);
   if (m.capacity < 0) bad("CAPACITY", m.capacity);
   if (m.used < 0 || m.used > m.capacity) bad("IN USE", m.used);
   if (t.count(sb::kInt, 2) < std::int64_t{mb::kNameWords} * m.capacity)
@@ -55,7 +56,7 @@ Master open_master(INTEGER dim, const INTEGER* master, Str routine) {
   if (t.count(sb::kInt, 3) < m.capacity) bad("VAL LEN", t.count(sb::kInt, 3));
   if (t.nsect(sb::kDP) < 1 || t.count(sb::kDP, 1) < 1 || t.entlen(sb::kDP, 1) != sb::kDpEntry)
     bad("DP SCT", t.nsect(sb::kDP));
-  const INTEGER s2 = master[t.position(sb::kDP, 1) + dp::kSecondary - 1];
+  const INTEGER s2 = mv(t.position(sb::kDP, 1) + dp::kSecondary);
   if (s2 < 1 || s2 > t.nsect(sb::kDP) || t.count(sb::kDP, s2) < m.capacity) bad("SEC SCT", s2);
   return m;
 }
@@ -79,13 +80,14 @@ void MBFIND(INTEGER dim, const INTEGER* master, Str name, INTEGER& entry) {
 }
 
 void MBGET(INTEGER dim, const INTEGER* master, Str name, INTEGER& value, INTEGER* dp) {
+  const Vec<const INTEGER> mv(master, dim);
   g_mb.routine.assign("MBGET");
   const FChar<mb::kNameLen> key(name);
   const Master m = open_master(dim, master, "MBGET");
   const INTEGER k = search(m, master, key);
   if (k > 0) {
     SBGETA(dim, master, 1, 1, k, dp);
-    value = master[m.values + k - 1];
+    value = mv(m.values + k);
     return;
   }
   if (m.used >= m.capacity) mb_abort("MBGET", "MASTER BLOCK IS FULL");
@@ -94,6 +96,7 @@ void MBGET(INTEGER dim, const INTEGER* master, Str name, INTEGER& value, INTEGER
 }
 
 void MBPUT(INTEGER dim, INTEGER* master, Str name, INTEGER value, const INTEGER* dp) {
+  const Vec<INTEGER> mv(master, dim);
   g_mb.routine.assign("MBPUT");
   const FChar<mb::kNameLen> key(name);
   const Master m = open_master(dim, master, "MBPUT");
@@ -102,19 +105,20 @@ void MBPUT(INTEGER dim, INTEGER* master, Str name, INTEGER value, const INTEGER*
     if (m.used >= m.capacity) mb_abort("MBPUT", "MASTER BLOCK IS FULL");
     k = m.used + 1;
     SBPUTA(dim, master, 1, 1, k, dp);
-    master[m.info + mb::kInUse - 1] = k;
+    mv(m.info + mb::kInUse) = k;
     INTEGER ierr = 0;
     CHSTOR(key.view(), master + m.names + mb::kNameWords * (k - 1), mb::kNameWords, ierr);
   } else {
     SBPUTA(dim, master, 1, 1, k, dp);
   }
-  master[m.values + k - 1] = value;
+  mv(m.values + k) = value;
 }
 
 void MBSAVE(INTEGER dim, const INTEGER* master, INTEGER* dp, INTEGER& istat) {
   g_mb.routine.assign("MBSAVE");
   SBWTA(dim, master, dp, istat);
-  const INTEGER len = dp[dp::kTotal - 1], addr = dp[dp::kAddress - 1];
+  const Vec<const INTEGER> ptr(dp, dp::kLen);
+  const INTEGER len = ptr(dp::kTotal), addr = ptr(dp::kAddress);
   // The group description record lies in record 1 of unit 1 of the group
   // that holds the block.
   INTEGER a = addr, inew = 0, iucode = 0, iu = 0;
@@ -122,12 +126,13 @@ void MBSAVE(INTEGER dim, const INTEGER* master, INTEGER* dp, INTEGER& istat) {
   FiTables& t = g_fi;
   const INTEGER u1 = t.first(t.u(iu).seq);
   const INTEGER rec1 = t.u(u1).ucode * kFiAddrUnit + 1;
-  INTEGER d[gdr::kWords];
-  FIURN(u1, rec1, d, gdr::kWords);
-  if (d[gdr::kMasterLen - 1] == len && d[gdr::kMasterPtr - 1] == addr) return;
-  d[gdr::kMasterLen - 1] = len;
-  d[gdr::kMasterPtr - 1] = addr;
-  FIUWN(u1, rec1, d, gdr::kWords);
+  INTEGER words[gdr::kWords];
+  const Vec<INTEGER> d(words, gdr::kWords);
+  FIURN(u1, rec1, words, gdr::kWords);
+  if (d(gdr::kMasterLen) == len && d(gdr::kMasterPtr) == addr) return;
+  d(gdr::kMasterLen) = len;
+  d(gdr::kMasterPtr) = addr;
+  FIUWN(u1, rec1, words, gdr::kWords);
 }
 
 }  // namespace tvx

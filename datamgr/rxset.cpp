@@ -160,13 +160,14 @@ INTEGER IRXNO(Str set_id, Str rx_id) {
   enter("IRXNO");
   for (INTEGER k = 1; k <= n; ++k) {
     const EntEntry e = ent_entry(g_rxclass.index, k);
-    if (e.status != 0 || e.data[rxd::kStatus - 1] <= 0) continue;
+    const Vec<const INTEGER> data(e.data, kEntMaxData);
+    if (e.status != 0 || data(rxd::kStatus) <= 0) continue;
     const Str name = e.name.view();
     if (has_rx) {
-      const INTEGER primary = e.data[rxd::kPrimary - 1];
+      const INTEGER primary = data(rxd::kPrimary);
       if (primary > 0 && feq(name.substr(0, kRxIdLen), rx_id.substr(0, kRxIdLen)))
         return primary == k ? k : -k;
-    } else if (e.data[rxd::kSetRef - 1] > 0 &&
+    } else if (data(rxd::kSetRef) > 0 &&
                feq(name.substr(kRxIdLen, kRxIdLen), set_id.substr(0, kRxIdLen))) {
       return k;
     }

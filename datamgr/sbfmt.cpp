@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "datamgr/cminit.hpp"
+#include "platform/fview.hpp"
 #include "runtime/erabrt.hpp"
 
 namespace tvx {
@@ -30,6 +31,23 @@ constexpr const char* kLengthMessage[sb::kKinds] = {
   ERABRT("SB", routine, g_sb.routine, message);
 }
 
+// Message of a bad sector length of kind k, and of too many sectors of kind k
+// (k = kKinds + 1: sizing values).
+Str length_message(int k) { return Vec<const char* const>(kLengthMessage, sb::kKinds)(k); }
+Str max_message(int k) { return Vec<const char* const>(kMaxMessage, sb::kKinds + 1)(k); }
+
+// 1-based view of a sector list: the sector counts of each kind, the counts
+// and entry lengths of each kind's sectors, the sizing values.
+struct ListView {
+  Vec<const INTEGER> n;
+  Vec<const INTEGER* const> cnt, elen;
+  Vec<const INTEGER> siz;
+  explicit ListView(const SbLayout& l)
+      : n(l.n, sb::kKinds), cnt(l.cnt, sb::kKinds), elen(l.elen, sb::kVAT), siz(l.siz, l.nsiz) {}
+  Vec<const INTEGER> counts(int k) const { return Vec<const INTEGER>(cnt(k), n(k)); }
+  Vec<const INTEGER> lengths(int k) const { return Vec<const INTEGER>(elen(k), n(k)); }
+};
+
 inline INTEGER clamp_int(i64 v) {
   return static_cast<INTEGER>(std::clamp<i64>(v, INT32_MIN, INT32_MAX));
 }
@@ -41,8 +59,9 @@ void layout(const SbLayout& l) {
   t.h(sb::kType) = sb::kTypeSectored;
   t.h(sb::kSub) = 0;
   t.h(sb::kSub2) = 0;
+  const ListView v(l);
   t.nsiz() = l.nsiz;
-  for (INTEGER s = 1; s <= l.nsiz; ++s) t.sizing(s) = l.siz[s - 1];
+  for (INTEGER s = 1; s <= l.nsiz; ++s) t.sizing(s) = v.siz(s);
 
   i64 h = sb::kHeaderLen;
   if (l.nsiz > 0) {
@@ -52,7 +71,7 @@ void layout(const SbLayout& l) {
     t.h(sb::kSizOff) = kUnassigned;
   }
   for (int k = 1; k <= sb::kKinds; ++k) {
-    const INTEGER n = l.n[k - 1];
+    const INTEGER n = v.n(k);
     t.nsect(k) = n;
     if (n > 0) {
       t.h(sb::kDirOff + k) = static_cast<INTEGER>(h);
@@ -61,13 +80,13 @@ void layout(const SbLayout& l) {
       t.h(sb::kDirOff + k) = kUnassigned;
     }
     for (INTEGER s = 1; s <= n; ++s) {
-      t.count(k, s) = l.cnt[k - 1][s - 1];
+      t.count(k, s) = v.counts(k)(s);
       if (k <= sb::kVAT) {
-        const INTEGER el = l.elen[k - 1][s - 1];
+        const INTEGER el = v.lengths(k)(s);
         if (el < 0) {
           ERAINT("SECTOR", s);
           ERAINT("VALUE", el);
-          sb_abort("SBFMT", kLengthMessage[k - 1]);
+          sb_abort("SBFMT", length_message(k));
         }
         t.entlen(k, s) = el;
       }
@@ -142,8 +161,9 @@ void place(Str routine, INTEGER& len, INTEGER& icore, INTEGER irtn, INTEGER& ier
 
 void SBCHKA(const SbLayout& l, INTEGER irtn, INTEGER& ierr) {
   ierr = 0;
+  const ListView v(l);
   for (int k = 1; k <= sb::kKinds + 1; ++k) {
-    const INTEGER n = k <= sb::kKinds ? l.n[k - 1] : l.nsiz;
+    const INTEGER n = k <= sb::kKinds ? v.n(k) : l.nsiz;
     if (n >= 0 && n <= sb::kMaxSectors) continue;
     if (irtn != 0) {
       ierr = 1;
@@ -151,22 +171,22 @@ void SBCHKA(const SbLayout& l, INTEGER irtn, INTEGER& ierr) {
     }
     ERAINT("REQUEST", n);
     ERAINT("MAXIMUM", sb::kMaxSectors);
-    sb_abort("SBCHKA", kMaxMessage[k - 1]);
+    sb_abort("SBCHKA", max_message(k));
   }
   for (INTEGER s = 1; s <= l.nsiz; ++s) {
-    const INTEGER v = l.siz[s - 1];
-    if (v >= 0) continue;
+    const INTEGER value = v.siz(s);
+    if (value >= 0) continue;
     if (irtn != 0) {
       ierr = 2;
       return;
     }
     ERAINT("NUM ER", s);
-    ERAINT("VALUE", v);
+    ERAINT("VALUE", value);
     sb_abort("SBCHKA", "BAD SIZING VALUE");
   }
   for (int k = 1; k <= sb::kKinds; ++k) {
-    for (INTEGER s = 1; s <= l.n[k - 1]; ++s) {
-      const INTEGER c = l.cnt[k - 1][s - 1];
+    for (INTEGER s = 1; s <= v.n(k); ++s) {
+      const INTEGER c = v.counts(k)(s);
       if (c >= 0 || c >= -l.nsiz) continue;
       if (irtn != 0) {
         ierr = 2;
@@ -175,7 +195,7 @@ void SBCHKA(const SbLayout& l, INTEGER irtn, INTEGER& ierr) {
       ERAINT("SECTOR", s);
       ERAINT("VALUE", c);
       ERAINT("MAXIMUM", l.nsiz);
-      sb_abort("SBCHKA", kLengthMessage[k - 1]);
+      sb_abort("SBCHKA", length_message(k));
     }
   }
 }
@@ -199,11 +219,11 @@ void SBFMTC(INTEGER len, INTEGER* block) {
   for (int k = 1; k <= sb::kKinds; ++k) {
     const INTEGER n = t.nsect(k);
     if (n == 0) continue;
-    INTEGER* d = block + t.h(sb::kDirOff + k);
+    const Vec<INTEGER> d(block + t.h(sb::kDirOff + k), sb::dir_arrays(k) * n);
     for (INTEGER s = 1; s <= n; ++s) {
-      d[s - 1] = t.count(k, s);
-      d[n + s - 1] = t.offset(k, s);
-      if (k <= sb::kVAT) d[2 * n + s - 1] = t.entlen(k, s);
+      d(s) = t.count(k, s);
+      d(n + s) = t.offset(k, s);
+      if (k <= sb::kVAT) d(2 * n + s) = t.entlen(k, s);
     }
   }
 }
@@ -227,11 +247,12 @@ void SBSGLC(INTEGER& len, INTEGER& icore, INTEGER irtn, INTEGER& ierr, INTEGER n
   sb_enter("SBSGLC");
   ierr = 0;
   static constexpr INTEGER kDpLen = sb::kDpEntry, kVatLen = sb::kVatEntry;
-  const INTEGER items[sb::kKinds] = {ndpe, nvate, nsys, nint, nsgl, nreal, ndbl};
+  const INTEGER itemsp[sb::kKinds] = {ndpe, nvate, nsys, nint, nsgl, nreal, ndbl};
+  const Vec<const INTEGER> items(itemsp, sb::kKinds);
   SbLayout l;
   for (int k = 1; k <= sb::kKinds; ++k)
-    if (items[k - 1] > 0)
-      l.kind(k, 1, &items[k - 1], k == sb::kDP ? &kDpLen : k == sb::kVAT ? &kVatLen : nullptr);
+    if (items(k) > 0)
+      l.kind(k, 1, items.at(k), k == sb::kDP ? &kDpLen : k == sb::kVAT ? &kVatLen : nullptr);
   layout(l);
   place("SBSGLC", len, icore, irtn, ierr);
 }

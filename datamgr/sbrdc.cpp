@@ -18,10 +18,11 @@ namespace {
 
 // The stored block must have the total length its pointer gave.
 void check_length(const INTEGER* block, const INTEGER* dp, Str routine) {
-  const INTEGER t = block[sb::kTotal - 1];
-  if (t == dp[dp::kTotal - 1]) return;
-  ERAINT("POINTER", dp[dp::kAddress - 1]);
-  ERAINT("TOT LEN", dp[dp::kTotal - 1]);
+  const Vec<const INTEGER> blk(block, sb::kTotal), ptr(dp, dp::kLen);
+  const INTEGER t = blk(sb::kTotal);
+  if (t == ptr(dp::kTotal)) return;
+  ERAINT("POINTER", ptr(dp::kAddress));
+  ERAINT("TOT LEN", ptr(dp::kTotal));
   ERAINT("BLK LEN", t);
   sb_abort(routine, "BLOCK LENGTH DOES NOT MATCH DISK POINTER");
 }
@@ -46,13 +47,14 @@ void SBWRT(INTEGER len, const INTEGER* block, INTEGER* dp, INTEGER& istat) {
   sb_check(block, len, "SBWRT");
   SBCHKP(dp, istat);
   Vec<INTEGER> d(dp, dp::kLen);
+  const Vec<const INTEGER> blk(block, len);
   auto header_to_pointer = [&] {
     for (int w = sb::kType; w <= sb::kSub2; ++w) {
-      if (d(dp::kType + w - 1) != block[w - 1]) istat = 1;
-      d(dp::kType + w - 1) = block[w - 1];
+      if (d(dp::kType + w - 1) != blk(w)) istat = 1;
+      d(dp::kType + w - 1) = blk(w);
     }
   };
-  if (istat == 0 && d(dp::kTotal) != block[sb::kTotal - 1]) {
+  if (istat == 0 && d(dp::kTotal) != blk(sb::kTotal)) {
     // The block no longer fits its space: give the space back.
     INTEGER old = d(dp::kAddress);
     FILFRE(d(dp::kTotal), old);
@@ -85,10 +87,11 @@ void SBWWRT(INTEGER icore, INTEGER nwords, INTEGER& iblk) {
 // Reading.
 
 void SBRDC(INTEGER& len, INTEGER& icore, const INTEGER* dp, INTEGER& istat) {
+  const Vec<const INTEGER> ptr(dp, dp::kLen);
   sb_enter("SBRDC");
   SBCHKP(dp, istat);
   if (istat != 0) return;
-  const INTEGER need = dp[dp::kTotal - 1];
+  const INTEGER need = ptr(dp::kTotal);
   if (icore == kUnassigned) {
     const INTEGER area = ICMGTI(need, 10);
     if (area == 0) {
@@ -103,7 +106,7 @@ void SBRDC(INTEGER& len, INTEGER& icore, const INTEGER* dp, INTEGER& istat) {
     sb_abort("SBRDC", "NOT ENOUGH SPACE AVAILABLE IN EXISTING CORE AREA");
   }
   INTEGER* buf = cm_ivec(icore, need).p;
-  INTEGER a = dp[dp::kAddress - 1];
+  INTEGER a = ptr(dp::kAddress);
   FILEIO(kFiRead, buf, need, need, a);
   check_length(buf, dp, "SBRDC");
   sb_check(buf, need, "SBRDC");
@@ -113,16 +116,17 @@ void SBRDC(INTEGER& len, INTEGER& icore, const INTEGER* dp, INTEGER& istat) {
 }
 
 void SBRDA(INTEGER len, INTEGER* array, const INTEGER* dp, INTEGER& istat) {
+  const Vec<const INTEGER> ptr(dp, dp::kLen);
   sb_enter("SBRDA");
   SBCHKP(dp, istat);
   if (istat != 0) return;
-  const INTEGER need = dp[dp::kTotal - 1];
+  const INTEGER need = ptr(dp::kTotal);
   if (len < need) {
     ERAINT("REQUIRE", need);
     ERAINT("AVAIL", len);
     sb_abort("SBRDA", "NOT ENOUGH SPACE AVAILABLE IN USER ARRAY");
   }
-  INTEGER a = dp[dp::kAddress - 1];
+  INTEGER a = ptr(dp::kAddress);
   FILEIO(kFiRead, array, need, need, a);
   check_length(array, dp, "SBRDA");
   sb_check(array, need, "SBRDA");
@@ -163,7 +167,8 @@ struct Frame {
 // A pointer names a stored block unless its address is "no block", or it is
 // an empty entry (no address, no length) as older records may hold.
 bool names_block(const INTEGER* dp) {
-  return dp[dp::kAddress - 1] != kNone && dp[dp::kAddress - 1] > 0 && dp[dp::kTotal - 1] > 0;
+  const Vec<const INTEGER> ptr(dp, dp::kLen);
+  return ptr(dp::kAddress) != kNone && ptr(dp::kAddress) > 0 && ptr(dp::kTotal) > 0;
 }
 bool next_child(Frame& f, INTEGER* child) {
   SbTables& t = g_sb;
@@ -188,17 +193,18 @@ bool next_child(Frame& f, INTEGER* child) {
 }  // namespace
 
 void TSDELE(INTEGER* dp) {
+  const Vec<INTEGER> ptr(dp, dp::kLen);
   std::vector<Frame> stack;
   std::unordered_set<INTEGER> seen;
   // Reads the block of dp, frees its space and makes it the walk's top.
   auto enter = [&] {
-    if (!seen.insert(dp[dp::kAddress - 1]).second) return;
+    if (!seen.insert(ptr(dp::kAddress)).second) return;
     Frame f;
     INTEGER istat = 0;
     SBRDC(f.len, f.core, dp, istat);
     if (istat != 0) return;
-    INTEGER a = dp[dp::kAddress - 1];
-    FILFRE(dp[dp::kTotal - 1], a);
+    INTEGER a = ptr(dp::kAddress);
+    FILFRE(ptr(dp::kTotal), a);
     stack.push_back(f);
   };
   if (names_block(dp)) enter();

@@ -40,13 +40,13 @@ inline INTEGER clamp_int(i64 v) {
   return static_cast<INTEGER>(std::clamp<i64>(v, INT32_MIN, INT32_MAX));
 }
 
-// Reads of the header of a block image b (word w is b[w - 1]), checking each
-// word as it is taken.
+// Reads of the header of a block image b of len words, checking each word as
+// it is taken.
 struct Image {
   const INTEGER* b;
   INTEGER len;
   Str routine;
-  INTEGER w(int k) const { return b[k - 1]; }
+  INTEGER w(INTEGER k) const { return Vec<const INTEGER>(b, len)(k); }
 
   INTEGER total() const {
     if (len < sb::kHeaderLen) bad_header(routine, 0, len, sb::kHeaderLen);
@@ -74,7 +74,7 @@ struct Image {
     if (c < -nsiz) bad_directory(routine, kind, s, c, offset);
     const INTEGER so = w(sb::kSizOff);
     if (so < sb::kHeaderLen || i64{so} + nsiz > limit) bad_header(routine, sb::kSizOff, so, limit);
-    const INTEGER v = b[so - c - 1];
+    const INTEGER v = w(so - c);
     if (v < 0) bad_directory(routine, kind, s, v, offset);
     return v;
   }
@@ -87,6 +87,7 @@ inline i64 extent(int kind, INTEGER v) { return kind >= sb::kReal ? 2 * i64{v} :
 
 void sb_check(const INTEGER* b, INTEGER len, Str routine) {
   const Image im{b, len, routine};
+  const Vec<const INTEGER> bv(b, len);
   const INTEGER total = im.total();
   const INTEGER part = im.w(sb::kPart);
   if (part < 1 || part > total) bad_header(routine, sb::kPart, part, total);
@@ -98,9 +99,9 @@ void sb_check(const INTEGER* b, INTEGER len, Str routine) {
     const INTEGER so = im.w(sb::kSizOff);
     if (so < sb::kHeaderLen || i64{so} + nsiz > hl) bad_header(routine, sb::kSizOff, so, hl);
     for (INTEGER s = 1; s <= nsiz; ++s)
-      if (b[so + s - 1] < 0) {
+      if (bv(so + s) < 0) {
         ERAINT("NUM ER", s);
-        ERAINT("VALUE", b[so + s - 1]);
+        ERAINT("VALUE", bv(so + s));
         sb_abort(routine, "BAD SIZING VALUE");
       }
   }
@@ -109,12 +110,12 @@ void sb_check(const INTEGER* b, INTEGER len, Str routine) {
     if (n == 0) continue;
     const INTEGER d = im.dir(k, n, hl);
     for (INTEGER s = 1; s <= n; ++s) {
-      const INTEGER c = b[d + s - 1];
-      const INTEGER o = b[d + n + s - 1];
+      const INTEGER c = bv(d + s);
+      const INTEGER o = bv(d + n + s);
       const INTEGER v = im.resolve(c, k, static_cast<int>(s), o, hl);
       i64 words;
       if (k <= sb::kVAT) {
-        const INTEGER el = b[d + 2 * n + s - 1];
+        const INTEGER el = bv(d + 2 * n + s);
         if (el < 0) bad_directory(routine, k, static_cast<int>(s), el, o);
         words = i64{v} * el;
       } else {
@@ -181,11 +182,11 @@ void SBSET(INTEGER len, const INTEGER* block) {
   for (int k = 1; k <= sb::kKinds; ++k) {
     const INTEGER n = t.nsect(k);
     if (n == 0) continue;
-    const INTEGER* d = block + t.h(sb::kDirOff + k);
+    const Vec<const INTEGER> d(block + t.h(sb::kDirOff + k), sb::dir_arrays(k) * n);
     for (INTEGER s = 1; s <= n; ++s) {
-      t.count(k, s) = d[s - 1];
-      t.offset(k, s) = d[n + s - 1];
-      if (k <= sb::kVAT) t.entlen(k, s) = d[2 * n + s - 1];
+      t.count(k, s) = d(s);
+      t.offset(k, s) = d(n + s);
+      if (k <= sb::kVAT) t.entlen(k, s) = d(2 * n + s);
     }
   }
 }
@@ -245,6 +246,7 @@ void SBCVTP(INTEGER base, bool in_arena) {
 void SBGP(INTEGER len, const INTEGER* block, INTEGER isct, INTEGER ient, INTEGER ient2,
           INTEGER& iocc, INTEGER& ipos, INTEGER& lpri, INTEGER& ipos2, INTEGER& lsec) {
   const Image im{block, len, "SBGP"};
+  const Vec<const INTEGER> bv(block, len);
   const INTEGER total = im.total();
   const INTEGER n = im.nsect(sb::kDP);
   auto sector_range = [&](INTEGER s) {
@@ -259,9 +261,9 @@ void SBGP(INTEGER len, const INTEGER* block, INTEGER isct, INTEGER ient, INTEGER
   // Entry count, offset and entry length of sector s, the whole sector
   // inside the block.
   auto sector = [&](INTEGER s, INTEGER& cnt, INTEGER& off, INTEGER& el) {
-    off = block[d + n + s - 1];
-    el = block[d + 2 * n + s - 1];
-    cnt = im.resolve(block[d + s - 1], sb::kDP, static_cast<int>(s), off, total);
+    off = bv(d + n + s);
+    el = bv(d + 2 * n + s);
+    cnt = im.resolve(bv(d + s), sb::kDP, static_cast<int>(s), off, total);
     if (el < 0 || off < sb::kHeaderLen || i64{off} + i64{cnt} * el > total)
       bad_directory("SBGP", sb::kDP, static_cast<int>(s), cnt, off);
   };
@@ -280,8 +282,8 @@ void SBGP(INTEGER len, const INTEGER* block, INTEGER isct, INTEGER ient, INTEGER
   };
   if (el != sb::kDpEntry) lengths_invalid(0);
   ipos = off + (ient - 1) * el;
-  iocc = block[ipos + dp::kType - 1] != 0 ? 1 : 0;
-  const INTEGER s2 = block[ipos + dp::kSecondary - 1];
+  iocc = bv(ipos + dp::kType) != 0 ? 1 : 0;
+  const INTEGER s2 = bv(ipos + dp::kSecondary);
   ipos2 = 0;
   lsec = 0;
   if (s2 != 0) {
@@ -308,9 +310,11 @@ void SBGET(INTEGER len, const INTEGER* block, INTEGER isct, INTEGER ient, INTEGE
            INTEGER* dp) {
   INTEGER iocc, ipos, lpri, ipos2, lsec;
   SBGP(len, block, isct, ient, ient2, iocc, ipos, lpri, ipos2, lsec);
-  dp[0] = 0;
-  for (INTEGER w = 2; w <= lpri; ++w) dp[w - 1] = block[ipos + w - 1];
-  for (INTEGER j = 1; j <= lsec; ++j) dp[lpri + j - 1] = block[ipos2 + j - 1];
+  const Vec<const INTEGER> bv(block, len);
+  const Vec<INTEGER> d(dp, dp::kLen);
+  d(1) = 0;
+  for (INTEGER w = 2; w <= lpri; ++w) d(w) = bv(ipos + w);
+  for (INTEGER j = 1; j <= lsec; ++j) d(lpri + j) = bv(ipos2 + j);
 }
 
 void SBGETC(INTEGER len, INTEGER icore, INTEGER isct, INTEGER ient, INTEGER ient2, INTEGER* dp) {
@@ -328,28 +332,30 @@ void SBPUT(INTEGER len, INTEGER* block, INTEGER isct, INTEGER ient, INTEGER ient
            const INTEGER* dp) {
   INTEGER iocc, ipos, lpri, ipos2, lsec;
   SBGP(len, block, isct, ient, ient2, iocc, ipos, lpri, ipos2, lsec);
+  const Vec<INTEGER> bv(block, len);
+  const Vec<const INTEGER> d(dp, dp::kLen);
   if (lsec == 0) {
-    for (INTEGER w = 2; w <= dp::kLen; ++w) block[ipos + w - 1] = dp[w - 1];
+    for (INTEGER w = 2; w <= dp::kLen; ++w) bv(ipos + w) = d(w);
     return;
   }
   auto put_secondary = [&] {
-    for (INTEGER j = 1; j <= lsec; ++j) block[ipos2 + j - 1] = dp[lpri + j - 1];
+    for (INTEGER j = 1; j <= lsec; ++j) bv(ipos2 + j) = d(lpri + j);
   };
-  if (dp[dp::kAddress - 1] == kNone) {
+  if (d(dp::kAddress) == kNone) {
     put_secondary();
     return;
   }
   if (iocc == 1) {
     for (INTEGER w = 2; w <= lpri; ++w) {
-      if (block[ipos + w - 1] != dp[w - 1]) {
+      if (bv(ipos + w) != d(w)) {
         ERAINT("WORD", w);
-        ERAINT("OLD VAL", block[ipos + w - 1]);
-        ERAINT("NEW VAL", dp[w - 1]);
+        ERAINT("OLD VAL", bv(ipos + w));
+        ERAINT("NEW VAL", d(w));
         sb_abort("SBPUT", "DISK POINTER CONTENTS CONFLICT WITH CURRENT VALUES");
       }
     }
   } else {
-    for (INTEGER w = 2; w <= lpri; ++w) block[ipos + w - 1] = dp[w - 1];
+    for (INTEGER w = 2; w <= lpri; ++w) bv(ipos + w) = d(w);
   }
   put_secondary();
 }
@@ -394,20 +400,21 @@ void SBDLOC(INTEGER len, INTEGER iblk, INTEGER kind, INTEGER isect, INTEGER& ier
   const INTEGER d = im.dir(static_cast<int>(kind), n, len);
   INTEGER dir[3 * sb::kMaxSectors];
   FILPRT(kFiRead, dir, na * n, len, len, iblk, d + 1);
-  INTEGER c = dir[isect - 1];
-  const INTEGER o = dir[n + isect - 1];
+  const Vec<const INTEGER> dv(dir, na * n), hv(h, sb::kHeaderLen);
+  INTEGER c = dv(isect);
+  const INTEGER o = dv(n + isect);
   if (c == 0) {
     ierr = 2;
     return;
   }
   i64 item = kind >= sb::kReal ? 2 : 1;
   if (kind <= sb::kVAT) {
-    item = dir[2 * n + isect - 1];
+    item = dv(2 * n + isect);
     if (item < 0) bad_directory("SBDLOC", static_cast<int>(kind), static_cast<int>(isect), c, o);
   }
   if (c < 0) {
-    const INTEGER nsiz = h[sb::kNSiz - 1];
-    const INTEGER so = h[sb::kSizOff - 1];
+    const INTEGER nsiz = hv(sb::kNSiz);
+    const INTEGER so = hv(sb::kSizOff);
     if (nsiz < 0 || nsiz > sb::kMaxSizing || c < -nsiz)
       bad_directory("SBDLOC", static_cast<int>(kind), static_cast<int>(isect), c, o);
     if (so < sb::kHeaderLen || i64{so} + nsiz > len) bad_header("SBDLOC", sb::kSizOff, so, len);
@@ -428,7 +435,7 @@ void SBDLOC(INTEGER len, INTEGER iblk, INTEGER kind, INTEGER isect, INTEGER& ier
 
 void SBMISS(INTEGER* dp) {
   std::fill_n(dp, dp::kLen, 0);
-  dp[dp::kAddress - 1] = kNone;
+  Vec<INTEGER>(dp, dp::kLen)(dp::kAddress) = kNone;
 }
 
 void SBCHKP(const INTEGER* dp, INTEGER& istat) {

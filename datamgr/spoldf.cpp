@@ -31,11 +31,12 @@ void SPOLDF(INTEGER& handle, Str name, INTEGER flag, INTEGER mode) {
   handle = s.seq;
   std::fill(std::begin(s.master), std::end(s.master), 0);
   SBMISS(s.master_dp);
-  s.master_dp[dp::kType - 1] = 0;
-  s.master_dp[dp::kTotal - 1] = umlen;
-  s.master_dp[dp::kPart - 1] = umlen;
-  s.master_dp[dp::kHdrLen - 1] = 1;
-  s.master_dp[dp::kAddress - 1] = umpnt;
+  const Vec<INTEGER> mdp(s.master_dp, dp::kLen);
+  mdp(dp::kType) = 0;
+  mdp(dp::kTotal) = umlen;
+  mdp(dp::kPart) = umlen;
+  mdp(dp::kHdrLen) = 1;
+  mdp(dp::kAddress) = umpnt;
   INTEGER istat = 0;
   SBRDA(mb::kSupportDim, s.master, s.master_dp, istat);
   D1OLDS(mb::kSupportDim, s.master, flag);

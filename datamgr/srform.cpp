@@ -29,18 +29,22 @@ class Form {
   // n parts of the given length (items, or entries of 9 words for disk
   // pointers) of a sector kind.
   Form& add(int kind, INTEGER length, int n = 1) {
-    for (int i = 0; i < n; ++i) cnt_[kind - 1][n_[kind - 1]++] = length;
+    const Vec<int> count(n_, sb::kKinds);
+    const Mat<INTEGER> parts(&cnt_[0][0], kMaxParts, sb::kKinds);
+    for (int i = 0; i < n; ++i) parts(++count(kind), kind) = length;
     return *this;
   }
   // Appends a sizing value; returns the length that refers to it.
   INTEGER size(INTEGER v) {
-    siz_[nsiz_++] = v;
+    Vec<INTEGER>(siz_, kMaxSizing)(++nsiz_) = v;
     return -nsiz_;
   }
   SbLayout layout() const {
+    const Vec<const int> count(n_, sb::kKinds);
+    const Mat<const INTEGER> parts(&cnt_[0][0], kMaxParts, sb::kKinds);
     SbLayout l;
     for (int k = 1; k <= sb::kKinds; ++k)
-      if (n_[k - 1] > 0) l.kind(k, n_[k - 1], cnt_[k - 1], k <= sb::kVAT ? kDpLens : nullptr);
+      if (count(k) > 0) l.kind(k, count(k), parts.col(k).p, k <= sb::kVAT ? kDpLens : nullptr);
     l.sizing(nsiz_, siz_);
     return l;
   }
@@ -52,8 +56,8 @@ class Form {
       TVX_NINE9, TVX_NINE9, TVX_NINE9, TVX_NINE9, TVX_NINE9
 #undef TVX_NINE9
   };
-  int n_[sb::kKinds] = {};
-  INTEGER cnt_[sb::kKinds][kMaxParts] = {};
+  int n_[sb::kKinds] = {};                     // parts of each kind
+  INTEGER cnt_[sb::kKinds][kMaxParts] = {};  // their lengths, kind by kind
   INTEGER nsiz_ = 0;
   INTEGER siz_[kMaxSizing] = {};
 };
@@ -177,14 +181,13 @@ void build(INTEGER kind, Form& f) {
       break;
     case 19:
     case 20: {
-      INTEGER xs[4];
-      for (int k = 1; k <= 4; ++k) xs[k - 1] = f.size(x(k));
-      INTEGER n[4];
-      for (int k = 0; k < 4; ++k) n[k] = f.size(nt());
-      f.add(INT, 33).add(INT, n[0]).add(INT, xs[3], 2).add(INT, n[0]).add(INT, n[1]).add(INT, n[2]);
-      f.add(INT, n[3], 2);
-      f.add(REALS, 20).add(REALS, xs[0], 2).add(REALS, xs[1], 2).add(REALS, xs[2], 2);
-      f.add(REALS, n[1]).add(REALS, n[2]).add(REALS, n[3]);
+      // X1..X4, then four sizing values of the component total.
+      const INTEGER x1 = f.size(x(1)), x2 = f.size(x(2)), x3 = f.size(x(3)), x4 = f.size(x(4));
+      const INTEGER n1 = f.size(nt()), n2 = f.size(nt()), n3 = f.size(nt()), n4 = f.size(nt());
+      f.add(INT, 33).add(INT, n1).add(INT, x4, 2).add(INT, n1).add(INT, n2).add(INT, n3);
+      f.add(INT, n4, 2);
+      f.add(REALS, 20).add(REALS, x1, 2).add(REALS, x2, 2).add(REALS, x3, 2);
+      f.add(REALS, n2).add(REALS, n3).add(REALS, n4);
       break;
     }
     case 22:
@@ -524,7 +527,7 @@ void SRAINI(INTEGER kind) {
       {positive(fw), times(rate, fw)},
   };
   for (int p = 1; p <= 5; ++p) {
-    const Phase& ph = phases[p - 1];
+    const Phase& ph = Vec<const Phase>(phases, 5)(p);
     phase_part(part(p), ph.holds, temp, pres, ph.holds && sw == 1 ? 0.0 : ph.amount);
   }
 }
@@ -558,6 +561,7 @@ void aux_access(INTEGER option, INTEGER kind, INTEGER position, INTEGER& status,
     return;
   }
   INTEGER dp[dp::kLen];
+  const Vec<const INTEGER> ptr(dp, dp::kLen);
   INTEGER slot, core;
 
   if (option == kSrAuxWrite) {
@@ -573,7 +577,7 @@ void aux_access(INTEGER option, INTEGER kind, INTEGER position, INTEGER& status,
     SBGETC(rec_len, rec, 1, kind, 0, dp);
     // An entry of total length 0 or less (a fresh record's entries are zero)
     // names no record yet: the write places a new block.
-    if (dp[dp::kTotal - 1] <= 0) SBMISS(dp);
+    if (ptr(dp::kTotal) <= 0) SBMISS(dp);
     INTEGER changed;
     SBWTC(length, core, dp, changed);
     if (changed == 1) {
@@ -607,8 +611,8 @@ void aux_access(INTEGER option, INTEGER kind, INTEGER position, INTEGER& status,
     cls.form_record = kUnassigned;
   } else {
     SBGETC(rec_len, rec, 1, kind, 0, dp);
-    size = dp[dp::kTotal - 1];
-    if (size <= 0 || dp[dp::kAddress - 1] == kNone) {
+    size = ptr(dp::kTotal);
+    if (size <= 0 || ptr(dp::kAddress) == kNone) {
       status = 1;
       return;
     }

@@ -63,9 +63,10 @@ struct Entry {
   FChar<sr::kIdLen> name;
   INTEGER dp[dp::kLen] = {};
   INTEGER status = 0;
-  INTEGER size() const { return dp[dp::kTotal - 1]; }
+  INTEGER word(int w) const { return Vec<const INTEGER>(dp, dp::kLen)(w); }
+  INTEGER size() const { return word(dp::kTotal); }
   bool has_record() const {
-    return status >= sr::kNormal && size() > 0 && dp[dp::kAddress - 1] != kNone;
+    return status >= sr::kNormal && size() > 0 && word(dp::kAddress) != kNone;
   }
 };
 

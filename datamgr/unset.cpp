@@ -40,7 +40,7 @@ FChar<un::kIdLen> entry_id(const EntEntry& e) {
 // The unit's name, blank when its entry's status is 0.
 FChar<un::kNameLen> entry_name(INTEGER unit, const EntEntry& e) {
   FChar<un::kNameLen> name;
-  if (e.status == 0 && e.data[un::kDataStatus - 1] > 0)
+  if (e.status == 0 && Vec<const INTEGER>(e.data, kEntMaxData)(un::kDataStatus) > 0)
     FBPCHR(kFbRead, g_un.names, unit, name.txt());
   return name;
 }
@@ -64,7 +64,7 @@ void fill_position(INTEGER unit, INTEGER position, const EntEntry& e) {
 // Data word w of the unit's entry; 0 when it cannot be read.
 INTEGER data_word(INTEGER unit, int w) {
   const EntEntry e = ent_entry(g_un.index, unit);
-  return e.status == 0 ? e.data[w - 1] : 0;
+  return e.status == 0 ? Vec<const INTEGER>(e.data, kEntMaxData)(w) : 0;
 }
 
 // The pointer of the unit's data record; one that names no record when the
@@ -72,7 +72,7 @@ INTEGER data_word(INTEGER unit, int w) {
 void data_pointer(INTEGER unit, INTEGER* dp) {
   SBMISS(dp);
   if (unit >= 1) FBPPNT(kFbRead, g_un.ptrs, unit, dp);
-  if (dp[dp::kAddress - 1] == 0) SBMISS(dp);
+  if (Vec<const INTEGER>(dp, dp::kLen)(dp::kAddress) == 0) SBMISS(dp);
 }
 
 [[noreturn]] void fatal(INTEGER number) { ERRABT(number, "UNSEC"); }
@@ -100,8 +100,9 @@ bool within(int kind, int j, INTEGER n) {
 // stored record (stored_end) or in the current block (current_end). A sector
 // the record does not have makes the code invalid.
 INTEGER stored_end(const INTEGER* dp, int kind, INTEGER j, INTEGER code) {
+  const Vec<const INTEGER> ptr(dp, dp::kLen);
   INTEGER ierr = 0, len = 0, off = 0;
-  SBDLOC(dp[dp::kTotal - 1], dp[dp::kAddress - 1], kind, j, ierr, len, off);
+  SBDLOC(ptr(dp::kTotal), ptr(dp::kAddress), kind, j, ierr, len, off);
   if (ierr != 0) bad_code(code);
   return off + len;
 }
@@ -131,14 +132,14 @@ ExtentEnd extent_end(INTEGER ext, INTEGER sector, INTEGER code, INTEGER end_sys)
 // the rest of the block (up to its total length) is not in memory. The
 // header, sizing values and directories must lie in the loaded words.
 void make_current(INTEGER core, INTEGER loaded, INTEGER total) {
-  const INTEGER* img = cm_ivec(core, loaded).p;
+  const Vec<INTEGER> img = cm_ivec(core, loaded);
   if (loaded >= total) {
     SBSETC(loaded, core);
     return;
   }
   const bool header = loaded >= sb::kHeaderLen;
-  const INTEGER stored_total = header ? img[sb::kTotal - 1] : 0;
-  const INTEGER hl = header ? img[sb::kHdrLen - 1] : 0;
+  const INTEGER stored_total = header ? img(sb::kTotal) : 0;
+  const INTEGER hl = header ? img(sb::kHdrLen) : 0;
   if (stored_total != total || hl < sb::kHeaderLen || hl > loaded) {
     ERAINT("TOT LEN", total);
     ERAINT("BLK LEN", stored_total);
@@ -146,7 +147,7 @@ void make_current(INTEGER core, INTEGER loaded, INTEGER total) {
     ERABRT("UN", "UNSEC", g_un.routine, "BLOCK HEADER INVALID");
   }
   // The layout is read from the header part alone.
-  SBSET(total, img);
+  SBSET(total, img.p);
   SBCVTL();
   SBCVTP(core, true);
 }
@@ -167,7 +168,7 @@ void fill_bank(UnBank& b, INTEGER unit, INTEGER n, bool reader) {
     if (b.sys_pos(s) != kUnassigned) b.sys_count(s) = g_sb.count(sb::kSys, s);
   }
   for (int k = 1; k <= unb::kKinds; ++k) {
-    const int kind = unb::kBlockKind[k - 1];
+    const int kind = Vec<const int>(unb::kBlockKind.data(), unb::kKinds)(k);
     if (!reader && (kind == sb::kSgl || kind == sb::kDbl)) continue;
     for (int j = 1; j <= g_sb.nsect(kind); ++j) {
       if (!within(kind, j, n)) continue;
@@ -188,13 +189,14 @@ void fill_bank(UnBank& b, INTEGER unit, INTEGER n, bool reader) {
 }
 
 void load(INTEGER code, INTEGER unit, INTEGER sector, INTEGER* dp) {
-  const INTEGER total = dp[dp::kTotal - 1];
+  const Vec<INTEGER> ptr(dp, dp::kLen);
+  const INTEGER total = ptr(dp::kTotal);
   const ExtentEnd e = extent_end(code / 10 % 10, sector, code, un::kLoadEndSys);
   INTEGER n = e.kind != 0                     ? stored_end(dp, e.kind, e.sector, code)
-              : code / 10 % 10 == un::kExtPart ? dp[dp::kPart - 1]
+              : code / 10 % 10 == un::kExtPart ? ptr(dp::kPart)
                                                : total;
   // At least the header and directories, at most the whole record.
-  const INTEGER header = std::max<INTEGER>(dp[dp::kHdrLen - 1], sb::kHeaderLen);
+  const INTEGER header = std::max<INTEGER>(ptr(dp::kHdrLen), sb::kHeaderLen);
   n = std::clamp(n, std::min(header, total), total);
 
   UnClass& c = g_un;
@@ -205,15 +207,15 @@ void load(INTEGER code, INTEGER unit, INTEGER sector, INTEGER* dp) {
   }
   c.work_unit = 0;
   c.loaded = 0;
-  if (n > dp[dp::kPart - 1]) {
-    dp[dp::kPart - 1] = n;
+  if (n > ptr(dp::kPart)) {
+    ptr(dp::kPart) = n;
     FBPPNT(kFbWrite, c.ptrs, unit, dp);
   }
   if (n == total) {
     INTEGER len = c.work_len, st = 0;
     SBRDC(len, c.work_core, dp, st);
   } else {
-    INTEGER addr = dp[dp::kAddress - 1];
+    INTEGER addr = ptr(dp::kAddress);
     FILEIO(kFiRead, cm_ivec(c.work_core, n).p, n, total, addr);
     make_current(c.work_core, n, total);
   }
@@ -231,13 +233,14 @@ void load(INTEGER code, INTEGER unit, INTEGER sector, INTEGER* dp) {
 }
 
 void write_back(INTEGER code, INTEGER unit, INTEGER sector, INTEGER* dp) {
+  const Vec<const INTEGER> ptr(dp, dp::kLen);
   UnClass& c = g_un;
-  const INTEGER total = dp[dp::kTotal - 1];
+  const INTEGER total = ptr(dp::kTotal);
   const INTEGER ext = code / 10 % 10;
   const ExtentEnd e = extent_end(ext, sector, code, un::kWriteEndSys);
   // Only what the work area holds of this unit can be written back.
   const INTEGER held = c.work_unit == unit ? c.loaded : 0;
-  INTEGER n = ext == un::kExtPart ? dp[dp::kPart - 1] : total;
+  INTEGER n = ext == un::kExtPart ? ptr(dp::kPart) : total;
   if (e.kind != 0) {
     if (held > 0) {
       make_current(c.work_core, held, total);
@@ -257,8 +260,8 @@ void write_back(INTEGER code, INTEGER unit, INTEGER sector, INTEGER* dp) {
     SBWTC(c.work_len, c.work_core, dp, moved);
     if (moved != 0) FBPPNT(kFbWrite, c.ptrs, unit, dp);
   } else {
-    FILPRT(kFiWrite, cm_ivec(c.work_core, n).p, n, dp[dp::kPart - 1], total,
-           dp[dp::kAddress - 1], 1);
+    FILPRT(kFiWrite, cm_ivec(c.work_core, n).p, n, ptr(dp::kPart), total,
+           ptr(dp::kAddress), 1);
   }
 }
 
@@ -348,13 +351,15 @@ FChar<un::kNameLen> IUNNAM(INTEGER unit) { return entry_name(unit, ent_entry(g_u
 void UNPNTR(INTEGER unit, INTEGER& index_len, INTEGER& index_addr, INTEGER& part,
             INTEGER& total, INTEGER& addr) {
   const EntEntry e = ent_entry(g_un.index, unit);
-  index_len = e.status == 0 ? e.dp[dp::kTotal - 1] : 0;
-  index_addr = e.status == 0 ? e.dp[dp::kAddress - 1] : kNone;
-  INTEGER dp[dp::kLen];
-  data_pointer(unit, dp);
-  part = dp[dp::kPart - 1];
-  total = dp[dp::kTotal - 1];
-  addr = dp[dp::kAddress - 1];
+  const Vec<const INTEGER> edp(e.dp, dp::kLen);
+  index_len = e.status == 0 ? edp(dp::kTotal) : 0;
+  index_addr = e.status == 0 ? edp(dp::kAddress) : kNone;
+  INTEGER dpw[dp::kLen];
+  data_pointer(unit, dpw);
+  const Vec<const INTEGER> ptr(dpw, dp::kLen);
+  part = ptr(dp::kPart);
+  total = ptr(dp::kTotal);
+  addr = ptr(dp::kAddress);
 }
 
 void UNSEC(INTEGER code, INTEGER unit, INTEGER sector) {

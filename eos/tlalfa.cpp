@@ -165,19 +165,23 @@ void TLALFA(const REAL* sqac, const REAL* par, const INTEGER* iform, int iopt, i
             int nc, REAL t, const REAL* tc, REAL* sqa, REAL* a, REAL* da, REAL* d2a) {
   eos::KernelStat stat(kStatSlot);
   const Mat<const REAL> k(par, ldp, nc);
+  const Vec<const REAL> sqacv(sqac, nc), tcv(tc, nc);
+  const Vec<const INTEGER> form(iform, nc);
+  // The vectors the option does not ask for may be null: never indexed then.
+  const Vec<REAL> sqav(sqa, nc), av(a, nc), dav(da, nc), d2av(d2a, nc);
   const int ider = std::min(iopt - 1, 2);
   for (int i = 1; i <= nc; ++i) {
-    const REAL tci = tc[i - 1];
+    const REAL tci = tcv(i);
     const REAL tr = t / tci;
     const REAL k3 = ldp >= 3 ? k(3, i) : 0.0;
-    Alpha al = evaluate(iform[i - 1], tr, k(1, i), ldp >= 2 ? k(2, i) : 0.0, k3, ider);
+    Alpha al = evaluate(form(i), tr, k(1, i), ldp >= 2 ? k(2, i) : 0.0, k3, ider);
     if (!(al.v >= kAlphaMin)) al = Alpha{kAlphaMin, 0.0, 0.0, kAlphaMinRoot};
-    const REAL s = sqac[i - 1];
+    const REAL s = sqacv(i);
     const REAL ac = s * s;
-    sqa[i - 1] = s * al.root;
-    a[i - 1] = ac * al.v;
-    if (iopt >= 2) da[i - 1] = ac * al.d1 / tci;
-    if (iopt >= 3) d2a[i - 1] = ac * al.d2 / (tci * tci);
+    sqav(i) = s * al.root;
+    av(i) = ac * al.v;
+    if (iopt >= 2) dav(i) = ac * al.d1 / tci;
+    if (iopt >= 3) d2av(i) = ac * al.d2 / (tci * tci);
   }
 }
 

@@ -248,20 +248,20 @@ bool Solver::check_derivatives(bool& wrong) {
     out_.blank();
     out_.put("          G(NUM)         G(USER)       DIFFERENCE");
   }
-  REAL* fs = aug_;  // scratch for the displaced residuals
+  const Vec<REAL> fs(aug_, m_);  // scratch for the displaced residuals
   for (INTEGER i = 1; i <= n_; ++i) {
     if (fixed_(i)) continue;
     REAL s = (std::fabs(x_(i)) + 1.0) * kH0;
     if (x_(i) + s > xu_(i)) s = -s;
     const REAL xi = x_(i);
     x_(i) = xi + s;
-    if (!call(1, fs, 11)) {
-      for (INTEGER r = 1; r <= m_; ++r) f_(r) = fs[r - 1];
+    if (!call(1, fs.p, 11)) {
+      for (INTEGER r = 1; r <= m_; ++r) f_(r) = fs(r);
       return false;
     }
     x_(i) = xi;
     REAL gn = 0.0;
-    for (INTEGER r = 1; r <= m_; ++r) gn += 2.0 * (fs[r - 1] - f_(r)) * f_(r) / s;
+    for (INTEGER r = 1; r <= m_; ++r) gn += 2.0 * (fs(r) - f_(r)) * f_(r) / s;
     const bool bad = std::fabs(gn - grad_(i)) > (std::fabs(grad_(i)) + 1.0) * 0.001;
     if (bad) wrong = true;
     if (print) check_line(i, gn, grad_(i), bad);
