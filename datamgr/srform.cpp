@@ -71,160 +71,181 @@ INTEGER c(int k) { return g_ent.sr.head(k); }
 INTEGER x(int k) { return g_ent.x(k); }
 INTEGER t(int k) { return g_ent.rf(k); }
 
+// The parts of each record kind, one builder per form.
+void parts0(Form& f) {
+  const INTEGER n = f.size(nc());
+  f.add(DP, sr::kAuxKinds).add(INT, sr::kIntHeadLen).add(INT, sr::kInt2Len);
+  f.add(REALS, sr::kRealHeadLen).add(REALS, n, sr::kVectors);
+}
+
+void parts1(Form& f) {
+  const INTEGER s[10] = {f.size(c(5)),  f.size(c(6)),  f.size(c(7)),  f.size(c(9)),
+                         f.size(c(10)), f.size(c(11)), f.size(c(12)), f.size(c(13)),
+                         f.size(c(8)),  f.size(c(14))};
+  f.add(REALS, s[0]).add(REALS, s[1], 16);
+  for (int k = 2; k <= 7; ++k) f.add(REALS, s[k], 8);
+  f.add(REALS, s[8], 2).add(REALS, s[9], 4);
+}
+
+void parts2(Form& f) {
+  const INTEGER c3 = f.size(c(3)), n = f.size(nc()), c4 = f.size(c(4));
+  f.add(REALS, 5).add(REALS, c3, 2).add(REALS, n, 2).add(REALS, c4);
+}
+
+void parts3(Form& f) {
+  const INTEGER n = f.size(nc()), n3 = f.size(3 * nc());
+  f.add(INT, n);
+  f.add(REALS, 7).add(REALS, n, 5).add(REALS, 7).add(REALS, n, 5).add(REALS, n3);
+}
+
+void parts4(Form& f) {
+  f.add(REALS, 26, 3);
+  f.add(REALS, g_ccls.w(cc::kSolids1) < 1 ? 0 : 26);
+  f.add(REALS, g_ccls.w(cc::kSolids2) < 1 ? 0 : 15);
+}
+
+void parts5(Form& f) {
+  const INTEGER n = f.size(nc());
+  f.add(INT, 2).add(INT, 4);
+  for (int k = 0; k < 4; ++k) f.add(REALS, 11).add(REALS, n);
+}
+
+void parts6(Form& f) {
+  f.add(INT, 4, 4).add(REALS, 40, 4);
+}
+
+void parts7(Form& f) {
+  f.add(INT, 4, 5).add(REALS, 40, 5);
+}
+
+void parts8(Form& f) {
+  const INTEGER x1 = f.size(x(1)), n1 = f.size(nc()), n2 = f.size(nc());
+  f.add(INT, 70).add(INT, x1).add(INT, n1).add(INT, n2).add(INT, 8);
+  f.add(REALS, 41).add(REALS, x1).add(REALS, n1).add(REALS, n2);
+}
+
+void parts9(Form& f) {
+  INTEGER s[6];
+  for (int k = 0; k < 6; ++k) s[k] = f.size(t(rf::kT150 + k));
+  const INTEGER t150 = s[0], t151 = s[1], t152 = s[2], t153 = s[3], t154 = s[4], t155 = s[5];
+  const INTEGER t154x3 = f.size(3 * t(rf::kT154)), t155x3 = f.size(3 * t(rf::kT155));
+  f.add(DP, t154).add(DP, t155);
+  f.add(INT, 35).add(INT, t154, 2).add(INT, t155, 2).add(INT, t153);
+  f.add(INT, t154x3).add(INT, t155x3).add(INT, t154x3).add(INT, t155x3);
+  f.add(REALS, 16).add(REALS, t150, 2).add(REALS, t151, 2).add(REALS, t152, 2).add(REALS, t153);
+}
+
+void parts10(Form& f) {
+  const INTEGER t156 = f.size(t(rf::kT156)), t157 = f.size(t(rf::kT157)), t158 = f.size(t(rf::kT158));
+  const INTEGER d1 = f.size(89), d2 = f.size(60);
+  f.add(DP, d1).add(DP, d2);
+  f.add(INT, 6).add(INT, t157);
+  f.add(REALS, 5).add(REALS, t156, 7).add(REALS, t157, 5).add(REALS, t158);
+}
+
+// Kinds 11, 31.
+void parts11(Form& f) {
+  f.add(INT, 101).add(REALS, 101);
+}
+
+void parts12(Form& f) {
+  f.add(INT, 60).add(REALS, 60);
+}
+
+void parts13(Form& f) {
+  f.add(INT, 10).add(INT, 30).add(REALS, 20).add(REALS, 30, 3);
+}
+
+void parts14(Form& f) {
+  const INTEGER n = f.size(nc()), n2 = f.size(nc() * nc());
+  f.add(INT, 7);
+  f.add(REALS, 20).add(REALS, n, 5).add(REALS, n2, 2).add(REALS, n, 11).add(REALS, n2, 2);
+}
+
+void parts15(Form& f) {
+  const INTEGER t1 = f.size(t(rf::kT1)), t2 = f.size(t(rf::kT2)), t3 = f.size(t(rf::kT3));
+  const INTEGER t3x3 = f.size(3 * t(rf::kT3));
+  f.add(DP, t3);
+  f.add(INT, 4).add(INT, t3, 2).add(INT, t2).add(INT, t1).add(INT, t3x3, 2);
+  f.add(REALS, t2, 6).add(REALS, t1).add(REALS, t2, 2);
+}
+
+void parts16(Form& f) {
+  const INTEGER n = f.size(nc()), n3 = f.size(3 * nc());
+  const INTEGER s3 = f.size(5 * nc() * (nc() - 1) / 2);
+  f.add(INT, n);
+  f.add(REALS, 2).add(REALS, n, 2).add(REALS, n3).add(REALS, n).add(REALS, s3, 4);
+}
+
+void parts17(Form& f) {
+  f.add(REALS, 303, 4);
+}
+
+void parts18(Form& f) {
+  f.add(INT, 10).add(INT, f.size(x(1)));
+}
+
+// Kinds 19, 20.
+void parts19(Form& f) {
+  // X1..X4, then four sizing values of the component total.
+  const INTEGER x1 = f.size(x(1)), x2 = f.size(x(2)), x3 = f.size(x(3)), x4 = f.size(x(4));
+  const INTEGER n1 = f.size(nt()), n2 = f.size(nt()), n3 = f.size(nt()), n4 = f.size(nt());
+  f.add(INT, 33).add(INT, n1).add(INT, x4, 2).add(INT, n1).add(INT, n2).add(INT, n3);
+  f.add(INT, n4, 2);
+  f.add(REALS, 20).add(REALS, x1, 2).add(REALS, x2, 2).add(REALS, x3, 2);
+  f.add(REALS, n2).add(REALS, n3).add(REALS, n4);
+}
+
+// Kinds 22, 23, 25, 26.
+void parts22(Form& f) {
+  const INTEGER x1 = f.size(3 * x(1)), x2 = f.size(x(2));
+  f.add(INT, 2).add(INT, x1).add(DBL, x2);
+}
+
+// Kinds 24, 27.
+void parts24(Form& f) {
+  for (int k = 1; k <= ent::kExtraDims; ++k) f.size(x(k));
+  f.add(INT, 103);
+  INTEGER d, item_kind;
+  for (INTEGER i = 1; i <= 85; ++i) {
+    PCNS2C(i, d, item_kind);
+    f.add(INT, -d);
+  }
+  for (INTEGER i = 1; i <= 85; ++i) {
+    PCNS2C(i, d, item_kind);
+    f.add(DBL, -(d + 9));
+  }
+}
+
+void parts28(Form& f) {
+  f.add(INT, 4, 2).add(REALS, 40, 2);
+}
+
+void parts29(Form& f) {
+  f.add(INT, 1).add(REALS, f.size(72));
+}
+
+void parts30(Form& f) {
+  f.add(REALS, 127);
+}
+
+using PartsFn = void (*)(Form& f);
+
+// Builder of each kind 0..31; null: no parts (kind 21).
+constexpr PartsFn kParts[sr::kAuxKinds + 1] = {
+    /*  0 */ parts0, parts1, parts2, parts3,
+    /*  4 */ parts4, parts5, parts6, parts7,
+    /*  8 */ parts8, parts9, parts10, parts11,
+    /* 12 */ parts12, parts13, parts14, parts15,
+    /* 16 */ parts16, parts17, parts18, parts19,
+    /* 20 */ parts19, nullptr, parts22, parts22,
+    /* 24 */ parts24, parts22, parts22, parts24,
+    /* 28 */ parts28, parts29, parts30, parts11,
+};
+
 // The parts of a record kind.
 void build(INTEGER kind, Form& f) {
-  switch (kind) {
-    case 0: {
-      const INTEGER n = f.size(nc());
-      f.add(DP, sr::kAuxKinds).add(INT, sr::kIntHeadLen).add(INT, sr::kInt2Len);
-      f.add(REALS, sr::kRealHeadLen).add(REALS, n, sr::kVectors);
-      break;
-    }
-    case 1: {
-      const INTEGER s[10] = {f.size(c(5)),  f.size(c(6)),  f.size(c(7)),  f.size(c(9)),
-                             f.size(c(10)), f.size(c(11)), f.size(c(12)), f.size(c(13)),
-                             f.size(c(8)),  f.size(c(14))};
-      f.add(REALS, s[0]).add(REALS, s[1], 16);
-      for (int k = 2; k <= 7; ++k) f.add(REALS, s[k], 8);
-      f.add(REALS, s[8], 2).add(REALS, s[9], 4);
-      break;
-    }
-    case 2: {
-      const INTEGER c3 = f.size(c(3)), n = f.size(nc()), c4 = f.size(c(4));
-      f.add(REALS, 5).add(REALS, c3, 2).add(REALS, n, 2).add(REALS, c4);
-      break;
-    }
-    case 3: {
-      const INTEGER n = f.size(nc()), n3 = f.size(3 * nc());
-      f.add(INT, n);
-      f.add(REALS, 7).add(REALS, n, 5).add(REALS, 7).add(REALS, n, 5).add(REALS, n3);
-      break;
-    }
-    case 4:
-      f.add(REALS, 26, 3);
-      f.add(REALS, g_ccls.w(cc::kSolids1) < 1 ? 0 : 26);
-      f.add(REALS, g_ccls.w(cc::kSolids2) < 1 ? 0 : 15);
-      break;
-    case 5: {
-      const INTEGER n = f.size(nc());
-      f.add(INT, 2).add(INT, 4);
-      for (int k = 0; k < 4; ++k) f.add(REALS, 11).add(REALS, n);
-      break;
-    }
-    case 6:
-      f.add(INT, 4, 4).add(REALS, 40, 4);
-      break;
-    case 7:
-      f.add(INT, 4, 5).add(REALS, 40, 5);
-      break;
-    case 8: {
-      const INTEGER x1 = f.size(x(1)), n1 = f.size(nc()), n2 = f.size(nc());
-      f.add(INT, 70).add(INT, x1).add(INT, n1).add(INT, n2).add(INT, 8);
-      f.add(REALS, 41).add(REALS, x1).add(REALS, n1).add(REALS, n2);
-      break;
-    }
-    case 9: {
-      INTEGER s[6];
-      for (int k = 0; k < 6; ++k) s[k] = f.size(t(rf::kT150 + k));
-      const INTEGER t150 = s[0], t151 = s[1], t152 = s[2], t153 = s[3], t154 = s[4], t155 = s[5];
-      const INTEGER t154x3 = f.size(3 * t(rf::kT154)), t155x3 = f.size(3 * t(rf::kT155));
-      f.add(DP, t154).add(DP, t155);
-      f.add(INT, 35).add(INT, t154, 2).add(INT, t155, 2).add(INT, t153);
-      f.add(INT, t154x3).add(INT, t155x3).add(INT, t154x3).add(INT, t155x3);
-      f.add(REALS, 16).add(REALS, t150, 2).add(REALS, t151, 2).add(REALS, t152, 2).add(REALS, t153);
-      break;
-    }
-    case 10: {
-      const INTEGER t156 = f.size(t(rf::kT156)), t157 = f.size(t(rf::kT157)), t158 = f.size(t(rf::kT158));
-      const INTEGER d1 = f.size(89), d2 = f.size(60);
-      f.add(DP, d1).add(DP, d2);
-      f.add(INT, 6).add(INT, t157);
-      f.add(REALS, 5).add(REALS, t156, 7).add(REALS, t157, 5).add(REALS, t158);
-      break;
-    }
-    case 11:
-    case 31:
-      f.add(INT, 101).add(REALS, 101);
-      break;
-    case 12:
-      f.add(INT, 60).add(REALS, 60);
-      break;
-    case 13:
-      f.add(INT, 10).add(INT, 30).add(REALS, 20).add(REALS, 30, 3);
-      break;
-    case 14: {
-      const INTEGER n = f.size(nc()), n2 = f.size(nc() * nc());
-      f.add(INT, 7);
-      f.add(REALS, 20).add(REALS, n, 5).add(REALS, n2, 2).add(REALS, n, 11).add(REALS, n2, 2);
-      break;
-    }
-    case 15: {
-      const INTEGER t1 = f.size(t(rf::kT1)), t2 = f.size(t(rf::kT2)), t3 = f.size(t(rf::kT3));
-      const INTEGER t3x3 = f.size(3 * t(rf::kT3));
-      f.add(DP, t3);
-      f.add(INT, 4).add(INT, t3, 2).add(INT, t2).add(INT, t1).add(INT, t3x3, 2);
-      f.add(REALS, t2, 6).add(REALS, t1).add(REALS, t2, 2);
-      break;
-    }
-    case 16: {
-      const INTEGER n = f.size(nc()), n3 = f.size(3 * nc());
-      const INTEGER s3 = f.size(5 * nc() * (nc() - 1) / 2);
-      f.add(INT, n);
-      f.add(REALS, 2).add(REALS, n, 2).add(REALS, n3).add(REALS, n).add(REALS, s3, 4);
-      break;
-    }
-    case 17:
-      f.add(REALS, 303, 4);
-      break;
-    case 18:
-      f.add(INT, 10).add(INT, f.size(x(1)));
-      break;
-    case 19:
-    case 20: {
-      // X1..X4, then four sizing values of the component total.
-      const INTEGER x1 = f.size(x(1)), x2 = f.size(x(2)), x3 = f.size(x(3)), x4 = f.size(x(4));
-      const INTEGER n1 = f.size(nt()), n2 = f.size(nt()), n3 = f.size(nt()), n4 = f.size(nt());
-      f.add(INT, 33).add(INT, n1).add(INT, x4, 2).add(INT, n1).add(INT, n2).add(INT, n3);
-      f.add(INT, n4, 2);
-      f.add(REALS, 20).add(REALS, x1, 2).add(REALS, x2, 2).add(REALS, x3, 2);
-      f.add(REALS, n2).add(REALS, n3).add(REALS, n4);
-      break;
-    }
-    case 22:
-    case 23:
-    case 25:
-    case 26: {
-      const INTEGER x1 = f.size(3 * x(1)), x2 = f.size(x(2));
-      f.add(INT, 2).add(INT, x1).add(DBL, x2);
-      break;
-    }
-    case 24:
-    case 27: {
-      for (int k = 1; k <= ent::kExtraDims; ++k) f.size(x(k));
-      f.add(INT, 103);
-      INTEGER d, item_kind;
-      for (INTEGER i = 1; i <= 85; ++i) {
-        PCNS2C(i, d, item_kind);
-        f.add(INT, -d);
-      }
-      for (INTEGER i = 1; i <= 85; ++i) {
-        PCNS2C(i, d, item_kind);
-        f.add(DBL, -(d + 9));
-      }
-      break;
-    }
-    case 28:
-      f.add(INT, 4, 2).add(REALS, 40, 2);
-      break;
-    case 29:
-      f.add(INT, 1).add(REALS, f.size(72));
-      break;
-    case 30:
-      f.add(REALS, 127);
-      break;
-    default:
-      break;
-  }
+  if (kind >= 0 && kind <= sr::kAuxKinds && kParts[kind] != nullptr) kParts[kind](f);
 }
 
 // ---------------------------------------------------------------------------

@@ -133,6 +133,41 @@ class Solver {
   // the factor between the start-point slack and the bound margins.
   static constexpr REAL kH0 = 1e-7;
 
+  // Outcomes of the steps of a run besides its end codes.
+  static constexpr INTEGER kGoOn = -1000;     // the run goes on
+  static constexpr INTEGER kUserStop = -1001; // func asked to stop
+
+  // State of the search kept from one iteration to the next.
+  struct Search {
+    REAL s = 0.0;          // sum of squares at x
+    REAL s_prev = 1e20;    // at the start of the iteration
+    REAL mu_up = 1.0, rho = 0.75, rho3 = 0.25;
+    bool small = false;    // the last step was below the accuracy
+    INTEGER iter = 0;
+    REAL mu_shown = 0.0;   // the last iteration's figures for the report
+    INTEGER sing_shown = 0, trials_shown = 0;
+  };
+  enum class Phase { First, Search, Refine };
+  // State of the trials of one iteration.
+  struct Trials {
+    Phase phase = Phase::First;
+    bool inner = false;
+    REAL mu = 0.0, mu_low = 0.0;
+    REAL d = 0.0, theta = 0.0, best_change = 0.0;
+    INTEGER sing = 0, ntrial = 0;
+    bool tight_reset = false;
+  };
+  enum class Verdict { Accept, Retry, Restore };
+
+  INTEGER start_checks();
+  INTEGER derivative_step();
+  INTEGER convergence(const Search& st, INTEGER maxit);
+  INTEGER iteration(Search& st, REAL& ssq);
+  void hold_bound_variables();
+  void subproblem_step(REAL& mu, INTEGER& sing);
+  REAL trial_point(bool first, REAL& gh, REAL& gd, bool& small);
+  Verdict judge(Search& st, Trials& t, REAL alpha, REAL a, REAL p, REAL gh, REAL gd,
+                INTEGER& end_code);
   bool call(INTEGER flag, REAL* f, INTEGER stop_at);
   REAL sumsq() const;
   bool derivatives();
@@ -524,20 +559,9 @@ void Solver::final_table(REAL s) {
   }
 }
 
-INTEGER Solver::run(INTEGER& maxit, REAL& ssq) {
-  const INTEGER maxit_in = maxit;
-  INTEGER iter = 0;
-  REAL s = 0.0;
-  auto finish = [&](INTEGER code) {
-    maxit = iter;
-    closing(code, iter, maxit_in, s);
-    return code;
-  };
-  auto user_stop = [&] {
-    s = sumsq();
-    ssq = s;
-    return finish(userflag_);
-  };
+// Zeroes the work vectors of a run and checks the start point against the
+// bounds; finds the fixed variables and the bound margins.
+INTEGER Solver::start_checks() {
   for (INTEGER i = 1; i <= n_; ++i) {
     step_(i) = 0.0;
     grad_(i) = 0.0;
@@ -554,7 +578,7 @@ INTEGER Solver::run(INTEGER& maxit, REAL& ssq) {
     const REAL du = (std::fabs(xu_(i)) + 1.0) * 1e-14;
     if (x_(i) >= xu_(i) + du || x_(i) <= xl_(i) - dl) {
       why_ = Why::StartPoint;
-      return finish(1);
+      return 1;
     }
     fixed_(i) = std::fabs(xl_(i) - xu_(i)) < du ? 1 : 0;
     if (!fixed_(i)) ++nvar;
@@ -563,244 +587,286 @@ INTEGER Solver::run(INTEGER& maxit, REAL& ssq) {
   }
   if (m_ < nvar) {
     why_ = Why::FreeVars;
-    return finish(1);
+    return 1;
+  }
+  return kGoOn;
+}
+
+// The first derivatives, after the checks of the difference steps (ider 1)
+// and, with ider 3, of the user's derivatives against differences.
+INTEGER Solver::derivative_step() {
+  if (ider_ == 1) {
+    for (INTEGER i = 1; i <= n_; ++i) {
+      if (!fixed_(i) && IDDIFF(hs_(i), 0.0) == 0) {
+        why_ = Why::ZeroStep;
+        return 1;
+      }
+    }
+  }
+  if (!derivatives()) return kUserStop;
+  if (ider_ == 3) {
+    bool wrong = false;
+    if (!check_derivatives(wrong)) return kUserStop;
+    if (wrong) return 3;
+  }
+  return kGoOn;
+}
+
+// Convergence test at the top of an iteration: no further change of S, or
+// the iteration limit.
+INTEGER Solver::convergence(const Search& st, INTEGER maxit) {
+  const REAL s = st.s;
+  const REAL ds = std::fabs(s - st.s_prev);
+  if ((ds < (1.0 + s) * eps_ && st.small) || ds < (1.0 + s) * 1e-12) {
+    why_ = ds < (1.0 + s) * eps_ && st.small ? Why::Accuracy : Why::NoChange;
+    return nfree_ == n_ ? 0 : -1;
+  }
+  if (st.iter == maxit) return 4;
+  return kGoOn;
+}
+
+// Variables at a bound stay in the subproblem only where moving off the
+// bound lowers S; the others go exactly onto their bound.
+void Solver::hold_bound_variables() {
+  if (nfree_ == n_) return;
+  for (INTEGER k = 1; k <= nsub_;) {
+    const INTEGER v = -list_(k);
+    if (v > 0 && (fixed_(v) || side_(v) * grad_(v) > 1e-14)) {
+      step_(v) = (side_(v) > 0 ? xl_(v) : xu_(v)) - x0_(v);
+      leave(k);
+    } else {
+      ++k;
+    }
+  }
+}
+
+// Subproblem step; rank deficiency raises mu. Variables that started at a
+// bound and would leave the box are held and the rest solved again.
+void Solver::subproblem_step(REAL& mu, INTEGER& sing) {
+  for (;;) {
+    if (nsub_ == 0) break;
+    INTEGER fail = 0;
+    solve(mu, fail);
+    if (fail != 0) {
+      if (sing == 0) sing = fail;
+      mu = mu > 0.0 ? 10.0 * mu : 1e-6;
+      continue;
+    }
+    if (nfree_ == n_) break;
+    bool left = false;
+    for (INTEGER k = 1; k <= nsub_;) {
+      const INTEGER v = -list_(k);
+      if (v > 0 && side_(v) * sol_(k) < -1e-14) {
+        step_(v) = 0.0;
+        for (INTEGER l = k; l < nsub_; ++l) sol_(l) = sol_(l + 1);
+        leave(k);
+        left = true;
+      } else {
+        ++k;
+      }
+    }
+    if (!left || nsub_ == 0) break;
+  }
+  for (INTEGER k = 1; k <= nsub_; ++k) step_(var(k)) = sol_(k);
+}
+
+// Trial point x0 + alpha step with the step length alpha that keeps the
+// subproblem variables inside the box; gh = step . grad, gd = |grad / dsc|^2
+// over the subproblem, small: every step below the accuracy.
+REAL Solver::trial_point(bool first, REAL& gh, REAL& gd, bool& small) {
+  REAL alpha = 1.0;
+  for (INTEGER k = 1; k <= nsub_; ++k) {
+    const INTEGER v = var(k);
+    if (std::fabs(step_(v)) < 1e-14) continue;
+    const REAL xn = x0_(v) + step_(v);
+    REAL lim = alpha;
+    if (xn < xl_(v))
+      lim = std::fabs((xl_(v) - x0_(v)) / step_(v));
+    else if (xn > xu_(v))
+      lim = std::fabs((xu_(v) - x0_(v)) / step_(v));
+    if (lim < alpha) alpha = lim;
+  }
+  for (INTEGER v = 1; v <= n_; ++v) x_(v) = x0_(v) + step_(v);
+  gh = 0.0;
+  gd = 0.0;
+  small = true;
+  for (INTEGER k = 1; k <= nsub_; ++k) {
+    const INTEGER v = var(k);
+    x_(v) = x0_(v) + alpha * step_(v);
+    gh += step_(v) * grad_(v);
+    gd += (grad_(v) / dsc_(v)) * (grad_(v) / dsc_(v));
+    if (!(std::fabs(step_(v)) < (std::fabs(x_(v)) + 1.0) * eps_)) small = false;
+  }
+  if (first) {
+    for (INTEGER v = 1; v <= n_; ++v) acc_(v) = 0.0;
+    for (INTEGER k = 1; k <= nsub_; ++k) acc_(var(k)) = alpha * step_(var(k));
+  }
+  return alpha;
+}
+
+// The verdict on a trial with change a of S against the predicted change p:
+// accept it, try another mu, or end the run back at the iteration's point
+// with end_code.
+Solver::Verdict Solver::judge(Search& st, Trials& t, REAL alpha, REAL a, REAL p, REAL gh,
+                              REAL gd, INTEGER& end_code) {
+  auto make_best = [&] {
+    for (INTEGER k = 1; k <= nsub_; ++k) acc_(var(k)) = alpha * step_(var(k));
+    t.best_change = a;
+  };
+  // Refinement decision: accept, or bisect the bracket [mu_low, mu_up].
+  auto refine = [&](REAL r) {
+    const bool ok = p * st.rho3 <= r && r <= -p * st.rho;
+    const bool tight = (st.mu_up + 0.001) * 0.001 > st.mu_up - t.mu_low;
+    if (!ok && !tight) {
+      t.mu = (st.mu_up + t.mu_low) / 2.0;
+      return Verdict::Retry;
+    }
+    st.mu_up = t.mu;
+    st.rho = 0.75;
+    st.rho3 = 0.25;
+    t.tight_reset = tight;
+    return Verdict::Accept;
+  };
+
+  if (nsub_ == 0) return Verdict::Accept;
+  if (gh > 0.0) {
+    end_code = 5;
+    return Verdict::Restore;
+  }
+  if (t.phase == Phase::Refine) {
+    const REAL r = a - p;
+    if (r < 0.0) {
+      make_best();
+      st.mu_up = t.mu;
+    } else {
+      t.mu_low = t.mu;
+    }
+    return refine(r);
+  }
+  if (t.phase == Phase::First) {
+    if (a <= (1.0 - st.rho) * p) return Verdict::Accept;
+    t.inner = (-p < eps_ * (1.0 + st.s_prev) * alpha && st.small) ||
+              -p < (1.0 + st.s_prev) * alpha * 1e-12;
+    if (IDDIFF(st.mu_up, 1.0) == 0) st.rho = 0.075;
+    st.rho3 = st.rho / 3.0;
+    t.d = a - p;
+    t.theta = (0.5 * gd / st.s_prev) / 1e-14;
+    if (t.theta < st.mu_up && t.mu_low < 0.1 * t.theta) st.mu_up = 0.6 * t.theta;
+    t.phase = Phase::Search;
+  }
+  // Search upward for a mu at which the change of S turns from worse than
+  // predicted to better.
+  const REAL r = a - p;
+  if ((r < 0.0) == (t.d < 0.0)) {
+    if (st.mu_up < t.theta) {
+      t.mu_low = t.mu;
+      t.mu = st.mu_up;
+      st.mu_up *= 10.0;
+      return Verdict::Retry;
+    }
+    end_code = t.inner ? (nfree_ == n_ ? -2 : -3) : 5;
+    return Verdict::Restore;
+  }
+  if (t.inner) {
+    end_code = nfree_ == n_ ? 0 : -1;
+    return Verdict::Restore;
+  }
+  make_best();
+  st.mu_up = t.mu;
+  t.phase = Phase::Refine;
+  return refine(r);
+}
+
+// One iteration from the point x: trials of the step for rising mu until one
+// is accepted, then the derivatives at the new point.
+INTEGER Solver::iteration(Search& st, REAL& ssq) {
+  st.s_prev = st.s;
+  for (INTEGER i = 1; i <= n_; ++i) x0_(i) = x_(i);
+  ++st.iter;
+  nsub_ = n_;
+  hold_bound_variables();
+
+  Trials t;
+  for (;;) {
+    subproblem_step(t.mu, t.sing);
+    REAL gh, gd;
+    const REAL alpha = trial_point(t.phase == Phase::First, gh, gd, st.small);
+    const REAL p = alpha * 0.5 * gh;
+
+    if (!call(1, f_.p, 10)) return kUserStop;
+    st.s = sumsq();
+    const REAL a = st.s - st.s_prev;
+    trial_line(++t.ntrial, t.mu, alpha, a, p);
+
+    INTEGER end_code = 0;
+    const Verdict v = judge(st, t, alpha, a, p, gh, gd, end_code);
+    if (v == Verdict::Restore) {
+      // Back to the point of the iteration, which is not counted.
+      for (INTEGER i = 1; i <= n_; ++i) x_(i) = x0_(i);
+      st.s = st.s_prev;
+      --st.iter;
+      if (!call(1, f_.p, 10)) return kUserStop;
+      why_ = Why::Inner;
+      ssq = st.s;
+      return end_code;
+    }
+    if (v == Verdict::Accept) break;
   }
 
-  if (!call(1, f_.p, 10)) return user_stop();
+  if (t.tight_reset) {
+    // Back to the best trial of the search.
+    for (INTEGER i = 1; i <= n_; ++i) x_(i) = x0_(i) + acc_(i);
+    st.s = st.s_prev + t.best_change;
+    if (ider_ <= 1) {
+      // f_ still holds the last trial's residuals; the differences need
+      // those of the point itself.
+      if (!call(1, f_.p, 10)) return kUserStop;
+      st.s = sumsq();
+    }
+  }
+  ssq = st.s;
+  st.mu_shown = t.mu;
+  st.sing_shown = t.sing;
+  st.trials_shown = t.ntrial;
+  if (!derivatives()) return kUserStop;
+  return kGoOn;
+}
+
+INTEGER Solver::run(INTEGER& maxit, REAL& ssq) {
+  const INTEGER maxit_in = maxit;
+  Search st;
+  auto finish = [&](INTEGER code) {
+    if (code == kUserStop) {
+      st.s = sumsq();
+      ssq = st.s;
+      code = userflag_;
+    }
+    maxit = st.iter;
+    closing(code, st.iter, maxit_in, st.s);
+    return code;
+  };
+
+  if (const INTEGER code = start_checks(); code != kGoOn) return finish(code);
+  if (!call(1, f_.p, 10)) return finish(kUserStop);
   for (INTEGER r = 1; r <= m_; ++r) {
     if (std::fabs(f_(r)) > 1e10) {
       ssq = 0.0;
       return finish(2);
     }
   }
-  s = sumsq();
-  ssq = s;
+  st.s = sumsq();
+  ssq = st.s;
   if (maxit < 0) return finish(4);
-  if (ider_ == 1) {
-    for (INTEGER i = 1; i <= n_; ++i) {
-      if (!fixed_(i) && IDDIFF(hs_(i), 0.0) == 0) {
-        why_ = Why::ZeroStep;
-        return finish(1);
-      }
-    }
-  }
-  if (!derivatives()) return user_stop();
-  if (ider_ == 3) {
-    bool wrong = false;
-    if (!check_derivatives(wrong)) return user_stop();
-    if (wrong) return finish(3);
-  }
+  if (const INTEGER code = derivative_step(); code != kGoOn) return finish(code);
 
-  REAL mu_up = 1.0, rho = 0.75, rho3 = 0.25;
-  REAL s_prev = 1e20;
-  bool small = false;
-  REAL mu_shown = 0.0;
-  INTEGER sing_shown = 0, trials_shown = 0;
   for (;;) {
     active_set();
-    iteration_report(iter, s, mu_shown, sing_shown, trials_shown);
-    const REAL ds = std::fabs(s - s_prev);
-    if ((ds < (1.0 + s) * eps_ && small) || ds < (1.0 + s) * 1e-12) {
-      why_ = ds < (1.0 + s) * eps_ && small ? Why::Accuracy : Why::NoChange;
-      ssq = s;
-      return finish(nfree_ == n_ ? 0 : -1);
+    iteration_report(st.iter, st.s, st.mu_shown, st.sing_shown, st.trials_shown);
+    if (const INTEGER code = convergence(st, maxit); code != kGoOn) {
+      ssq = st.s;
+      return finish(code);
     }
-    if (iter == maxit) {
-      ssq = s;
-      return finish(4);
-    }
-    s_prev = s;
-    for (INTEGER i = 1; i <= n_; ++i) x0_(i) = x_(i);
-    REAL mu = 0.0, mu_low = 0.0;
-    ++iter;
-    nsub_ = n_;
-
-    // Variables at a bound stay in the subproblem only where moving off the
-    // bound lowers S; the others go exactly onto their bound.
-    if (nfree_ < n_) {
-      for (INTEGER k = 1; k <= nsub_;) {
-        const INTEGER v = -list_(k);
-        if (v > 0 && (fixed_(v) || side_(v) * grad_(v) > 1e-14)) {
-          step_(v) = (side_(v) > 0 ? xl_(v) : xu_(v)) - x0_(v);
-          leave(k);
-        } else {
-          ++k;
-        }
-      }
-    }
-
-    enum class Trial { First, Search, Refine } trial = Trial::First;
-    bool inner = false;
-    REAL d = 0.0, theta = 0.0, best_change = 0.0;
-    INTEGER sing = 0, ntrial = 0;
-    bool tight_reset = false;
-    for (;;) {
-      // Subproblem step; rank deficiency raises mu. Variables that started
-      // at a bound and would leave the box are held and the rest solved again.
-      for (;;) {
-        if (nsub_ == 0) break;
-        INTEGER fail = 0;
-        solve(mu, fail);
-        if (fail != 0) {
-          if (sing == 0) sing = fail;
-          mu = mu > 0.0 ? 10.0 * mu : 1e-6;
-          continue;
-        }
-        if (nfree_ == n_) break;
-        bool left = false;
-        for (INTEGER k = 1; k <= nsub_;) {
-          const INTEGER v = -list_(k);
-          if (v > 0 && side_(v) * sol_(k) < -1e-14) {
-            step_(v) = 0.0;
-            for (INTEGER l = k; l < nsub_; ++l) sol_(l) = sol_(l + 1);
-            leave(k);
-            left = true;
-          } else {
-            ++k;
-          }
-        }
-        if (!left || nsub_ == 0) break;
-      }
-      for (INTEGER k = 1; k <= nsub_; ++k) step_(var(k)) = sol_(k);
-
-      // Step length that keeps the subproblem variables inside the box.
-      REAL alpha = 1.0;
-      for (INTEGER k = 1; k <= nsub_; ++k) {
-        const INTEGER v = var(k);
-        if (std::fabs(step_(v)) < 1e-14) continue;
-        const REAL xn = x0_(v) + step_(v);
-        REAL lim = alpha;
-        if (xn < xl_(v))
-          lim = std::fabs((xl_(v) - x0_(v)) / step_(v));
-        else if (xn > xu_(v))
-          lim = std::fabs((xu_(v) - x0_(v)) / step_(v));
-        if (lim < alpha) alpha = lim;
-      }
-      for (INTEGER v = 1; v <= n_; ++v) x_(v) = x0_(v) + step_(v);
-      REAL gh = 0.0, gd = 0.0;
-      small = true;
-      for (INTEGER k = 1; k <= nsub_; ++k) {
-        const INTEGER v = var(k);
-        x_(v) = x0_(v) + alpha * step_(v);
-        gh += step_(v) * grad_(v);
-        gd += (grad_(v) / dsc_(v)) * (grad_(v) / dsc_(v));
-        if (!(std::fabs(step_(v)) < (std::fabs(x_(v)) + 1.0) * eps_)) small = false;
-      }
-      if (trial == Trial::First) {
-        for (INTEGER v = 1; v <= n_; ++v) acc_(v) = 0.0;
-        for (INTEGER k = 1; k <= nsub_; ++k) acc_(var(k)) = alpha * step_(var(k));
-      }
-      const REAL p = alpha * 0.5 * gh;
-
-      if (!call(1, f_.p, 10)) return user_stop();
-      s = sumsq();
-      const REAL a = s - s_prev;
-      trial_line(++ntrial, mu, alpha, a, p);
-
-      auto make_best = [&] {
-        for (INTEGER k = 1; k <= nsub_; ++k) acc_(var(k)) = alpha * step_(var(k));
-        best_change = a;
-      };
-      // Refinement decision: accept, or bisect the bracket [mu_low, mu_up].
-      auto refine = [&](REAL r) {
-        const bool ok = p * rho3 <= r && r <= -p * rho;
-        const bool tight = (mu_up + 0.001) * 0.001 > mu_up - mu_low;
-        if (!ok && !tight) {
-          mu = (mu_up + mu_low) / 2.0;
-          return false;
-        }
-        mu_up = mu;
-        rho = 0.75;
-        rho3 = 0.25;
-        tight_reset = tight;
-        return true;
-      };
-
-      bool accept = false, restore = false;
-      INTEGER end_code = 0;
-      if (nsub_ == 0) {
-        accept = true;
-      } else if (gh > 0.0) {
-        end_code = 5;
-        restore = true;
-      } else if (trial == Trial::Refine) {
-        const REAL r = a - p;
-        if (r < 0.0) {
-          make_best();
-          mu_up = mu;
-        } else {
-          mu_low = mu;
-        }
-        accept = refine(r);
-      } else {
-        if (trial == Trial::First) {
-          if (a <= (1.0 - rho) * p) {
-            accept = true;
-          } else {
-            inner = (-p < eps_ * (1.0 + s_prev) * alpha && small) ||
-                    -p < (1.0 + s_prev) * alpha * 1e-12;
-            if (IDDIFF(mu_up, 1.0) == 0) rho = 0.075;
-            rho3 = rho / 3.0;
-            d = a - p;
-            theta = (0.5 * gd / s_prev) / 1e-14;
-            if (theta < mu_up && mu_low < 0.1 * theta) mu_up = 0.6 * theta;
-            trial = Trial::Search;
-          }
-        }
-        if (!accept) {
-          // Search upward for a mu at which the change of S turns from
-          // worse than predicted to better.
-          const REAL r = a - p;
-          if ((r < 0.0) == (d < 0.0)) {
-            if (mu_up < theta) {
-              mu_low = mu;
-              mu = mu_up;
-              mu_up *= 10.0;
-            } else {
-              end_code = inner ? (nfree_ == n_ ? -2 : -3) : 5;
-              restore = true;
-            }
-          } else if (inner) {
-            end_code = nfree_ == n_ ? 0 : -1;
-            restore = true;
-          } else {
-            make_best();
-            mu_up = mu;
-            trial = Trial::Refine;
-            accept = refine(r);
-          }
-        }
-      }
-
-      if (restore) {
-        // Back to the point of the iteration, which is not counted.
-        for (INTEGER v = 1; v <= n_; ++v) x_(v) = x0_(v);
-        s = s_prev;
-        --iter;
-        if (!call(1, f_.p, 10)) return user_stop();
-        why_ = Why::Inner;
-        ssq = s;
-        return finish(end_code);
-      }
-      if (accept) break;
-    }
-
-    if (tight_reset) {
-      // Back to the best trial of the search.
-      for (INTEGER v = 1; v <= n_; ++v) x_(v) = x0_(v) + acc_(v);
-      s = s_prev + best_change;
-      if (ider_ <= 1) {
-        // f_ still holds the last trial's residuals; the differences need
-        // those of the point itself.
-        if (!call(1, f_.p, 10)) return user_stop();
-        s = sumsq();
-      }
-    }
-    ssq = s;
-    mu_shown = mu;
-    sing_shown = sing;
-    trials_shown = ntrial;
-    if (!derivatives()) return user_stop();
+    if (const INTEGER code = iteration(st, ssq); code != kGoOn) return finish(code);
   }
 }
 
