@@ -193,7 +193,7 @@ void PAOPEN(Str dbname, Str workdir, INTEGER& iout, INTEGER& ierr) {
     OPEN2(base, workdir, iout, 0);
     return;
   }
-  ierr = 1;
+  ierr = pa::kFailed;
   if (funit_exists(base + kZipExt)) ERABRT(" ", " ", " ", kTxzMessage);
 }
 
@@ -216,7 +216,7 @@ void PAMISC(INTEGER& ncomp, INTEGER& nstrm, INTEGER& nunit, INTEGER& ierr) {
   ierr = 0;
   if (isol == 0) {
     PA1000(kNoSolution);
-    ierr = 1;
+    ierr = pa::kFailed;
   }
   bool over = false;
   auto limit = [&over](Str what, INTEGER count, INTEGER max) {
@@ -329,7 +329,7 @@ void PADATA(Str cls, Str attr, Str objid, PaReals rval, PaInts ival, PaTexts cva
     return;
   }
   PA1006(cls);
-  ierr = 1;
+  ierr = pa::kFailed;
 }
 
 }  // namespace tvx
@@ -341,12 +341,20 @@ using tvx::INTEGER;
 
 TVX_EXPORT void PAOPEN(const char* dbname, int dbname_len, const char* workdir, int workdir_len,
                        int* iout, int* ierr) {
-  if (iout == nullptr || ierr == nullptr) return;
+  if (ierr == nullptr) return;
+  if (iout == nullptr) {
+    *ierr = tvx::pa::kFailed;
+    return;
+  }
   tvx::PAOPEN(tvx::ctext(dbname, dbname_len), tvx::ctext(workdir, workdir_len), *iout, *ierr);
 }
 
 TVX_EXPORT void PAMISC(int* ncomp, int* nstrm, int* nunit, int* ierr) {
-  if (ncomp == nullptr || nstrm == nullptr || nunit == nullptr || ierr == nullptr) return;
+  if (ierr == nullptr) return;
+  if (ncomp == nullptr || nstrm == nullptr || nunit == nullptr) {
+    *ierr = tvx::pa::kFailed;
+    return;
+  }
   tvx::PAMISC(*ncomp, *nstrm, *nunit, *ierr);
 }
 
@@ -359,8 +367,11 @@ TVX_EXPORT void PADATR(const char* cls, int cls_len, const char* attr, int attr_
                        const char* objid, int objid_len, float* values, int* nval, int* iuom,
                        int* idim, int* ierr) {
   using namespace tvx;
-  if (values == nullptr || nval == nullptr || iuom == nullptr || idim == nullptr || ierr == nullptr)
+  if (ierr == nullptr) return;
+  if (values == nullptr || nval == nullptr || iuom == nullptr || idim == nullptr) {
+    *ierr = pa::kFailed;
     return;
+  }
   const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
   PaBuffers& b = g_pabuf;
   INTEGER lcval = 0, itype = pa::kReal;
@@ -374,14 +385,18 @@ TVX_EXPORT void PADATR(const char* cls, int cls_len, const char* attr, int attr_
   for (INTEGER k = 0; k < n; ++k) values[k] = static_cast<SINGLE>(b.result[k]);
   if (itype != pa::kReal) {
     PA1004(c, a, kPaKindReal);
-    *ierr = 1;
+    *ierr = pa::kFailed;
   }
 }
 
 TVX_EXPORT void PADATI(const char* cls, int cls_len, const char* attr, int attr_len,
                        const char* objid, int objid_len, int* values, int* nval, int* ierr) {
   using namespace tvx;
-  if (values == nullptr || nval == nullptr || ierr == nullptr) return;
+  if (ierr == nullptr) return;
+  if (values == nullptr || nval == nullptr) {
+    *ierr = pa::kFailed;
+    return;
+  }
   const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
   PaBuffers& b = g_pabuf;
   INTEGER lcval = 0, itype = pa::kInteger, iuom = 0, idim = 0;
@@ -389,7 +404,7 @@ TVX_EXPORT void PADATI(const char* cls, int cls_len, const char* attr, int attr_
          text_area(b.text_scratch, 1), lcval, *nval, itype, iuom, idim, *ierr);
   if (itype != pa::kInteger) {
     PA1004(c, a, kPaKindInt);
-    *ierr = 1;
+    *ierr = pa::kFailed;
   }
 }
 
@@ -397,7 +412,11 @@ TVX_EXPORT void PADATC(const char* cls, int cls_len, const char* attr, int attr_
                        const char* objid, int objid_len, char* values, int values_len,
                        int* lcval, int* nval, int* ierr) {
   using namespace tvx;
-  if (values == nullptr || lcval == nullptr || nval == nullptr || ierr == nullptr) return;
+  if (ierr == nullptr) return;
+  if (values == nullptr || lcval == nullptr || nval == nullptr) {
+    *ierr = pa::kFailed;
+    return;
+  }
   const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
   PaBuffers& b = g_pabuf;
   INTEGER itype = pa::kText, iuom = 0, idim = 0;
@@ -405,7 +424,7 @@ TVX_EXPORT void PADATC(const char* cls, int cls_len, const char* attr, int attr_
          text_area(values, values_len), *lcval, *nval, itype, iuom, idim, *ierr);
   if (itype != pa::kText) {
     PA1004(c, a, kPaKindText);
-    *ierr = 1;
+    *ierr = pa::kFailed;
   }
 }
 

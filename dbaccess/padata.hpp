@@ -33,6 +33,10 @@ inline constexpr int kNumLen = 4;        // item length the readers set for numb
 inline constexpr int kMaxValues = 20000; // the query result buffer; also every other area
 inline constexpr int kLineLen = 200;     // message line
 // Value kinds.
+// Status of the query functions: done, or failed (no answer).
+inline constexpr INTEGER kDone = 0;
+inline constexpr INTEGER kFailed = 1;
+
 inline constexpr INTEGER kReal = 0;
 inline constexpr INTEGER kInteger = 1;
 inline constexpr INTEGER kText = 2;

@@ -23,7 +23,7 @@ FChar<kUomLabelLen> PAUOMS(INTEGER idim, INTEGER iset, INTEGER& ierr) {
   FChar<kUomLabelLen> label;
   ierr = 0;
   if (idim == 0 || !(dmtab::is_set(iset) || dmtab::is_code(iset))) {
-    ierr = 1;
+    ierr = kUomFailed;
     return label;
   }
   if (idim == -1) {
@@ -51,7 +51,11 @@ void PAUOMSUB(Txt label, INTEGER idim, INTEGER iset, INTEGER& ierr) {
 }  // namespace tvx
 
 TVX_EXPORT void PAUOM1(const int* idim, const int* iset, int* ierr, char* label, int label_len) {
-  if (idim == nullptr || iset == nullptr || ierr == nullptr) return;
+  if (ierr == nullptr) return;
+  if (idim == nullptr || iset == nullptr) {
+    *ierr = tvx::kUomFailed;
+    return;
+  }
   const auto text = tvx::PAUOMS(*idim, *iset, *ierr);
   if (label == nullptr || label_len <= 0) return;
   const int n = std::min(label_len, tvx::kUomLabelLen);

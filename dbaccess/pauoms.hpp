@@ -9,6 +9,7 @@
 namespace tvx {
 
 inline constexpr int kUomLabelLen = 30;
+inline constexpr INTEGER kUomFailed = 1;  // status: no label for the class and set
 
 // Label of dimension class idim in unit set iset (0..7, or a unit code
 // 10..162). idim: 0 no dimension; -1 the ratio of the units of classes 24
@@ -25,6 +26,6 @@ void PAUOMSUB(Txt label, INTEGER idim, INTEGER iset, INTEGER& ierr);
 }  // namespace tvx
 
 // Exported form of PAUOMS: writes the label's first min(label_len, 30)
-// characters and nothing beyond; nothing at all when an argument address is
-// null.
+// characters and nothing beyond. A null class or set address sets the status
+// to 1 (when its address is not null) and nothing else.
 TVX_EXPORT void PAUOM1(const int* idim, const int* iset, int* ierr, char* label, int label_len);

@@ -21,6 +21,9 @@
 extern "C" {
 #endif
 
+/* A null address of any argument but the status sets the status to 1 and
+ * does nothing else; a null status address does nothing at all. */
+
 /* The largest number of values one query hands out. */
 #define TARVEX_MAX_VALUES 20000
 

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "datamgr/cminit.hpp"
+#include "dbaccess/pauoms.hpp"
 #include "patest.hpp"
 
 namespace tvx::dbtest {
@@ -382,18 +384,41 @@ TEST_F(PaData, AReadersOwnStatusReachesTheClient) {
   g_status = 0;
 }
 
-// Null addresses and negative lengths are refused without a crash.
+// Null addresses and negative lengths are refused without a crash; a usable
+// status address always receives the status (1 for a refused call).
 TEST_F(PaData, NullArgumentsDoNothing) {
   int n = -3, iuom = 1, idim = 0, ierr = -3;
   float v[8];
-  ::PADATR("COMPS", 5, "MolWeight", 9, " ", 1, nullptr, &n, &iuom, &idim, &ierr);
-  ::PADATI("COMPS", 5, "MolWeight", 9, " ", 1, nullptr, &n, &ierr);
-  ::PADATC("COMPS", 5, "IDS", 3, " ", 1, nullptr, 16, &n, &n, &ierr);
-  ::PAMISC(nullptr, &n, &n, &ierr);
+  int iv[8];
+  char cv[16];
+  const struct {
+    const char* what;
+    std::function<void(int*)> call;
+  } refused[] = {
+      {"PADATR values", [&](int* st) { ::PADATR("COMPS", 5, "MolWeight", 9, " ", 1, nullptr, &n, &iuom, &idim, st); }},
+      {"PADATR count", [&](int* st) { ::PADATR("COMPS", 5, "MolWeight", 9, " ", 1, v, nullptr, &iuom, &idim, st); }},
+      {"PADATR unit set", [&](int* st) { ::PADATR("COMPS", 5, "MolWeight", 9, " ", 1, v, &n, nullptr, &idim, st); }},
+      {"PADATR class", [&](int* st) { ::PADATR("COMPS", 5, "MolWeight", 9, " ", 1, v, &n, &iuom, nullptr, st); }},
+      {"PADATI values", [&](int* st) { ::PADATI("COMPS", 5, "MolWeight", 9, " ", 1, nullptr, &n, st); }},
+      {"PADATI count", [&](int* st) { ::PADATI("COMPS", 5, "MolWeight", 9, " ", 1, iv, nullptr, st); }},
+      {"PADATC values", [&](int* st) { ::PADATC("COMPS", 5, "IDS", 3, " ", 1, nullptr, 16, &n, &n, st); }},
+      {"PADATC length", [&](int* st) { ::PADATC("COMPS", 5, "IDS", 3, " ", 1, cv, 16, nullptr, &n, st); }},
+      {"PADATC count", [&](int* st) { ::PADATC("COMPS", 5, "IDS", 3, " ", 1, cv, 16, &n, nullptr, st); }},
+      {"PAMISC", [&](int* st) { ::PAMISC(nullptr, &n, &n, st); }},
+      {"PAOPEN", [&](int* st) { ::PAOPEN(nullptr, 0, nullptr, 0, nullptr, st); }},
+      {"PAUOM1", [&](int* st) { ::PAUOM1(nullptr, &iuom, st, cv, 16); }},
+  };
+  for (const auto& r : refused) {
+    ierr = -3;
+    r.call(&ierr);
+    EXPECT_EQ(ierr, 1) << r.what;
+    r.call(nullptr);  // no status address: nothing at all
+    EXPECT_EQ(n, -3) << r.what;
+    EXPECT_EQ(iuom, 1) << r.what;
+  }
+  ierr = -3;
   ::DBMISC(&n, nullptr, &n, &n);
-  ::PAOPEN(nullptr, 0, nullptr, 0, nullptr, &ierr);
   EXPECT_EQ(n, -3);
-  EXPECT_EQ(ierr, -3);
   ::PADATR(nullptr, 0, "MolWeight", 9, " ", 1, v, &n, &iuom, &idim, &ierr);
   EXPECT_EQ(ierr, 1) << "a null class is a blank class";
   ::PADATR("COMPS", -5, "MolWeight", 9, " ", 1, v, &n, &iuom, &idim, &ierr);
