@@ -1,3 +1,5 @@
+// Company entry points: the edition start-up succeeds and the Reid vapour
+// pressure entry answers zero, as the entries are specified to.
 #include "company/edinit.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Company water-liquid entry: the results keep the values the caller preset
+// (checked word for word).
 #include "company/edlwat.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Problem data set restore and save: defaults for undefined entries, entered
+// values in effect, short sectors, and a save/restore round trip.
 #include "datamgr/bpolds.hpp"
 
 #include "dstest.hpp"

@@ -1,3 +1,6 @@
+// Core arena: allocation, release and the free tree, checked after every
+// step against the arena's invariants (guard words, no adjacent free blocks,
+// AVL order) and against hand-built trees; fatal paths by death tests.
 #include "datamgr/cminit.hpp"
 
 #include <gtest/gtest.h>

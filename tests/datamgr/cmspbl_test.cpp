@@ -1,3 +1,5 @@
+// Special core blocks: user and special blocks laid out in the arena and read
+// and written through the component pointers, against hand-worked positions.
 #include "datamgr/cmspbl.hpp"
 
 #include "datamgr/coolds.hpp"

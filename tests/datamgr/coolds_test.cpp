@@ -1,3 +1,5 @@
+// Component data set restore, save and clear: round trips, short class
+// sectors, optional blocks never read, and the fatal ends of bad data sets.
 #include "datamgr/coolds.hpp"
 
 #include "datamgr/cmspbl.hpp"

@@ -1,3 +1,5 @@
+// Unit-of-measure data sets: the support file restores the source tables,
+// problem tables overlay it, and only a writable support file is saved.
 #include "datamgr/d1olds.hpp"
 
 #include <sys/stat.h>

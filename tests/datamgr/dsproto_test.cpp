@@ -1,3 +1,5 @@
+// Data set protocol: header rewrites, master block updates, flushes of changed
+// slots only, index round trips, and the fatal ends of missing or bad sets.
 #include "datamgr/dsproto.hpp"
 
 #include <functional>

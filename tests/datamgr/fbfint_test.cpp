@@ -1,3 +1,5 @@
+// Flat typed blocks and shortcut blocks: round trips, rewrites and moves, size
+// checks, and the end of the run when no room is left (before any write).
 #include "datamgr/fbfint.hpp"
 
 #include "sbtest.hpp"

@@ -1,3 +1,6 @@
+// Index blocks: add, get, put and delete by name and number, round trips
+// through the file, and stored indexes with wrong lengths or patched words
+// refused; the stream index at its real size.
 #include "datamgr/fbibeg.hpp"
 
 #include <cstdio>
@@ -22,12 +25,8 @@ struct Entry {
   bool operator==(const Entry&) const = default;
 };
 
-class Index : public BlockLayer {
+class Index : public OpenBlock {
  protected:
-  void TearDown() override {
-    h_ = kUnassigned;
-    BlockLayer::TearDown();
-  }
 
   // Opens an index with pointer length 3, name length 12, 2 data words.
   INTEGER begin(const Ptr& p, INTEGER pagelen = 3, INTEGER maxpages = 1, INTEGER ptrlen = 3,
@@ -36,12 +35,7 @@ class Index : public BlockLayer {
     FBIBEG(ptrlen, namelen, datalen, pagelen, maxpages, h_, p.data(), status);
     return status;
   }
-  Ptr end() {
-    Ptr p{};
-    FBIEND(h_, p.data());
-    EXPECT_EQ(h_, kUnassigned);
-    return p;
-  }
+  Ptr end() { return end_with(FBIEND); }
 
   // By name; returns the entry number (0 when refused).
   INTEGER by_name(INTEGER option, const std::string& name, INTEGER mode, Ptr* p = nullptr,
@@ -92,8 +86,6 @@ class Index : public BlockLayer {
     FBFINT(2, p.data(), static_cast<INTEGER>(v.size()), v.data(), status);
     return p;
   }
-
-  INTEGER h_ = kUnassigned;
 };
 
 TEST_F(Index, NewIndexAddsGetsPutsAndDeletes) {

@@ -1,3 +1,5 @@
+// Paged blocks: pointer, character and integer entries through the page
+// buffer, directory growth, argument checks and checks of stored pages.
 #include "datamgr/fbpbeg.hpp"
 
 #include "sbtest.hpp"
@@ -8,23 +10,14 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
-class Paged : public BlockLayer {
+class Paged : public OpenBlock {
  protected:
-  void TearDown() override {
-    h_ = kUnassigned;
-    BlockLayer::TearDown();
-  }
   INTEGER begin(INTEGER type, INTEGER entlen, INTEGER pagelen, INTEGER maxpages, const Ptr& p) {
     INTEGER status = -1;
     FBPBEG(type, entlen, pagelen, maxpages, h_, p.data(), status);
     return status;
   }
-  Ptr end() {
-    Ptr p{};
-    FBPEND(h_, p.data());
-    EXPECT_EQ(h_, kUnassigned);
-    return p;
-  }
+  Ptr end() { return end_with(FBPEND); }
   Ptr get(INTEGER e) {
     Ptr p{};
     p.fill(-1);
@@ -42,8 +35,6 @@ class Paged : public BlockLayer {
     FBPCHR(kFbWrite, h_, e, Txt(s.data(), 40));
   }
   static Ptr ptr(INTEGER addr) { return {0, 4, 0, 26, 26, 24, 0, addr, 0}; }
-
-  INTEGER h_ = kUnassigned;
 };
 
 TEST_F(Paged, PointerEntriesGrowTheDirectory) {

@@ -1,3 +1,5 @@
+// File groups: attach and detach with their identities, read-only access,
+// reattach, no leaked files, and the errors of attaching and of addresses.
 #include "datamgr/fiatch.hpp"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// File unit pool: reserved console units, runs of units, reserve conflicts,
+// and the abort texts naming the failing routine and its caller.
 #include "datamgr/fiinit.hpp"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// Block transfers: whole and partial reads and writes checked against a simple
+// in-memory model of the file, their bounds, the cache and the statistics.
 #include "datamgr/fileio.hpp"
 
 #include <gmock/gmock.h>

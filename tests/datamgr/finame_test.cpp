@@ -1,3 +1,5 @@
+// File names: split into parts and built from parts and defaults, with parts
+// that do not fit never cut (hand-worked cases).
 #include "datamgr/finame.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Free-space management: which unit takes a block, reuse of freed space, the
+// hole sort and its limits, and random use never handing out a record twice.
 #include "datamgr/finew.hpp"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// Global blocks: round trip of all seven, presets and copies word by word,
+// short stored arrays, and the title texts where the title reader looks.
 #include "datamgr/gblock.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Core objects: saving with and without objects, flushes writing only changed
+// objects and freeing every area.
 #include "datamgr/gomold.hpp"
 
 #include "datamgr/sbfmt.hpp"

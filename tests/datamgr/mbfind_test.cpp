@@ -1,3 +1,5 @@
+// Master block: layout, put/get/find/replace, a full block, corrupt blocks, and
+// a database saved and reopened (including random corruption).
 #include "datamgr/mbfind.hpp"
 
 #include <cstdio>

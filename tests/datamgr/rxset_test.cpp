@@ -1,3 +1,5 @@
+// Reaction records: set-up publishes sectors and areas, evicted changed
+// records are written back, identifier searches and counts, load and reset.
 #include "datamgr/rxset.hpp"
 
 #include "enttest.hpp"

@@ -1,3 +1,5 @@
+// Sectored block layout: offsets and lengths against hand-worked layouts,
+// negative (sized) counts, arena placement and the argument checks.
 #include "datamgr/sbfmt.hpp"
 
 #include <tuple>
@@ -168,19 +170,7 @@ TEST(LayoutCounts, PositionsFollowTheBase) {
   EXPECT_EQ(g_sb.position(sb::kInt, 1), 32);
 }
 
-class LayoutArena : public ::testing::Test {
- protected:
-  void SetUp() override {
-    g_msg_sink = throw_abort;
-    erabrt_reset();
-    CMINIT(0, 0, 0);
-    SBINIT();
-  }
-  void TearDown() override {
-    g_msg_sink = nullptr;
-    erabrt_reset();
-  }
-};
+using LayoutArena = BlockTables;
 
 TEST_F(LayoutArena, SingleSectorBlock) {
   INTEGER len = 0, core = kUnassigned, ierr = 0;

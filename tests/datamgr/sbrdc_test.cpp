@@ -1,3 +1,5 @@
+// Sectored block read and write: round trips of every kind, rewrite in place or
+// move, corrupt stored headers, and tree deletion freeing each block once.
 #include "datamgr/sbrdc.hpp"
 
 #include "sbtest.hpp"

@@ -1,3 +1,5 @@
+// Disk-pointer sectors: full, three-word and six-word entries, arena blocks
+// against arrays, length checks, and the refusals that end the run.
 #include "datamgr/sbsetc.hpp"
 
 #include "sbtest.hpp"
@@ -12,13 +14,10 @@ using ::testing::HasSubstr;
 // six 9-word entries (1..3 full, 4 names sector 2 of 3-word entries, 5 names
 // sector 3 of 6-word entries counted by sizing value 1, 6 names sector 4 of
 // 4-word entries); sector 5 has one 8-word entry.
-class Pointers : public ::testing::Test {
+class Pointers : public BlockTables {
  protected:
   void SetUp() override {
-    g_msg_sink = throw_abort;
-    erabrt_reset();
-    CMINIT(0, 0, 0);
-    SBINIT();
+    BlockTables::SetUp();
     const INTEGER n[5] = {6, 3, -1, 2, 1}, el[5] = {9, 3, 6, 4, 8}, siz[1] = {2};
     SbLayout l;
     l.kind(sb::kDP, 5, n, el).sizing(1, siz);
@@ -31,10 +30,6 @@ class Pointers : public ::testing::Test {
     word1(4) = 2;
     word1(5) = 3;
     word1(6) = 4;
-  }
-  void TearDown() override {
-    g_msg_sink = nullptr;
-    erabrt_reset();
   }
   INTEGER len() const { return static_cast<INTEGER>(b_.size()); }
   // Word w of entry e of sector s.

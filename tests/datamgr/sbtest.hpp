@@ -104,4 +104,39 @@ class BlockLayer : public FileLayer {
   INTEGER seq_ = 0;
 };
 
+// Arena and block tables started afresh, with aborts thrown as exceptions
+// (the fixture of the block layout and pointer tests, which need no files).
+class BlockTables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_msg_sink = throw_abort;
+    erabrt_reset();
+    CMINIT(0, 0, 0);
+    SBINIT();
+  }
+  void TearDown() override {
+    g_msg_sink = nullptr;
+    erabrt_reset();
+  }
+};
+
+// The block layer with one typed block (index or paged) open by its handle,
+// which is forgotten before the layer is torn down.
+class OpenBlock : public BlockLayer {
+ protected:
+  void TearDown() override {
+    h_ = kUnassigned;
+    BlockLayer::TearDown();
+  }
+  // Ends the block with its end routine; returns the pointer it gives back.
+  Ptr end_with(void (*finish)(INTEGER&, INTEGER*)) {
+    Ptr p{};
+    finish(h_, p.data());
+    EXPECT_EQ(h_, kUnassigned);
+    return p;
+  }
+
+  INTEGER h_ = kUnassigned;
+};
+
 }  // namespace tvx::fitest

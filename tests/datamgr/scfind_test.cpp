@@ -1,3 +1,5 @@
+// Slot structures: layout, the eviction preference order (clean, changed,
+// older), reuse, write-back requests, resizing and hierarchy options.
 #include "datamgr/scfind.hpp"
 
 #include <gtest/gtest.h>

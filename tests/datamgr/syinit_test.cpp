@@ -1,3 +1,5 @@
+// System start-up: every store back to its start state, a second start-up
+// forgetting extensions and open files, and the identification.
 #include "datamgr/syinit.hpp"
 
 #include "datamgr/cminit.hpp"

@@ -1,3 +1,5 @@
+// Call trace: silent at zero counters, trace counts, leaf calls, the counters
+// falling only where they should, and nested frames indented.
 #include "datamgr/trbeg.hpp"
 
 #include <gmock/gmock.h>

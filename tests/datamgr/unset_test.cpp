@@ -1,3 +1,5 @@
+// Unit records: set-up fills its position with the record and texts, changed
+// evicted units are written back, queries by number and code, and the resets.
 #include "datamgr/unset.hpp"
 
 #include "datamgr/srdup.hpp"

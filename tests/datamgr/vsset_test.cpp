@@ -1,3 +1,5 @@
+// Specification records: set-up publishes the sectors and pins its slot, the
+// shared table follows evictions and resets, and the run-ending errors.
 #include "datamgr/vsset.hpp"
 
 #include "enttest.hpp"

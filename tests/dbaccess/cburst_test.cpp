@@ -1,3 +1,5 @@
+// Column result expansion: each section gets its slices of the column results,
+// sectors stay aligned, and only the right column records are expanded.
 #include "dbaccess/cburst.hpp"
 
 #include <functional>

@@ -1,3 +1,5 @@
+// Column record layout: tray-part words, feed/product/method entries and name
+// lists, against positions worked by hand from the record layout.
 #include "dbaccess/colitr.hpp"
 
 #include "runtime/chstor.hpp"

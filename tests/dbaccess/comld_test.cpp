@@ -1,3 +1,5 @@
+// Problem load presets: standard conditions, problem options and texts, the
+// engine blocks and the flash work vectors of modes one and two.
 #include "dbaccess/comld.hpp"
 
 #include <gtest/gtest.h>

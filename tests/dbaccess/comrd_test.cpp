@@ -1,3 +1,5 @@
+// Problem records: every word of the global record reaches its block; short,
+// over-long and missing records leave the defaults; read failures end the run.
 #include "dbaccess/comrd.hpp"
 
 #include <cstring>

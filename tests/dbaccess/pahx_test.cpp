@@ -62,6 +62,28 @@ UnitRecord hx_record(const HxKindWords& k, const std::vector<INTEGER>& connectio
 
 const HxKindWords kUtilityWords = {2, 4, 2, 9, kTargetUnit};
 
+// A plain exchanger whose record holds hand-chosen values where the record
+// layout puts them: in the results part (located by record word 112) the
+// duty at real 2, the area at real 34 and the hot-side pressure drop at real
+// 44; in the data part (record word 96) the shell and tube passes at
+// integers 21 and 22.
+constexpr REAL kHandDuty = 1.0e6, kHandArea = 10.0, kHandHotDp = 100.0;  // kJ/h, m2, kPa
+constexpr INTEGER kHandShellPasses = 2, kHandTubePasses = 4;
+
+UnitRecord hand_record() {
+  UnitParts p;
+  p.set_real_at(112, 2, kHandDuty);
+  p.set_real_at(112, 34, kHandArea);
+  p.set_real_at(112, 44, kHandHotDp);
+  p.set_real_at(112, 46, 0.0);
+  p.int_at(96, 21) = kHandShellPasses;
+  p.int_at(96, 22) = kHandTubePasses;
+  p.int_at(96, 68) = 0;
+  UnitRecord r = unit_record(sides(kHotIn, kHotOut, kColdIn, kColdOut));
+  unit_set_dims(r, 23, 3, 4);
+  return unit_with_parts(r, p);
+}
+
 // ---- HxRig ----
 
 UnitRecord rig_record(INTEGER tema, INTEGER fins, INTEGER attach, INTEGER side_dim = 4) {
@@ -166,6 +188,7 @@ class Exchangers : public UnitDb {
     add_unit(s, "E-IDLE", kHx, hx_record(kUtilityWords, sides(kIdle, kIdle, kColdIn, kColdOut)));
     add_unit(s, "E-MISS", kHx,
              hx_record(kUtilityWords, sides(kMissing, kMissing, kColdIn, kMissing), 1));
+    add_unit(s, "E-HW", kHx, hand_record());
     add_unit(s, "R-1", kHxRig, rig_record(115, 2, 1));
     add_unit(s, "R-2", kHxRig, rig_record(905, 1, 0, 1));
     add_unit(s, "R-3", kHxRig, rig_record(0, 0, 500));
@@ -213,6 +236,34 @@ TEST_F(Exchangers, HxKeywordsAnswerFromTheirLocationsInEveryUnitSet) {
               {"ExchAttachFlag", {int_tag(96, 24)}},
               {"ExchAttachTray", {int_tag(96, 34)}}});
   sweep_texts("Hx", "E-1", {{"ExchUtilComp", 16, comp_name(1)}, {"ExchAttachColu", 12, "T-1"}});
+}
+
+// Values worked out by hand from the record layout and the unit factors, so
+// that a wrong word or dimension class in the reader fails: in the English
+// set a duty of 1.0E6 kJ/h is 1.0E9 / 1055.05585262 = 947817.1203 Btu/h, that
+// is 0.9478171203 million Btu/h; 10 m2 is 10 / 0.3048^2 = 107.6391042 ft2;
+// 100 kPa is 100 / 6.894757293 = 14.50377377 psi (NIST SP 811: Btu_IT
+// 1055.05585262 J, foot 0.3048 m, psi 6894.757293 Pa).
+TEST_F(Exchangers, HxValuesWorkedOutByHandFromTheRecordLayout) {
+  struct Row {
+    const char* keyword;
+    REAL internal, english;
+  } rows[] = {
+      {"DutyCalc", kHandDuty, 0.9478171203},
+      {"AreaCalc", kHandArea, 107.6391042},
+      {"HotDeltaP", kHandHotDp, 14.50377377},
+  };
+  for (const Row& r : rows) {
+    const Answer in = query("Hx", r.keyword, "E-HW", 1);
+    EXPECT_EQ(in.ierr, 0) << r.keyword;
+    EXPECT_EQ(in.r[0], r.internal) << r.keyword;
+    const Answer en = query("Hx", r.keyword, "E-HW", 2);
+    // The unit tables keep their factors as 4-byte reals: single precision.
+    EXPECT_NEAR(en.r[0], r.english, 1e-7 * r.english) << r.keyword;
+  }
+  EXPECT_EQ(query("Hx", "NumberShellPasses", "E-HW", 1, pa::kInteger).i[0], kHandShellPasses);
+  EXPECT_EQ(query("Hx", "NumberTubePasses", "E-HW", 1, pa::kInteger).i[0], kHandTubePasses);
+  EXPECT_EQ(query("Hx", "ExchTypeFlag", "E-HW", 1, pa::kInteger).i[0], 0);
 }
 
 TEST_F(Exchangers, HxKindDecidesWhichFlagsAnswer) {

@@ -1,3 +1,5 @@
+// Unit-of-measure labels: labels of dimension classes in each unit set against
+// the unit names, molar, ratio and reciprocal labels, and the statuses.
 #include "dbaccess/pauoms.hpp"
 
 #include <gtest/gtest.h>

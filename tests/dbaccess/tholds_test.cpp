@@ -1,3 +1,5 @@
+// Thermodynamic data sets: restore counts the sets, save writes changes and
+// releases the record areas, clear writes nothing.
 #include "dbaccess/tholds.hpp"
 
 #include "datamgr/fbibeg.hpp"

@@ -1,3 +1,5 @@
+// Thermodynamic work layout: lengths by set kind, placement inside the buffers
+// and shared vectors, checked against lengths worked out by hand.
 #include "dbaccess/thpart.hpp"
 
 #include <numeric>

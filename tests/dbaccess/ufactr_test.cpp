@@ -1,3 +1,5 @@
+// User unit factors: input temperature and pressure to Rankine and psia,
+// against the defined conversion factors.
 #include "dbaccess/ufactr.hpp"
 
 #include "tests/runtime/dm_units.hpp"

@@ -1,3 +1,6 @@
+// Alpha functions of the cubic equations of state: every form's derivatives
+// against central differences, alpha = 1 at Tc, the generalised Twu forms
+// against their published constants, the table spline through its points.
 #include "eos/tlalfa.hpp"
 
 #include <gtest/gtest.h>

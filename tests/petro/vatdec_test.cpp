@@ -1,3 +1,5 @@
+// Variable-table descriptors: every field decoded, undefined words flagged, and
+// the sector offset of a decoded segment (hand-worked descriptors).
 #include "petro/vatdec.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Clock: fixed time and date for reproducible runs, and the system clock
+// against the C library's.
 #include "platform/clock.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Formatted output: fixed-point, exponent, integer and text edit descriptors
+// against hand-written expected fields.
 #include "platform/fformat.hpp"
 
 #include <gtest/gtest.h>

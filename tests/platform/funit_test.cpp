@@ -1,3 +1,5 @@
+// File units: formatted and direct records, open status and action, close,
+// scratch files, one writer per file and inquiries.
 #include "platform/funit.hpp"
 
 #include <dirent.h>

@@ -1,3 +1,5 @@
+// 1-based views: vector and column-major matrix indexing, and out-of-range
+// indexes caught in the checked build (death test).
 #include "platform/fview.hpp"
 #include "platform/ftext.hpp"
 

@@ -1,3 +1,5 @@
+// Stop: flushes the file units and ends the process with its status (death
+// test).
 #include "platform/stop.hpp"
 
 #include <gtest/gtest.h>

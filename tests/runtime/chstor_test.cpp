@@ -1,3 +1,5 @@
+// Character utilities: search, pack, justification, case, storing texts in
+// words and back, and number formatting, against hand-worked cases.
 #include "runtime/chstor.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Timers: readings in hundredths since midnight, intervals across midnight,
+// the accumulation rules and the timer slots.
 #include "runtime/cpu.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Cubic roots, quadratic fits and the Wegstein factor: roots of cubics with
+// known roots, refinement and fallbacks, fits through given points.
 #include "runtime/cubic.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Unit conversion: temperatures, gauge pressures, API gravity and basis scales
+// against factors worked by hand from the defined values (NIST SP 811).
 #include "runtime/dmconv.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Unit source file: the installed source is complete, reference codes name
+// their units, factor expressions and offsets, and faults name their line.
 #include "runtime/dmsrc.hpp"
 
 #include <gtest/gtest.h>

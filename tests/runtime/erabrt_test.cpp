@@ -1,3 +1,5 @@
+// Abort and message routines: the message and item lines, the display modes,
+// and the stop codes (death tests).
 #include "runtime/erabrt.hpp"
 
 #include <dlfcn.h>

@@ -1,3 +1,5 @@
+// Message file look-ups: keys, notes for a missing file, rewinds, the cache and
+// the lists, against small hand-written message files.
 #include "runtime/errreg.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Relative comparisons, bit masks, sorts and the ideal-gas volume: tables of
+// hand-worked cases, and sorts checked against std::sort.
 #include "runtime/irdiff.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Method classes: the table of method codes by class and the edition identity.
 #include "runtime/isceos.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Linear solver: random systems and their transposes checked by their
+// residuals, the determinant's sign under pivoting, and singular pivots.
 #include "runtime/linin.hpp"
 
 #include "tests/runtime/report_unit.hpp"

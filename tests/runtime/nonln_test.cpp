@@ -1,3 +1,6 @@
+// Bounded nonlinear least squares: known minima (Rosenbrock) for every
+// derivative option, bounds and fixed variables, limits, and the argument
+// and derivative checks.
 #include "runtime/nonln.hpp"
 #include "tools/lib/tvxlsq.hpp"
 

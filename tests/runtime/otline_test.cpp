@@ -1,3 +1,5 @@
+// Report lines: page headers and their texts, centring, page numbers, and the
+// reset, against hand-written expected lines.
 #include "runtime/otline.hpp"
 
 #include <gtest/gtest.h>

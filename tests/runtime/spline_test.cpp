@@ -1,3 +1,5 @@
+// Vector sums, polynomials and cubic splines: hand-worked examples, the
+// natural spline of three points and a straight line reproduced exactly.
 #include "runtime/spline.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Company hooks of the engine: the viscosity mixing rule, the polymer item
+// dimension, and the fixed values they answer.
 #include "runtime/tlvlmx.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Step extrapolation: bracket steps of hand-worked examples, the history
+// table, and convergence on smooth functions.
 #include "runtime/xextrp.hpp"
 
 #include <gtest/gtest.h>

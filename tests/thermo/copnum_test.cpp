@@ -1,3 +1,5 @@
+// Component numbers and compositions: number, code and identifier round trips,
+// dry-basis and plain normalisation against hand-worked sums.
 #include "thermo/copnum.hpp"
 
 #include <vector>

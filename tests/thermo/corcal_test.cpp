@@ -1,3 +1,5 @@
+// Temperature correlations: each form's derivative against central differences
+// in each unit, hand-worked cases, and published evaluations (cited below).
 #include "thermo/corcal.hpp"
 
 #include <gtest/gtest.h>

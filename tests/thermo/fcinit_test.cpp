@@ -1,3 +1,5 @@
+// Thermodynamic method sets: making a set current unpacks its method records,
+// option digits, directory indexes, the default set and reloads.
 #include "thermo/fcinit.hpp"
 
 #include "datamgr/coolds.hpp"

@@ -1,3 +1,5 @@
+// Ideal-gas properties: enthalpy and entropy against published tables
+// (NIST-JANAF), heat capacities against central differences, the cache.
 #include "thermo/hideal.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Method data cache: resident blocks read once, shared between sets, longer
+// buffers for longer blocks, and the work-area origin.
 #include "thermo/hvset.hpp"
 
 #include "thtest.hpp"

@@ -1,3 +1,5 @@
+// Thermodynamic start-up: the tolerance presets, the default set made current,
+// and the run-ending errors of bad or user-added sets.
 #include "thermo/thinit.hpp"
 
 #include "datamgr/coolds.hpp"

@@ -1,3 +1,5 @@
+// User method entries: the invalid-call box names the routine, and every user
+// routine ends the run as delivered.
 #include "thermo/ukhs.hpp"
 
 #include "datamgr/syinit.hpp"

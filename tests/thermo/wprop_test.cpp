@@ -1,3 +1,5 @@
+// Water properties: the steam-table route against the 1969 steam tables
+// (cited below), enthalpy derivatives, vapour pressure and its inverse.
 #include "thermo/wprop.hpp"
 
 #include <gtest/gtest.h>

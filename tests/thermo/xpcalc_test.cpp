@@ -1,3 +1,5 @@
+// Correlation library: entries placed at their components, set look-ups,
+// clamps, mass basis, tables and extrapolation, against hand-worked values.
 #include "thermo/xpcalc.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Correlation integrals: closed forms against numerical quadrature, their
+// derivatives against the integrand, branches at the limits and tables.
 #include "thermo/xpslib.hpp"
 
 #include <gtest/gtest.h>
