@@ -348,10 +348,9 @@ void component_phi(const Setup& s, const Eval& e, REAL* phi) {
 
 }  // namespace
 
-void LKPFUG(int nc, int np, const REAL* v1, const REAL* v3, const REAL* vcij, const REAL* vtij,
+void LKPFUG(int nc, int /*np*/, const REAL* v1, const REAL* v3, const REAL* vcij, const REAL* vtij,
             REAL eta, const REAL* xp, REAL tcm, REAL omm, REAL vcm, REAL* lnphip, REAL z,
             REAL hdep, REAL lnphi1, REAL lnphi2, const REAL* omegap) {
-  (void)np;
   const Vec<const REAL> x(xp, nc), om(omegap, nc);
   const Vec<REAL> lnphi(lnphip, nc);
   const REAL zcm = kLkZc0 - kLkZcSlope * omm;

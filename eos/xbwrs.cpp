@@ -124,7 +124,9 @@ void BWRSZ(int iphase, REAL p, REAL t, REAL gamma, REAL alpha, REAL a, REAL b, R
                b * r * t - a - d / t,
                alpha * (a + d / t),
                c / t2};
-  auto fdf = [&](REAL v, REAL& f, REAL& df) { BWRS(p, k.gamma, k.c1, k.c2, k.c3, k.c6, k.ce, v, f, df); };
+  auto fdf = [&](REAL v, REAL& f, REAL& df) {
+    BWRS(p, k.gamma, k.c1, k.c2, k.c3, k.c6, k.ce, v, f, df);
+  };
   REAL f = 0.0, df = 0.0;
 
   // Upper density: above every root, on a rising branch.
@@ -269,9 +271,10 @@ void XBWRS(const REAL* xp, int nc, int mode, int iphase, int ider, const INTEGER
     const REAL sr = -(b0 * r + 2 * c0 / t3 - 3 * d0 / t4 + 4 * e0 / t5) * rho -
                     (b * r + d / t2) * r2 / 2 + al * d * r5 / (5 * t2) +
                     (2 * c / (g * t3)) * (1 - (1 + g * r2 / 2) * e);
+    // x ln x tends to 0 with x: a switched-on component of zero fraction adds nothing.
     REAL mix = 0.0;
     for (int i = 1; i <= nc; ++i)
-      if (isw(i) != 0) mix += x(i) * std::log(x(i));
+      if (isw(i) != 0 && x(i) > 0.0) mix += x(i) * std::log(x(i));
     sdep = sr / r - std::log(rho * rt * kBwrsAtmPerPsia) - mix;
     return;
   }

@@ -212,8 +212,11 @@ TEST(LeeKesler, ContinuousAtTheSupercriticalSwitch) {
   const REAL tc = kLkPropane.c.tc, p = 0.5 * kLkPropane.c.pc;
   for (int phase : {1, 2}) {
     const REAL lo = lk_run(d, kCompressibility, 1, 0, tc * (0.99999 - 1e-9), p, {1.0}).z[0];
-    const REAL at = lk_run(d, kCompressibility, phase, 0, tc * 0.99999, p, {1.0}).z[phase - 1];
-    EXPECT_NEAR(lo, at, 1e-6) << phase;
+    // Exactly 0.99999 (T = 0.99999 Tc rounds to it): one root for either phase.
+    ASSERT_EQ(tc * 0.99999 / tc, 0.99999);
+    const LkOut at = lk_run(d, kCompressibility, phase, 0, tc * 0.99999, p, {1.0});
+    EXPECT_EQ(at.status, 0);
+    EXPECT_NEAR(lo, at.z[phase - 1], 1e-6) << phase;
   }
 }
 

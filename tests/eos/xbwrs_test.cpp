@@ -260,6 +260,10 @@ TEST(Bwrs, ModesAndSwitches) {
   const BwrsOut s3 = bwrs_run(d, 3, 1, 0, 300.0, 2000.0, y);
   const BwrsOut s2 = bwrs_run(d, 3, 1, 0, 300.0, 2000.0, y, {1, 1, 0});
   EXPECT_NEAR(s2.sdep - s3.sdep, 0.2 * std::log(0.2), 1e-12);
+  // A switched-on component of zero fraction adds no mixing share (x ln x -> 0).
+  const BwrsOut s0 = bwrs_run(d, 3, 1, 0, 300.0, 2000.0, x);
+  const BwrsOut s0off = bwrs_run(d, 3, 1, 0, 300.0, 2000.0, x, {1, 1, 0});
+  EXPECT_EQ(s0.sdep, s0off.sdep);
 }
 
 // At 1 kPa mode 3 tends to -ln(P/P0) - sum x ln x: the residual part
