@@ -11,12 +11,6 @@
 namespace tvx::eostest {
 namespace {
 
-REAL total(const RVec& n) {
-  REAL s = 0;
-  for (REAL v : n) s += v;
-  return s;
-}
-
 struct MixCase {
   const char* name;
   int code;
@@ -37,6 +31,9 @@ std::vector<MixCase> mix_cases() {
       {"asym power", kAsymPower, {kNitrogen, kMethane, kEthane, kButane},
        {0.1, 0.4, 0.2, 0.3}, 280, 0},
       {"asym power binary", kAsymPower, {kCo2, kButane}, {0.35, 0.65}, 350, 0},
+      {"excess Gibbs NRTL", kNrtlGe, {kEthane, kPropane, kButane}, {0.2, 0.5, 0.3}, 310, 0},
+      {"excess Gibbs UNIFAC", kUnifacGe, {kAcetone, kPentane, kEthanol, kWater},
+       {0.3, 0.2, 0.1, 0.4}, 320, 0},
   };
 }
 
