@@ -15,6 +15,7 @@
 #include "eos/tlcmix.hpp"
 #include "eos/tlgemx.hpp"
 #include "eos/tlkdmx.hpp"
+#include "eos/tltbmx.hpp"
 #include "eos/tlunif.hpp"
 #include "runtime/irdiff.hpp"
 #include "thermo/fcinit.hpp"
@@ -82,6 +83,7 @@ inline constexpr int kWaterTerm = 108;
 inline constexpr int kAsymLinear = 111;
 inline constexpr int kAsymPower = 116;
 inline constexpr int kZeroK = 0;
+inline constexpr int kTbmx = 121;      // TLTBMX: P, Q, alpha1, alpha2 per pair
 inline constexpr int kNrtlGe = 109;    // TLGEMX after T8NRTL
 inline constexpr int kUnifacGe = 113;  // TLGEMX after T8UNIF
 
@@ -389,7 +391,16 @@ struct System {
     } else {
       pair_k(t, 0, np, k1, dk1, d2k1);
       pair_k(t, np, np, k2, dk2, d2k2);
-      if (code == kAsymLinear) {
+      if (code == kTbmx) {
+        // P and Q from the two coefficient arrays, alpha1 and alpha2 the
+        // further pair words.
+        const REAL* al = blk.pairs() + 6 * np;
+        TLTBMX(m.sqa.data(), m.da.data(), m.d2a.data(), blk.b(), k1.data(), dk1.data(),
+               d2k1.data(), k2.data(), dk2.data(), d2k2.data(), al, al + np, iopt, np, n,
+               x.data(), t, m.am, m.dam, m.d2am, m.abar.data(), m.dabart.data(),
+               m.dabarn.data(), m.bm, m.dbm, m.d2bm, m.bbar.data(), m.dbbart.data(),
+               m.dbbarn.data());
+      } else if (code == kAsymLinear) {
         TLPRMX(m.sqa.data(), m.da.data(), m.d2a.data(), blk.b(), k1.data(), dk1.data(),
                d2k1.data(), k2.data(), dk2.data(), d2k2.data(), iopt, np, n, x.data(), m.am,
                m.dam, m.d2am, m.abar.data(), m.dabart.data(), m.dabarn.data(), m.bm, m.dbm,

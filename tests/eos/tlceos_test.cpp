@@ -64,6 +64,8 @@ std::vector<StateCase> state_cases() {
       {"SRK linear asym liquid", Family::kSrk, kAsymLinear, gas4, {0.02, 0.1, 0.2, 0.68}, 280,
        4000, 2},
       {"SRK power asym vapour", Family::kSrk, kAsymPower, acid, {0.6, 0.3, 0.1}, 340, 1500, 1},
+      {"PR TBMX liquid", Family::kPr, kTbmx, acid, {0.3, 0.3, 0.4}, 300, 4000, 2},
+      {"SRK TBMX vapour", Family::kSrk, kTbmx, gas4, {0.1, 0.4, 0.2, 0.3}, 320, 6000, 1},
       {"PR NRTL excess Gibbs liquid", Family::kPr, kNrtlGe, {kEthane, kPropane, kButane},
        {0.1, 0.4, 0.5}, 280, 3000, 2},
       {"SRK NRTL excess Gibbs vapour", Family::kSrk, kNrtlGe, light, {0.5, 0.3, 0.2}, 300,
