@@ -100,6 +100,9 @@ TEST(HfAssociation, TraceOfHfIsThePlainCubic) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(a.phi[i], b.phi[i], 1e-8) << i;
     EXPECT_NEAR(a.hdep, b.hdep, 1e-8);
     EXPECT_NEAR(a.sdep - std::log(c.p / 101.325), b.sdep, 1e-8);
+    // The one-sided difference over 0.1 K (backward for a liquid).
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(a.dphit[i], b.dphit[i], 2e-3 * std::max(std::fabs(b.dphit[i]), 1e-3)) << i;
   }
 }
 

@@ -237,6 +237,32 @@ TEST(ExcessGibbsModels, UnifacPublishedExample) {
   EXPECT_NEAR(std::exp(r.lng[1]), 1.005, 1e-3);
 }
 
+// Psi = exp(-a/T) with a/T clamped to +-20 and dPsi/dT from the clamped
+// value; variant 1 with |A3| below 1e-10 is its A3 = 0 form; an unknown
+// variant gives Psi = 1.
+TEST(ExcessGibbsModels, UnifacInteractionMatrix) {
+  const REAL t = 300;
+  const RVec a1 = {0.0, 25 * t, -25 * t, 120.0}, a2 = {0.0, 0.0, 0.0, 0.4},
+             a3 = {0.0, 0.0, 0.0, 5e-11}, a30 = {0.0, 0.0, 0.0, 0.0};
+  RVec psi(4), dpsi(4), psi0(4), dpsi0(4);
+  TLUNFT(2, t, a1.data(), a2.data(), a3.data(), 4, psi.data(), dpsi.data());
+  EXPECT_EQ(psi[0], 1.0);
+  EXPECT_NEAR(psi[1], std::exp(-20.0), 1e-22);
+  EXPECT_NEAR(dpsi[1], psi[1] / t * 20, 1e-24);
+  EXPECT_NEAR(psi[2], std::exp(20.0), 1e-4);
+  EXPECT_NEAR(dpsi[2], psi[2] / t * -20, 1e-5);
+  TLUNFT(2, t, a1.data(), a2.data(), a3.data(), 1, psi.data(), dpsi.data());
+  TLUNFT(2, t, a1.data(), a2.data(), a30.data(), 1, psi0.data(), dpsi0.data());
+  EXPECT_EQ(psi[3], psi0[3]);
+  EXPECT_EQ(dpsi[3], dpsi0[3]);
+  EXPECT_NEAR(psi[3], std::exp(-(120.0 + 0.4 * (t - 298.15)) / t), 1e-15);
+  TLUNFT(2, t, a1.data(), a2.data(), a3.data(), 0, psi.data(), dpsi.data());
+  for (int e = 0; e < 4; ++e) {
+    EXPECT_EQ(psi[e], 1.0);
+    EXPECT_EQ(dpsi[e], 0.0);
+  }
+}
+
 // Pure components have ln gamma = 0 in every variant (with the free-volume
 // term: v_i = v_M). Variant 0 gives Psi = 1: only the classical
 // combinatorial part remains.
