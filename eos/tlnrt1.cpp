@@ -127,35 +127,43 @@ void TLNRT2(int iopt, int ld, int nc, const REAL* x, REAL* lngam, REAL* dlngt, R
       deps_k[j - 1] = (d4(j) - eps_k[j - 1] * d3(j)) * r3_k[j - 1];
     }
   }
-  auto r3 = [&](int j) { return kept ? r3_k[j - 1] : 1 / a3(j); };
-  auto eps = [&](int j) { return kept ? eps_k[j - 1] : a4(j) / a3(j); };
-  auto deps = [&](int j) { return kept ? deps_k[j - 1] : (d4(j) - a4(j) / a3(j) * d3(j)) / a3(j); };
-  for (int i = 1; i <= nc; ++i) {
-    REAL add = 0, addt = 0;
-    for (int j = 1; j <= nc; ++j) {
-      const REAL w = xv(j) * r3(j);
-      const REAL u = w * gm(i, j);
-      const REAL dif = tm(i, j) - eps(j);
-      add += u * dif;
-      addt += w * dif * (dg(i, j) - gm(i, j) * d3(j) * r3(j)) + u * (dtau(i, j) - deps(j));
-    }
-    lg(i) += add;
-    dlg(i) += addt;
-  }
-  if (iopt < 3) return;
-  const Mat<REAL> lm(lmat, ld, nc);
-  for (int i = 1; i <= nc; ++i) {
-    const REAL epsi = eps(i);
-    for (int k = i; k <= nc; ++k) {
-      const REAL epsk = eps(k);
-      REAL v = gm(k, i) * (tm(k, i) - epsi) * r3(i) + gm(i, k) * (tm(i, k) - epsk) * r3(k);
+  // The loops, given accessors of eps_j, deps_j/dT and 1/S3_j.
+  auto second_terms = [&](auto eps, auto deps, auto r3) {
+    for (int i = 1; i <= nc; ++i) {
+      REAL add = 0, addt = 0;
       for (int j = 1; j <= nc; ++j) {
-        const REAL w = xv(j) * r3(j) * r3(j);
-        v -= w * gm(i, j) * gm(k, j) * (tm(i, j) + tm(k, j) - 2 * eps(j));
+        const REAL w = xv(j) * r3(j);
+        const REAL u = w * gm(i, j);
+        const REAL dif = tm(i, j) - eps(j);
+        add += u * dif;
+        addt += w * dif * (dg(i, j) - gm(i, j) * d3(j) * r3(j)) + u * (dtau(i, j) - deps(j));
       }
-      lm(i, k) = v;
-      lm(k, i) = v;
+      lg(i) += add;
+      dlg(i) += addt;
     }
+    if (iopt < 3) return;
+    const Mat<REAL> lm(lmat, ld, nc);
+    for (int i = 1; i <= nc; ++i) {
+      const REAL epsi = eps(i);
+      for (int k = i; k <= nc; ++k) {
+        const REAL epsk = eps(k);
+        REAL v = gm(k, i) * (tm(k, i) - epsi) * r3(i) + gm(i, k) * (tm(i, k) - epsk) * r3(k);
+        for (int j = 1; j <= nc; ++j) {
+          const REAL w = xv(j) * r3(j) * r3(j);
+          v -= w * gm(i, j) * gm(k, j) * (tm(i, j) + tm(k, j) - 2 * eps(j));
+        }
+        lm(i, k) = v;
+        lm(k, i) = v;
+      }
+    }
+  };
+  if (kept) {
+    second_terms([&](int j) { return eps_k[j - 1]; }, [&](int j) { return deps_k[j - 1]; },
+                 [&](int j) { return r3_k[j - 1]; });
+  } else {
+    second_terms([&](int j) { return a4(j) / a3(j); },
+                 [&](int j) { return (d4(j) - a4(j) / a3(j) * d3(j)) / a3(j); },
+                 [&](int j) { return 1 / a3(j); });
   }
 }
 
