@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/gas10.hpp"
 #include "eos/tlalfa.hpp"
 #include "eos/tlceos.hpp"
 #include "eos/tlcmix.hpp"
@@ -17,18 +18,11 @@ namespace {
 using tvx::INTEGER;
 using tvx::REAL;
 
-constexpr int kNc = 10;
+constexpr int kNc = tvxbench::kGasNc;
 constexpr int kNp = kNc * (kNc - 1) / 2;
 
-struct Gas {
-  // N2, CO2, C1, C2, C3, iC4, nC4, iC5, nC5, nC6: Tc K, Pc kPa, omega.
-  REAL tc[kNc] = {126.2, 304.12, 190.56, 305.32, 369.83, 407.8, 425.12, 460.4, 469.7, 507.6};
-  REAL pc[kNc] = {3398, 7374, 4599, 4872, 4248, 3640, 3796, 3380, 3370, 3025};
-  REAL om[kNc] = {0.037, 0.225, 0.011, 0.099, 0.152, 0.186, 0.200, 0.229, 0.252, 0.300};
-  REAL x[kNc] = {0.01, 0.02, 0.80, 0.07, 0.04, 0.015, 0.02, 0.01, 0.008, 0.007};
-  std::vector<INTEGER> form = std::vector<INTEGER>(kNc, 1);
-  std::vector<REAL> sqac, b, par, e, f, g;
-  REAL d1 = -1 + std::sqrt(2.0), d2 = -1 - std::sqrt(2.0);
+struct Gas : tvxbench::Gas10 {
+  std::vector<REAL> e, f, g;
 
   // Mixture parameters and solver results.
   std::vector<REAL> sqa, a, da, d2a, omk, domk, d2omk;
@@ -39,12 +33,6 @@ struct Gas {
   INTEGER iroot = 0;
 
   Gas() {
-    const REAL r = tvx::kGasConstant;
-    for (int i = 0; i < kNc; ++i) {
-      sqac.push_back(std::sqrt(0.457235528921 * r * r * tc[i] * tc[i] / pc[i]));
-      b.push_back(0.0777960739039 * r * tc[i] / pc[i]);
-      par.insert(par.end(), {0.37464 + 1.54226 * om[i] - 0.26992 * om[i] * om[i], 0, 0});
-    }
     for (int k = 0; k < kNp; ++k) {
       e.push_back(0.01 + 0.002 * (k % 7));
       f.push_back(2.0 * (k % 3));

@@ -11,12 +11,6 @@
 namespace tvx::eostest {
 namespace {
 
-REAL total(const RVec& n) {
-  REAL s = 0;
-  for (REAL v : n) s += v;
-  return s;
-}
-
 struct MixCase {
   const char* name;
   int code;
@@ -37,6 +31,13 @@ std::vector<MixCase> mix_cases() {
       {"asym power", kAsymPower, {kNitrogen, kMethane, kEthane, kButane},
        {0.1, 0.4, 0.2, 0.3}, 280, 0},
       {"asym power binary", kAsymPower, {kCo2, kButane}, {0.35, 0.65}, 350, 0},
+      {"TBMX binary", kTbmx, {kCo2, kButane}, {0.35, 0.65}, 350, 0},
+      {"TBMX ternary", kTbmx, {kMethane, kCo2, kButane}, {0.2, 0.5, 0.3}, 280, 0},
+      {"TBMX four components", kTbmx, {kNitrogen, kMethane, kEthane, kButane},
+       {0.1, 0.4, 0.2, 0.3}, 300, 0},
+      {"excess Gibbs NRTL", kNrtlGe, {kEthane, kPropane, kButane}, {0.2, 0.5, 0.3}, 310, 0},
+      {"excess Gibbs UNIFAC", kUnifacGe, {kAcetone, kPentane, kEthanol, kWater},
+       {0.3, 0.2, 0.1, 0.4}, 320, 0},
   };
 }
 
@@ -234,7 +235,7 @@ TEST(MixingRules, ClassicalSpecialCases) {
 }
 
 TEST(MixingRules, OneComponentForEveryRule) {
-  for (int code : {kClassical, kZeroK, kWaterTerm, kAsymLinear, kAsymPower}) {
+  for (int code : {kClassical, kZeroK, kWaterTerm, kAsymLinear, kAsymPower, kTbmx}) {
     for (int iopt = 1; iopt <= 4; ++iopt) {
       const System s = make_system(Family::kPr, code, {kPropane});
       const Mixture m = s.mix(300, {1.0}, iopt);
@@ -294,6 +295,147 @@ TEST(MixingRules, OptionsLeaveUnaskedOutputsUntouched) {
       EXPECT_EQ(dabarn[0], -9.0);
       EXPECT_EQ(dbbarn[0], -9.0);
     }
+  }
+}
+
+// P = Q for every pair: D = 0, the cube-root term vanishes and the rule is
+// the classical one with k = P.
+TEST(MixingRules, TbmxWithEqualCoefficientsIsClassical) {
+  const std::vector<Component> comps = {kCo2, kPropane, kButane, kEthane};
+  const RVec x = {0.4, 0.25, 0.2, 0.15};
+  System tb = make_system(Family::kPr, kTbmx, comps);
+  System cl = make_system(Family::kPr, kClassical, comps);
+  const int np = tb.block().np();
+  REAL* pt = &tb.rsec[tb.block().w_pairs() - 1];
+  REAL* pc = &cl.rsec[cl.block().w_pairs() - 1];
+  for (int k = 0; k < np; ++k) {
+    for (int arr = 0; arr < 3; ++arr) {
+      pt[arr * 2 * np + np + k] = pt[arr * 2 * np + k];
+      pc[arr * np + k] = pt[arr * 2 * np + k];
+    }
+  }
+  for (int iopt = 1; iopt <= 4; ++iopt) {
+    const Mixture a = tb.mix(310, x, iopt), b = cl.mix(310, x, iopt);
+    EXPECT_NEAR(a.am, b.am, 1e-13 * b.am);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(a.abar[i], b.abar[i], 1e-13 * b.am);
+    if (iopt == 4) expect_same(a, b, 1e-13, "P = Q");
+  }
+}
+
+// Pairs whose cube-root argument z = s_j D E lies near 1e-25: at or below it
+// the cube root contributes no temperature derivative; D is then constant in
+// T (equal F and G), so the derivatives still match differences.
+TEST(MixingRules, TbmxTinyCubeRootArguments) {
+  System s = make_system(Family::kSrk, kTbmx, {kMethane, kEthane, kButane});
+  const int np = s.block().np();
+  REAL* pw = &s.rsec[s.block().w_pairs() - 1];
+  const RVec x = {0.3, 0.3, 0.4};
+  const Mixture m0 = s.mix(300, x, 1);
+  const RVec dd = {0.5e-25, 1e-25, 2e-25};
+  for (int k = 0; k < np; ++k) {
+    const REAL sj = m0.sqa[k == 2 ? 1 : 0];  // column of the pair (2,1), (3,1), (3,2)
+    pw[np + k] = pw[k] - dd[k] / sj;          // D = P - Q
+    pw[2 * np + np + k] = pw[2 * np + k];     // equal F
+    pw[4 * np + np + k] = pw[4 * np + k];     // equal G
+  }
+  const REAL t = 300, ht = 1e-4 * t;
+  const Mixture m = s.mix(t, x, 4);
+  const Mixture tp = s.mix(t + ht, x, 3), tm = s.mix(t - ht, x, 3);
+  EXPECT_NEAR(m.dam, (tp.am - tm.am) / (2 * ht), 1e-7 * m.am / t);
+  EXPECT_NEAR(m.d2am, (tp.dam - tm.dam) / (2 * ht), 1e-6 * m.am / (t * t));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(m.dabart[i], (tp.abar[i] - tm.abar[i]) / (2 * ht), 1e-7 * m.am / t);
+    EXPECT_TRUE(std::isfinite(m.dabart[i]));
+  }
+  for (REAL v : m.dabarn) EXPECT_TRUE(std::isfinite(v));
+  EXPECT_NEAR(dot(x, m.abar), m.am, 1e-12 * m.am);
+}
+
+// Pair quantities: the signed cube root, D and E by order of the pair, the
+// exponent clamp, w; the temperature derivatives of TBMXIF and TBFIGI against
+// differences of the pair vectors.
+TEST(MixingRules, TbmxPairQuantities) {
+  EXPECT_DOUBLE_EQ(tb_cbrt(-8.0), -2.0);
+  EXPECT_DOUBLE_EQ(tb_cbrt(27.0), 3.0);
+  EXPECT_DOUBLE_EQ(tb_cbrt(-1e-24), -1e-8);
+  EXPECT_EQ(tb_cbrt(0.0), 0.0);
+  // One pair (2, 1): P = 0.1, Q = 0.4, alpha1 = 2, alpha2 = 150.
+  RVec p = {0.1}, q = {0.4}, a1 = {2.0}, a2 = {150.0}, dp = {1e-3}, dq = {-2e-3},
+       d2p = {1e-5}, d2q = {3e-6};
+  int ip = -1;
+  REAL o1 = 0, o2 = 0, o3 = 0;
+  TBMXIF(1, 2, p.data(), q.data(), a1.data(), a2.data(), dp.data(), d2p.data(), dq.data(),
+         d2q.data(), 1, 0, 0, ip, o1, o2, o3);
+  EXPECT_EQ(ip, 1);
+  EXPECT_NEAR(o1, -0.3, 1e-15);              // D(1,2) = P - Q
+  EXPECT_NEAR(o2, std::exp(30.0), 1e-2);      // -alpha2 D = 45, clamped to 30
+  TBMXIF(2, 1, p.data(), q.data(), a1.data(), a2.data(), dp.data(), d2p.data(), dq.data(),
+         d2q.data(), 1, 0, 0, ip, o1, o2, o3);
+  EXPECT_NEAR(o1, 0.3, 1e-15);
+  EXPECT_NEAR(o2, std::exp(-0.6), 1e-15);
+  a1[0] = 150;
+  TBMXIF(2, 1, p.data(), q.data(), a1.data(), a2.data(), dp.data(), d2p.data(), dq.data(),
+         d2q.data(), 1, 0, 0, ip, o1, o2, o3);
+  EXPECT_NEAR(o2, std::exp(-30.0), 1e-25);
+  a1[0] = 2;
+  TBMXIF(1, 1, p.data(), q.data(), a1.data(), a2.data(), dp.data(), d2p.data(), dq.data(),
+         d2q.data(), 6, 0, 0, ip, o1, o2, o3);
+  EXPECT_EQ(ip, 0);
+  EXPECT_EQ(o1, 2.0);
+  EXPECT_EQ(o2, 0.0);
+  EXPECT_EQ(o3, 0.0);
+  TBMXIF(2, 1, p.data(), q.data(), a1.data(), a2.data(), dp.data(), d2p.data(), dq.data(),
+         d2q.data(), 6, 0, 0, ip, o1, o2, o3);
+  EXPECT_NEAR(o1, 1.5, 1e-15);
+  EXPECT_NEAR(o2, 1e-3, 1e-18);
+  EXPECT_NEAR(o3, -1.3e-5, 1e-20);
+  // dE/dT and d2E/dT2 of (2, 1) against differences of E along P(T), Q(T).
+  auto e_at = [&](REAL h) {
+    RVec ph = {p[0] + dp[0] * h + 0.5 * d2p[0] * h * h}, qh = {q[0] + dq[0] * h + 0.5 * d2q[0] * h * h};
+    int k = 0;
+    REAL d = 0, e = 0, z3 = 0;
+    TBMXIF(2, 1, ph.data(), qh.data(), a1.data(), a2.data(), dp.data(), d2p.data(), dq.data(),
+           d2q.data(), 1, 0, 0, k, d, e, z3);
+    return e;
+  };
+  const REAL h = 1e-3;
+  TBMXIF(2, 1, p.data(), q.data(), a1.data(), a2.data(), dp.data(), d2p.data(), dq.data(),
+         d2q.data(), 3, 0, 0, ip, o1, o2, o3);
+  EXPECT_NEAR(o1, dq[0] - dp[0], 1e-18);
+  EXPECT_NEAR(o2, (e_at(h) - e_at(-h)) / (2 * h), 1e-9);
+  TBMXIF(2, 1, p.data(), q.data(), a1.data(), a2.data(), dp.data(), d2p.data(), dq.data(),
+         d2q.data(), 5, 0, 0, ip, o1, o2, o3);
+  EXPECT_NEAR(o2, (e_at(h) - 2 * e_at(0) + e_at(-h)) / (h * h), 1e-7);
+
+  // TBFIGI: u_i, v_i of a ternary and their derivatives against differences
+  // of the mixture's alpha functions and pair coefficients.
+  const System s = make_system(Family::kPr, kTbmx, {kCo2, kPropane, kButane});
+  const RVec x = {0.3, 0.3, 0.4};
+  const int np = 3;
+  auto uv = [&](REAL t, int comp, int mode, REAL& u, REAL& v) {
+    const Mixture m = s.mix(t, x, 3);
+    RVec k1, dk1, d2k1, k2, dk2, d2k2;
+    s.pair_k(t, 0, np, k1, dk1, d2k1);
+    s.pair_k(t, np, np, k2, dk2, d2k2);
+    const REAL* al = s.block().pairs() + 6 * np;
+    TBFIGI(comp, m.sqa.data(), m.da.data(), m.d2a.data(), s.block().b(), k1.data(), dk1.data(),
+           d2k1.data(), k2.data(), dk2.data(), d2k2.data(), al, al + np, mode, 0, 3, x.data(),
+           t, u, v);
+  };
+  const REAL t = 320, ht = 1e-4 * t;
+  for (int comp = 1; comp <= 3; ++comp) {
+    REAL u0, v0, u1, v1, u2, v2, up, vp, um, vm, dup, dvp, dum, dvm;
+    uv(t, comp, 1, u0, v0);
+    uv(t, comp, 2, u1, v1);
+    uv(t, comp, 3, u2, v2);
+    uv(t + ht, comp, 1, up, vp);
+    uv(t - ht, comp, 1, um, vm);
+    uv(t + ht, comp, 2, dup, dvp);
+    uv(t - ht, comp, 2, dum, dvm);
+    EXPECT_NEAR(u1, (up - um) / (2 * ht), 1e-6 * std::fabs(u0) / t) << comp;
+    EXPECT_NEAR(v1, (vp - vm) / (2 * ht), 1e-7 * v0 / t) << comp;
+    EXPECT_NEAR(u2, (dup - dum) / (2 * ht), 1e-6 * std::fabs(u2)) << comp;
+    EXPECT_NEAR(v2, (dvp - dvm) / (2 * ht), 1e-7 * v0 / (t * t)) << comp;
   }
 }
 
