@@ -75,11 +75,11 @@ void hs_integrals(const T& eta, T& i1, T& i2, T& i3) {
 }
 
 // Residual Helmholtz energy per reduced volume, in units of kT, at the
-// partial number densities rho (all components), with the pair volumes v
-// and reduced energies u.
+// partial number densities rho (all components), with the pair volumes v,
+// reduced energies u and contact factors c = (V_ii V_jj/V_ij)^(1/3).
 template <class T>
 T saft_helmholtz(int nc, const REAL* m, const REAL* sigma, const T* rho, const T* v,
-                 const T* u) {
+                 const T* u, const T* c) {
   using std::log;
   using std::pow;
   T eta = 0.0, z2 = 0.0, mr = 0.0;
@@ -94,12 +94,10 @@ T saft_helmholtz(int nc, const REAL* m, const REAL* sigma, const T* rho, const T
   const T a = T(1.0) - eta, ia = inv(a);
   T hs = 0.0, chain = 0.0, un = 0.0, ud = 0.0;
   for (int i = 1; i <= nc; ++i) {
-    const T& vii = v[lower_pair(i, i) - 1];
-    for (int j = 1; j <= nc; ++j) {
+    for (int j = 1; j <= i; ++j) {  // each unlike pair counted twice
       const int k = lower_pair(i, j) - 1;
-      const T& vjj = v[lower_pair(j, j) - 1];
-      const T y = z2 * pow(vii * vjj / v[k], kThird1);
-      const T rr = rho[i - 1] * rho[j - 1] * T(m[i - 1] * m[j - 1]);
+      const T y = z2 * c[k];
+      const T rr = rho[i - 1] * rho[j - 1] * T((i == j ? 1.0 : 2.0) * m[i - 1] * m[j - 1]);
       hs += rr * v[k] * (i1 + T(1.5) * y * i2 + T(0.5) * y * y * i3);
       if (i == j) {
         const T g = ia + T(1.5) * y * ia * ia + T(0.5) * y * y * ia * ia * ia;
@@ -135,8 +133,12 @@ constexpr int kTemp = -1, kScale = -2;
 struct HelmEval {
   int nc, np;
   const REAL *m, *sigma, *rho, *v, *tv, *t2v, *u, *tu, *t2u;
-  std::vector<HDual> hr, hv, hu;
+  std::vector<HDual> hr;
+  // Pair volumes, energies and contact factors for each temperature seed
+  // pattern (none, direction 1, direction 2, both), formed on first use.
+  std::vector<HDual> hv[4], hu[4], hc[4];
   HDual run(int e1, int e2) {
+    hr.resize(nc);
     for (int i = 1; i <= nc; ++i) {
       HDual& r = hr[i - 1];
       r = HDual(rho[i - 1]);
@@ -146,11 +148,23 @@ struct HelmEval {
       if (e2 == kScale) r.d2 = rho[i - 1];
     }
     const bool t1 = e1 == kTemp, t2 = e2 == kTemp;
-    for (int k = 0; k < np; ++k) {
-      hv[k] = HDual(v[k], t1 ? tv[k] : 0, t2 ? tv[k] : 0, t1 && t2 ? tv[k] + t2v[k] : 0);
-      hu[k] = HDual(u[k], t1 ? tu[k] : 0, t2 ? tu[k] : 0, t1 && t2 ? tu[k] + t2u[k] : 0);
+    const int pat = (t1 ? 1 : 0) + (t2 ? 2 : 0);
+    std::vector<HDual>&vv = hv[pat], &uu = hu[pat], &cc = hc[pat];
+    if (vv.empty()) {
+      vv.resize(np);
+      uu.resize(np);
+      cc.resize(np);
+      for (int k = 0; k < np; ++k) {
+        vv[k] = HDual(v[k], t1 ? tv[k] : 0, t2 ? tv[k] : 0, t1 && t2 ? tv[k] + t2v[k] : 0);
+        uu[k] = HDual(u[k], t1 ? tu[k] : 0, t2 ? tu[k] : 0, t1 && t2 ? tu[k] + t2u[k] : 0);
+      }
+      for (int i = 1; i <= nc; ++i)
+        for (int j = 1; j <= i; ++j) {
+          const int k = lower_pair(i, j) - 1;
+          cc[k] = pow(vv[lower_pair(i, i) - 1] * vv[lower_pair(j, j) - 1] / vv[k], kThird1);
+        }
     }
-    return saft_helmholtz(nc, m, sigma, hr.data(), hv.data(), hu.data());
+    return saft_helmholtz(nc, m, sigma, hr.data(), vv.data(), uu.data(), cc.data());
   }
 };
 
@@ -223,8 +237,7 @@ void TLSAFT(REAL t, REAL p, REAL p0, const REAL* x, int nc, int np, int iphase, 
   const REAL rho = 4 * eta / sv;
   std::vector<REAL> rhoi(nc);
   for (int i = 0; i < nc; ++i) rhoi[i] = IDDIFF(x[i], 0.0) != 0 ? rho * x[i] : 0.0;
-  HelmEval ev{nc, np, m, sigma, rhoi.data(), v, tv, t2v, u, tu, t2u,
-              std::vector<HDual>(nc), std::vector<HDual>(np), std::vector<HDual>(np)};
+  HelmEval ev{nc, np, m, sigma, rhoi.data(), v, tv, t2v, u, tu, t2u, {}, {}, {}, {}};
 
   // Mixture: a, a_s, a_ss (s = ln T) from one evaluation.
   const HDual at = ev.run(kTemp, kTemp);
