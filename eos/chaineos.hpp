@@ -41,6 +41,19 @@ inline void unlike_volumes(int nc, REAL* v, REAL* tv, REAL* t2v) {
   }
 }
 
+// Head of a residual's parameter vector: t, p, nc, np, x (nc), m (nc).
+// Returns the position after it, where the pair arrays follow.
+inline REAL* params_head(REAL t, REAL p, int nc, const REAL* x, const REAL* m, REAL* par) {
+  par[0] = t;
+  par[1] = p;
+  par[2] = nc;
+  par[3] = nc * (nc + 1) / 2;
+  REAL* w = par + 4;
+  for (int i = 0; i < nc; ++i) w[i] = x[i];
+  for (int i = 0; i < nc; ++i) w[nc + i] = m[i];
+  return w + 2 * nc;
+}
+
 // Single-precision thirds of the driver's per-component and pair terms.
 constexpr REAL kThird1 = 0.3333333432674408;
 constexpr REAL kSmallEta = 0.05;  // below it the density integrals by series

@@ -161,15 +161,7 @@ void TLSAFT(REAL t, REAL p, REAL p0, const REAL* x, int nc, int np, int iphase, 
 void saft_params(REAL t, REAL p, int nc, const REAL* x, const REAL* m, const REAL* v,
                  const REAL* u, const REAL* sigma, REAL* par) {
   const int np = nc * (nc + 1) / 2;
-  par[0] = t;
-  par[1] = p;
-  par[2] = nc;
-  par[3] = np;
-  REAL* w = par + 4;
-  for (int i = 0; i < nc; ++i) w[i] = x[i];
-  w += nc;
-  for (int i = 0; i < nc; ++i) w[i] = m[i];
-  w += nc;
+  REAL* w = chaineos::params_head(t, p, nc, x, m, par);
   for (const REAL* src : {v, u, sigma}) {
     for (int k = 0; k < np; ++k) w[k] = src[k];
     w += np;
