@@ -144,7 +144,7 @@ REAL assoc_sums(const REAL* k, int n, const REAL* z, REAL* s) {
 // gives the apparent mole fraction of component i.
 template <class Y>
 REAL assoc_iterate(const REAL* k, int n, const Y& yof, REAL* s, REAL* z, REAL* zprev,
-                   REAL tol, int passes) {
+                   REAL tol, int passes, REAL ythr = kZYmin) {
   const Vec<REAL> vz(z, n), vp(zprev, n), vs(s, n);
   for (int i = 1; i <= n; ++i) vp(i) = vz(i);
   for (int pass = 0; pass < passes; ++pass) {
@@ -159,7 +159,7 @@ REAL assoc_iterate(const REAL* k, int n, const Y& yof, REAL* s, REAL* z, REAL* z
     for (int i = 1; i <= n; ++i) {
       const REAL yi = yof(i);
       vz(i) = xi * yi / (1 + vs(i));
-      if (yi > kZYmin && std::fabs(vz(i) - vp(i)) / yi > tol) done = false;
+      if (yi > ythr && std::fabs(vz(i) - vp(i)) / yi > tol) done = false;
     }
     if (done) break;
   }
@@ -251,7 +251,6 @@ void TLHOCB(const REAL* mu, const REAL* eta, int iopt, int mode, int m, int n, c
 void TLHOCZ(const REAL* bf, const REAL* bd, int mode, int m, int n, REAL d, const REAL* y,
             REAL* k, int& status, const REAL* lnphi0, REAL* s, REAL* z, REAL* zprev, REAL& xi,
             REAL tol, REAL ythr) {
-  (void)ythr;  // the threshold is the fixed kZYmin of the iteration
   if (!assoc_constants(bf, bd, m, n, d, k)) {
     status = 1;
     return;
@@ -280,7 +279,7 @@ void TLHOCZ(const REAL* bf, const REAL* bd, int mode, int m, int n, REAL d, cons
       }
     }
   }
-  xi = assoc_iterate(k, n, [&](int i) { return vy(i); }, s, z, zprev, tol, kZPasses);
+  xi = assoc_iterate(k, n, [&](int i) { return vy(i); }, s, z, zprev, tol, kZPasses, ythr);
 }
 
 void TLHOCP(const REAL* mu, const REAL* eta, const REAL* pc, const REAL* rd, const REAL* tc,
@@ -337,10 +336,11 @@ void TLHOCP(const REAL* mu, const REAL* eta, const REAL* pc, const REAL* rd, con
       }
       vphi(i) = d * (2 * s - bm);
       if (iopt >= 2) vdphit(i) = d / t * (2 * s1 - tdbm) - vphi(i) / t;
+      // ln phi_i/P, formed without the division so that P = 0 gives its limit.
+      if (iopt >= 3) vdphip(i) = (2 * s - bm) / (r * t);
     }
     if (iopt >= 3) {
       for (int i = 1; i <= n; ++i) {
-        vdphip(i) = vphi(i) / p;
         for (int j = 1; j <= n; ++j) mdn(j, i) = 2 * d * b.bf[lower_pair(i, j) - 1] - vphi(i);
       }
     }
@@ -471,7 +471,7 @@ void TLHOCV(const REAL* mu, const REAL* eta, int iopt, int mode, int m, int n, R
   if (status != 0) return fail();
 
   const REAL d = p / (kGasConstant * t);
-  const Vec<const REAL> vy(y, n), vphi(phi, n), vdphip(dphip, n);
+  const Vec<const REAL> vy(y, n), vphi(phi, n);
   if (!assoc) {
     z = 1 + d * bm;
     if (iopt >= 2) {
@@ -544,7 +544,6 @@ void TLHOCV(const REAL* mu, const REAL* eta, int iopt, int mode, int m, int n, R
     assoc_sums(k, n, zmono, v.s);
     zp = (za - zb) / (2 * dp);
   }
-  (void)vdphip;
   cpcv = (z + t * dzdt) * (z + t * dzdt) / (z - p * zp);
   cvdep = cpdep + 1 - cpcv;
   if (iopt >= 4) dzdp = zp;
