@@ -14,10 +14,6 @@ namespace {
 
 using eostest::Family;
 
-const std::vector<Component> kGas = {eostest::kMethane, eostest::kEthane, eostest::kPropane,
-                                     eostest::kButane, eostest::kCo2};
-const RVec kY = {0.85, 0.08, 0.03, 0.01, 0.03};
-const RVec kX = {0.05, 0.10, 0.25, 0.50, 0.10};
 
 struct Case {
   int code;

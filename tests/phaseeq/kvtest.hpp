@@ -19,6 +19,12 @@ namespace tvx::kvtest {
 using RVec = std::vector<REAL>;
 using eostest::Component;
 
+// A five-component gas with a vapour and a liquid composition of it.
+inline const std::vector<Component> kGas = {eostest::kMethane, eostest::kEthane, eostest::kPropane,
+                                            eostest::kButane, eostest::kCo2};
+inline const RVec kY = {0.85, 0.08, 0.03, 0.01, 0.03};
+inline const RVec kX = {0.05, 0.10, 0.25, 0.50, 0.10};
+
 inline BuildComponent build_comp(const Component& c, int k) {
   BuildComponent b;
   b.id = std::string(c.name);
