@@ -70,6 +70,10 @@ INTEGER FUGEOS(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t
   if (rule == Rule::kNone || rule == Rule::kUnbuilt) return kNotAvailable;
   const ThMethodBlock& m = g_thm;
   const INTEGER ni = m.isec_len;
+  // The resident block must be the one the K slot names (a slot without a
+  // block leaves another method's block resident).
+  const bool kslot = slot == th::kSlotK || slot == th::kSlotK2;
+  if (kslot && (m.k.addr == kNone || g_mdc.res_addr != m.k.addr)) return kEosNoData;
   if (m.isec_pos == kUnassigned || m.rsec_pos == kUnassigned || ni < eosc::kControlWords + 1 ||
       nc < 1)
     return kEosNoData;

@@ -11,6 +11,7 @@
 #include "datamgr/syinit.hpp"
 #include "flash/flwrk.hpp"
 #include "phaseeq/flcalc.hpp"
+#include "phaseeq/fugeos.hpp"
 #include "phaseeq/fvcalc.hpp"
 #include "phaseeq/kideal.hpp"
 #include "phaseeq/kvwork.hpp"
@@ -351,8 +352,8 @@ void KCALC1(INTEGER ncvl, INTEGER nctot, REAL* x1, REAL* x2, REAL* kval, REAL te
             ier2 = phase_fug(FLCALC, nt, x2, e9, e27.p, temp, pres, zl, dcode, ipres, ffs, numeric, ier);
         }
         if (ier1 != 0 && ier2 == 0) ier = ier1;
-        if (ier == kNotAvailable) {
-          next = Next::kEnd;  // K stays at the start values
+        if (ier == kNotAvailable || ier == kEosNoData) {
+          next = Next::kEnd;  // nothing solved: K stays at the start values
         } else if (!special && d5) {
           next = Next::kEnd;
         } else {

@@ -3,9 +3,11 @@
 // two-liquid route, the pseudo-root option.
 #include <cmath>
 
+#include "phaseeq/fugeos.hpp"
 #include "phaseeq/fvcalc.hpp"
 #include "phaseeq/kideal.hpp"
 #include "tests/phaseeq/kvtest.hpp"
+#include "thermo/hvset.hpp"
 #include "thermo/mstat.hpp"
 
 namespace tvx::kvtest {
@@ -106,6 +108,27 @@ TEST_F(KvFiles, PseudoRootOption) {
   EXPECT_EQ(g_thm.iseudl, 1);
   EXPECT_NEAR(r.k[0], 1.0, 1e-12);  // one root for both phases
   g_thm.iseudi = 0;
+}
+
+}  // namespace
+}  // namespace tvx::kvtest
+
+namespace tvx::kvtest {
+namespace {
+
+// A K slot whose directory entry names no block: no solve on whatever
+// block happens to be resident.
+TEST_F(KvFiles, SlotWithoutBlock) {
+  const eostest::System s = eostest::make_system(eostest::Family::kPr, 101, kGas);
+  DatabaseSpec d = kv_spec(kGas, 101, cubic_data(s));
+  d.method_sets[0].dir[th::kSlotK] = 5;
+  d.method_sets[0].code[th::kSlotHV] = 101;
+  d.method_sets[0].dir[th::kSlotHV] = 1;
+  open_spec(d);
+  HVSET();  // another slot's block resident
+  const KCall r = kcalc(5, 5, kY, kX, 280.0, 3000.0, 1, 1);
+  EXPECT_EQ(r.ier, kEosNoData);
+  for (REAL k : r.k) EXPECT_EQ(k, 1.0);
 }
 
 }  // namespace
