@@ -17,6 +17,7 @@
 #include "thermo/hideal.hpp"
 #include "thermo/hvset.hpp"
 #include "thermo/thblk.hpp"
+#include "phaseeq/kvwork.hpp"
 
 namespace tvx {
 
@@ -202,6 +203,7 @@ void trace_line(INTEGER unit, Str head, INTEGER total) {
 
 void THPART(INTEGER& rtotal, INTEGER& itotal, INTEGER mode) {
   ThWorkPointers& p = g_twp;
+  kv_forget();
   p.rlen.fill(0);
   p.ilen_.fill(0);
   p.further.fill(0);

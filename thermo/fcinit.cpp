@@ -171,6 +171,8 @@ void load_component_data() {
 
 }  // namespace
 
+void th_slot_block(int s, INTEGER& addr, INTEGER& len) { slot_block(s, addr, len); }
+
 void th_forget() {
   g_thm = ThMethodBlock{};
   g_ths = ThSets{};

@@ -143,6 +143,13 @@ struct ThMethodBlock {
     INTEGER len = 0;
   } he;
 
+  // Pseudo-root words of the cubic solver: the option word (not 0: keep a
+  // root of the wrong kind instead of a pseudo-root) and the flags of the
+  // last vapour and liquid evaluation (1 real root, 0 pseudo-root).
+  INTEGER iseudi = 0;
+  INTEGER iseudv = 1;
+  INTEGER iseudl = 1;
+
   // Loader outputs, valid from one loader call to the next.
   INTEGER int_off = 0;    // integer work offset of the loader's slot
   INTEGER real_off = 0;   // real work offset of the loader's slot
@@ -218,6 +225,10 @@ struct LocalKModel {
 extern LocalKModel g_lkm;
 
 // ---- routines ----
+
+// Method data block of slot s of the current set (its directory entry's
+// address and length; 990000000 and 0 for none).
+void th_slot_block(int s, INTEGER& addr, INTEGER& len);
 
 // Makes set iset current (0 or below: the default set) and returns the
 // hundreds, thousands and ten-thousands digits of its slot-1 option word in

@@ -135,6 +135,7 @@ inline constexpr int kMw = 1;  // molar mass
 inline constexpr int kTb = 3;  // normal boiling point, K
 inline constexpr int kTc = 5;  // critical temperature, K
 inline constexpr int kPc = 6;  // critical pressure, kPa
+inline constexpr int kOmega = 8;  // acentric factor
 }  // namespace xpc
 REAL comp_const(int rv, INTEGER c);
 

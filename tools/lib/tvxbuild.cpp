@@ -225,6 +225,7 @@ void build_components(const std::vector<BuildComponent>& comps) {
     cm_setr(g_sb.position(sb::kReal, xpc::kTb) + j, c.tb);
     cm_setr(g_sb.position(sb::kReal, xpc::kTc) + j, c.tc);
     cm_setr(g_sb.position(sb::kReal, xpc::kPc) + j, c.pc);
+    cm_setr(g_sb.position(sb::kReal, xpc::kOmega) + j, c.omega);
   }
   for (const BuildComponent& c : comps) {
     INTEGER dp[dp::kLen], data[ds::kCoCompIndex.datalen] = {kCompNormal, 0, 0}, entry = 0, st = 0;

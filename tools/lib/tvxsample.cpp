@@ -99,7 +99,10 @@ BuildMethodData peng_robinson_data(const std::vector<BuildComponent>& comps, INT
   CubicBlock v;
   v.nc = nc;
   v.q = 3;
+  // Alpha form codes, then the cache control words: mode 2 (reuse at the
+  // same temperature), state 0 (empty), level 0.
   std::vector<INTEGER> ints(static_cast<std::size_t>(nc), alform::kSoave);
+  ints.insert(ints.end(), {2, 0, 0});
   std::vector<REAL> r(static_cast<std::size_t>(v.real_words()), 0.0);
   auto at = [&r](int word) -> REAL& { return r[static_cast<std::size_t>(word - 1)]; };
   at(CubicBlock::kDelta1) = -1.0 + std::sqrt(2.0);

@@ -15,7 +15,8 @@ const std::vector<BuildComponent>& sample_components();
 
 // The Peng-Robinson method data block of the components: alpha form 1 with
 // the Peng-Robinson m(omega), the square roots of a_c, the covolumes, the
-// critical temperatures, pressures and volumes, no binary interaction; as
+// critical temperatures, pressures and volumes, no binary interaction, the
+// three cache control words after the alpha form codes; as
 // method data of set `set`, directory entry 1.
 BuildMethodData peng_robinson_data(const std::vector<BuildComponent>& comps, INTEGER set);
 

@@ -1,0 +1,136 @@
+// Cost of one K-value call through the entry for the ten-component natural
+// gas of the cubic benchmark (Peng-Robinson, temperature-dependent kij) on a
+// database written by the builder: rigorous K-values with temperature
+// derivatives at a new temperature every call and at one temperature, with
+// composition derivatives, and the Wilson estimate.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dbaccess/open2.hpp"
+#include "eos/tlalfa.hpp"
+#include "phaseeq/kcalc.hpp"
+#include "runtime/irdiff.hpp"
+#include "thermo/fcinit.hpp"
+#include "tools/lib/tvxbuild.hpp"
+#include "tools/lib/tvxsample.hpp"
+
+namespace {
+
+using namespace tvx;
+
+constexpr int kNc = 10;
+// N2, CO2, C1, C2, C3, iC4, nC4, iC5, nC5, nC6: Tc K, Pc kPa, omega.
+constexpr REAL kTc[kNc] = {126.2, 304.12, 190.56, 305.32, 369.83, 407.8, 425.12, 460.4, 469.7, 507.6};
+constexpr REAL kPc[kNc] = {3398, 7374, 4599, 4872, 4248, 3640, 3796, 3380, 3370, 3025};
+constexpr REAL kOm[kNc] = {0.037, 0.225, 0.011, 0.099, 0.152, 0.186, 0.200, 0.229, 0.252, 0.300};
+const std::vector<REAL> kY = {0.01, 0.02, 0.80, 0.07, 0.04, 0.015, 0.02, 0.01, 0.008, 0.007};
+const std::vector<REAL> kX = {0.002, 0.01, 0.2, 0.08, 0.1, 0.05, 0.12, 0.1, 0.13, 0.208};
+
+BuildMethodData pr_block() {
+  CubicBlock v;
+  v.nc = kNc;
+  v.q = 3;
+  const int np = v.np();
+  std::vector<INTEGER> ints(kNc, alform::kSoave);
+  ints.insert(ints.end(), {2, 0, 0});
+  std::vector<REAL> r(static_cast<std::size_t>(v.real_words()), 0.0);
+  auto at = [&r](int w) -> REAL& { return r[static_cast<std::size_t>(w - 1)]; };
+  at(CubicBlock::kDelta1) = -1 + std::sqrt(2.0);
+  at(CubicBlock::kDelta2) = -1 - std::sqrt(2.0);
+  const REAL rg = kGasConstant;
+  for (int i = 0; i < kNc; ++i) {
+    at(v.w_sqac() + i) = std::sqrt(0.457235528921 * rg * rg * kTc[i] * kTc[i] / kPc[i]);
+    at(v.w_b() + i) = 0.0777960739039 * rg * kTc[i] / kPc[i];
+    at(v.w_par() + 3 * i) = 0.37464 + 1.54226 * kOm[i] - 0.26992 * kOm[i] * kOm[i];
+    at(v.w_tc() + i) = kTc[i];
+  }
+  for (int k = 0; k < np; ++k) {
+    at(v.w_pairs() + k) = 0.01 + 0.002 * (k % 7);
+    at(v.w_pairs() + np + k) = 2.0 * (k % 3);
+    at(v.w_pairs() + 2 * np + k) = -100.0 * (k % 2);
+  }
+  return {1, 1, ints, r};
+}
+
+// Builds and opens the database once.
+struct Case {
+  std::filesystem::path dir;
+  Case() {
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string data = (exe / "data").string() + "/";
+    dir = std::filesystem::temp_directory_path() / ("tvx_bench_kcalc_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    DatabaseSpec s = sample_gas_plant(data + "tarvx.sp");
+    s.components.clear();
+    for (int i = 0; i < kNc; ++i) {
+      BuildComponent c;
+      c.id = "C" + std::to_string(i + 1);
+      c.library = 200 + i;
+      c.mw = 20.0 + 10 * i;
+      c.tb = 0.6 * kTc[i];
+      c.tc = kTc[i];
+      c.pc = kPc[i];
+      c.omega = kOm[i];
+      s.components.push_back(c);
+    }
+    s.problem_water = 0;
+    ThSetSpec set;
+    set.name = "PR10";
+    set.code[th::kSlotK] = 101;
+    set.dir[th::kSlotK] = 1;
+    set.option[th::kSlotK] = th::kRouteEos;
+    s.method_sets = {set};
+    s.method_data = {pr_block()};
+    s.correlations.clear();
+    s.streams = {{"GAS", "GAS", 2, 1, 250.0, 4000.0, 100.0, kUndefReal, 1.0, 0.0, 0.0, kY, kY, {}}};
+    s.units.clear();
+    const std::string stem = (dir / "kcalc").string();
+    std::string err;
+    if (!build_database(stem, s, err)) std::abort();
+    INTEGER out = 0;
+    OPEN2(stem, data, out, 0);
+    INTEGER a = 0, b = 0, c = 0, d = 0;
+    FCINIT(a, b, c, d, 1);
+  }
+  ~Case() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+Case& the_case() {
+  static Case c;
+  return c;
+}
+
+void run(benchmark::State& state, INTEGER kx, INTEGER ideriv, bool new_t) {
+  the_case();
+  std::vector<REAL> k(kNc);
+  REAL zv = 0, zl = 0, arg14 = 0;
+  INTEGER istat = 0, ier = 0;
+  REAL t = 250.0;
+  for (auto _ : state) {
+    if (new_t) t = t < 260.0 ? t + 0.001 : 250.0;
+    KCALC(kNc, kNc, kY.data(), kX.data(), k.data(), t, 4000.0, zv, zl, 12, ideriv, kx, istat,
+          arg14, ier);
+    benchmark::DoNotOptimize(k.data());
+  }
+  if (ier != 0) state.SkipWithError("K-value call failed");
+}
+
+void BM_KcalcNewT(benchmark::State& s) { run(s, 1, 1, true); }
+void BM_KcalcSameT(benchmark::State& s) { run(s, 1, 1, false); }
+void BM_KcalcCompositionDerivatives(benchmark::State& s) { run(s, 1, 11, true); }
+void BM_KcalcEstimate(benchmark::State& s) { run(s, 0, 1, true); }
+
+BENCHMARK(BM_KcalcNewT);
+BENCHMARK(BM_KcalcSameT);
+BENCHMARK(BM_KcalcCompositionDerivatives);
+BENCHMARK(BM_KcalcEstimate);
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "phaseeq/fugeos.hpp"
+
+#include <vector>
+
+#include "datamgr/cminit.hpp"
+#include "eos/tlalfa.hpp"
+#include "eos/tlceos.hpp"
+#include "eos/tlcmix.hpp"
+#include "eos/tlkdmx.hpp"
+#include "runtime/irdiff.hpp"
+#include "thermo/fcinit.hpp"
+#include "thermo/hvset.hpp"
+#include "thermo/mstat.hpp"
+
+namespace tvx {
+
+namespace {
+
+constexpr REAL kRefPressure = 101.325;
+
+enum class Rule { kNone, kUnbuilt, kClassical, kWaterTerm, kZeroK, kAsymLinear, kAsymPower };
+
+Rule rule_of(INTEGER code) {
+  switch (code) {
+    case 101: case 102: case 124: return Rule::kClassical;
+    case 108: return Rule::kWaterTerm;
+    case 106: return Rule::kZeroK;  // pure-component cubic: no binary terms
+    case 111: case 114: return Rule::kAsymLinear;
+    case 116: case 117: case 502: case 503: case 510: case 511: case 512: return Rule::kAsymPower;
+    case 109: case 110: case 112: case 113: case 121: case 122: case 125: case 126: case 127:
+    case 128: case 204:
+      return Rule::kUnbuilt;
+    default: return Rule::kNone;
+  }
+}
+
+bool special(INTEGER code) { return code == 503 || (code >= 510 && code <= 512); }
+
+bool asymmetric(Rule r) { return r == Rule::kAsymLinear || r == Rule::kAsymPower; }
+
+int pair_words(INTEGER code, Rule r) {
+  if (r == Rule::kZeroK) return 3;
+  if (special(code)) return 8;
+  return cubic_pair_words(static_cast<int>(code));
+}
+
+// k = a + b/T + c/T^2 and its two temperature derivatives, from the
+// coefficients c[0], c[s], c[2 s]; u = 1/T.
+void pair_term(const REAL* c, int s, REAL u, REAL& k, REAL& dk, REAL& d2k) {
+  const REAL a = c[0], b = c[s], cc = c[2 * s], u2 = u * u, u3 = u2 * u;
+  k = a + b * u + cc * u2;
+  dk = -b * u2 - 2.0 * cc * u3;
+  d2k = 2.0 * b * u3 + 6.0 * cc * u3 * u;
+}
+
+// Scratch of the evaluation (mixing-rule outputs, solver scratch, and a
+// parameter area when the cache cannot be used); grows, never shrinks.
+std::vector<REAL> g_scratch;
+
+REAL* scratch(std::size_t n) {
+  if (g_scratch.size() < n) g_scratch.resize(n);
+  return g_scratch.data();
+}
+
+}  // namespace
+
+INTEGER FUGEOS(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t, REAL p, int iopt,
+               bool cached, REAL& z, const EosPhaseOut& out, INTEGER& iroot) {
+  const Rule rule = rule_of(code);
+  if (rule == Rule::kNone || rule == Rule::kUnbuilt) return kNotAvailable;
+  const ThMethodBlock& m = g_thm;
+  const INTEGER ni = m.isec_len;
+  // The resident block must be the one the K slot names (a slot without a
+  // block leaves another method's block resident).
+  const bool kslot = slot == th::kSlotK || slot == th::kSlotK2;
+  if (kslot && (m.k.addr == kNone || g_mdc.res_addr != m.k.addr)) return kEosNoData;
+  if (m.isec_pos == kUnassigned || m.rsec_pos == kUnassigned || ni < eosc::kControlWords + 1 ||
+      nc < 1)
+    return kEosNoData;
+  // The block's component count: its alpha codes, then the three control words.
+  const int nb = static_cast<int>(ni) - eosc::kControlWords;
+  INTEGER* isec = cm_iptr(m.isec_pos + 1);
+  const CubicBlock blk{isec, cm_rptr(m.rsec_pos + 1), nb, pair_words(code, rule)};
+  const int npb = blk.np();
+  const int need = blk.w_pairs() - 1 + blk.q * npb + (rule == Rule::kWaterTerm ? nb : 0);
+  if (nb < nc || m.rsec_len < need) return kEosNoData;
+
+  // Parameter area: binary terms, alpha terms, temperature, second binary term.
+  const INTEGER len = 6 * npb + 4 * nb + 1;
+  const std::size_t n = static_cast<std::size_t>(nc);
+  const std::size_t nscr = 6 * n + 2 * n * n;
+  REAL* area = nullptr;
+  bool recompute = true;
+  const int tpos = 3 * npb + 4 * nb;  // 0-based position of the cached temperature
+  if (cached && !special(code)) {
+    const INTEGER rbase = g_ths.loaded() ? cm_geti(th_iword(th::kSecRealBase, slot)) : 0;
+    const INTEGER c0 = m.work_rorg + m.real_off - rbase;
+    const INTEGER lo = g_mdc.ci(mdc::kMethodWork), hi = lo + g_mdc.sz(mdc::kMethodWork);
+    if (c0 >= lo && c0 + len <= hi) {
+      area = cm_rptr(c0 + 1);
+      INTEGER& mode = isec[ni - 3];
+      INTEGER& state = isec[ni - 2];
+      INTEGER& level = isec[ni - 1];
+      recompute = mode == eosc::kModeNever || state == eosc::kEmpty || IRDIFF(area[tpos], t) != 0;
+      if (recompute) {
+        if (mode == eosc::kModeReuse) state = eosc::kFilled;
+        area[tpos] = t;
+      } else if (iopt > level) {
+        recompute = true;
+      }
+      level = iopt;
+    }
+  }
+  REAL* scr = scratch(nscr + (area == nullptr ? static_cast<std::size_t>(len) : 0));
+  if (area == nullptr) area = scr + nscr;
+  REAL* om = area;
+  REAL* dom = om + npb;
+  REAL* d2om = dom + npb;
+  REAL* a = d2om + npb;
+  REAL* sqa = a + nb;
+  REAL* da = sqa + nb;
+  REAL* d2a = da + nb;
+  REAL* lij = area + tpos + 1;
+  REAL* dl = lij + npb;
+  REAL* d2l = dl + npb;
+
+  if (recompute) {
+    TLALFA(blk.sqac(), blk.par(), blk.iform(), iopt, 3, nb, t, blk.tc(), sqa, a, da, d2a);
+    if (nb > 1 && rule != Rule::kZeroK) {
+      const REAL u = 1.0 / t;
+      const REAL* tab = blk.pairs();
+      const int s = asymmetric(rule) ? 2 * npb : npb;
+      // The classical rules keep 1 - kij and its derivatives, the asymmetric
+      // ones kij and lij.
+      const REAL sign = asymmetric(rule) ? 1.0 : -1.0, base = asymmetric(rule) ? 0.0 : 1.0;
+      for (int k = 0; k < npb; ++k) {
+        pair_term(tab + k, s, u, om[k], dom[k], d2om[k]);
+        om[k] = base + sign * om[k];
+        dom[k] *= sign;
+        d2om[k] *= sign;
+      }
+      if (asymmetric(rule))
+        for (int k = 0; k < npb; ++k) pair_term(tab + npb + k, s, u, lij[k], dl[k], d2l[k]);
+    }
+  }
+
+  REAL* abar = scr;
+  REAL* dabart = abar + n;
+  REAL* bbar = dabart + n;
+  REAL* dbbart = bbar + n;
+  REAL* dhn = dbbart + n;
+  REAL* dzn = dhn + n;
+  REAL* dabarn = dzn + n;
+  REAL* dbbarn = dabarn + n * n;
+  const int npc = nc > 1 ? nc * (nc - 1) / 2 : 1;
+  REAL am = 0, dam = 0, d2am = 0, bm = 0, dbm = 0, d2bm = 0;
+  switch (rule) {
+    case Rule::kClassical:
+      TLCMIX(sqa, da, d2a, blk.b(), om, dom, d2om, iopt, npc, nc, x, am, dam, d2am, abar, dabart,
+             dabarn, bm, dbm, d2bm, bbar, dbbart, dbbarn);
+      break;
+    case Rule::kWaterTerm: {
+      INTEGER iw = g_ths.loaded() ? cm_geti(th_iword(th::kSecHeader, th::kHwWater)) : 0;
+      if (iw < 1 || iw > nc) iw = 0;
+      const REAL tcw = iw > 0 ? blk.tc()[iw - 1] : 1.0;
+      TLKDMX(sqa, da, d2a, blk.b(), om, dom, d2om, blk.gw(), static_cast<int>(iw), iopt, npc, nc,
+             t, tcw, x, am, dam, d2am, abar, dabart, dabarn, bm, dbm, d2bm, bbar, dbbart, dbbarn);
+      break;
+    }
+    case Rule::kZeroK:
+      TL0KMX(sqa, da, d2a, blk.b(), iopt, nc, x, am, dam, d2am, abar, dabart, dabarn, bm, dbm,
+             d2bm, bbar, dbbart, dbbarn);
+      break;
+    case Rule::kAsymLinear:
+      TLPRMX(sqa, da, d2a, blk.b(), om, dom, d2om, lij, dl, d2l, iopt, npc, nc, x, am, dam, d2am,
+             abar, dabart, dabarn, bm, dbm, d2bm, bbar, dbbart, dbbarn);
+      break;
+    default: {
+      const REAL* c1 = blk.pairs() + 6 * npb;
+      TLMDMX(sqa, da, d2a, blk.b(), om, dom, d2om, lij, dl, d2l, c1, c1 + npb, iopt, npc, nc, x,
+             am, dam, d2am, abar, dabart, dabarn, bm, dbm, d2bm, bbar, dbbart, dbbarn);
+      break;
+    }
+  }
+  REAL dzdt = 0, dzdp = 0, hdep = 0, sdep = 0, cpdep = 0, cvdep = 0, cpcv = 0;
+  iroot = 1;
+  TLCEOS(am, dam, d2am, abar, dabart, dabarn, bm, dbm, d2bm, bbar, dbbart, dbbarn, iphase, iopt,
+         nc, p, kRefPressure, blk.delta1(), blk.delta2(), t, z, dzdt, dzdp, out.lnphi, out.dlnphit,
+         out.dlnphip, out.dlnphin, hdep, sdep, cpdep, cvdep, cpcv, dhn, dzn,
+         static_cast<int>(m.iseudi), iroot);
+  return 0;
+}
+
+}  // namespace tvx

@@ -1,0 +1,122 @@
+#include "phaseeq/fvcalc.hpp"
+
+#include <cmath>
+
+#include "datamgr/cminit.hpp"
+#include "datamgr/gblock.hpp"
+#include "datamgr/syinit.hpp"
+#include "eos/tlceos.hpp"
+#include "phaseeq/fugeos.hpp"
+#include "phaseeq/kvwork.hpp"
+#include "platform/fformat.hpp"
+#include "platform/funit.hpp"
+#include "runtime/isceos.hpp"
+#include "thermo/fcinit.hpp"
+#include "thermo/hvset.hpp"
+#include "thermo/mstat.hpp"
+#include "thermo/thstat.hpp"
+
+namespace tvx {
+
+namespace {
+
+constexpr int kStatFvcalc = 13;
+constexpr int kGdpFugTrace = 154;
+constexpr INTEGER kHfCode = 122;
+// Work vectors of the saturated fugacity, Poynting and ln gamma terms.
+constexpr int kLnGamma = 11, kLnPoynting = 15, kLnFsat = 16;
+
+bool company_class(INTEGER c) { return c == 2 || c == 4; }
+
+}  // namespace
+
+void hf_rule(INTEGER code, int& iopt, INTEGER& numsw) {
+  if (code != kHfCode || iopt != 4) return;
+  if (numsw == 0) {
+    iopt = 2;
+    numsw = 1;
+  } else {
+    iopt = 1;
+  }
+}
+
+void fug_trace(Str head, INTEGER nc, const REAL* x, const REAL* v, int width) {
+  const INTEGER u = g_sysunit.report;
+  funit_write(u, head);
+  for (INTEGER i = 1; i <= nc; ++i) {
+    if (!(x[i - 1] > 0.0)) continue;
+    FLine l;
+    l.I(5, i).F(width, 7, v[i - 1]);
+    funit_write(u, l.str());
+  }
+}
+
+void KVSET(INTEGER slot) {
+  ThMethodBlock& m = g_thm;
+  const INTEGER code = g_ths.loaded() ? cm_geti(th_iword(th::kSecCode, static_cast<int>(slot)))
+                                      : m.k.code;
+  if (ISLACT(code)) {
+    m.int_off = 1;
+    m.real_off = 1;
+    m.k.addr = kNone;
+    m.k.len = 0;
+    return;
+  }
+  th_slot_block(static_cast<int>(slot), m.k.addr, m.k.len);
+  mdc_load(static_cast<int>(slot), m.k.addr, m.k.len, false);
+}
+
+void PHISET() { mdc_load(th::kSlotPhi, g_thm.phi.addr, g_thm.phi.len, false); }
+
+void SPCFUG(INTEGER nc, REAL, REAL p, const REAL*, INTEGER, INTEGER, INTEGER, REAL&, REAL* lnphi,
+            REAL*, REAL*, REAL*, INTEGER, REAL* lnfsat, REAL* lnpoy, REAL*, INTEGER, INTEGER&) {
+  const REAL lp = std::log(p);
+  for (INTEGER i = 0; i < nc; ++i) {
+    lnphi[i] = lp;
+    lnfsat[i] = 0.0;
+    lnpoy[i] = 0.0;
+  }
+}
+
+void FVCALC(INTEGER nc, const REAL* y, REAL* lnphi, REAL t, REAL p, REAL& z, INTEGER ider, INTEGER,
+            const INTEGER*, INTEGER ffs, INTEGER& ier, INTEGER& numsw) {
+  HotCall stat(kStatFvcalc);
+  g_cubic_eos.trace_request = 1;
+  const bool trace = g_gdp.w(kGdpFugTrace) > 2;
+  if (trace) fug_trace(" COMP  MOLE FRNS  IN  FVCALC", nc, y, y, 14);
+  ThMethodBlock& m = g_thm;
+  z = 1.0;
+  ier = 0;
+  int iopt = eos_option(ider);
+  const INTEGER code = m.k.code;
+  hf_rule(code, iopt, numsw);
+  const EosPhaseOut out{lnphi, kv_vec(kvw::kDlnPhiVdT).p, kv_vec(kvw::kDlnPhiVdP).p,
+                        kv_vec(kvw::kDlnPhiVdN).p};
+  const INTEGER c17 = m.phi.code;
+  const bool company17 = company_class(ISSPEC(c17));
+  if (company17 || ISSPEC(code) >= 2) {
+    // The company packages are not opened in this edition: ln phi = ln P,
+    // reported as not available.
+    INTEGER st = 0;
+    SPCFUG(nc, t, p, y, iopt, company17 ? c17 : code, company17 && ISEDL(c17) ? 20 : 0, z, lnphi,
+           out.dlnphit, out.dlnphip, out.dlnphin, nc * nc, kv_vec(kLnFsat).p,
+           kv_vec(kLnPoynting).p, kv_vec(kLnGamma).p, 1, st);
+    ier = kNotAvailable;
+  } else if (m.act.code < 1) {
+    KVSET(1);
+    ier = FUGEOS(code, th::kSlotK, 1, static_cast<int>(nc), y, t, p, iopt, true, z, out, m.iseudv);
+  } else {
+    // Activity route (pure-vapour fugacity methods): not built.
+    for (INTEGER i = 0; i < nc; ++i) lnphi[i] = 0.0;
+    ier = kNotAvailable;
+  }
+  if (ffs == 1) {
+    const REAL lp = std::log(p);
+    for (INTEGER i = 0; i < nc; ++i) lnphi[i] += lp;
+  }
+  // Henry components: not built.
+  if (m.k.henry != 0) ier = kNotAvailable;
+  if (trace) fug_trace(" COMP  LN(FV) LEAVING FVCALC", nc, y, lnphi, 14);
+}
+
+}  // namespace tvx

@@ -1,0 +1,236 @@
+// K-values of the cubic equations of state through the K-value entry:
+// derivatives against central differences, phase identities, a closed-form
+// Peng-Robinson evaluation, the saturation line, the per-temperature cache.
+#include <cmath>
+
+#include "eos/tlceos.hpp"
+#include "phaseeq/fugeos.hpp"
+#include "tests/phaseeq/kvtest.hpp"
+#include "thermo/hvset.hpp"
+#include "thermo/mstat.hpp"
+
+namespace tvx::kvtest {
+namespace {
+
+using eostest::Family;
+
+
+struct Case {
+  int code;
+  Family fam;
+  REAL t, p;
+};
+
+class KvCubic : public KvFiles, public ::testing::WithParamInterface<Case> {};
+
+std::vector<RVec> matrix(int v, INTEGER ld, INTEGER n) {
+  std::vector<RVec> m(static_cast<std::size_t>(n), RVec(static_cast<std::size_t>(n)));
+  for (INTEGER i = 1; i <= n; ++i)
+    for (INTEGER j = 1; j <= n; ++j) m[i - 1][j - 1] = wm(v, ld, i, j);
+  return m;
+}
+
+RVec bump(RVec x, std::size_t j, REAL h) {
+  x[j] += h;
+  return x;
+}
+
+// dK/dT, dK/dP and the composition derivatives of ln K (work vectors 29 and
+// 30, moles added to one mole of a phase) against central differences; per
+// phase the Gibbs-Duhem sums and the symmetry of n d ln phi_i/dn_j; once
+// with NCVL = NCTOT and once with NCTOT > NCVL (the liquid matrix then has
+// leading dimension NCTOT).
+TEST_P(KvCubic, DerivativesAndPhaseIdentities) {
+  const Case c = GetParam();
+  const eostest::System s = eostest::make_system(c.fam, c.code, kGas);
+  open_spec(kv_spec(kGas, c.code, cubic_data(s)));
+  for (INTEGER n : {5, 4}) {
+    SCOPED_TRACE(n);
+    const INTEGER nt = 5;
+    RVec y = kY;
+    if (n < nt) {
+      y[4] = 0.0;
+      for (REAL& v : y) v /= 0.97;
+    }
+    const KCall b = kcalc(n, nt, y, kX, c.t, c.p, 1, 11);
+    ASSERT_EQ(b.ier, 0);
+    const auto e25 = matrix(kvw::kDlnPhiVdN, n, n), e27 = matrix(kvw::kDlnPhiLdN, nt, nt);
+    const auto e29 = matrix(kvw::kDlnKdX2, n, n), e30 = matrix(kvw::kDlnKdX1, n, n);
+    if (n < nt) {
+      EXPECT_EQ(b.k[4], 0.0);
+    }
+    const REAL ht = 1e-3, hp = 1e-4 * c.p, hx = 1e-5;
+    const KCall tp = kcalc(n, nt, y, kX, c.t + ht, c.p, 1, 0);
+    const KCall tm = kcalc(n, nt, y, kX, c.t - ht, c.p, 1, 0);
+    const KCall pp = kcalc(n, nt, y, kX, c.t, c.p + hp, 1, 0);
+    const KCall pm = kcalc(n, nt, y, kX, c.t, c.p - hp, 1, 0);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+      EXPECT_NEAR(b.dkdt[i], (tp.k[i] - tm.k[i]) / (2 * ht), 1e-6 * std::fabs(b.k[i]) / c.t);
+      EXPECT_NEAR(b.dkdp[i], (pp.k[i] - pm.k[i]) / (2 * hp), 1e-6 * std::fabs(b.k[i]) / c.p);
+    }
+    for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
+      const KCall l2 = kcalc(n, nt, y, bump(kX, j, hx), c.t, c.p, 1, 0);
+      const KCall s2 = kcalc(n, nt, y, bump(kX, j, -hx), c.t, c.p, 1, 0);
+      const KCall l1 = kcalc(n, nt, bump(y, j, hx), kX, c.t, c.p, 1, 0);
+      const KCall s1 = kcalc(n, nt, bump(y, j, -hx), kX, c.t, c.p, 1, 0);
+      for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        const REAL d2 = (std::log(l2.k[i]) - std::log(s2.k[i])) / (2 * hx);
+        const REAL d1 = (std::log(l1.k[i]) - std::log(s1.k[i])) / (2 * hx);
+        EXPECT_NEAR(e29[i][j], d2, 1e-6 * (1 + std::fabs(d2))) << i << ' ' << j;
+        EXPECT_NEAR(e30[i][j], d1, 1e-6 * (1 + std::fabs(d1))) << i << ' ' << j;
+      }
+    }
+    // Gibbs-Duhem and symmetry of each phase.
+    for (INTEGER j = 0; j < n; ++j) {
+      REAL gv = 0;
+      for (INTEGER i = 0; i < n; ++i) {
+        gv += y[static_cast<std::size_t>(i)] * e25[i][j];
+        EXPECT_NEAR(e25[i][j], e25[j][i], 1e-9 * (1 + std::fabs(e25[i][j])));
+      }
+      EXPECT_NEAR(gv, 0.0, 1e-10);
+    }
+    for (INTEGER j = 0; j < nt; ++j) {
+      REAL gl = 0;
+      for (INTEGER i = 0; i < nt; ++i) {
+        gl += kX[static_cast<std::size_t>(i)] * e27[i][j];
+        EXPECT_NEAR(e27[i][j], e27[j][i], 1e-9 * (1 + std::fabs(e27[i][j])));
+      }
+      EXPECT_NEAR(gl, 0.0, 1e-10);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, KvCubic,
+                         ::testing::Values(Case{101, Family::kPr, 250.0, 3000.0},
+                                           Case{101, Family::kPr, 300.0, 5000.0},
+                                           Case{102, Family::kSrk, 300.0, 5000.0},
+                                           Case{108, Family::kPr, 250.0, 3000.0},
+                                           Case{111, Family::kPr, 300.0, 5000.0},
+                                           Case{116, Family::kPr, 250.0, 3000.0}),
+                         [](const auto& i) {
+                           return std::to_string(i.param.code) + "_" +
+                                  std::to_string(static_cast<int>(i.param.t));
+                         });
+
+// Methane / n-butane with kij = 0.02 at 310.93 K and 5000 kPa against the
+// closed-form Peng-Robinson ln phi of both phases.
+TEST_F(KvFiles, PengRobinsonClosedForm) {
+  const std::vector<Component> c = {eostest::kMethane, eostest::kButane};
+  eostest::System s = eostest::make_system(Family::kPr, 101, c);
+  const CubicBlock blk = s.block();
+  s.rsec[static_cast<std::size_t>(blk.w_pairs() - 1)] = 0.02;
+  s.rsec[static_cast<std::size_t>(blk.w_pairs())] = 0.0;
+  s.rsec[static_cast<std::size_t>(blk.w_pairs() + 1)] = 0.0;
+  open_spec(kv_spec(c, 101, cubic_data(s)));
+  const std::vector<RVec> kij = {{0.0, 0.02}, {0.02, 0.0}};
+  const RVec y = {0.88, 0.12}, x = {0.27, 0.73};
+  const REAL t = 310.93, p = 5000.0;
+  const KCall r = kcalc(2, 2, y, x, t, p, 1, 1);
+  ASSERT_EQ(r.ier, 0);
+  const PrResult v = pr_lnphi(c, kij, y, t, p, true), l = pr_lnphi(c, kij, x, t, p, false);
+  ASSERT_FALSE(v.lnphi.empty());
+  ASSERT_FALSE(l.lnphi.empty());
+  for (std::size_t i = 0; i < 2; ++i) {
+    const REAL k = std::exp(l.lnphi[i] - v.lnphi[i]);
+    EXPECT_NEAR(r.k[i], k, 1e-10 * k);
+  }
+  EXPECT_NEAR(r.zv, v.z, 1e-10);
+  EXPECT_NEAR(r.zl, l.z, 1e-10);
+  EXPECT_EQ(g_thm.iseudv, 1);
+  EXPECT_EQ(g_thm.iseudl, 1);
+}
+
+class KvPropane : public KvFiles {
+ protected:
+  void SetUp() override {
+    KvFiles::SetUp();
+    const eostest::System s = eostest::make_system(Family::kPr, 101, comps_);
+    open_spec(kv_spec(comps_, 101, cubic_data(s)));
+  }
+  // The cache control words and the cached temperature of the K slot.
+  static INTEGER control(int k) { return cm_geti(g_thm.isec_pos + g_thm.isec_len - 3 + k); }
+  static REAL& cached(int pos) { return *cm_rptr(g_mdc.ci(mdc::kMethodWork) + pos); }
+  std::vector<Component> comps_ = {eostest::kPropane};
+};
+
+// Pure propane on its Peng-Robinson saturation line (found by bisection on
+// the closed form): K = 1.
+TEST_F(KvPropane, SaturationLineGivesUnitK) {
+  const std::vector<RVec> kij = {{0.0}};
+  const REAL t = 300.0;
+  auto g = [&](REAL p) {
+    const PrResult l = pr_lnphi(comps_, kij, {1.0}, t, p, false);
+    const PrResult v = pr_lnphi(comps_, kij, {1.0}, t, p, true);
+    return l.lnphi[0] - v.lnphi[0];
+  };
+  REAL lo = 800.0, hi = 1200.0;
+  ASSERT_LT(g(lo) * g(hi), 0.0);
+  for (int it = 0; it < 200; ++it) {
+    const REAL mid = 0.5 * (lo + hi);
+    if ((g(lo) < 0) == (g(mid) < 0)) lo = mid; else hi = mid;
+  }
+  const KCall r = kcalc(1, 1, {1.0}, {1.0}, t, 0.5 * (lo + hi), 1, 1);
+  EXPECT_EQ(r.ier, 0);
+  EXPECT_NEAR(r.k[0], 1.0, 1e-8);
+  EXPECT_GT(r.zv, 5 * r.zl);
+}
+
+// Above the critical temperature at low pressure only a vapour root exists: the liquid gets
+// a pseudo-root, flagged, with finite ln phi.
+TEST_F(KvPropane, LiquidWithoutLiquidRootIsFlagged) {
+  const KCall r = kcalc(1, 1, {1.0}, {1.0}, 400.0, 1000.0, 1, 1);
+  EXPECT_EQ(g_thm.iseudl, 0);
+  EXPECT_EQ(g_thm.iseudv, 1);
+  EXPECT_TRUE(std::isfinite(kv_vec(kvw::kLnPhiL)(1)));
+  EXPECT_TRUE(std::isfinite(r.k[0]));
+}
+
+// The per-temperature cache: options 2, 4, 1 at one temperature, a new
+// temperature, mode 1; a single component (NC = 1, one pair word set).
+TEST_F(KvPropane, ParameterCache) {
+  // Cache layout for NC = 1: 3 pair words, then a, sqrt a, da, d2a, then T.
+  const int kA = 4, kSqa = 5, kT = 8;
+  auto poison = [] {
+    cached(kA) *= 1.3;
+    cached(kSqa) *= std::sqrt(1.3);
+  };
+  const REAL t = 280.0, p = 500.0;
+  const KCall base = kcalc(1, 1, {1.0}, {1.0}, t, p, 1, 1);
+  EXPECT_EQ(control(1), eosc::kModeReuse);
+  EXPECT_EQ(control(2), eosc::kFilled);
+  EXPECT_EQ(control(3), 2);
+  EXPECT_EQ(cached(kT), t);
+  poison();
+  EXPECT_DOUBLE_EQ(kcalc(1, 1, {1.0}, {1.0}, t, p, 1, 11).k[0], base.k[0]);  // 4 above 2: recomputed
+  EXPECT_EQ(control(3), 4);
+  poison();
+  EXPECT_NE(kcalc(1, 1, {1.0}, {1.0}, t, p, 1, 0).k[0], base.k[0]);  // 1: reused
+  EXPECT_EQ(control(3), 1);
+  kcalc(1, 1, {1.0}, {1.0}, t + 5.0, p, 1, 1);
+  EXPECT_EQ(cached(kT), t + 5.0);
+  EXPECT_EQ(control(3), 2);
+  EXPECT_DOUBLE_EQ(kcalc(1, 1, {1.0}, {1.0}, t, p, 1, 1).k[0], base.k[0]);
+  cm_seti(g_thm.isec_pos + g_thm.isec_len - 2, eosc::kModeNever);
+  poison();
+  EXPECT_DOUBLE_EQ(kcalc(1, 1, {1.0}, {1.0}, t, p, 1, 1).k[0], base.k[0]);  // mode 1: recomputed
+}
+
+// Codes in no class of the cubic family, and codes whose kernels are not
+// built, give the start values with the status "not available".
+TEST_F(KvFiles, UnbuiltAndUnknownCodesAreNotAvailable) {
+  for (INTEGER code : {121, 109, 110, 204, 125, 199}) {
+    SCOPED_TRACE(code);
+    const eostest::System s = eostest::make_system(Family::kPr, 101, kGas);
+    open_spec(kv_spec(kGas, code, cubic_data(s)), "c" + std::to_string(code));
+    const KCall r = kcalc(5, 5, kY, kX, 280.0, 3000.0, 1, 1);
+    EXPECT_EQ(r.ier, kNotAvailable);
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(r.k[i], 1.0);
+      EXPECT_EQ(r.dkdt[i], 0.1);
+    }
+    close();
+  }
+}
+
+}  // namespace
+}  // namespace tvx::kvtest

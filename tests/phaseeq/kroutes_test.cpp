@@ -1,0 +1,135 @@
+// Routes of the K-value dispatch beside the cubic equations of state: the
+// K10 charts, the company fugacity classes, the second-liquid slot and the
+// two-liquid route, the pseudo-root option.
+#include <cmath>
+
+#include "phaseeq/fugeos.hpp"
+#include "phaseeq/fvcalc.hpp"
+#include "phaseeq/kideal.hpp"
+#include "tests/phaseeq/kvtest.hpp"
+#include "thermo/hvset.hpp"
+#include "thermo/mstat.hpp"
+
+namespace tvx::kvtest {
+namespace {
+
+using eostest::Family;
+
+
+// Code 105: chart codes and data (shape, Tc, Pc, Tb) per component.
+BuildMethodData k10_block(const std::vector<INTEGER>& codes) {
+  std::vector<REAL> r;
+  r.assign(kGas.size(), 0.3);
+  for (const Component& c : kGas) r.push_back(c.tc);
+  for (const Component& c : kGas) r.push_back(c.pc);
+  for (const Component& c : kGas) r.push_back(0.6 * c.tc);
+  return {1, 1, codes, r};
+}
+
+TEST_F(KvFiles, K10ChartRoutes) {
+  const std::vector<INTEGER> codes = {2, 3, 4, 6, 0};
+  open_spec(kv_spec(kGas, 105, k10_block(codes), th::kRouteCorr));
+  const REAL t = 300.0, p = 2000.0;
+  for (INTEGER kx : {1, 0}) {
+    const KCall r = kcalc(5, 5, kY, kX, t, p, kx, 1);
+    EXPECT_EQ(r.ier, 0);
+    for (std::size_t i = 0; i < 5; ++i) {
+      REAL k = 0, dk = 0;
+      ASSERT_TRUE(k10_chart(codes[i], 0.3, kGas[i].tc, kGas[i].pc, 0.6 * kGas[i].tc, t, p, k, dk));
+      EXPECT_EQ(r.k[i], std::clamp(k, kKMin, kKMax));
+      EXPECT_EQ(r.dkdt[i], dk);
+      EXPECT_EQ(r.dkdp[i], -r.k[i] / p);
+    }
+  }
+  close();
+  // A chart code outside 0..12 is reported, never read past the table.
+  open_spec(kv_spec(kGas, 105, k10_block({2, 3, 13, 6, 0}), th::kRouteCorr), "bad");
+  EXPECT_EQ(kcalc(5, 5, kY, kX, t, p, 1, 1).ier, kBadChart);
+}
+
+// Company fugacity packages of class 4 are not opened: ln phi = ln P (plus
+// ln P more in the fugacity form), and the K-value call reports them as not
+// available at the start values.
+TEST_F(KvFiles, CompanyClassIsNotAvailable) {
+  const eostest::System s = eostest::make_system(Family::kPr, 101, kGas);
+  open_spec(kv_spec(kGas, 721, cubic_data(s)));
+  const KCall r = kcalc(5, 5, kY, kX, 280.0, 3000.0, 1, 1);
+  EXPECT_EQ(r.ier, kNotAvailable);
+  for (REAL k : r.k) EXPECT_EQ(k, 1.0);
+  RVec lnphi(5);
+  REAL z = 0;
+  INTEGER ier = 0, sw = 0;
+  for (INTEGER ffs : {0, 1}) {
+    FVCALC(5, kY.data(), lnphi.data(), 280.0, 3000.0, z, 1, 0, nullptr, ffs, ier, sw);
+    EXPECT_EQ(ier, kNotAvailable);
+    for (REAL v : lnphi) EXPECT_NEAR(v, (1 + ffs) * std::log(3000.0), 1e-14);
+  }
+}
+
+// Liquid 2 through the second-liquid slot (SRK data beside the PR data):
+// the liquid takes slot 2's method, the vapour's ln phi is kept, and the
+// method code and slot selector read as before; with the two-liquid route
+// open the call reports it as not available.
+TEST_F(KvFiles, SecondLiquidSlot) {
+  const eostest::System pr = eostest::make_system(Family::kPr, 101, kGas);
+  const eostest::System srk = eostest::make_system(Family::kSrk, 102, kGas);
+  DatabaseSpec d = kv_spec(kGas, 101, cubic_data(pr));
+  d.method_sets[0].code[th::kSlotK2] = 102;
+  d.method_sets[0].dir[th::kSlotK2] = 2;
+  BuildMethodData b2 = cubic_data(srk);
+  b2.entry = 2;
+  d.method_data.push_back(b2);
+  open_spec(d);
+  const REAL t = 280.0, p = 3000.0;
+  const KCall base = kcalc(5, 5, kY, kX, t, p, 1001, 1);
+  ASSERT_EQ(base.ier, 0);
+  const RVec lnv(kv_vec(kvw::kLnPhiV).p, kv_vec(kvw::kLnPhiV).p + 5);
+  const RVec lnl(kv_vec(kvw::kLnPhiL).p, kv_vec(kvw::kLnPhiL).p + 5);
+  const KCall l2 = kcalc(5, 5, kY, kX, t, p, 1101, 1);
+  EXPECT_EQ(l2.ier, 0);
+  EXPECT_EQ(g_thm.k.code, 101);
+  EXPECT_EQ(g_thm.k.kslot, 1);
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(kv_vec(kvw::kLnPhiV).p[i], lnv[i]);
+    EXPECT_NE(kv_vec(kvw::kLnPhiL).p[i], lnl[i]);
+    EXPECT_NEAR(std::log(l2.k[i]), kv_vec(kvw::kLnPhiL).p[i] - lnv[i], 1e-12);
+  }
+  const KCall two = kcalc(5, 5, kY, kX, t, p, 1, 1);
+  EXPECT_EQ(two.ier, kNotAvailable);
+  EXPECT_EQ(two.k, base.k);
+}
+
+// The pseudo-root option keeps the root of the wrong kind.
+TEST_F(KvFiles, PseudoRootOption) {
+  const std::vector<Component> c = {eostest::kPropane};
+  open_spec(kv_spec(c, 101, cubic_data(eostest::make_system(Family::kPr, 101, c))));
+  g_thm.iseudi = 1;
+  const KCall r = kcalc(1, 1, {1.0}, {1.0}, 400.0, 1000.0, 1, 1);
+  EXPECT_EQ(g_thm.iseudl, 1);
+  EXPECT_NEAR(r.k[0], 1.0, 1e-12);  // one root for both phases
+  g_thm.iseudi = 0;
+}
+
+}  // namespace
+}  // namespace tvx::kvtest
+
+namespace tvx::kvtest {
+namespace {
+
+// A K slot whose directory entry names no block: no solve on whatever
+// block happens to be resident.
+TEST_F(KvFiles, SlotWithoutBlock) {
+  const eostest::System s = eostest::make_system(eostest::Family::kPr, 101, kGas);
+  DatabaseSpec d = kv_spec(kGas, 101, cubic_data(s));
+  d.method_sets[0].dir[th::kSlotK] = 5;
+  d.method_sets[0].code[th::kSlotHV] = 101;
+  d.method_sets[0].dir[th::kSlotHV] = 1;
+  open_spec(d);
+  HVSET();  // another slot's block resident
+  const KCall r = kcalc(5, 5, kY, kX, 280.0, 3000.0, 1, 1);
+  EXPECT_EQ(r.ier, kEosNoData);
+  for (REAL k : r.k) EXPECT_EQ(k, 1.0);
+}
+
+}  // namespace
+}  // namespace tvx::kvtest
