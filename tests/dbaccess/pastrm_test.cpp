@@ -10,6 +10,7 @@
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
+#include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
 #include "dbaccess/pastrm.hpp"
 #include "runtime/irdiff.hpp"
@@ -320,6 +321,30 @@ TEST_F(PaStream, IdentifiersAndDescriptions) {
   EXPECT_EQ(none.itype, pa::kText);
   EXPECT_EQ(none.c[0], std::string(10, ' '));
   EXPECT_TRUE(lines().empty());
+}
+
+// The builder stores the shares of the two liquids in word 1 of each
+// liquid's group of the two-liquid data record.
+TEST_F(PaStream, StoredTwoLiquidShares) {
+  SRSET(PAISTR("TAG-LLE"), 0);
+  INTEGER st = -1;
+  SRAUX(kSrAuxRead, 3, sr::kWork, st);
+  ASSERT_EQ(st, 0);
+  EntityControl& e = g_ent;
+  EXPECT_EQ(cm_getr(e.rf(108) + e.rf(106) + 1), 0.25);
+  EXPECT_EQ(cm_getr(e.rf(108) + 2 * e.rf(106) + 1), 0.75);
+}
+
+// A case without streams lists none.
+TEST_F(PaFiles, NoStreamsToList) {
+  DatabaseSpec s = small_spec();
+  s.streams.clear();
+  ASSERT_EQ(open_and_count(build("empty", s)).ns, 0);
+  const Answer ids = query("STREAM", "IDS", " ", 1, pa::kText, 4, 12);
+  EXPECT_EQ(ids.ierr, 0);
+  EXPECT_EQ(ids.nval, 0);
+  EXPECT_EQ(ids.c[0], std::string(12, kGuardChar));
+  ::PACLOS();
 }
 
 // Keywords whose property services are not built yet answer 0.0 with status
