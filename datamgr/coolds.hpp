@@ -82,6 +82,12 @@ inline constexpr int kRealVectors = 45;
 inline constexpr int kWords = kIntVectors + kRealVectors;  // 72
 // Words the class-2 descriptor offsets from the class-1 words.
 inline constexpr int kClass2Words[3] = {4, 13, kIntVectors + 1};
+// Real vectors read by the stream readers (vector i is descriptor word 27 + i).
+inline constexpr int kMolWeight = 1;
+inline constexpr int kSpecGravity = 2;  // standard liquid density as specific gravity
+inline constexpr int kNormBoil = 3;     // K
+inline constexpr int kGrossHeat = 26;   // gross heating value, kJ/kmol
+inline constexpr int kNetHeat = 27;     // net heating value, kJ/kmol
 }  // namespace codesc
 
 struct CoDescriptor {

@@ -18,6 +18,7 @@
 #include "dbaccess/papipe.hpp"
 #include "dbaccess/pareac.hpp"
 #include "dbaccess/pascut.hpp"
+#include "dbaccess/pastrm.hpp"
 #include "dbaccess/patitl.hpp"
 #include "dbaccess/paunit.hpp"
 #include "dbaccess/t8clsf.hpp"
@@ -35,7 +36,7 @@ namespace tvx {
 // no reader (it then answers as an unknown class).
 const std::array<PaClass, kPaClassCount> kPaClasses = {{
     {"COMPS", PACOMP},
-    {"STREAM", nullptr},
+    {"STREAM", PASTRM},
     {"UNIT", PAUNIT},
     {"Flash", PAFLAS},
     {"Valve", PAVALV},

@@ -1,6 +1,7 @@
 /* A client of the TARVEX library in plain C: opens a database, counts it,
- * prints its title and its components with their molecular weights and
- * normal boiling points in two unit sets, and closes it.
+ * prints its title, its components with their molecular weights and normal
+ * boiling points in two unit sets, its streams with temperature, pressure,
+ * flow and composition in two unit sets, and closes it.
  *
  *   tvx_client [DATABASE [WORKDIR]]
  *
@@ -31,6 +32,57 @@ static int components(const char* attr, int iset, float* values, int* count, cha
   PAUOM1(&idim, &iset, &lerr, label, LABEL_LEN);
   label[trimmed(label, LABEL_LEN)] = '\0';
   return ierr;
+}
+
+#define ID_LEN 12
+
+/* One real value of a stream in unit set iset, with its unit label. */
+static int stream_value(const char* id, const char* attr, int iset, float* value, char* label) {
+  int n = 0, idim = 0, ierr = 0, lerr = 0;
+  PADATR("STREAM", 6, attr, (int)strlen(attr), id, ID_LEN, value, &n, &iset, &idim, &ierr);
+  memset(label, ' ', LABEL_LEN);
+  PAUOM1(&idim, &iset, &lerr, label, LABEL_LEN);
+  label[trimmed(label, LABEL_LEN)] = '\0';
+  return ierr;
+}
+
+/* The streams: conditions and flow in unit sets 1 and 2, then the total
+ * composition (mole fractions, in the component order). */
+static int streams(int nstrm, int ncomp, const char* names) {
+  char* ids = malloc((size_t)nstrm * ID_LEN + 1);
+  float* z = malloc(((size_t)ncomp + 1) * sizeof(float));
+  int lc = 0, n = 0, status = 0;
+  if (ids == NULL || z == NULL) {
+    free(ids);
+    free(z);
+    return 1;
+  }
+  PADATC("STREAM", 6, "IDS", 3, " ", 1, ids, ID_LEN, &lc, &n, &status);
+  const char* attrs[3] = {"Temperature", "Pressure", "TotalMolarRate"};
+  const int sets[2] = {1, 2};
+  printf("\nStreams\n");
+  for (int k = 0; k < n && status == 0; ++k) {
+    const char* id = ids + ID_LEN * k;
+    printf("  %.*s\n", trimmed(id, ID_LEN), id);
+    for (int s = 0; s < 2; ++s) {
+      printf("    set %d:", sets[s]);
+      for (int a = 0; a < 3; ++a) {
+        float v = 0.0f;
+        char label[LABEL_LEN + 1];
+        status |= stream_value(id, attrs[a], sets[s], &v, label);
+        printf(" %12.4f %-12s", v, label);
+      }
+      printf("\n");
+    }
+    int nz = 0, iset = 1, idim = 0, ierr = 0;
+    PADATR("STREAM", 6, "TotalComposition", 16, id, ID_LEN, z, &nz, &iset, &idim, &ierr);
+    status |= ierr;
+    for (int i = 0; i < nz && i < ncomp; ++i)
+      printf("    %-16.*s %8.5f\n", NAME_LEN, names + NAME_LEN * i, z[i]);
+  }
+  free(ids);
+  free(z);
+  return status;
 }
 
 static void title(const char* keyword) {
@@ -86,6 +138,10 @@ int main(int argc, char** argv) {
     printf("  %-16s %12s %14s %14s\n", "", "", label[0], label[1]);
     for (int i = 0; i < ncomp; ++i)
       printf("  %-16.*s %12.3f %14.2f %14.2f\n", NAME_LEN, names + NAME_LEN * i, mw[i], tb[0][i], tb[1][i]);
+    if (streams(nstrm, ncomp, names) != 0) {
+      fprintf(stderr, "tvx_client: a stream query failed\n");
+      status = 1;
+    }
   }
   free(names);
   free(mw);

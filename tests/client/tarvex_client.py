@@ -30,6 +30,19 @@ COMPONENTS = [
     ("WATER", 18.015, 373.15, 22064.0, 1.0000),
 ]
 
+# The sample's streams as the builder stored them: identifier, temperature
+# (K), pressure (kPa), total molar rate and total composition.
+FEED = [0.80, 0.07, 0.04, 0.02, 0.03, 0.03, 0.01]
+CONDENSATE = [0.10, 0.12, 0.28, 0.40, 0.005, 0.085, 0.01]
+GAS = [(1000.0 * f - 10.0 * c - (5.0 if i == 6 else 0.0)) / 985.0
+       for i, (f, c) in enumerate(zip(FEED, CONDENSATE))]
+STREAMS = [
+    ("FEED", 303.15, 6000.0, 1000.0, FEED),
+    ("GAS", 303.15, 5950.0, 985.0, GAS),
+    ("CONDENSATE", 303.15, 5950.0, 10.0, CONDENSATE),
+    ("WATER", 303.15, 5950.0, 5.0, [0.0] * 6 + [1.0]),
+]
+
 # Unit definitions (NIST SP 811): psi and kgf/cm2 in kPa, lb/ft3 in kg/m3;
 # water at 60 F, the reference of specific gravity, in kg/m3.
 PSI = 0.45359237 * 9.80665 / 0.0254 ** 2 / 1000.0
@@ -200,6 +213,31 @@ class Client(unittest.TestCase):
         self.assertEqual((lc, n, ierr), (68, 10, 0))
         self.assertTrue(lines[0].startswith("RAW NATURAL GAS"))
         self.assertEqual(lines[9], " " * 68)
+
+    def test_streams_in_two_unit_sets(self):
+        ids, lc, n, ierr = self.t.texts("STREAM", "IDS", 12)
+        self.assertEqual((lc, n, ierr), (12, 4, 0))
+        self.assertEqual([s.rstrip() for s in ids], [s[0] for s in STREAMS])
+        for sid, temp, pres, rate, z in STREAMS:
+            for iuom in (1, 2):
+                with self.subTest(stream=sid, unit_set=iuom):
+                    t, n, u, dim, ierr = self.t.reals("STREAM", "Temperature", iuom, sid)
+                    self.assertEqual((n, dim, ierr), (1, 1, 0))
+                    self.assertValues(t, [TEMPERATURE[iuom](temp)])
+                    p, n, u, dim, ierr = self.t.reals("STREAM", "Pressure", iuom, sid)
+                    self.assertEqual((n, dim, ierr), (1, 4, 0))
+                    self.assertValues(p, [PRESSURE[iuom](pres)])
+                    f, n, u, dim, ierr = self.t.reals("STREAM", "TotalMolarRate", iuom, sid)
+                    self.assertEqual((n, dim, ierr), (1, 31, 0))
+                    if iuom == 1:
+                        self.assertValues(f, [rate])
+                    x, n, u, dim, ierr = self.t.reals("STREAM", "TotalComposition", iuom, sid)
+                    self.assertEqual((n, dim, ierr), (7, 0, 0))
+                    self.assertValues(x, z)
+        name, lc, n, ierr = self.t.texts("STREAM", "NAME", 40, 1, "GAS")
+        self.assertEqual((lc, n, ierr), (40, 1, 0))
+        self.assertEqual(name[0].rstrip(), "SEPARATOR GAS")
+        self.assertEqual(self.t.reals("STREAM", "Temperature", 1, "NOSUCH")[4], 1)
 
     def test_bad_input(self):
         self.assertEqual(self.t.reals("stream", "Temp", 1)[4], 1, "class keywords are case-sensitive")

@@ -25,6 +25,7 @@
 #include "datamgr/sbrdc.hpp"
 #include "datamgr/spoldf.hpp"
 #include "datamgr/sqolds.hpp"
+#include "datamgr/srform.hpp"
 #include "datamgr/srolds.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/syinit.hpp"
@@ -205,6 +206,7 @@ void build_components(const std::vector<BuildComponent>& comps) {
   const INTEGER nc = static_cast<INTEGER>(comps.size());
   g_co = CoClassBlock{};
   g_co.w(co::kTotal) = nc;
+  g_co.w(co::kClassCounts) = nc;
   g_co.w(co::kClass1) = nc;
   g_co.w(co::kVapLiq) = nc;
   g_co.w(co::kVapLiq2) = nc;
@@ -222,6 +224,9 @@ void build_components(const std::vector<BuildComponent>& comps) {
     cm_seti(g_sb.position(sb::kInt, 4) + j, j);   // internal code
     cm_seti(g_sb.position(sb::kInt, 13) + j, j);  // identifier entry
     cm_setr(g_sb.position(sb::kReal, xpc::kMw) + j, c.mw);
+    cm_setr(g_sb.position(sb::kReal, codesc::kSpecGravity) + j, c.sg);
+    cm_setr(g_sb.position(sb::kReal, codesc::kGrossHeat) + j, c.gross_heat);
+    cm_setr(g_sb.position(sb::kReal, codesc::kNetHeat) + j, c.net_heat);
     cm_setr(g_sb.position(sb::kReal, xpc::kTb) + j, c.tb);
     cm_setr(g_sb.position(sb::kReal, xpc::kTc) + j, c.tc);
     cm_setr(g_sb.position(sb::kReal, xpc::kPc) + j, c.pc);
@@ -272,6 +277,22 @@ void build_globals(const DatabaseSpec& s) {
   g_t8global = {};
 }
 
+// The two-liquid data record (kind 3) of the stream current at position 2,
+// with the shares of the two liquids: word 1 of each liquid's group of
+// 5 NC + 7 reals, liquid l's group starting at record form word 108 plus l
+// groups (record form word 106 holds the group length).
+void two_liquid_record(REAL l1, REAL l2) {
+  constexpr INTEGER kKind = 3;
+  constexpr int kGroupLen = 106, kGroupBase = 108;
+  INTEGER st = 0;
+  SRAUX(kSrAuxForm, kKind, sr::kWork, st);
+  if (st != 0) return;
+  EntityControl& e = g_ent;
+  const REAL share[2] = {l1, l2};
+  for (int l = 1; l <= 2; ++l) cm_setr(e.rf(kGroupBase) + l * e.rf(kGroupLen) + 1, share[l - 1]);
+  SRAUX(kSrAuxWrite, kKind, sr::kWork, st);
+}
+
 void build_stream(const BuildStream& b, INTEGER nc) {
   INTEGER n = 0, result = 0;
   SRCREA(b.status, b.id, n, result);
@@ -286,6 +307,8 @@ void build_stream(const BuildStream& b, INTEGER nc) {
   real(sr::kRhVapour, b.vapour);
   real(sr::kRhLiquid, b.liquid);
   real(sr::kRhWater, b.water);
+  for (auto [k, v] : b.words)
+    if (k >= 1 && k <= sr::kRealHeadLen) real(k, v);
   if (b.thermo != kUndefInt) cm_seti(t.ih(sr::kIhThermo), b.thermo);
   INTEGER ierr = 0;
   std::string desc(sr::kDescLen, ' ');
@@ -295,6 +318,7 @@ void build_stream(const BuildStream& b, INTEGER nc) {
   for (int v = 1; v <= 3; ++v)
     for (INTEGER i = 1; i <= nc && i <= static_cast<INTEGER>(vec[v - 1]->size()); ++i)
       cm_setr(t.vec(v, i), (*vec[v - 1])[static_cast<std::size_t>(i - 1)]);
+  if (!is_undef(b.l1) || !is_undef(b.l2)) two_liquid_record(b.l1, b.l2);
   SRFREE(n, 0);
 }
 

@@ -38,6 +38,8 @@ struct BuildComponent {
   REAL omega = kUndefReal;      // acentric factor
   REAL hf = kUndefReal;         // standard heat of formation, ideal gas at 298.15 K
   REAL gf = kUndefReal;         // standard Gibbs energy of formation, ideal gas at 298.15 K
+  REAL gross_heat = kUndefReal; // gross heating value (heat of combustion, water liquid)
+  REAL net_heat = kUndefReal;   // net heating value (water vapour)
 };
 
 // One correlation set: property type, set index and its entries.
@@ -72,6 +74,10 @@ struct BuildStream {
   REAL liquid = kUndefReal;     // hydrocarbon-liquid fraction
   REAL water = kUndefReal;      // free-water fraction
   std::vector<REAL> z, y, x;    // whole stream, vapour, hydrocarbon liquid
+  std::map<int, REAL> words = {};  // further real header words (word -> value)
+  // Liquid-1 and liquid-2 shares of the two-liquid data record (auxiliary
+  // record kind 3); stored when either is defined.
+  REAL l1 = kUndefReal, l2 = kUndefReal;
 };
 
 // A unit operation with the default slot record of the unit tools, words of

@@ -78,18 +78,28 @@ std::vector<REAL> gas_fractions() {
 // compressibility factor, acentric factor and the ideal-gas enthalpy and
 // Gibbs energy of formation at 298.15 K from Poling, Prausnitz and O'Connell,
 // The Properties of Gases and Liquids, 5th ed., Appendix A; specific gravity
-// 60 F / 60 F from the GPSA Engineering Data Book, Fig. 23-2. Library numbers
-// are the builder's own.
+// 60 F / 60 F from the GPSA Engineering Data Book, Fig. 23-2. Heating values
+// of the four hydrocarbons: the standard enthalpies of combustion of the
+// gases at 25 C (NIST Chemistry WebBook), 890.6, 1560.7, 2219.2 and 2877.5
+// kJ/mol with liquid water formed (gross); the net values have the water
+// formed as vapour, 44.0 kJ/mol less per mole of water (2, 3, 4, 5 moles).
+// Library numbers are the builder's own.
 const std::vector<BuildComponent>& sample_components() {
+  constexpr REAL kCondense = 44000.0;  // kJ/kmol of water
   static const std::vector<BuildComponent> c = {
-      {"METHANE", 1, 16.043, 0.3000, 111.66, 190.56, 4599.0, 0.0986, 0.286, 0.011, -74520.0, -50450.0},
-      {"ETHANE", 2, 30.070, 0.35643, 184.55, 305.32, 4872.0, 0.1455, 0.279, 0.099, -83820.0, -31860.0},
-      {"PROPANE", 3, 44.097, 0.50738, 231.02, 369.83, 4248.0, 0.2000, 0.276, 0.152, -104680.0, -24290.0},
-      {"N-BUTANE", 4, 58.123, 0.58408, 272.66, 425.12, 3796.0, 0.2550, 0.274, 0.200, -125790.0, -16570.0},
-      {"NITROGEN", 46, 28.014, 0.80940, 77.35, 126.20, 3398.0, 0.0901, 0.289, 0.037, 0.0, 0.0},
+      {"METHANE", 1, 16.043, 0.3000, 111.66, 190.56, 4599.0, 0.0986, 0.286, 0.011, -74520.0, -50450.0,
+       890600.0, 890600.0 - 2 * kCondense},
+      {"ETHANE", 2, 30.070, 0.35643, 184.55, 305.32, 4872.0, 0.1455, 0.279, 0.099, -83820.0, -31860.0,
+       1560700.0, 1560700.0 - 3 * kCondense},
+      {"PROPANE", 3, 44.097, 0.50738, 231.02, 369.83, 4248.0, 0.2000, 0.276, 0.152, -104680.0, -24290.0,
+       2219200.0, 2219200.0 - 4 * kCondense},
+      {"N-BUTANE", 4, 58.123, 0.58408, 272.66, 425.12, 3796.0, 0.2550, 0.274, 0.200, -125790.0, -16570.0,
+       2877500.0, 2877500.0 - 5 * kCondense},
+      {"NITROGEN", 46, 28.014, 0.80940, 77.35, 126.20, 3398.0, 0.0901, 0.289, 0.037, 0.0, 0.0, 0.0, 0.0},
       {"CARBON DIOXIDE", 49, 44.010, 0.81802, 194.67, 304.12, 7374.0, 0.0941, 0.274, 0.225, -393510.0,
-       -394380.0},
-      {"WATER", 62, 18.015, 1.0000, 373.15, 647.14, 22064.0, 0.0559, 0.229, 0.344, -241810.0, -228420.0},
+       -394380.0, 0.0, 0.0},
+      {"WATER", 62, 18.015, 1.0000, 373.15, 647.14, 22064.0, 0.0559, 0.229, 0.344, -241810.0, -228420.0,
+       0.0, 0.0},
   };
   return c;
 }

@@ -1,0 +1,372 @@
+#include "dbaccess/pastrm.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datamgr/cminit.hpp"
+#include "datamgr/coolds.hpp"
+#include "datamgr/entblk.hpp"
+#include "datamgr/srdup.hpp"
+#include "datamgr/srset.hpp"
+#include "dbaccess/cvcomp.hpp"
+#include "dbaccess/gstrrd.hpp"
+#include "dbaccess/pastrp.hpp"
+#include "dbaccess/srprop.hpp"
+#include "petro/cutvol.hpp"
+#include "runtime/dmconv.hpp"
+#include "thermo/enthal.hpp"
+#include "thermo/fcinit.hpp"
+#include "thermo/wprop.hpp"
+
+namespace tvx {
+
+namespace {
+
+constexpr const char* kClass = "STREAM";
+constexpr INTEGER kMol = pa::kMolar;
+constexpr REAL kSmallFraction = 1.0e-6;
+constexpr REAL kWaterOnly = 0.9995;  // water fraction above which no heating value is given
+
+// Real header words read here besides those named in entblk.hpp.
+namespace rh {
+constexpr int kVapZ = 9, kLiqZ = 10, kEntropy = 13, kWaterEnth = 15, kWaterCp = 17,
+              kVapEnth = 20, kVapEntropy = 21, kVapCp = 22, kLiqEnth = 26, kLiqEntropy = 27,
+              kLiqCp = 28, kKineVisc = 45;
+}  // namespace rh
+
+// Component vectors.
+constexpr int kTotalVec = 1, kVapourVec = 2, kLiquidVec = 3;
+
+// Dimension classes.
+constexpr INTEGER kEnthalpy = 28, kEntropyDim = 29, kHeatCap = 30, kMolarRate = 31,
+                  kStdGravity = 21, kHeatValue = 24, kGravityRef = 17;
+
+// One query: the arguments and what steps 6 to 9 found.
+struct StQuery {
+  Str attr;
+  PaReals rval;
+  PaInts ival;
+  INTEGER& nval;
+  INTEGER& itype;
+  INTEGER iuom;
+  INTEGER& idim;
+  INTEGER& ierr;
+  INTEGER stream = 0;
+  bool two_liquid = false;
+  bool entropy = false;
+
+  REAL hdr(int w) const { return cm_getr(g_head.cur(sr::kWork).rh(w)); }
+  REAL dry(int part, int w) const { return sr_cache_word(srp::kDry, part, w); }
+  // Value 1 converted from the internal set in class dim (0: as given);
+  // idim becomes ret.
+  void put(REAL v, INTEGER dim, INTEGER ret) const {
+    rval.put(1, dim == 0 ? v : DMCONV(v, dim, pa::kInternalSet, iuom));
+    idim = ret;
+  }
+};
+
+// Arithmetic that keeps a missing operand missing: a product with an
+// undefined factor, a quotient with an undefined operand or a zero
+// divisor, and a fraction-weighted term whose fraction is not 0 and either
+// operand is undefined are undefined. A term of fraction 0 is 0.
+REAL times(REAL a, REAL b) { return is_undef(a) || is_undef(b) ? kUndefReal : a * b; }
+REAL over(REAL a, REAL b) { return is_undef(a) || is_undef(b) || b == 0.0 ? kUndefReal : a / b; }
+REAL plus(REAL a, REAL b) { return is_undef(a) || is_undef(b) ? kUndefReal : a + b; }
+REAL term(REAL frac, REAL v) { return frac == 0.0 ? 0.0 : times(frac, v); }
+
+using KeyFn = void (*)(StQuery& q);
+
+struct StKey {
+  const char* keyword;
+  KeyFn fn;
+};
+
+// Entropy of real header word w after ENTROP; a status from it gives 0.0
+// and that status.
+void entropy_word(StQuery& q, int w) {
+  INTEGER st = 0;
+  ENTROP(st);
+  if (st != 0) {
+    q.put(0.0, 0, kMol + kEntropyDim);
+    q.ierr = st;
+    return;
+  }
+  q.put(q.hdr(w), kEntropyDim, kMol + kEntropyDim);
+}
+
+// Entropy that needs the entropy switch: off gives 0.0 and status 1.
+void switched_entropy(StQuery& q, int w, INTEGER off_dim) {
+  if (!q.entropy) {
+    q.put(0.0, 0, off_dim);
+    q.ierr = 1;
+    return;
+  }
+  entropy_word(q, w);
+}
+
+// Liquid-1 or liquid-2 fraction of a two-liquid stream. Their positions in
+// the two-liquid data record are laid out by the second-liquid flash
+// service, which is not built yet: a two-liquid stream answers them as
+// missing.
+void liquid_fraction(StQuery& q) { q.put(q.two_liquid ? kUndefReal : 0.0, 0, 0); }
+
+// Heating value per standard volume from the component vector of the class
+// descriptor's real vector rv.
+void heating_value(StQuery& q, int rv) {
+  const CurStream& t = g_head.cur(sr::kWork);
+  const INTEGER water = g_head.water;
+  const INTEGER nc = g_co.nc();
+  if (water >= 1 && water <= nc && cm_getr(t.vec(kTotalVec, static_cast<int>(water))) > kWaterOnly) {
+    q.rval.put(1, 0.0);
+    q.ierr = 1;
+    return;
+  }
+  const INTEGER n = std::min(g_co.w(co::kClassCounts), nc);
+  const INTEGER at = co_descriptor(1).rvec(rv);
+  REAL sum = 0.0;
+  if (at == kUnassigned || at == kUndefInt) sum = kUndefReal;
+  for (INTEGER i = 1; i <= n && !is_undef(sum); ++i) {
+    if (i == water) continue;
+    const REAL x = cm_getr(t.vec(kTotalVec, static_cast<int>(i)));
+    const REAL h = cm_getr(at + i);
+    if (x > 0.0 && h > 0.0) sum += x * h;
+  }
+  const REAL per_volume = DMCONV(over(sum, g_head.std_vol), kHeatValue, pa::kInternalSet, q.iuom);
+  q.put(DMCONV(per_volume, -kGravityRef, pa::kInternalSet, q.iuom), 0, -1);
+}
+
+// Constant-volume heat capacity of the vapour, on an all-vapour copy of the
+// stream that is deleted afterwards.
+void vapour_cv(StQuery& q) {
+  const REAL vf = q.hdr(sr::kRhVapour);
+  if (is_undef(vf) || vf < kSmallFraction) {
+    q.put(is_undef(vf) ? kUndefReal : 0.0, 0, kMol + kHeatCap);
+    return;
+  }
+  INTEGER copy = 0;
+  SRDUP(q.stream, copy);
+  if (copy == 0) {
+    q.put(0.0, 0, kMol + kHeatCap);
+    q.ierr = 1;
+    return;
+  }
+  SRSET(copy, kSrWritable);
+  const CurStream& t = g_head.cur(sr::kWork);
+  if (std::fabs(vf - 1.0) > kSmallFraction) {
+    cm_setr(t.rh(sr::kRhVapour), 1.0);
+    cm_setr(t.rh(sr::kRhLiquid), 0.0);
+    cm_setr(t.rh(sr::kRhWater), 0.0);
+    for (INTEGER i = 1; i <= g_co.nc(); ++i) {
+      const int k = static_cast<int>(i);
+      cm_setr(t.vec(kTotalVec, k), cm_getr(t.vec(kVapourVec, k)));
+      cm_setr(t.vec(kLiquidVec, k), 0.0);
+    }
+  }
+  REAL cv = kUndefReal;
+  CVCOMP(copy, cv);
+  q.put(cv, kHeatCap, kMol + kHeatCap);
+  SRKILL(copy);
+  SRSET(q.stream, kSrWritable);
+}
+
+void liquid_enthalpy(StQuery& q) {
+  const REAL hc = q.hdr(sr::kRhLiquid), w = q.hdr(sr::kRhWater);
+  const REAL s = plus(hc, w);
+  REAL v = 0.0;
+  if (is_undef(s))
+    v = kUndefReal;
+  else if (s > kSmallFraction)
+    v = over(plus(term(hc, q.hdr(rh::kLiqEnth)), term(w, q.hdr(rh::kWaterEnth))), s);
+  q.put(v, kEnthalpy, kMol + kEnthalpy);
+}
+
+void liquid_entropy(StQuery& q) {
+  const REAL x = q.hdr(rh::kLiqEntropy);
+  if (x > 0.0)
+    q.put(x, kEntropyDim, kMol + kEntropyDim);
+  else
+    switched_entropy(q, rh::kLiqEntropy, kMol + kEntropyDim);
+}
+
+void put_vector(StQuery& q, int v) {
+  q.nval = put_composition(q.rval, v);
+  q.idim = 0;
+}
+
+// Keyword table, in comparison order.
+constexpr StKey kKeys[] = {
+    {"TotalMolarEnthalpy", [](StQuery& q) { q.put(q.hdr(sr::kRhEnth), kEnthalpy, kMol + kEnthalpy); }},
+    {"CritPres", [](StQuery& q) { q.put(q.dry(srp::kWhole, srp::kCritPres), 4, 4); }},
+    {"CritTemp", [](StQuery& q) { q.put(q.dry(srp::kWhole, srp::kCritTemp), 1, 1); }},
+    {"VaporFraction", [](StQuery& q) { q.put(q.hdr(sr::kRhVapour), 0, 0); }},
+    {"LiquidFraction", [](StQuery& q) { q.put(q.hdr(sr::kRhLiquid), 0, 0); }},
+    {"WaterFraction", [](StQuery& q) { q.put(q.two_liquid ? 0.0 : q.hdr(sr::kRhWater), 0, 0); }},
+    {"L1Fraction", liquid_fraction},
+    {"L2Fraction", liquid_fraction},
+    {"SolidFraction", [](StQuery& q) { q.put(q.hdr(sr::kRhSolid), 0, 0); }},
+    {"TotalMolarEntropy", [](StQuery& q) { switched_entropy(q, rh::kEntropy, kEntropyDim); }},
+    {"BulkUopK",
+     [](StQuery& q) {
+       const INTEGER n = std::min(g_co.w(co::kClassCounts), g_co.nc());
+       const Vec<REAL> z = cm_rvec(g_head.cur(sr::kWork).vec(kTotalVec, 0), n);
+       q.put(SRUOPK(1, n, g_head.water, z), 0, 0);
+     }},
+    {"GrosHeatValue", [](StQuery& q) { heating_value(q, codesc::kGrossHeat); }},
+    {"NetHeatValue", [](StQuery& q) { heating_value(q, codesc::kNetHeat); }},
+    {"VapMolarRate",
+     [](StQuery& q) { q.put(times(q.hdr(sr::kRhRate), q.hdr(sr::kRhVapour)), kMolarRate, kMolarRate); }},
+    {"VapMolarEnthalpy", [](StQuery& q) { q.put(q.hdr(rh::kVapEnth), kEnthalpy, kMol + kEnthalpy); }},
+    {"VapMolecularWeight", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kMolWeight), 0, 0); }},
+    {"VapVolumeRateStd",
+     [](StQuery& q) {
+       q.put(times(times(q.hdr(sr::kRhRate), q.hdr(sr::kRhVapour)), g_head.std_vol), 34, 34);
+     }},
+    {"VapDensityAct", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kDensity), 20, 20); }},
+    {"VapCP", [](StQuery& q) { q.put(q.hdr(rh::kVapCp), kHeatCap, kMol + kHeatCap); }},
+    {"VapCV", vapour_cv},
+    {"VapZDensity", [](StQuery& q) { q.put(q.hdr(rh::kVapZ), 0, 0); }},
+    {"VapMolarEntropy",
+     [](StQuery& q) { switched_entropy(q, rh::kVapEntropy, kMol + kEntropyDim); }},
+    {"VapViscosity", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kViscosity), 40, 40); }},
+    {"VapThermalCond", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kThermCond), 35, 35); }},
+    {"VaporComposition", [](StQuery& q) { put_vector(q, kVapourVec); }},
+    {"LiqMolarRate",
+     [](StQuery& q) {
+       q.put(times(plus(q.hdr(sr::kRhLiquid), q.hdr(sr::kRhWater)), q.hdr(sr::kRhRate)), kMolarRate,
+             kMolarRate);
+     }},
+    {"LiqMolarEnthalpy", liquid_enthalpy},
+    {"LiqMolecularWeight", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kMolWeight), 0, 0); }},
+    {"LiqVolumeRateStd",
+     [](StQuery& q) {
+       const REAL rate = times(plus(q.hdr(sr::kRhLiquid), q.hdr(sr::kRhWater)), q.hdr(sr::kRhRate));
+       q.put(over(times(rate, q.dry(srp::kLiquid, srp::kMolWeight)),
+                  q.dry(srp::kLiquid, srp::kStdDensity)),
+             33, 33);
+     }},
+    {"LiqSpecGravity",
+     [](StQuery& q) {
+       q.rval.put(1, DMCONV(q.dry(srp::kLiquid, srp::kStdDensity), kStdGravity, pa::kInternalSet,
+                            g_dmref.w(dmref::kSpecGravity)));
+       q.idim = kStdGravity;
+     }},
+    {"LiqApiGravity",
+     [](StQuery& q) {
+       q.rval.put(1, DMCONV(q.dry(srp::kLiquid, srp::kStdDensity), kStdGravity, pa::kInternalSet,
+                            g_dmref.w(dmref::kApiGravity)));
+       q.idim = kStdGravity;
+     }},
+    {"LiqDensityAct", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kDensity), 19, 19); }},
+    {"LiqCP",
+     [](StQuery& q) {
+       const REAL hc = q.hdr(sr::kRhLiquid), w = q.hdr(sr::kRhWater);
+       q.put(over(plus(term(hc, q.hdr(rh::kLiqCp)), term(w, q.hdr(rh::kWaterCp))), plus(hc, w)),
+             kHeatCap, kMol + kHeatCap);
+     }},
+    {"LiqZDensity", [](StQuery& q) { q.put(q.hdr(rh::kLiqZ), 0, 0); }},
+    {"LiqMolarEntropy", liquid_entropy},
+    {"LiqViscosity", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kViscosity), 40, 40); }},
+    {"LiqThermalCond", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kThermCond), 35, 35); }},
+    {"LiqSurfTension", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kSurfTension), 42, 42); }},
+    {"LiqKineVisc", [](StQuery& q) { q.put(q.hdr(rh::kKineVisc), 41, 41); }},
+    {"LiquidComposition", [](StQuery& q) { put_vector(q, kLiquidVec); }},
+    {"StreamThermoMethod",
+     [](StQuery& q) {
+       const INTEGER set = cm_geti(g_head.cur(sr::kWork).ih(sr::kIhThermo));
+       q.itype = pa::kInteger;
+       q.ival.put(1, set < 0 ? 0 : set);
+       q.idim = 0;
+     }},
+};
+
+// Step 12: returned reals below the undefined marker become 0.0 with
+// status 1.
+void zero_missing(const StQuery& q) {
+  if (q.itype != pa::kReal) return;
+  const long n = std::min<long>(q.nval, q.rval.size());
+  for (long k = 1; k <= n; ++k) {
+    if (!is_undef(q.rval(k))) continue;
+    q.rval(k) = 0.0;
+    if (q.ierr == 0) q.ierr = 1;
+  }
+}
+
+}  // namespace
+
+void PASTRM(Str attr, Str objid, PaReals rval, PaInts ival, PaTexts cval, INTEGER& lcval,
+            INTEGER& nval, INTEGER& itype, INTEGER iuom, INTEGER& idim, INTEGER& ierr) {
+  const QueryIndex& t = g_paidx;
+  if (feq(attr, "IDS")) {
+    const INTEGER n = std::clamp<INTEGER>(t.nstrm, 0, pa::kMaxStreams);
+    for (INTEGER k = 1; k <= n; ++k) cval.put(k, t.strm_id[static_cast<std::size_t>(k - 1)]);
+    nval = n;
+    lcval = pa::kIdLen;
+    itype = pa::kText;
+    return;
+  }
+  const INTEGER stream = PAISTR(objid);
+  if (feq(attr, "NAME")) {
+    itype = pa::kText;
+    if (stream == 0 || ISRSTA(stream) < sr::kNormal) {
+      cval.put(1, " ");
+      ierr = 1;
+      return;
+    }
+    cval.put(1, ISRNAM(stream));
+    nval = 1;
+    lcval = pa::kDescLen;
+    return;
+  }
+  if (stream == 0) {
+    PA1005(objid);
+    ierr = 1;
+    return;
+  }
+  // Only a stream with a record can be made current.
+  if (ISRSTA(stream) < sr::kNormal) {
+    ierr = 1;
+    return;
+  }
+  SRSET(stream, kSrWritable);
+  StQuery q{attr, rval, ival, nval, itype, iuom, idim, ierr, stream};
+  const REAL rate = q.hdr(sr::kRhRate);
+  if (is_undef(rate) || rate <= 0.0) {
+    ierr = -1;
+    nval = 0;
+    return;
+  }
+  if (!stream_set_current()) {
+    ierr = 1;
+    return;
+  }
+  lcval = pa::kNumLen;
+  INTEGER miss = 1;
+  PASTRP(objid, attr, rval, miss, idim, iuom, nval, itype);
+  if (miss == 0) return;
+
+  INTEGER st = 0;
+  SRPROP(kSrpDensities, stream, kSrpAllPhases, st);
+  if (st > 0) {
+    ierr = 1;
+    return;
+  }
+  // A set with a second-liquid K-value method makes the stream two-liquid.
+  q.two_liquid = thermo_slot_code(th::kSlotK2) > 0;
+  q.entropy = thermo_slot_code(th::kSlotSL) > 0;
+
+  nval = 1;
+  itype = pa::kReal;
+  lcval = pa::kNumLen;
+  const StKey* key = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                  [attr](const StKey& k) { return feq(attr, k.keyword); });
+  if (key == std::end(kKeys)) {
+    PA1001(attr, kClass);
+    rval.put(1, 0.0);
+    ierr = 1;
+    return;
+  }
+  key->fn(q);
+  zero_missing(q);
+}
+
+}  // namespace tvx
