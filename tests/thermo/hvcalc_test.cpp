@@ -320,6 +320,43 @@ TEST_F(PhaseCalc, Code122LeavesTemperatureUnchanged) {
   }
 }
 
+// Entropy correlations (option digit not 3): the vapour is the liquid
+// entropy plus the latent heat over T, with no mixing term and no water
+// treatment; the liquid integrates the liquid enthalpy by blocks of
+// component types 3, 7 and 6, a component of another type only within the
+// last block.
+TEST_F(PhaseCalc, EntropyCorrelationRoutes) {
+  g_thm.sv.option = 0;
+  const RVec y = {0.3, 0.3, 0.2, 0.2};
+  const REAL t = 330.0, p = 400.0;
+  REAL sv = 0;
+  for (int i = 1; i <= kNc; ++i)
+    sv += y[static_cast<std::size_t>(i - 1)] *
+          (poly_at(latent_poly(i), t) / t + liquid_entropy(i, t));
+  EXPECT_NEAR(entropy(true, t, p, y), sv, 1e-9);
+
+  g_thm.sl.option = 0;
+  const RVec x = {0.3, 0.3, 0.4, 0.0};
+  RVec si(kNc, 0.0);
+  XPSLIB(nullptr, 2, 1, kNc, 0, t, p, 0, si.data(), nullptr);
+  const REAL mix = 0.6 * std::log(0.3) + 0.4 * std::log(0.4);
+  struct Case {
+    std::vector<INTEGER> types;
+    int integrated;  // components integrated
+  };
+  const Case cases[] = {{{3, 7, 6, 6}, 3}, {{3, 6, 6, 6}, 3}, {{3, 3, 5, 5}, 2}, {{7, 5, 6, 6}, 3}};
+  for (const Case& c : cases) {
+    REAL expect = -kR * mix;
+    for (int i = 1; i <= c.integrated; ++i) expect += x[static_cast<std::size_t>(i - 1)] * si[static_cast<std::size_t>(i - 1)];
+    REAL s = 0, ds = 1, z = 0;
+    INTEGER ierr = -1;
+    SLCALC(kNc, t, p, x.data(), s, ds, z, 0, 0, c.types.data(), ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(ds, 0.0);
+    EXPECT_NEAR(s, expect, 1e-9) << c.types[0] << c.types[1] << c.types[2] << c.types[3];
+  }
+}
+
 // Empty vapour: undefined entropy. An empty liquid or pure water: 0.
 TEST_F(PhaseCalc, EmptyPhases) {
   EXPECT_EQ(entropy(true, 400.0, 300.0, {0.0, 0.0, 0.0, 0.0}), kUndefReal);

@@ -92,6 +92,9 @@ inline REAL poly_slope(const RVec& c, REAL t) { return c[1] + 2 * c[2] * t; }
 // Redlich-Kister coefficients A1(1,2) and A1(2,1) of set 3 (HE/R, K).
 inline constexpr REAL kRkA12 = 300.0, kRkA21 = -120.0;
 
+// Liquid entropy polynomial (216) of component i.
+inline REAL liquid_entropy(int i, REAL t) { return 50.0 + 10.0 * i + 0.1 * t; }
+
 // Solid enthalpy polynomial of component 3.
 inline const RVec& solid_poly() {
   static const RVec c = {-60000.0, 80.0, 0.0};
@@ -149,12 +152,14 @@ inline DatabaseSpec spec(const std::string& support) {
                 aly_lee(3, {104400.0, 352300.0, 1694.6, 236900.0, 761.6}),
                 aly_lee(4, {33363.0, 26790.0, 2610.5, 8896.0, 1169.0})};
   BuildCorrSet hl{xpt::kLiquidH, 1, {}}, hv{xpt::kHeatVap, 1, {}}, hs{xpt::kSolidH, 1, {}};
+  BuildCorrSet sl{xpt::kLiquidS, 1, {}};
   for (INTEGER i = 1; i <= kNc; ++i) {
     hl.entries.push_back(poly(i, liquid_poly(static_cast<int>(i))));
     hv.entries.push_back(poly(i, latent_poly(static_cast<int>(i))));
+    sl.entries.push_back(poly(i, {50.0 + 10.0 * static_cast<REAL>(i), 0.1, 0.0}));
   }
   hs.entries = {poly(3, solid_poly())};
-  s.correlations = {cp, hl, hv, hs};
+  s.correlations = {cp, hl, hv, hs, sl};
 
   const RVec none;
   s.streams = {
