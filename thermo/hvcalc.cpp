@@ -256,6 +256,18 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
   return 0;
 }
 
+INTEGER cubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd, REAL& z) {
+  REAL hdep = 0, dh = 0, sdep = 0;
+  const INTEGER rc = cubic_route(code, phase, nc, t, p, xd, 1, z, hdep, dh, sdep);
+  if (rc != 0 || code != 124) return rc;
+  const CubicBlock blk{nullptr, cm_rptr(g_thm.rsec_pos + 1), static_cast<int>(nc),
+                       cubic_pair_words(124)};
+  if (blk.w_shift() + nc - 1 > g_thm.rsec_len) return kNotAvailable;
+  const REAL z0 = z;
+  TLPENE(z0, t, p, static_cast<int>(nc), blk.shift(), xd, z);
+  return 0;
+}
+
 INTEGER phase_departure(INTEGER code, INTEGER phase, bool entropy, INTEGER nc, REAL t, REAL p,
                         const REAL* xd, int level, REAL& z, REAL& hdep, REAL& dh, REAL& sdep) {
   if (ideal_gas_code(code)) {

@@ -78,6 +78,10 @@ INTEGER phase_departure(INTEGER code, INTEGER phase, bool entropy, INTEGER nc, R
 INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd,
                     int level, REAL& z, REAL& hdep, REAL& dh, REAL& sdep);
 
+// The cubic route's compressibility of a phase (derivative level 1) with the
+// volume translation of code 124 applied; kNotAvailable as cubic_route.
+INTEGER cubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd, REAL& z);
+
 // True for a code whose departure is that of the ideal gas: 107 always; 1 and
 // 5 (the library codes, which reach the departure only with option digit 3).
 bool ideal_gas_code(INTEGER code);

@@ -91,44 +91,6 @@ TEST_F(PhaseCalc, IdentitiesOverPhasesAndCompositions) {
   }
 }
 
-// Peng-Robinson pure fluid, independent of the library's solver: the
-// roots of Z^3 - (1 - B) Z^2 + (A - 3B^2 - 2B) Z - (AB - B^2 - B^3) and
-// ln phi = Z - 1 - ln(Z - B) - A/(2 sqrt2 B) ln((Z + (1 + sqrt2) B)/(Z + (1 - sqrt2) B)).
-struct PrPure {
-  REAL tc, pc, omega;
-  void state(REAL t, REAL p, bool vapour, REAL& z, REAL& lnphi) const {
-    const REAL s2 = std::sqrt(2.0);
-    const REAL m = 0.37464 + 1.54226 * omega - 0.26992 * omega * omega;
-    const REAL al = std::pow(1 + m * (1 - std::sqrt(t / tc)), 2);
-    const REAL a = 0.457235528921 * kR * kR * tc * tc / pc * al, b = 0.0777960739039 * kR * tc / pc;
-    const REAL aa = a * p / (kR * kR * t * t), bb = b * p / (kR * t);
-    auto f = [&](REAL zz) {
-      return ((zz - (1 - bb)) * zz + (aa - 3 * bb * bb - 2 * bb)) * zz - (aa * bb - bb * bb - bb * bb * bb);
-    };
-    auto df = [&](REAL zz) { return (3 * zz - 2 * (1 - bb)) * zz + (aa - 3 * bb * bb - 2 * bb); };
-    z = vapour ? 1.0 : bb * 1.05;
-    for (int k = 0; k < 200; ++k) {
-      const REAL step = f(z) / df(z);
-      z -= step;
-      if (std::fabs(step) < 1e-15 * z) break;
-    }
-    lnphi = z - 1 - std::log(z - bb) -
-            aa / (2 * s2 * bb) * std::log((z + (1 + s2) * bb) / (z + (1 - s2) * bb));
-  }
-  REAL psat(REAL t) const {
-    REAL p = pc * std::exp(5.373 * (1 + omega) * (1 - tc / t));
-    for (int k = 0; k < 2000; ++k) {
-      REAL zv, zl, fv, fl;
-      state(t, p, true, zv, fv);
-      state(t, p, false, zl, fl);
-      const REAL pn = p * std::exp(fl - fv);
-      if (std::fabs(pn - p) < 1e-14 * p) return pn;
-      p = pn;
-    }
-    return p;
-  }
-};
-
 // Latent heat at the Peng-Robinson saturation point: H_V - H_L against the
 // Clausius-Clapeyron value T (V_V - V_L) dPsat/dT, and against the heat of
 // vaporisation at the normal boiling point published by Poling, Prausnitz

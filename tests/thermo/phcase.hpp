@@ -38,7 +38,16 @@ using RVec = std::vector<REAL>;
 inline constexpr REAL kR = kGasConstant;
 inline constexpr int kNc = 4;
 inline constexpr int kWater = 4;
-inline constexpr INTEGER kSetPr = 1, kSetLibrary = 2, kSetRk = 3;
+inline constexpr INTEGER kSetPr = 1, kSetLibrary = 2, kSetRk = 3, kSetDens = 4;
+
+// Volume shifts of the Peng-Robinson block (m3/kmol), read by code 124.
+inline constexpr REAL kShift[4] = {0.003, 0.004, 0.006, 0.002};
+// Rackett data of set 4: ZRA, Tc, Pc, Vc (ZRA of propane 0.2766; the
+// others the critical compressibility of Poling et al., App. A).
+inline const RVec kZra = {0.2766, 0.2730, 0.2635, 0.2338};
+inline const RVec kTcv = {369.83, 425.12, 507.60, 647.14};
+inline const RVec kPcv = {4248.0, 3796.0, 3025.0, 22064.0};
+inline const RVec kVcv = {0.2000, 0.2550, 0.3680, 0.0559};
 
 // Constants of n-hexane: Poling, Prausnitz and O'Connell, The Properties of
 // Gases and Liquids, 5th ed., Appendix A.
@@ -134,7 +143,12 @@ inline DatabaseSpec spec(const std::string& support) {
   ThSetSpec rk = set("RK");
   rk.code[th::kSlotHL] = 419;
   rk.dir[th::kSlotHL] = 2;
-  s.method_sets = {pr, lib, rk};
+  ThSetSpec dens = set("DENS");
+  dens.code[th::kSlotRL] = 302;
+  dens.dir[th::kSlotRL] = 3;
+  dens.code[th::kSlotRV] = 101;
+  dens.dir[th::kSlotRV] = 1;
+  s.method_sets = {pr, lib, rk, dens};
 
   BuildMethodData prd = peng_robinson_data(s.components, kSetPr);
   prd.ints.insert(prd.ints.end(), {2, 0, 0});  // cache switch 2, valid flag, level
@@ -144,7 +158,12 @@ inline DatabaseSpec spec(const std::string& support) {
   he.reals[(2 - 1) * kNc + (1 - 1)] = kRkA12;  // A1(1,2), column-major
   he.reals[(1 - 1) * kNc + (2 - 1)] = kRkA21;  // A1(2,1)
   he.reals[kNc * kNc + (2 - 1) * kNc] = 50.0;   // A2(1,2): vanishes at D = 0
-  s.method_data = {prd, libd, rkd, he};
+  const CubicBlock lay{nullptr, nullptr, kNc, 3};
+  for (int i = 0; i < kNc; ++i) prd.reals[static_cast<std::size_t>(lay.w_shift() - 1 + i)] = kShift[i];
+  BuildMethodData densd = peng_robinson_data(s.components, kSetDens);
+  BuildMethodData rack{kSetDens, 3, {0}, {}};
+  for (const RVec* v : {&kZra, &kTcv, &kPcv, &kVcv}) rack.reals.insert(rack.reals.end(), v->begin(), v->end());
+  s.method_data = {prd, libd, rkd, he, densd, rack};
 
   BuildCorrSet cp{xpt::kIdealGasH, 1, {}};
   cp.entries = {aly_lee(1, {51920.0, 192450.0, 1626.5, 116800.0, 723.6}),
@@ -201,6 +220,44 @@ class PhaseCase : public ::testing::Test {
     g_ths.current_set = -1;
     INTEGER a = 0, b = 0, c = 0, d = 0;
     FCINIT(a, b, c, d, set);
+  }
+};
+
+// Peng-Robinson pure fluid, independent of the library's solver: the
+// roots of Z^3 - (1 - B) Z^2 + (A - 3B^2 - 2B) Z - (AB - B^2 - B^3) and
+// ln phi = Z - 1 - ln(Z - B) - A/(2 sqrt2 B) ln((Z + (1 + sqrt2) B)/(Z + (1 - sqrt2) B)).
+struct PrPure {
+  REAL tc, pc, omega;
+  void state(REAL t, REAL p, bool vapour, REAL& z, REAL& lnphi) const {
+    const REAL s2 = std::sqrt(2.0);
+    const REAL m = 0.37464 + 1.54226 * omega - 0.26992 * omega * omega;
+    const REAL al = std::pow(1 + m * (1 - std::sqrt(t / tc)), 2);
+    const REAL a = 0.457235528921 * kR * kR * tc * tc / pc * al, b = 0.0777960739039 * kR * tc / pc;
+    const REAL aa = a * p / (kR * kR * t * t), bb = b * p / (kR * t);
+    auto f = [&](REAL zz) {
+      return ((zz - (1 - bb)) * zz + (aa - 3 * bb * bb - 2 * bb)) * zz - (aa * bb - bb * bb - bb * bb * bb);
+    };
+    auto df = [&](REAL zz) { return (3 * zz - 2 * (1 - bb)) * zz + (aa - 3 * bb * bb - 2 * bb); };
+    z = vapour ? 1.0 : bb * 1.05;
+    for (int k = 0; k < 200; ++k) {
+      const REAL step = f(z) / df(z);
+      z -= step;
+      if (std::fabs(step) < 1e-15 * z) break;
+    }
+    lnphi = z - 1 - std::log(z - bb) -
+            aa / (2 * s2 * bb) * std::log((z + (1 + s2) * bb) / (z + (1 - s2) * bb));
+  }
+  REAL psat(REAL t) const {
+    REAL p = pc * std::exp(5.373 * (1 + omega) * (1 - tc / t));
+    for (int k = 0; k < 2000; ++k) {
+      REAL zv, zl, fv, fl;
+      state(t, p, true, zv, fv);
+      state(t, p, false, zl, fl);
+      const REAL pn = p * std::exp(fl - fv);
+      if (std::fabs(pn - p) < 1e-14 * p) return pn;
+      p = pn;
+    }
+    return p;
   }
 };
 
