@@ -11,7 +11,16 @@
 #include "thermo/fcinit.hpp"
 #include "thermo/hvcalc.hpp"
 #include "thermo/hvset.hpp"
+#include "datamgr/srform.hpp"
+#include "datamgr/srset.hpp"
+#include "datamgr/syinit.hpp"
+#include "flash/srvlle.hpp"
+#include "runtime/errreg.hpp"
+#include "thermo/enthal.hpp"
+#include "thermo/thblk.hpp"
+#include "thermo/thstat.hpp"
 #include "thermo/tlrack.hpp"
+#include "thermo/wprop.hpp"
 #include "thermo/ukhs.hpp"
 #include "thermo/xpcalc.hpp"
 
@@ -134,6 +143,131 @@ void RLCALC(INTEGER nc, REAL t, REAL p, const REAL* x, REAL& rhol, INTEGER& ierr
     }
   }
   if (is_undef(rhol)) ierr = kRlFailed;
+}
+
+namespace {
+
+constexpr int kRhZLiq = 10;          // header word: liquid compressibility of the densities
+constexpr int kVecLiquid = 3;        // stream vector of the liquid composition
+constexpr REAL kTinyShare = 1e-20;   // liquid shares at or below: no such liquid
+constexpr REAL kAllWater = 0.999999;
+
+// Liquid-density codes that are equations of state.
+bool eos_density(INTEGER code) {
+  return ISCEOS(code) || code == 110 || code == 203 || code == 204 || (code >= 211 && code <= 214);
+}
+
+// Steam-table liquid molar volume of water.
+REAL water_volume(REAL t, REAL p, REAL pdry) {
+  REAL w = 0, d = 0;
+  WPROP(kWpVolume, g_ths.water_method, t, p, w, d, kWpLiquid, g_ths.gas_water, 0,
+        g_sysunit.report, pdry);
+  return w;
+}
+
+// Makes the remembered stream current at position 2 again on every return.
+struct Position2Guard {
+  INTEGER stream = g_head.cur(sr::kWork).stream();
+  ~Position2Guard() {
+    if (stream > 0) SRSET(stream, kSrReadOnly);
+  }
+};
+
+}  // namespace
+
+void LDENS(INTEGER istrm, REAL& rhol, REAL& rholt, REAL& rhohc, REAL& fldry, REAL& flt,
+           REAL& flhc, INTEGER& ierr) {
+  HotCall stat(kStatLdens);
+  ierr = 0;
+  rhol = rholt = rhohc = kUndefReal;
+  fldry = flt = flhc = 0.0;
+  const Position2Guard guard;
+  SRSETT(istrm);
+  const CurStream& s1 = g_head.cur(sr::kView);
+  const REAL t = cm_getr(s1.rh(sr::kRhTemp)), p = cm_getr(s1.rh(sr::kRhPres));
+  const REAL fw = cm_getr(s1.rh(sr::kRhWater)), fl = cm_getr(s1.rh(sr::kRhLiquid));
+  auto word10 = [&]() {
+    cm_setr(g_head.cur(sr::kView).rh(kRhZLiq),
+            is_undef(rholt) || !(rholt > 0) ? 1.0 : p / (kR * t * rholt));
+  };
+  if (!(fw + fl > 0)) {
+    ierr = kLdNoLiquid;
+    return;
+  }
+  const INTEGER nc = g_co.nc1();
+  const INTEGER iw = g_head.water >= 1 && g_head.water <= nc ? g_head.water : 0;
+  const REAL* x = cm_rptr(s1.vec(kVecLiquid, 1));
+  const REAL xw = iw > 0 ? std::min(x[iw - 1], 1.0) : 0.0;
+
+  // The two-liquid data record of the stream, through position 2.
+  SRSET(istrm, kSrReadOnly);
+  INTEGER st = 0;
+  SRAUX(kSrAuxRead, 3, sr::kWork, st);
+  bool two = false;
+  if (st == 0) {
+    SRVLLE();
+    two = cm_getr(g_l2p.head(1) + l2p::kShare) > kTinyShare &&
+          cm_getr(g_l2p.head(2) + l2p::kShare) > kTinyShare;
+  }
+  if (ISSPEC(g_thm.k.code) == 1) {  // electrolyte results are not kept by this library
+    ierr = kLdNoRoute;
+    return word10();
+  }
+  INTEGER nl = nc;
+  if (g_co.nv() != nc && eos_density(g_thm.rl.code)) {
+    nl = g_co.nv();
+    const INTEGER first = g_co.w(cogrp::kSolidFirst);
+    const INTEGER last = first + g_co.w(cogrp::kSolidCount) - 1;
+    for (INTEGER i = std::max<INTEGER>(first, 1); i <= last && i <= nc; ++i)
+      if (x[i - 1] > 0) {
+        ERRREG(kMsgGuardedComp);
+        ERRABT(kMsgGuardedFatal, " ");
+      }
+  }
+  INTEGER e = 0;
+  if (two) {
+    REAL rho[2] = {};
+    for (int liq = 1; liq <= 2; ++liq) {
+      RLCALC(nl, t, p, cm_rptr(g_l2p.vec(liq, l2p::kVecX) + 1), rho[liq - 1], e);
+      if (e != 0) break;
+      cm_setr(g_l2p.head(liq) + l2p::kDensity, rho[liq - 1]);
+    }
+    if (e == 0) {
+      const REAL t1 = cm_getr(g_l2p.head(1) + l2p::kShare), t2 = cm_getr(g_l2p.head(2) + l2p::kShare);
+      rhol = rholt = rhohc = 1.0 / (t2 / rho[1] + t1 / rho[0]);
+      fldry = flt = flhc = fl;
+      SRAUX(kSrAuxWrite, 3, sr::kWork, st);
+    }
+  } else if (iw > 0 && (fl < kTinyShare || (xw > kAllWater && fl > kAllWater))) {
+    const REAL w = water_volume(t, p, 0.0);
+    rholt = w > 0 ? 1.0 / w : kUndefReal;
+    flt = fw + fl;
+  } else {
+    RLCALC(nl, t, p, x, rhol, e);
+    REAL rw = kUndefReal;
+    if (iw > 0) {
+      const REAL w = water_volume(t, p, g_phc.dry * p);
+      if (w > 0) rw = 1.0 / w;
+    }
+    if (is_undef(rw) || is_undef(rhol)) {
+      rholt = rhohc = rhol;
+      fldry = flt = flhc = fw + fl;
+    } else if (ISSPEC(g_thm.rl.code) == 4) {
+      rholt = (fw + fl) / (fw / rw + fl / rhol);
+      rhohc = rhol;
+      flt = fw + fl;
+      flhc = fldry = fl;
+    } else {
+      rholt = (fw + fl) / ((fw + fl * xw) / rw + (1 - xw) * fl / rhol);
+      rhohc = 1.0 / (xw / rw + (1 - xw) / rhol);
+      flt = fw + fl;
+      flhc = fl;
+      fldry = g_phc.dry * fl;
+    }
+  }
+  word10();
+  if (e == kRlFailed) ierr = kLdFailed;
+  if (e == kRlNoRoute) ierr = kLdNoRoute;
 }
 
 }  // namespace tvx

@@ -11,6 +11,9 @@
 #include "thermo/svcalc.hpp"
 #include "thermo/tlrack.hpp"
 #include "thermo/wprop.hpp"
+#include "datamgr/srform.hpp"
+#include "flash/srvlle.hpp"
+#include "thermo/thblk.hpp"
 
 namespace tvx::phtest {
 namespace {
@@ -180,6 +183,132 @@ TEST_F(Density, LiquidDispatcher) {
     EXPECT_EQ(ierr, kRlFailed) << code;
     EXPECT_EQ(rho, kUndefReal);
   }
+}
+
+}  // namespace
+}  // namespace tvx::phtest
+
+namespace tvx::phtest {
+namespace {
+
+class StreamLiquid : public PhaseCase {
+ protected:
+  void SetUp() override {
+    use(kSetPr);
+    two_ = ISRNO("TWO");
+    SRSET(two_, kSrWritable);
+    set(sr::kRhWater, 0.1);
+    set(sr::kRhLiquid, 0.5);
+    liquid({0.1, 0.3, 0.6, 0.0});
+  }
+  static void set(int k, REAL v) { cm_setr(g_head.cur(sr::kWork).rh(k), v); }
+  static void liquid(const RVec& x) {
+    for (int i = 1; i <= kNc; ++i)
+      cm_setr(g_head.cur(sr::kWork).vec(3, i), x[static_cast<std::size_t>(i - 1)]);
+  }
+  struct Res {
+    REAL rhol = 0, rholt = 0, rhohc = 0, fldry = -1, flt = -1, flhc = -1;
+    INTEGER ierr = -1;
+  };
+  Res ldens() {
+    Res r;
+    LDENS(two_, r.rhol, r.rholt, r.rhohc, r.fldry, r.flt, r.flhc, r.ierr);
+    SRSET(two_, kSrWritable);
+    return r;
+  }
+  static REAL rl(const RVec& x) {
+    REAL rho = 0;
+    INTEGER e = 0;
+    RLCALC(kNc, 320.0, 800.0, x.data(), rho, e);
+    return rho;
+  }
+  static REAL water_rho() {
+    REAL w = 0, d = 0;
+    WPROP(kWpVolume, 1, 320.0, 800.0, w, d, kWpLiquid, 0, 0, 6, 0.0);
+    return 1 / w;
+  }
+  INTEGER two_ = 0;
+};
+
+// The stream's liquid situations.
+TEST_F(StreamLiquid, StreamSituations) {
+  // No liquid.
+  set(sr::kRhWater, 0.0);
+  set(sr::kRhLiquid, 0.0);
+  Res r = ldens();
+  EXPECT_EQ(r.ierr, kLdNoLiquid);
+  EXPECT_EQ(r.rholt, kUndefReal);
+  EXPECT_EQ(r.flt, 0.0);
+
+  // Free water only: the steam-table liquid.
+  set(sr::kRhWater, 1.0);
+  liquid({0.0, 0.0, 0.0, 1.0});
+  r = ldens();
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_NEAR(r.rholt, water_rho(), 1e-12 * r.rholt);
+  EXPECT_EQ(r.rhol, kUndefReal);
+  EXPECT_EQ(r.rhohc, kUndefReal);
+  EXPECT_EQ(r.flt, 1.0);
+
+  // A water-free liquid.
+  set(sr::kRhWater, 0.0);
+  set(sr::kRhLiquid, 0.5);
+  liquid({0.1, 0.3, 0.6, 0.0});
+  r = ldens();
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_DOUBLE_EQ(r.rhol, rl({0.1, 0.3, 0.6, 0.0}));
+  EXPECT_DOUBLE_EQ(r.rholt, r.rhol);
+  EXPECT_DOUBLE_EQ(r.rhohc, r.rhol);
+  EXPECT_DOUBLE_EQ(r.fldry, 0.5);
+  EXPECT_DOUBLE_EQ(r.flt, 0.5);
+  EXPECT_DOUBLE_EQ(r.flhc, 0.5);
+  EXPECT_NEAR(cm_getr(g_head.cur(sr::kView).rh(10)), 800.0 / (kR * 320.0 * r.rholt), 1e-12);
+
+  // Dissolved and free water.
+  set(sr::kRhWater, 0.1);
+  const RVec x = {0.1, 0.3, 0.55, 0.05};
+  liquid(x);
+  r = ldens();
+  const REAL rw = water_rho(), rh = rl(x);
+  EXPECT_NEAR(r.rholt, 0.6 / ((0.1 + 0.5 * 0.05) / rw + 0.95 * 0.5 / rh), 1e-6 * r.rholt);
+  EXPECT_NEAR(r.rhohc, 1 / (0.05 / rw + 0.95 / rh), 1e-6 * r.rhohc);
+  EXPECT_NEAR(r.fldry, 0.95 * 0.5, 1e-15);
+  EXPECT_EQ(r.flt, 0.6);
+  EXPECT_EQ(r.flhc, 0.5);
+
+  // An unbuilt route.
+  g_thm.rl.code = 203;
+  r = ldens();
+  EXPECT_EQ(r.ierr, kLdNoRoute);
+  EXPECT_EQ(r.rholt, kUndefReal);
+}
+
+// Two liquids from the stream's two-liquid data record, and the position-2
+// stream made current again.
+TEST_F(StreamLiquid, TwoLiquidsAndPositionRestored) {
+  const RVec x1 = {0.2, 0.3, 0.5, 0.0}, x2 = {0.6, 0.3, 0.1, 0.0};
+  INTEGER st = -1;
+  SRAUX(kSrAuxForm, 3, sr::kWork, st);
+  ASSERT_EQ(st, 0);
+  SRVLLE();
+  cm_setr(g_l2p.head(1) + l2p::kShare, 0.7);
+  cm_setr(g_l2p.head(2) + l2p::kShare, 0.3);
+  for (int i = 1; i <= kNc; ++i) {
+    cm_setr(g_l2p.vec(1, l2p::kVecX) + i, x1[static_cast<std::size_t>(i - 1)]);
+    cm_setr(g_l2p.vec(2, l2p::kVecX) + i, x2[static_cast<std::size_t>(i - 1)]);
+  }
+  SRAUX(kSrAuxWrite, 3, sr::kWork, st);
+  ASSERT_EQ(st, 0);
+  const INTEGER vap = ISRNO("VAP");
+  SRSET(vap, kSrReadOnly);
+  Res r;
+  LDENS(two_, r.rhol, r.rholt, r.rhohc, r.fldry, r.flt, r.flhc, r.ierr);
+  EXPECT_EQ(g_head.cur(sr::kWork).stream(), vap);
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_NEAR(r.rholt, 1 / (0.3 / rl(x2) + 0.7 / rl(x1)), 1e-12 * r.rholt);
+  EXPECT_EQ(r.rhol, r.rholt);
+  EXPECT_EQ(r.fldry, 0.5);
+  g_l2p = SecondLiquidPointers{};
 }
 
 }  // namespace
