@@ -20,6 +20,8 @@
 #include "thermo/fcinit.hpp"
 #include "thermo/hlcalc.hpp"
 #include "thermo/hvcalc.hpp"
+#include "thermo/rlcalc.hpp"
+#include "thermo/vdens.hpp"
 #include "tools/lib/tvxbuild.hpp"
 #include "tools/lib/tvxsample.hpp"
 #include "tools/lib/tvxsupport.hpp"
@@ -64,7 +66,15 @@ class Case {
     s.components = components();
     tvx::BuildMethodData pr = tvx::peng_robinson_data(s.components, 1);
     pr.ints.insert(pr.ints.end(), {2, 0, 0});  // alpha cache by temperature
-    s.method_data = {pr};
+    // COSTALD data: omega_SRK (here omega), V* (here Vc) and Tc.
+    tvx::BuildMethodData cst{1, 2, {0}, {}};
+    for (auto get : {+[](const tvx::BuildComponent& b) { return b.omega; },
+                     +[](const tvx::BuildComponent& b) { return b.vc; },
+                     +[](const tvx::BuildComponent& b) { return b.tc; }})
+      for (const tvx::BuildComponent& b : s.components) cst.reals.push_back(get(b));
+    s.method_data = {pr, cst};
+    s.method_sets[0].code[tvx::th::kSlotRL] = 303;
+    s.method_sets[0].dir[tvx::th::kSlotRL] = 2;
     s.method_sets[0].option[tvx::th::kSlotSV] = 3;
     s.units.clear();
     s.streams = {{"MIX", "GAS AND CONDENSATE", 2, 1, kT, kP, 100.0, tvx::kUndefReal, 0.9, 0.1, 0.0,
@@ -128,5 +138,30 @@ void BM_EnthalTwoPhase(benchmark::State& st) {
   if (ierr != 0) st.SkipWithError("stream status");
 }
 BENCHMARK(BM_EnthalTwoPhase);
+
+void BM_Vdens(benchmark::State& st) {
+  if (!the_case().ok()) return st.SkipWithError("no database");
+  const INTEGER mix = tvx::ISRNO("MIX");
+  REAL rd = 0, rho = 0, fvd = 0, fv = 0;
+  INTEGER ierr = 0;
+  for (auto _ : st) {
+    tvx::VDENS(mix, rd, rho, fvd, fv, ierr);
+    benchmark::DoNotOptimize(rho);
+  }
+  if (ierr != 0) st.SkipWithError("density status");
+}
+BENCHMARK(BM_Vdens);
+
+void BM_RlcalcCostald(benchmark::State& st) {
+  if (!the_case().ok()) return st.SkipWithError("no database");
+  REAL rho = 0;
+  INTEGER ierr = 0;
+  for (auto _ : st) {
+    tvx::RLCALC(kNc, 300.0, kP, kLiq.data(), rho, ierr);
+    benchmark::DoNotOptimize(rho);
+  }
+  if (ierr != 0) st.SkipWithError("density status");
+}
+BENCHMARK(BM_RlcalcCostald);
 
 }  // namespace
