@@ -124,8 +124,7 @@ void HLCALC(INTEGER nc, REAL& t, REAL p, const REAL* x, REAL& h, REAL& dhdt, REA
   }
   if (rt.company()) {
     SPCHVL(code, nc, kcomp, w.hcomp.data(), h, dhdt);
-    if (rt.cls == 3 && g_head.water >= 1 && g_head.water <= nc && !(w.total > 0)) ierr = kIerrEmpty;
-    return;
+    return company_not_available(h, dhdt, ierr);
   }
   if (opt != kOptIdealDeparture && (code == 1 || code == 5 || code == kAmineCode)) {
     // Library correlations with the excess enthalpy.

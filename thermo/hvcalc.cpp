@@ -173,6 +173,11 @@ void liquid_above_tc(INTEGER i, REAL tc, REAL t, REAL p, INTEGER kder, REAL& hl,
   if (kder > 0) dhl = slope;
 }
 
+void company_not_available(REAL& v, REAL& dv, INTEGER& ierr) {
+  v = dv = kUndefReal;
+  ierr = kNotAvailable;
+}
+
 bool ideal_gas_code(INTEGER code) { return code == 107 || code == 1 || code == 5; }
 
 INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd,
@@ -416,8 +421,10 @@ void HVCALC(INTEGER nc, REAL& t, REAL p, const REAL* y, REAL& h, REAL& dhdt, REA
   if (rt.user && user_route(rt, th::kSlotHV, 2, kPhVapour, nc, y, t, p, kder, h, dhdt, hdep, z, kcomp))
     return;
   if (rt.company()) {
+    // The company package answers nothing in this library: its zeros are
+    // not a value.
     SPCHVL(code, nc, kcomp, w.hcomp.data(), h, dhdt);
-    return;
+    return company_not_available(h, dhdt, ierr);
   }
   if (opt != kOptIdealDeparture && (code == 1 || code == 5)) {
     // Library correlations: liquid enthalpy plus heat of vaporisation.

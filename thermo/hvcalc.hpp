@@ -103,6 +103,10 @@ bool user_route(const CalcRoute& r, INTEGER slot, INTEGER kind, INTEGER phase, I
                 const REAL* x, REAL t, REAL p, INTEGER kder, REAL& v, REAL& dv, REAL& dep,
                 REAL& z, INTEGER kcomp);
 
+// A company-package route: the hooks of this library return zeros, which are
+// not a value of the method: v and dv undefined, ierr kNotAvailable.
+void company_not_available(REAL& v, REAL& dv, INTEGER& ierr);
+
 // Liquid enthalpy correlation of component i above its critical
 // temperature tc: the value at tc extended with the slope at the normal
 // boiling point; hl and (kder > 0) dhl receive it.

@@ -106,7 +106,7 @@ void SVCALC(INTEGER nc, REAL t, REAL p, const REAL* y, REAL& s, REAL& dsdt, REAL
     return;
   if (rt.company()) {
     SPCSVL(code, nc, w.scomp.data(), s, dsdt);
-    return;
+    return company_not_available(s, dsdt, ierr);
   }
   if (opt != kOptIdealDeparture) {
     // Correlations: liquid entropy plus latent heat over T, no mixing term.
@@ -134,7 +134,7 @@ void SLCALC(INTEGER nc, REAL t, REAL p, const REAL* x, REAL& s, REAL& dsdt, REAL
     return;
   if (rt.company()) {
     SPCSVL(code, nc, w.scomp.data(), s, dsdt);
-    return;
+    return company_not_available(s, dsdt, ierr);
   }
   if (IRDIFF(w.dry, 0.0) == 0) {
     s = dsdt = 0.0;

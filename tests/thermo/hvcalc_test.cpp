@@ -33,15 +33,21 @@ HRes enthalpy(bool vapour, REAL t, REAL p, const RVec& x, INTEGER kopt = 1) {
   return r;
 }
 
-REAL entropy(bool vapour, REAL t, REAL p, const RVec& x) {
-  REAL s = 0, ds = 0, z = 0;
+// Entropy of either phase and the calculator's status.
+INTEGER entropy_status(bool vapour, REAL t, REAL p, const RVec& x, REAL& s, REAL& ds) {
+  REAL z = 0;
   INTEGER ierr = -1;
   const INTEGER types[kNc] = {};
   if (vapour)
     SVCALC(kNc, t, p, x.data(), s, ds, z, 0, 0, ierr);
   else
     SLCALC(kNc, t, p, x.data(), s, ds, z, 0, 0, types, ierr);
-  EXPECT_EQ(ierr, 0);
+  return ierr;
+}
+
+REAL entropy(bool vapour, REAL t, REAL p, const RVec& x) {
+  REAL s = 0, ds = 0;
+  EXPECT_EQ(entropy_status(vapour, t, p, x, s, ds), 0);
   EXPECT_EQ(ds, s == kUndefReal ? kUndefReal : 0.0);
   return s;
 }
@@ -239,14 +245,8 @@ TEST_F(PhaseCalc, RoutesNotAvailableAndCompanyCodes) {
       EXPECT_EQ(r.h, kUndefReal);
       EXPECT_EQ(r.dhdt, kUndefReal);
       (vapour ? g_thm.sv : g_thm.sl).code = code;
-      REAL s = 0, ds = 0, z = 0;
-      INTEGER ierr = 0;
-      const INTEGER types[kNc] = {};
-      if (vapour)
-        SVCALC(kNc, 450.0, 300.0, y.data(), s, ds, z, 0, 0, ierr);
-      else
-        SLCALC(kNc, 450.0, 300.0, y.data(), s, ds, z, 0, 0, types, ierr);
-      EXPECT_EQ(ierr, kNotAvailable);
+      REAL s = 0, ds = 0;
+      EXPECT_EQ(entropy_status(vapour, 450.0, 300.0, y, s, ds), kNotAvailable);
       EXPECT_EQ(s, kUndefReal);
     }
   }
@@ -261,12 +261,23 @@ TEST_F(PhaseCalc, RoutesNotAvailableAndCompanyCodes) {
   EXPECT_EQ(ig.hdep, 0.0);
   EXPECT_EQ(ig.z, 1.0);
   EXPECT_GT(std::fabs(ig.h - pr.h), 1.0);
+  // Company packages (classes 3 and 4): their hooks give zeros, which are
+  // not a value: "method not available"; component values cleared.
   for (INTEGER code : {735, 722}) {
-    g_thm.hv.code = code;
-    const HRes c = enthalpy(true, 450.0, 300.0, y, 11);
-    EXPECT_EQ(c.ierr, 0);
-    EXPECT_EQ(c.h, 0.0);
-    EXPECT_EQ(c.dhdt, 0.0);
+    for (bool vapour : {true, false}) {
+      use(kSetPr);
+      (vapour ? g_thm.hv : g_thm.hl).code = code;
+      (vapour ? g_thm.sv : g_thm.sl).code = code;
+      phase_comp_h(kNc)(1) = 5.0;
+      const HRes c = enthalpy(vapour, 450.0, 300.0, y, 11);
+      EXPECT_EQ(c.ierr, kNotAvailable);
+      EXPECT_EQ(c.h, kUndefReal);
+      EXPECT_EQ(c.dhdt, kUndefReal);
+      EXPECT_EQ(phase_comp_h(kNc)(1), 0.0);
+      REAL s = 0, ds = 0;
+      EXPECT_EQ(entropy_status(vapour, 450.0, 300.0, y, s, ds), kNotAvailable);
+      EXPECT_EQ(s, kUndefReal);
+    }
   }
 }
 
