@@ -16,7 +16,7 @@
 #include "runtime/dmconv.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/ldens.hpp"
+#include "thermo/rlcalc.hpp"
 #include "thermo/vdens.hpp"
 
 namespace tvx {

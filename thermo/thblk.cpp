@@ -7,6 +7,7 @@ ThControl g_thctl;
 EosExchange g_eosx;
 UserMethodSwitches g_usw;
 ThWorkPointers g_twp;
+SecondLiquidPointers g_l2p;
 
 void thblk_forget() {
   g_thopt = ThOptionWords{};
@@ -14,6 +15,7 @@ void thblk_forget() {
   g_eosx = EosExchange{};
   g_usw = UserMethodSwitches{};
   g_twp = ThWorkPointers{};
+  g_l2p = SecondLiquidPointers{};
 }
 
 }  // namespace tvx

@@ -101,6 +101,39 @@ struct ThWorkPointers {
 
 extern ThWorkPointers g_twp;
 
+// Second-liquid pointers of the thermo work-pointer block: SRVLLE points them
+// into the two-liquid data record (auxiliary record kind 3) of the stream at
+// current position 2; entry L (1, 2) for liquid L. The real words of liquid
+// L's header are real elements head(L) + k, element i of its vector v real
+// element vec(L, v) + i. stream 0: not set.
+namespace l2p {
+inline constexpr int kShare = 1;     // the liquid's fraction of the total liquid (-1.0: none)
+inline constexpr int kEnthalpy = 2;  // molar enthalpy
+inline constexpr int kDhdt = 3;      // its temperature derivative
+inline constexpr int kZ = 4;         // compressibility factor
+inline constexpr int kEntropy = 5;   // molar entropy
+inline constexpr int kDensity = 6;   // liquid density word
+inline constexpr int kVecX = 1;      // mole fractions
+inline constexpr int kVecCoef = 2;   // liquid coefficients
+inline constexpr int kVecK = 3;      // K-values of the vapour over the liquid
+inline constexpr int kVecLnStore = 4;  // last ln-coefficient vector
+inline constexpr int kVecSpare = 5;
+inline constexpr int kVectors = 5;
+}  // namespace l2p
+
+struct SecondLiquidPointers {
+  INTEGER stream = 0;  // stream the pointers were set for
+  std::array<INTEGER, 2> hd = {kUnassigned, kUnassigned};
+  std::array<std::array<INTEGER, l2p::kVectors>, 2> vc = {};
+  INTEGER dcoef = kUnassigned;  // distribution coefficients, then two scratch vectors
+  INTEGER head(int liq) const { return hd[static_cast<std::size_t>(liq - 1)]; }
+  INTEGER vec(int liq, int v) const {
+    return vc[static_cast<std::size_t>(liq - 1)][static_cast<std::size_t>(v - 1)];
+  }
+};
+
+extern SecondLiquidPointers g_l2p;
+
 // Start-up state of these blocks.
 void thblk_forget();
 

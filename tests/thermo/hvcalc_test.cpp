@@ -1,0 +1,357 @@
+#include "thermo/hvcalc.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "datamgr/gblock.hpp"
+#include "phcase.hpp"
+#include "runtime/cpu.hpp"
+#include "thermo/hlcalc.hpp"
+#include "thermo/mstat.hpp"
+#include "thermo/svcalc.hpp"
+#include "thermo/wprop.hpp"
+#include "thermo/xpslib.hpp"
+
+namespace tvx::phtest {
+namespace {
+
+// One enthalpy call of either phase.
+struct HRes {
+  REAL h = 0, dhdt = 0, hw = 0, dhw = 0, z = 0, hdep = 0;
+  INTEGER ierr = -1, kflag = 0;
+};
+
+HRes enthalpy(bool vapour, REAL t, REAL p, const RVec& x, INTEGER kopt = 1) {
+  HRes r;
+  REAL tt = t;
+  if (vapour)
+    HVCALC(kNc, tt, p, x.data(), r.h, r.dhdt, r.hw, r.dhw, r.z, kopt, 0, r.ierr, r.kflag, r.hdep);
+  else
+    HLCALC(kNc, tt, p, x.data(), r.h, r.dhdt, r.hw, r.dhw, r.z, kopt, 0, r.ierr, r.kflag, r.hdep);
+  EXPECT_EQ(tt, t);
+  return r;
+}
+
+// Entropy of either phase and the calculator's status.
+INTEGER entropy_status(bool vapour, REAL t, REAL p, const RVec& x, REAL& s, REAL& ds) {
+  REAL z = 0;
+  INTEGER ierr = -1;
+  const INTEGER types[kNc] = {};
+  if (vapour)
+    SVCALC(kNc, t, p, x.data(), s, ds, z, 0, 0, ierr);
+  else
+    SLCALC(kNc, t, p, x.data(), s, ds, z, 0, 0, types, ierr);
+  return ierr;
+}
+
+REAL entropy(bool vapour, REAL t, REAL p, const RVec& x) {
+  REAL s = 0, ds = 0;
+  EXPECT_EQ(entropy_status(vapour, t, p, x, s, ds), 0);
+  EXPECT_EQ(ds, s == kUndefReal ? kUndefReal : 0.0);
+  return s;
+}
+
+using PhaseCalc = PhaseCase;
+
+// Thermodynamic identities over phases, compositions with and without water,
+// temperatures and pressures: dH/dT against the central difference of H;
+// T dS/dT (central difference) against dH/dT at constant P and composition;
+// with partial molar enthalpies, sum x_i H_i = H. The steam-table
+// derivative of water is a forward difference over 1 F, which sets the
+// tolerance of the cases with water.
+TEST_F(PhaseCalc, IdentitiesOverPhasesAndCompositions) {
+  struct Case {
+    bool vapour;
+    RVec x;
+    REAL t, p;
+  };
+  const Case cases[] = {
+      {true, {0.5, 0.3, 0.2, 0.0}, 450.0, 300.0},
+      {true, {0.2, 0.3, 0.5, 0.0}, 520.0, 1500.0},
+      {true, {0.4, 0.3, 0.1, 0.2}, 450.0, 300.0},
+      {false, {0.2, 0.3, 0.5, 0.0}, 300.0, 2000.0},
+      {false, {0.6, 0.3, 0.1, 0.0}, 250.0, 500.0},
+      {false, {0.2, 0.3, 0.45, 0.05}, 320.0, 2000.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.vapour ? "vapour" : "liquid") << " T " << c.t << " x4 "
+                                    << c.x[3]);
+    const bool water = c.x[3] > 0;
+    const REAL tol = water ? 1e-3 : 1e-6;
+    const REAL d = 1e-3 * c.t;
+    const HRes r = enthalpy(c.vapour, c.t, c.p, c.x);
+    ASSERT_EQ(r.ierr, 0);
+    const REAL hp = enthalpy(c.vapour, c.t + d, c.p, c.x).h;
+    const REAL hm = enthalpy(c.vapour, c.t - d, c.p, c.x).h;
+    const REAL fd = (hp - hm) / (2 * d);
+    EXPECT_TRUE(near_rel(r.dhdt, fd, tol));
+    const REAL sp = entropy(c.vapour, c.t + d, c.p, c.x);
+    const REAL sm = entropy(c.vapour, c.t - d, c.p, c.x);
+    EXPECT_TRUE(near_rel(c.t * (sp - sm) / (2 * d), r.dhdt, tol));
+    const HRes part = enthalpy(c.vapour, c.t, c.p, c.x, 21);
+    REAL sum = 0;
+    for (int i = 1; i <= kNc; ++i) sum += c.x[static_cast<std::size_t>(i - 1)] * phase_comp_h(kNc)(i);
+    EXPECT_TRUE(near_rel(sum, part.h, 1e-10, 1e-6));
+    EXPECT_TRUE(near_rel(part.h, r.h, 1e-12, 1e-9));
+  }
+}
+
+// Latent heat at the Peng-Robinson saturation point: H_V - H_L against the
+// Clausius-Clapeyron value T (V_V - V_L) dPsat/dT, and against the heat of
+// vaporisation at the normal boiling point published by Poling, Prausnitz
+// and O'Connell, The Properties of Gases and Liquids, 5th ed., App. A.
+TEST_F(PhaseCalc, LatentHeatAtSaturation) {
+  struct Case {
+    int comp;
+    PrPure pr;
+    REAL tb, dhv;  // K, kJ/kmol
+  };
+  const std::vector<BuildComponent> c = components();
+  auto pure = [&](int i) {
+    const BuildComponent& b = c[static_cast<std::size_t>(i - 1)];
+    return PrPure{b.tc, b.pc, b.omega};
+  };
+  const Case cases[] = {{1, pure(1), 231.0, 19040.0},
+                        {2, pure(2), 272.7, 22440.0},
+                        {3, pure(3), 341.9, 28850.0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.comp);
+    RVec x(kNc, 0.0);
+    x[static_cast<std::size_t>(k.comp - 1)] = 1.0;
+    const REAL t = k.tb, p = k.pr.psat(t);
+    const REAL hv = enthalpy(true, t, p, x).h, hl = enthalpy(false, t, p, x).h;
+    REAL zv, zl, f;
+    k.pr.state(t, p, true, zv, f);
+    k.pr.state(t, p, false, zl, f);
+    const REAL h = 1e-2;
+    const REAL dpdt = (k.pr.psat(t + h) - k.pr.psat(t - h)) / (2 * h);
+    const REAL cc = t * (zv - zl) * kR * t / p * dpdt;
+    EXPECT_TRUE(near_rel(hv - hl, cc, 1e-6));
+    EXPECT_TRUE(near_rel(hv - hl, k.dhv, 0.03));
+  }
+}
+
+// As P falls the vapour entropy of an equimolar binary tends to the ideal
+// gas: sum y S0_i - R sum y ln y - R ln(P/101.325).
+TEST_F(PhaseCalc, VapourEntropyTendsToIdealGas) {
+  const RVec y = {0.5, 0.5, 0.0, 0.0};
+  const REAL t = 300.0;
+  RVec s0(kNc, 0.0);
+  XPSLIB(nullptr, 1, 1, kNc, 0, t, 0.0, 0, s0.data(), nullptr);
+  REAL prev = 1e30;
+  for (REAL p : {10.0, 1.0, 0.01}) {
+    const REAL ideal = 0.5 * (s0[0] + s0[1]) - kR * std::log(0.5) - kR * std::log(p / 101.325);
+    const REAL dev = std::fabs(entropy(true, t, p, y) - ideal);
+    EXPECT_LT(dev, prev);
+    prev = dev;
+  }
+  EXPECT_LT(prev, 1e-4);
+}
+
+// Water: pure water (dry fraction 0) is the steam table; a water fraction of
+// exactly 1e-10 leaves the water term out.
+TEST_F(PhaseCalc, WaterTerm) {
+  REAL hw = 0, dhw = 0;
+  WPROP(kWpEnthalpy, 1, 450.0, 300.0, hw, dhw, kWpSteam, 0, 0, 6, 0.0);
+  const HRes pure = enthalpy(true, 450.0, 300.0, {0.0, 0.0, 0.0, 1.0});
+  EXPECT_DOUBLE_EQ(pure.h, hw);
+  EXPECT_DOUBLE_EQ(pure.hw, hw);
+  EXPECT_EQ(pure.hdep, 0.0);
+
+  const HRes dry = enthalpy(true, 450.0, 300.0, {0.5, 0.5, 0.0, 0.0});
+  const HRes trace = enthalpy(true, 450.0, 300.0, {0.5, 0.5, 0.0, 1e-10});
+  EXPECT_EQ(trace.hw, 0.0);
+  EXPECT_EQ(trace.dhw, 0.0);
+  EXPECT_TRUE(near_rel(trace.h, dry.h, 1e-8));
+
+  // Liquid: the liquid-water enthalpy whatever its fraction.
+  REAL hlw = 0, dhlw = 0;
+  WPROP(kWpEnthalpy, 1, 320.0, 2000.0, hlw, dhlw, kWpLiquid, 0, 0, 6, 2000.0);
+  const HRes liq = enthalpy(false, 320.0, 2000.0, {0.5, 0.5, 0.0, 0.0});
+  EXPECT_DOUBLE_EQ(liq.hw, hlw);
+}
+
+// Library correlations (code 1): the liquid enthalpy plus the heat of
+// vaporisation; above its critical temperature a component's liquid
+// enthalpy is extrapolated from Tc with the slope at its normal boiling
+// point and its latent heat is left out.
+TEST_F(PhaseCalc, LibraryCodeExtrapolatesAboveTc) {
+  use(kSetLibrary);
+  const std::vector<BuildComponent> c = components();
+  const REAL t = 400.0, p = 200.0;  // above Tc of propane only
+  const HRes r = enthalpy(true, t, p, {0.5, 0.5, 0.0, 0.0}, 11);
+  ASSERT_EQ(r.ierr, 0);
+  const RVec& l1 = liquid_poly(1);
+  const REAL h1 = poly_at(l1, c[0].tc) + (t - c[0].tc) * poly_slope(l1, c[0].tb);
+  const REAL h2 = poly_at(liquid_poly(2), t) + poly_at(latent_poly(2), t);
+  EXPECT_NEAR(r.h, 0.5 * h1 + 0.5 * h2, 1e-8);
+  EXPECT_NEAR(r.dhdt, 0.5 * poly_slope(l1, c[0].tb) +
+                          0.5 * (poly_slope(liquid_poly(2), t) + poly_slope(latent_poly(2), t)),
+              1e-10);
+  EXPECT_NEAR(phase_comp_h(kNc)(1), h1, 1e-8);
+
+  // The liquid: the ideal-solution sum of the liquid correlations.
+  const HRes l = enthalpy(false, 300.0, p, {0.5, 0.5, 0.0, 0.0});
+  EXPECT_NEAR(l.h, 0.5 * poly_at(liquid_poly(1), 300.0) + 0.5 * poly_at(liquid_poly(2), 300.0),
+              1e-8);
+  // A composition of zeros: status 2 and H = 0.
+  const HRes empty = enthalpy(false, 300.0, p, {0.0, 0.0, 0.0, 0.0});
+  EXPECT_EQ(empty.ierr, kIerrEmpty);
+  EXPECT_EQ(empty.h, 0.0);
+}
+
+// Redlich-Kister excess enthalpy: at x = (0.5, 0.5) D = 0 and HE = 0.25 R
+// A1(1,2); HLCALC adds it to the ideal-solution sum.
+TEST_F(PhaseCalc, RedlichKisterExcess) {
+  RVec a(4 * 4, 0.0), zero(4, 0.0);
+  a[2] = kRkA12;  // A1(1,2) of a 2 x 2 matrix
+  a[1] = kRkA21;
+  RVec a2(4, 0.0);
+  a2[2] = 50.0;
+  const RVec x = {0.5, 0.5};
+  REAL he = 0;
+  HLRKIS(0, 2, 8, 350.0, x.data(), a.data(), a2.data(), zero.data(), zero.data(), he, 419);
+  EXPECT_NEAR(he * kR * 350.0, 0.25 * kR * kRkA12, 1e-10);
+  // Code 420 with x_i + x_j = 0 for a pair: nothing.
+  const RVec none = {0.0, 0.0};
+  HLRKIS(0, 2, 8, 350.0, none.data(), a.data(), a2.data(), zero.data(), zero.data(), he, 420);
+  EXPECT_EQ(he, 0.0);
+  // Code 419 off the middle: x1 x2 (c1 + c2 D + c3 D^2 ...) with c1 = A1(1,2),
+  // c2 = A1(2,1), c3 = A2(1,2).
+  const RVec x2 = {0.7, 0.3};
+  HLRKIS(0, 2, 8, 350.0, x2.data(), a.data(), a2.data(), zero.data(), zero.data(), he, 419);
+  EXPECT_NEAR(he * 350.0, 0.21 * (kRkA12 + kRkA21 * 0.4 + 50.0 * 0.16), 1e-10);
+
+  use(kSetRk);
+  const HRes r = enthalpy(false, 350.0, 500.0, {0.5, 0.5, 0.0, 0.0});
+  ASSERT_EQ(r.ierr, 0);
+  const REAL ideal = 0.5 * poly_at(liquid_poly(1), 350.0) + 0.5 * poly_at(liquid_poly(2), 350.0);
+  EXPECT_NEAR(r.h - ideal, 0.25 * kR * kRkA12, 1e-8);
+}
+
+// Routes whose model is not built answer "method not available" with the
+// undefined real; company codes of classes 3 and 4 give 0.
+TEST_F(PhaseCalc, RoutesNotAvailableAndCompanyCodes) {
+  const RVec y = {0.5, 0.3, 0.2, 0.0};
+  const INTEGER missing[] = {203, 110, 115, 123, 125, 126, 201, 109, 113, 121, 122, 103, 504};
+  for (INTEGER code : missing) {
+    SCOPED_TRACE(code);
+    for (bool vapour : {true, false}) {
+      use(kSetPr);
+      (vapour ? g_thm.hv : g_thm.hl).code = code;
+      const HRes r = enthalpy(vapour, 450.0, 300.0, y);
+      EXPECT_EQ(r.ierr, kNotAvailable);
+      EXPECT_EQ(r.h, kUndefReal);
+      EXPECT_EQ(r.dhdt, kUndefReal);
+      (vapour ? g_thm.sv : g_thm.sl).code = code;
+      REAL s = 0, ds = 0;
+      EXPECT_EQ(entropy_status(vapour, 450.0, 300.0, y, s, ds), kNotAvailable);
+      EXPECT_EQ(s, kUndefReal);
+    }
+  }
+  // Classical-rule codes take the Peng-Robinson block as the other rules do.
+  use(kSetPr);
+  const HRes pr = enthalpy(true, 450.0, 300.0, y);
+  g_thm.hv.code = 102;
+  EXPECT_DOUBLE_EQ(enthalpy(true, 450.0, 300.0, y).h, pr.h);
+  // The ideal gas: code 107 has no departure.
+  g_thm.hv.code = 107;
+  const HRes ig = enthalpy(true, 450.0, 300.0, y);
+  EXPECT_EQ(ig.hdep, 0.0);
+  EXPECT_EQ(ig.z, 1.0);
+  EXPECT_GT(std::fabs(ig.h - pr.h), 1.0);
+  // Company packages (classes 3 and 4): their hooks give zeros, which are
+  // not a value: "method not available"; component values cleared.
+  for (INTEGER code : {735, 722}) {
+    for (bool vapour : {true, false}) {
+      use(kSetPr);
+      (vapour ? g_thm.hv : g_thm.hl).code = code;
+      (vapour ? g_thm.sv : g_thm.sl).code = code;
+      phase_comp_h(kNc)(1) = 5.0;
+      const HRes c = enthalpy(vapour, 450.0, 300.0, y, 11);
+      EXPECT_EQ(c.ierr, kNotAvailable);
+      EXPECT_EQ(c.h, kUndefReal);
+      EXPECT_EQ(c.dhdt, kUndefReal);
+      EXPECT_EQ(phase_comp_h(kNc)(1), 0.0);
+      REAL s = 0, ds = 0;
+      EXPECT_EQ(entropy_status(vapour, 450.0, 300.0, y, s, ds), kNotAvailable);
+      EXPECT_EQ(s, kUndefReal);
+    }
+  }
+}
+
+// Code 122 with the temperature derivative runs two passes at shifted
+// temperatures and leaves T as it was.
+TEST_F(PhaseCalc, Code122LeavesTemperatureUnchanged) {
+  for (bool vapour : {true, false}) {
+    (vapour ? g_thm.hv : g_thm.hl).code = 122;
+    const REAL t = 400.0;
+    const HRes r = enthalpy(vapour, t, 300.0, {0.5, 0.5, 0.0, 0.0}, 21);
+    EXPECT_EQ(r.ierr, kNotAvailable);
+    EXPECT_EQ(r.kflag, 1);  // no partial values from code 122
+  }
+}
+
+// Entropy correlations (option digit not 3): the vapour is the liquid
+// entropy plus the latent heat over T, with no mixing term and no water
+// treatment; the liquid integrates the liquid enthalpy by blocks of
+// component types 3, 7 and 6, a component of another type only within the
+// last block.
+TEST_F(PhaseCalc, EntropyCorrelationRoutes) {
+  g_thm.sv.option = 0;
+  const RVec y = {0.3, 0.3, 0.2, 0.2};
+  const REAL t = 330.0, p = 400.0;
+  REAL sv = 0;
+  for (int i = 1; i <= kNc; ++i)
+    sv += y[static_cast<std::size_t>(i - 1)] *
+          (poly_at(latent_poly(i), t) / t + liquid_entropy(i, t));
+  EXPECT_NEAR(entropy(true, t, p, y), sv, 1e-9);
+
+  g_thm.sl.option = 0;
+  const RVec x = {0.3, 0.3, 0.4, 0.0};
+  RVec si(kNc, 0.0);
+  XPSLIB(nullptr, 2, 1, kNc, 0, t, p, 0, si.data(), nullptr);
+  const REAL mix = 0.6 * std::log(0.3) + 0.4 * std::log(0.4);
+  struct Case {
+    std::vector<INTEGER> types;
+    int integrated;  // components integrated
+  };
+  const Case cases[] = {{{3, 7, 6, 6}, 3}, {{3, 6, 6, 6}, 3}, {{3, 3, 5, 5}, 2}, {{7, 5, 6, 6}, 3}};
+  for (const Case& c : cases) {
+    REAL expect = -kR * mix;
+    for (int i = 1; i <= c.integrated; ++i) expect += x[static_cast<std::size_t>(i - 1)] * si[static_cast<std::size_t>(i - 1)];
+    REAL s = 0, ds = 1, z = 0;
+    INTEGER ierr = -1;
+    SLCALC(kNc, t, p, x.data(), s, ds, z, 0, 0, c.types.data(), ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(ds, 0.0);
+    EXPECT_NEAR(s, expect, 1e-9) << c.types[0] << c.types[1] << c.types[2] << c.types[3];
+  }
+}
+
+// Empty vapour: undefined entropy. An empty liquid or pure water: 0.
+TEST_F(PhaseCalc, EmptyPhases) {
+  EXPECT_EQ(entropy(true, 400.0, 300.0, {0.0, 0.0, 0.0, 0.0}), kUndefReal);
+  EXPECT_EQ(entropy(false, 400.0, 300.0, {0.0, 0.0, 0.0, 1.0}), 0.0);
+  EXPECT_EQ(entropy(false, 400.0, 300.0, {0.0, 0.0, 0.0, 0.0}), 0.0);
+}
+
+// The alpha and interaction cache: a second call at the same temperature
+// reuses the temperature terms (no alpha evaluation counted) and gives the
+// same result; another temperature evaluates again.
+TEST_F(PhaseCalc, AlphaCacheReusesOneTemperature) {
+  const RVec y = {0.5, 0.3, 0.2, 0.0};
+  g_gdp.w(gdp::kStatistics) = 1;
+  const HRes a = enthalpy(true, 410.0, 300.0, y);
+  const INTEGER n0 = g_calls.calls(8);
+  const HRes b = enthalpy(true, 410.0, 300.0, y);
+  EXPECT_EQ(g_calls.calls(8), n0);
+  EXPECT_EQ(a.h, b.h);
+  enthalpy(true, 411.0, 300.0, y);
+  EXPECT_EQ(g_calls.calls(8), n0 + 1);
+  g_gdp.w(gdp::kStatistics) = 0;
+}
+
+}  // namespace
+}  // namespace tvx::phtest

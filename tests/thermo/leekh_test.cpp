@@ -1,0 +1,101 @@
+#include "thermo/leekh.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "phcase.hpp"
+#include "thermo/hlcalc.hpp"
+#include "thermo/hvset.hpp"
+#include "thermo/mstat.hpp"
+
+namespace tvx {
+namespace {
+
+// Where each part of the real sector starts (word numbers, 1-based).
+std::vector<long> words(const SectorParts& s, const REAL* base) {
+  std::vector<long> w;
+  for (const REAL* p : s.part) w.push_back(p == nullptr ? 0 : static_cast<long>(p - base) + 1);
+  return w;
+}
+
+TEST(DepartureAdapters, SplitsOfTheRealSector) {
+  std::vector<REAL> r(400, 0.0);
+  EXPECT_EQ(words(lee_kesler_parts(r.data()), r.data()), (std::vector<long>{1, 25, 65, 115}));
+  struct Case {
+    INTEGER nc;
+    std::vector<long> at;
+  };
+  // np = nc (nc - 1)/2, at least 1: one component gives 1, 2, 13, 24.
+  const Case cases[] = {{1, {1, 2, 13, 24}}, {2, {1, 2, 24, 46}}, {4, {1, 7, 51, 95}}};
+  for (const Case& c : cases) EXPECT_EQ(words(bwrs_parts(r.data(), c.nc), r.data()), c.at) << c.nc;
+  // No sector: every part absent.
+  EXPECT_EQ(words(bwrs_parts(nullptr, 3), nullptr), (std::vector<long>{0, 0, 0, 0}));
+  EXPECT_EQ(words(lee_kesler_parts(nullptr), nullptr), (std::vector<long>{0, 0, 0, 0}));
+}
+
+// The equations of state behind the adapters are not in this library: their
+// status reaches the caller with the undefined real, and Z is left alone.
+TEST(DepartureAdapters, UnbuiltEquationsAnswerNotAvailable) {
+  const std::vector<REAL> x = {0.5, 0.5};
+  const std::vector<INTEGER> ip = {1, 1};
+  std::vector<REAL> r(200, 0.0);
+  REAL dep = 1.0, ddep = 1.0, z = 0.7;
+  INTEGER ierr = 0;
+  LEEKH(300.0, 500.0, x.data(), dep, ddep, z, r.data(), ip.data(), 2, 2, 1, 0, 211, ierr);
+  EXPECT_EQ(ierr, kNotAvailable);
+  EXPECT_EQ(dep, kUndefReal);
+  EXPECT_EQ(ddep, kUndefReal);
+  EXPECT_EQ(z, 0.7);
+  ierr = 0;
+  LEEKS(300.0, 500.0, x.data(), dep, ddep, z, r.data(), ip.data(), 2, 1, 1, 0, 211, ierr);
+  EXPECT_EQ(ierr, kNotAvailable);
+  EXPECT_EQ(ddep, 0.0);
+  ierr = 0;
+  BWRSH(300.0, 500.0, x.data(), dep, ddep, z, r.data(), ip.data(), 2, 1, 1, ierr);
+  EXPECT_EQ(ierr, kNotAvailable);
+  ierr = 0;
+  BWRSS(300.0, 500.0, x.data(), dep, z, r.data(), ip.data(), 2, 1, 1, ierr);
+  EXPECT_EQ(ierr, kNotAvailable);
+  EXPECT_EQ(dep, kUndefReal);
+  EXPECT_EQ(CURLPS(2, 1, 300.0, 101.325, x.data(), dep, r.data(), 200, 201), kNotAvailable);
+  EXPECT_EQ(dep, kUndefReal);
+}
+
+TEST(DepartureAdapters, CompanyHooksClearTheirResults) {
+  std::vector<REAL> comp = {3.0, 4.0};
+  REAL h = 5.0, d = 6.0;
+  SPCHVL(735, 2, 0, comp.data(), h, d);
+  EXPECT_EQ(comp[0], 3.0);  // no component values asked for
+  EXPECT_EQ(h, 0.0);
+  EXPECT_EQ(d, 0.0);
+  SPCHVL(735, 2, 1, comp.data(), h, d);
+  EXPECT_EQ(comp, (std::vector<REAL>{0.0, 0.0}));
+  comp = {3.0, 4.0};
+  SPCSVL(722, 2, comp.data(), h, d);
+  EXPECT_EQ(comp, (std::vector<REAL>{0.0, 0.0}));
+}
+
+using AmineCase = phtest::PhaseCase;
+
+// Code 511: the library route with the amine heat of solution. The amine
+// model is not built: "method not available", and the sector positions of
+// the method data cache are the same before and after the call.
+TEST_F(AmineCase, SectorPositionsRestored) {
+  use(phtest::kSetLibrary);
+  g_thm.hl.code = 511;
+  g_thm.he.code = 0;
+  HLSET();
+  const INTEGER ipos = g_thm.isec_pos, rpos = g_thm.rsec_pos;
+  const std::vector<REAL> x = {0.5, 0.5, 0.0, 0.0};
+  REAL t = 320.0, h = 0, d = 0, hw = 0, dhw = 0, z = 0, dep = 0;
+  INTEGER ierr = 0, kf = 0;
+  HLCALC(phtest::kNc, t, 500.0, x.data(), h, d, hw, dhw, z, 1, 0, ierr, kf, dep);
+  EXPECT_EQ(ierr, kNotAvailable);
+  EXPECT_EQ(h, kUndefReal);
+  EXPECT_EQ(g_thm.isec_pos, ipos);
+  EXPECT_EQ(g_thm.rsec_pos, rpos);
+}
+
+}  // namespace
+}  // namespace tvx

@@ -1,0 +1,272 @@
+// Shared fixture of the phase and stream enthalpy and entropy tests: a
+// database written by the builder over propane, n-butane, n-hexane and water
+// (water the problem's water component), opened once per test program.
+// Method sets:
+//   1 "PR"      code 101 (Peng-Robinson data, alpha cache switch 2) in the
+//               K-value, second-liquid K-value, enthalpy, entropy and density
+//               slots; entropy option digit 3
+//   2 "LIBRARY" code 1 in the vapour and liquid enthalpy slots (correlations)
+//   3 "RK"      liquid enthalpy 419 with Redlich-Kister data
+// Correlations: ideal-gas heat capacities (DIPPR 801, Aly-Lee form), and
+// polynomials for the liquid enthalpy (211), heat of vaporisation (903) and
+// solid enthalpy (311).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "datamgr/coolds.hpp"
+#include "datamgr/entblk.hpp"
+#include "datamgr/srset.hpp"
+#include "datamgr/syinit.hpp"
+#include "dbaccess/open2.hpp"
+#include "eos/tlalfa.hpp"
+#include "runtime/irdiff.hpp"
+#include "thermo/fcinit.hpp"
+#include "thermo/hvcalc.hpp"
+#include "thermo/thblk.hpp"
+#include "thermo/xpcalc.hpp"
+#include "tools/lib/tvxbuild.hpp"
+#include "tools/lib/tvxsample.hpp"
+
+namespace tvx::phtest {
+
+using RVec = std::vector<REAL>;
+inline constexpr REAL kR = kGasConstant;
+inline constexpr int kNc = 4;
+inline constexpr int kWater = 4;
+inline constexpr INTEGER kSetPr = 1, kSetLibrary = 2, kSetRk = 3, kSetDens = 4;
+
+// Volume shifts of the Peng-Robinson block (m3/kmol), read by code 124.
+inline constexpr REAL kShift[4] = {0.003, 0.004, 0.006, 0.002};
+// Rackett data of set 4: ZRA, Tc, Pc, Vc (ZRA of propane 0.2766; the
+// others the critical compressibility of Poling et al., App. A).
+inline const RVec kZra = {0.2766, 0.2730, 0.2635, 0.2338};
+inline const RVec kTcv = {369.83, 425.12, 507.60, 647.14};
+inline const RVec kPcv = {4248.0, 3796.0, 3025.0, 22064.0};
+inline const RVec kVcv = {0.2000, 0.2550, 0.3680, 0.0559};
+
+// Constants of n-hexane: Poling, Prausnitz and O'Connell, The Properties of
+// Gases and Liquids, 5th ed., Appendix A.
+inline BuildComponent hexane() {
+  return {"N-HEXANE", 5, 86.177, 0.6640, 341.88, 507.60, 3025.0, 0.368, 0.264, 0.300,
+          -166920.0, -150.0};
+}
+
+inline std::vector<BuildComponent> components() {
+  const std::vector<BuildComponent>& s = sample_components();
+  return {s[2], s[3], hexane(), s[6]};  // propane, n-butane, n-hexane, water
+}
+
+// Ideal-gas heat capacity, Aly-Lee form, DIPPR Project 801 coefficients in
+// J/(kmol K) (Perry's Chemical Engineers' Handbook, 8th ed., Table 2-156).
+inline CorrEntry aly_lee(INTEGER comp, RVec c) {
+  CorrEntry e;
+  e.comp = comp;
+  e.form = 17;
+  e.c = {0.0, c[0], c[1], c[2], c[3], c[4]};
+  e.factor = 1e-3;
+  e.tmin = 100.0;
+  e.tmax = 1500.0;
+  return e;
+}
+
+// A polynomial c0 + c1 T + c2 T^2 (kJ/kmol, T in K) without limits.
+inline CorrEntry poly(INTEGER comp, RVec c) {
+  CorrEntry e;
+  e.comp = comp;
+  e.form = 1;
+  e.c = c;
+  return e;
+}
+
+// Liquid enthalpy and heat of vaporisation polynomials of the library set.
+inline const RVec& liquid_poly(int i) {
+  static const std::vector<RVec> c = {
+      {-25000.0, 90.0, 0.05}, {-30000.0, 110.0, 0.06}, {-40000.0, 150.0, 0.08},
+      {-20000.0, 75.0, 0.0}};
+  return c[static_cast<std::size_t>(i - 1)];
+}
+inline const RVec& latent_poly(int i) {
+  static const std::vector<RVec> c = {
+      {30000.0, -30.0, 0.0}, {35000.0, -35.0, 0.0}, {45000.0, -40.0, 0.0}, {52000.0, -28.0, 0.0}};
+  return c[static_cast<std::size_t>(i - 1)];
+}
+inline REAL poly_at(const RVec& c, REAL t) { return c[0] + c[1] * t + c[2] * t * t; }
+inline REAL poly_slope(const RVec& c, REAL t) { return c[1] + 2 * c[2] * t; }
+
+// Redlich-Kister coefficients A1(1,2) and A1(2,1) of set 3 (HE/R, K).
+inline constexpr REAL kRkA12 = 300.0, kRkA21 = -120.0;
+
+// Liquid entropy polynomial (216) of component i.
+inline REAL liquid_entropy(int i, REAL t) { return 50.0 + 10.0 * i + 0.1 * t; }
+
+// Solid enthalpy polynomial of component 3.
+inline const RVec& solid_poly() {
+  static const RVec c = {-60000.0, 80.0, 0.0};
+  return c;
+}
+
+inline DatabaseSpec spec(const std::string& support) {
+  DatabaseSpec s = sample_gas_plant(support);
+  s.components = components();
+  s.problem_water = kWater;
+  s.units.clear();
+  s.columns.clear();
+
+  // Every set: Peng-Robinson K-values with free water, water the set's water
+  // component by the steam-table equations.
+  auto set = [](const char* name) {
+    ThSetSpec t;
+    t.name = name;
+    t.code[th::kSlotK] = 101;
+    t.dir[th::kSlotK] = 1;
+    t.option[th::kSlotK] = th::kRouteEos + th::kDecantDigit;
+    t.header[th::kHwWater] = kWater;
+    t.header[th::kHwWaterMethod] = 1;
+    return t;
+  };
+  ThSetSpec pr = set("PR");
+  for (int slot : {th::kSlotK2, th::kSlotHL, th::kSlotHV, th::kSlotRL, th::kSlotRV, th::kSlotSL,
+                   th::kSlotSV}) {
+    pr.code[slot] = 101;
+    pr.dir[slot] = 1;
+  }
+  pr.option[th::kSlotSL] = 3;
+  pr.option[th::kSlotSV] = 3;
+  ThSetSpec lib = set("LIBRARY");
+  lib.code[th::kSlotHL] = 1;
+  lib.code[th::kSlotHV] = 1;
+  ThSetSpec rk = set("RK");
+  rk.code[th::kSlotHL] = 419;
+  rk.dir[th::kSlotHL] = 2;
+  ThSetSpec dens = set("DENS");
+  dens.code[th::kSlotRL] = 302;
+  dens.dir[th::kSlotRL] = 3;
+  dens.code[th::kSlotRV] = 101;
+  dens.dir[th::kSlotRV] = 1;
+  s.method_sets = {pr, lib, rk, dens};
+
+  BuildMethodData prd = peng_robinson_data(s.components, kSetPr);
+  prd.ints.insert(prd.ints.end(), {2, 0, 0});  // cache switch 2, valid flag, level
+  BuildMethodData libd = peng_robinson_data(s.components, kSetLibrary);
+  BuildMethodData rkd = peng_robinson_data(s.components, kSetRk);
+  BuildMethodData he{kSetRk, 2, {0}, RVec(4 * kNc * kNc, 0.0)};
+  he.reals[(2 - 1) * kNc + (1 - 1)] = kRkA12;  // A1(1,2), column-major
+  he.reals[(1 - 1) * kNc + (2 - 1)] = kRkA21;  // A1(2,1)
+  he.reals[kNc * kNc + (2 - 1) * kNc] = 50.0;   // A2(1,2): vanishes at D = 0
+  const CubicBlock lay{nullptr, nullptr, kNc, 3};
+  for (int i = 0; i < kNc; ++i) prd.reals[static_cast<std::size_t>(lay.w_shift() - 1 + i)] = kShift[i];
+  BuildMethodData densd = peng_robinson_data(s.components, kSetDens);
+  BuildMethodData rack{kSetDens, 3, {0}, {}};
+  for (const RVec* v : {&kZra, &kTcv, &kPcv, &kVcv}) rack.reals.insert(rack.reals.end(), v->begin(), v->end());
+  s.method_data = {prd, libd, rkd, he, densd, rack};
+
+  BuildCorrSet cp{xpt::kIdealGasH, 1, {}};
+  cp.entries = {aly_lee(1, {51920.0, 192450.0, 1626.5, 116800.0, 723.6}),
+                aly_lee(2, {71340.0, 243000.0, 1630.0, 150330.0, 730.42}),
+                aly_lee(3, {104400.0, 352300.0, 1694.6, 236900.0, 761.6}),
+                aly_lee(4, {33363.0, 26790.0, 2610.5, 8896.0, 1169.0})};
+  BuildCorrSet hl{xpt::kLiquidH, 1, {}}, hv{xpt::kHeatVap, 1, {}}, hs{xpt::kSolidH, 1, {}};
+  BuildCorrSet sl{xpt::kLiquidS, 1, {}};
+  for (INTEGER i = 1; i <= kNc; ++i) {
+    hl.entries.push_back(poly(i, liquid_poly(static_cast<int>(i))));
+    hv.entries.push_back(poly(i, latent_poly(static_cast<int>(i))));
+    sl.entries.push_back(poly(i, {50.0 + 10.0 * static_cast<REAL>(i), 0.1, 0.0}));
+  }
+  hs.entries = {poly(3, solid_poly())};
+  s.correlations = {cp, hl, hv, hs, sl};
+
+  const RVec none;
+  s.streams = {
+      {"VAP", "VAPOUR", 2, kSetPr, 450.0, 300.0, 100.0, kUndefReal, 1.0, 0.0, 0.0,
+       {0.4, 0.3, 0.1, 0.2}, {0.4, 0.3, 0.1, 0.2}, none},
+      {"TWO", "VAPOUR AND LIQUID", 2, kSetPr, 320.0, 800.0, 50.0, kUndefReal, 0.4, 0.5, 0.1,
+       {0.3, 0.3, 0.3, 0.1}, {0.6, 0.3, 0.05, 0.05}, {0.1, 0.3, 0.6, 0.0}},
+  };
+  return s;
+}
+
+// The database, built and opened once per test program.
+class PhaseCase : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tvx_ph_XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir() = tmpl;
+    const std::string stem = dir() + "/ph";
+    std::string err;
+    const std::string data = std::string(TVX_DATA_DIR);
+    ASSERT_TRUE(build_database(stem, spec(data + "/tarvx.sp"), err)) << err;
+    INTEGER out = 0;
+    OPEN2(stem, data + "/", out, 0);
+  }
+  static void TearDownTestSuite() {
+    SYINIT();
+    std::error_code ec;
+    std::filesystem::remove_all(dir(), ec);
+  }
+  static std::string& dir() {
+    static std::string d;
+    return d;
+  }
+  void SetUp() override { use(kSetPr); }
+
+  // Makes the set current, its method records read afresh.
+  static void use(INTEGER set) {
+    g_ths.current_set = -1;
+    INTEGER a = 0, b = 0, c = 0, d = 0;
+    FCINIT(a, b, c, d, set);
+  }
+};
+
+// Peng-Robinson pure fluid, independent of the library's solver: the
+// roots of Z^3 - (1 - B) Z^2 + (A - 3B^2 - 2B) Z - (AB - B^2 - B^3) and
+// ln phi = Z - 1 - ln(Z - B) - A/(2 sqrt2 B) ln((Z + (1 + sqrt2) B)/(Z + (1 - sqrt2) B)).
+struct PrPure {
+  REAL tc, pc, omega;
+  void state(REAL t, REAL p, bool vapour, REAL& z, REAL& lnphi) const {
+    const REAL s2 = std::sqrt(2.0);
+    const REAL m = 0.37464 + 1.54226 * omega - 0.26992 * omega * omega;
+    const REAL al = std::pow(1 + m * (1 - std::sqrt(t / tc)), 2);
+    const REAL a = 0.457235528921 * kR * kR * tc * tc / pc * al, b = 0.0777960739039 * kR * tc / pc;
+    const REAL aa = a * p / (kR * kR * t * t), bb = b * p / (kR * t);
+    auto f = [&](REAL zz) {
+      return ((zz - (1 - bb)) * zz + (aa - 3 * bb * bb - 2 * bb)) * zz - (aa * bb - bb * bb - bb * bb * bb);
+    };
+    auto df = [&](REAL zz) { return (3 * zz - 2 * (1 - bb)) * zz + (aa - 3 * bb * bb - 2 * bb); };
+    z = vapour ? 1.0 : bb * 1.05;
+    for (int k = 0; k < 200; ++k) {
+      const REAL step = f(z) / df(z);
+      z -= step;
+      if (std::fabs(step) < 1e-15 * z) break;
+    }
+    lnphi = z - 1 - std::log(z - bb) -
+            aa / (2 * s2 * bb) * std::log((z + (1 + s2) * bb) / (z + (1 - s2) * bb));
+  }
+  REAL psat(REAL t) const {
+    REAL p = pc * std::exp(5.373 * (1 + omega) * (1 - tc / t));
+    for (int k = 0; k < 2000; ++k) {
+      REAL zv, zl, fv, fl;
+      state(t, p, true, zv, fv);
+      state(t, p, false, zl, fl);
+      const REAL pn = p * std::exp(fl - fv);
+      if (std::fabs(pn - p) < 1e-14 * p) return pn;
+      p = pn;
+    }
+    return p;
+  }
+};
+
+// Relative closeness with an absolute floor.
+inline ::testing::AssertionResult near_rel(REAL a, REAL b, REAL rel, REAL abs_floor = 0.0) {
+  const REAL tol = rel * std::max(std::fabs(a), std::fabs(b)) + abs_floor;
+  if (std::fabs(a - b) <= tol) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << a << " vs " << b << " (diff " << a - b << ", tol " << tol
+                                       << ")";
+}
+
+}  // namespace tvx::phtest

@@ -1,0 +1,315 @@
+#include "thermo/vdens.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "datamgr/cminit.hpp"
+#include "phcase.hpp"
+#include "thermo/mstat.hpp"
+#include "thermo/rlcalc.hpp"
+#include "thermo/svcalc.hpp"
+#include "thermo/tlrack.hpp"
+#include "thermo/wprop.hpp"
+#include "datamgr/srform.hpp"
+#include "flash/srvlle.hpp"
+#include "thermo/thblk.hpp"
+
+namespace tvx::phtest {
+namespace {
+
+class Density : public PhaseCase {
+ protected:
+  void SetUp() override {
+    stream_ = ISRNO("VAP");
+    SRSET(stream_, kSrWritable);
+    use(kSetPr);
+  }
+  // State and vapour composition of the stream.
+  void state(REAL t, REAL p, const RVec& y) {
+    SRSET(stream_, kSrWritable);
+    const CurStream& s = g_head.cur(sr::kWork);
+    cm_setr(s.rh(sr::kRhTemp), t);
+    cm_setr(s.rh(sr::kRhPres), p);
+    cm_setr(s.rh(3), 0.0);
+    for (int i = 1; i <= kNc; ++i) cm_setr(s.vec(2, i), y[static_cast<std::size_t>(i - 1)]);
+  }
+  struct Res {
+    REAL rhodry = 0, rho = 0, fvdry = 0, fv = 0;
+    INTEGER ierr = -1;
+  };
+  Res vdens() {
+    Res r;
+    VDENS(stream_, r.rhodry, r.rho, r.fvdry, r.fv, r.ierr);
+    return r;
+  }
+  static REAL word9() { return cm_getr(g_head.cur(sr::kView).rh(9)); }
+  INTEGER stream_ = 0;
+};
+
+// The ideal gas: P/(R T) and compressibility 1.
+TEST_F(Density, IdealGasWithoutWater) {
+  state(400.0, 300.0, {0.5, 0.5, 0.0, 0.0});
+  g_thm.rv.code = 107;
+  const Res r = vdens();
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_NEAR(r.rho, 300.0 / (kR * 400.0), 1e-14);
+  EXPECT_NEAR(r.rhodry, r.rho, 1e-14);
+  EXPECT_NEAR(word9(), 1.0, 1e-14);
+  EXPECT_EQ(r.fv, 1.0);
+  EXPECT_EQ(r.fvdry, 1.0);
+}
+
+// Peng-Robinson n-butane vapour at 350 K and 945.73 kPa (Zv about 0.808),
+// Z from the independent solution of the cubic; code 124 shifts Z by
+// -P c/(8.314 T).
+TEST_F(Density, CubicVapourAndTranslation) {
+  const std::vector<BuildComponent> c = components();
+  const PrPure bu{c[1].tc, c[1].pc, c[1].omega};
+  REAL z = 0, lnphi = 0;
+  bu.state(350.0, 945.73, true, z, lnphi);
+  EXPECT_NEAR(z, 0.808, 0.005);
+  state(350.0, 945.73, {0.0, 1.0, 0.0, 0.0});
+  const Res r = vdens();
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_NEAR(r.rho, 945.73 / (kR * 350.0 * z), 1e-10 * r.rho);
+  EXPECT_NEAR(word9(), z, 1e-10);
+  g_thm.rv.code = 124;
+  const Res s = vdens();
+  const REAL z124 = z - 945.73 * kShift[1] / (8.314 * 350.0);
+  EXPECT_NEAR(s.rho, 945.73 / (kR * 350.0 * z124), 1e-10 * s.rho);
+}
+
+// Maxwell relation across the entropy and density calculators:
+// (dS/dP)_T = -(dV/dT)_P for a Peng-Robinson vapour without water.
+TEST_F(Density, MaxwellRelation) {
+  const RVec y = {0.5, 0.3, 0.2, 0.0};
+  const REAL t = 420.0, p = 1200.0, dp = 1e-3 * p, dt = 1e-3 * t;
+  auto s_at = [&](REAL pp) {
+    REAL s = 0, ds = 0, z = 0;
+    INTEGER e = 0;
+    SVCALC(kNc, t, pp, y.data(), s, ds, z, 0, 0, e);
+    return s;
+  };
+  auto v_at = [&](REAL tt) {
+    state(tt, p, y);
+    return 1.0 / vdens().rho;
+  };
+  const REAL dsdp = (s_at(p + dp) - s_at(p - dp)) / (2 * dp);
+  const REAL dvdt = (v_at(t + dt) - v_at(t - dt)) / (2 * dt);
+  EXPECT_TRUE(near_rel(dsdp, -dvdt, 1e-5));
+}
+
+// Water in the vapour: the two parts combined by mole-fraction squares over
+// their partial densities (the ideal gas: the sum of the partial densities);
+// as y_w falls RHO tends to RHODRY; pure water is the steam value.
+TEST_F(Density, WaterInTheVapour) {
+  g_thm.rv.code = 107;
+  const REAL t = 450.0, p = 200.0;
+  state(t, p, {0.4, 0.4, 0.0, 0.2});
+  const Res r = vdens();
+  EXPECT_EQ(r.ierr, 0);
+  REAL w = 0, d = 0;
+  WPROP(kWpVolume, 1, t, p, w, d, kWpSteam, 0, 0, 6, 0.8 * p);
+  const REAL rd = 0.8 * p / (kR * t);  // partial density of the dry part
+  EXPECT_NEAR(1 / r.rho, 0.64 / rd + 0.04 * w, 1e-12 / r.rho);
+  EXPECT_NEAR(r.rho, rd + 1 / w, 2e-3 * r.rho);
+  EXPECT_NEAR(r.rhodry, rd / 0.8, 1e-12);
+  EXPECT_NEAR(r.fvdry, 0.8, 1e-15);
+
+  state(t, p, {0.5, 0.5 - 1e-9, 0.0, 1e-9});
+  const Res trace = vdens();
+  EXPECT_NEAR(trace.rho, trace.rhodry, 1e-6 * trace.rho);
+
+  state(t, p, {0.0, 0.0, 0.0, 1.0});
+  const Res pure = vdens();
+  WPROP(kWpVolume, 1, t, p, w, d, kWpSteam, 0, 0, 6, 0.0);
+  EXPECT_NEAR(pure.rho, 1 / w, 1e-12 / w);
+  EXPECT_EQ(pure.rhodry, 0.0);
+}
+
+// Routes not in this library and the company packages: no density,
+// "method not available", header word 9 at 1.0.
+TEST_F(Density, VapourRoutesNotAvailable) {
+  state(400.0, 300.0, {0.5, 0.5, 0.0, 0.0});
+  for (INTEGER code : {203, 110, 125, 115, 123, 109, 103, 735, 722}) {
+    g_thm.rv.code = code;
+    const Res r = vdens();
+    EXPECT_EQ(r.ierr, kNotAvailable) << code;
+    EXPECT_EQ(r.rho, kUndefReal) << code;
+    EXPECT_EQ(r.rhodry, kUndefReal) << code;
+    EXPECT_EQ(word9(), 1.0) << code;
+  }
+}
+
+// Liquid densities: the cubic liquid root, Rackett (302), Spencer-Danner
+// (305), unbuilt routes (2) and company packages (1).
+TEST_F(Density, LiquidDispatcher) {
+  const std::vector<BuildComponent> c = components();
+  const RVec x = {1.0, 0.0, 0.0, 0.0};
+  const REAL t = 231.1, p = 101.325;
+  const PrPure pr{c[0].tc, c[0].pc, c[0].omega};
+  REAL z = 0, f = 0;
+  pr.state(t, p, false, z, f);
+  REAL rho = 0;
+  INTEGER ierr = -1;
+  RLCALC(kNc, t, p, x.data(), rho, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(rho, p / (kR * t * z), 1e-9 * rho);
+
+  use(kSetDens);
+  RLCALC(kNc, t, p, x.data(), rho, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(44.097 * rho, 581.7, 0.3);  // Rackett, propane at its normal boiling point
+  const RVec mix = {0.5, 0.5, 0.0, 0.0};
+  REAL v[kNc], dv[kNc];
+  TLRACK(kNc, kPcv.data(), kTcv.data(), 250.0, kZra.data(), dv, v);
+  RLCALC(kNc, 250.0, p, mix.data(), rho, ierr);
+  EXPECT_NEAR(rho, 1 / (0.5 * v[0] + 0.5 * v[1]), 1e-12 * rho);
+  g_thm.rl.code = 305;
+  RLCALC(kNc, t, p, x.data(), rho, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(44.097 * rho, 581.7, 0.3);
+
+  for (INTEGER code : {203, 110, 125, 109, 103}) {
+    g_thm.rl.code = code;
+    RLCALC(kNc, t, p, x.data(), rho, ierr);
+    EXPECT_EQ(ierr, kRlNoRoute) << code;
+    EXPECT_EQ(rho, kUndefReal);
+  }
+  for (INTEGER code : {735, 722}) {
+    g_thm.rl.code = code;
+    RLCALC(kNc, t, p, x.data(), rho, ierr);
+    EXPECT_EQ(ierr, kRlFailed) << code;
+    EXPECT_EQ(rho, kUndefReal);
+  }
+}
+
+}  // namespace
+}  // namespace tvx::phtest
+
+namespace tvx::phtest {
+namespace {
+
+class StreamLiquid : public PhaseCase {
+ protected:
+  void SetUp() override {
+    use(kSetPr);
+    two_ = ISRNO("TWO");
+    SRSET(two_, kSrWritable);
+    set(sr::kRhWater, 0.1);
+    set(sr::kRhLiquid, 0.5);
+    liquid({0.1, 0.3, 0.6, 0.0});
+  }
+  static void set(int k, REAL v) { cm_setr(g_head.cur(sr::kWork).rh(k), v); }
+  static void liquid(const RVec& x) {
+    for (int i = 1; i <= kNc; ++i)
+      cm_setr(g_head.cur(sr::kWork).vec(3, i), x[static_cast<std::size_t>(i - 1)]);
+  }
+  struct Res {
+    REAL rhol = 0, rholt = 0, rhohc = 0, fldry = -1, flt = -1, flhc = -1;
+    INTEGER ierr = -1;
+  };
+  Res ldens() {
+    Res r;
+    LDENS(two_, r.rhol, r.rholt, r.rhohc, r.fldry, r.flt, r.flhc, r.ierr);
+    SRSET(two_, kSrWritable);
+    return r;
+  }
+  static REAL rl(const RVec& x) {
+    REAL rho = 0;
+    INTEGER e = 0;
+    RLCALC(kNc, 320.0, 800.0, x.data(), rho, e);
+    return rho;
+  }
+  static REAL water_rho() {
+    REAL w = 0, d = 0;
+    WPROP(kWpVolume, 1, 320.0, 800.0, w, d, kWpLiquid, 0, 0, 6, 0.0);
+    return 1 / w;
+  }
+  INTEGER two_ = 0;
+};
+
+// The stream's liquid situations.
+TEST_F(StreamLiquid, StreamSituations) {
+  // No liquid.
+  set(sr::kRhWater, 0.0);
+  set(sr::kRhLiquid, 0.0);
+  Res r = ldens();
+  EXPECT_EQ(r.ierr, kLdNoLiquid);
+  EXPECT_EQ(r.rholt, kUndefReal);
+  EXPECT_EQ(r.flt, 0.0);
+
+  // Free water only: the steam-table liquid.
+  set(sr::kRhWater, 1.0);
+  liquid({0.0, 0.0, 0.0, 1.0});
+  r = ldens();
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_NEAR(r.rholt, water_rho(), 1e-12 * r.rholt);
+  EXPECT_EQ(r.rhol, kUndefReal);
+  EXPECT_EQ(r.rhohc, kUndefReal);
+  EXPECT_EQ(r.flt, 1.0);
+
+  // A water-free liquid.
+  set(sr::kRhWater, 0.0);
+  set(sr::kRhLiquid, 0.5);
+  liquid({0.1, 0.3, 0.6, 0.0});
+  r = ldens();
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_DOUBLE_EQ(r.rhol, rl({0.1, 0.3, 0.6, 0.0}));
+  EXPECT_DOUBLE_EQ(r.rholt, r.rhol);
+  EXPECT_DOUBLE_EQ(r.rhohc, r.rhol);
+  EXPECT_DOUBLE_EQ(r.fldry, 0.5);
+  EXPECT_DOUBLE_EQ(r.flt, 0.5);
+  EXPECT_DOUBLE_EQ(r.flhc, 0.5);
+  EXPECT_NEAR(cm_getr(g_head.cur(sr::kView).rh(10)), 800.0 / (kR * 320.0 * r.rholt), 1e-12);
+
+  // Dissolved and free water.
+  set(sr::kRhWater, 0.1);
+  const RVec x = {0.1, 0.3, 0.55, 0.05};
+  liquid(x);
+  r = ldens();
+  const REAL rw = water_rho(), rh = rl(x);
+  EXPECT_NEAR(r.rholt, 0.6 / ((0.1 + 0.5 * 0.05) / rw + 0.95 * 0.5 / rh), 1e-6 * r.rholt);
+  EXPECT_NEAR(r.rhohc, 1 / (0.05 / rw + 0.95 / rh), 1e-6 * r.rhohc);
+  EXPECT_NEAR(r.fldry, 0.95 * 0.5, 1e-15);
+  EXPECT_EQ(r.flt, 0.6);
+  EXPECT_EQ(r.flhc, 0.5);
+
+  // An unbuilt route.
+  g_thm.rl.code = 203;
+  r = ldens();
+  EXPECT_EQ(r.ierr, kLdNoRoute);
+  EXPECT_EQ(r.rholt, kUndefReal);
+}
+
+// Two liquids from the stream's two-liquid data record, and the position-2
+// stream made current again.
+TEST_F(StreamLiquid, TwoLiquidsAndPositionRestored) {
+  const RVec x1 = {0.2, 0.3, 0.5, 0.0}, x2 = {0.6, 0.3, 0.1, 0.0};
+  INTEGER st = -1;
+  SRAUX(kSrAuxForm, 3, sr::kWork, st);
+  ASSERT_EQ(st, 0);
+  SRVLLE();
+  cm_setr(g_l2p.head(1) + l2p::kShare, 0.7);
+  cm_setr(g_l2p.head(2) + l2p::kShare, 0.3);
+  for (int i = 1; i <= kNc; ++i) {
+    cm_setr(g_l2p.vec(1, l2p::kVecX) + i, x1[static_cast<std::size_t>(i - 1)]);
+    cm_setr(g_l2p.vec(2, l2p::kVecX) + i, x2[static_cast<std::size_t>(i - 1)]);
+  }
+  SRAUX(kSrAuxWrite, 3, sr::kWork, st);
+  ASSERT_EQ(st, 0);
+  const INTEGER vap = ISRNO("VAP");
+  SRSET(vap, kSrReadOnly);
+  Res r;
+  LDENS(two_, r.rhol, r.rholt, r.rhohc, r.fldry, r.flt, r.flhc, r.ierr);
+  EXPECT_EQ(g_head.cur(sr::kWork).stream(), vap);
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_NEAR(r.rholt, 1 / (0.3 / rl(x2) + 0.7 / rl(x1)), 1e-12 * r.rholt);
+  EXPECT_EQ(r.rhol, r.rholt);
+  EXPECT_EQ(r.fldry, 0.5);
+  g_l2p = SecondLiquidPointers{};
+}
+
+}  // namespace
+}  // namespace tvx::phtest

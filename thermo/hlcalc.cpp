@@ -1,0 +1,175 @@
+#include "thermo/hlcalc.hpp"
+
+#include <vector>
+
+#include "datamgr/cminit.hpp"
+#include "datamgr/coolds.hpp"
+#include "datamgr/entblk.hpp"
+#include "datamgr/syinit.hpp"
+#include "platform/fview.hpp"
+#include "runtime/irdiff.hpp"
+#include "runtime/isceos.hpp"
+#include "thermo/fcinit.hpp"
+#include "thermo/hvcalc.hpp"
+#include "thermo/hvset.hpp"
+#include "thermo/leekh.hpp"
+#include "thermo/mstat.hpp"
+#include "thermo/thstat.hpp"
+#include "thermo/ukhs.hpp"
+#include "thermo/wprop.hpp"
+#include "thermo/xpcalc.hpp"
+
+namespace tvx {
+
+namespace {
+
+constexpr REAL kR = kGasConstant;
+constexpr INTEGER kOptIdealDeparture = 3;
+constexpr INTEGER kAmineCode = 511;
+constexpr INTEGER kRkTerms = 8;
+
+// Excess-enthalpy codes.
+constexpr INTEGER kHeNone = 417;
+constexpr INTEGER kHeActivity = 418;
+constexpr INTEGER kHeRk = 419;
+constexpr INTEGER kHeRkReduced = 420;
+
+void liquid_water(INTEGER nc, REAL t, REAL p, REAL& hw, REAL& dhwdt) {
+  if (g_head.water < 1 || g_head.water > nc) return;
+  WPROP(kWpEnthalpy, g_ths.water_method, t, p, hw, dhwdt, kPhLiquid, g_ths.gas_water, 0,
+        g_sysunit.report, g_phc.pdry);
+}
+
+// Excess enthalpy E (kJ/kmol) of the library route; status kNotAvailable
+// for a model this library does not hold.
+INTEGER excess_enthalpy(INTEGER nc, REAL t, REAL p, INTEGER kder, REAL& e) {
+  e = 0.0;
+  const INTEGER hecode = g_thm.he.code;
+  if (hecode == kHeNone) return 0;
+  if (hecode == kHeActivity) return kNotAvailable;  // excess enthalpy of the activity model
+  if (hecode == kHeRk || hecode == kHeRkReduced) {
+    HESET();
+    const ThMethodBlock& m = g_thm;
+    const INTEGER n2 = nc * nc;
+    if (m.rsec_len < 4 * n2) return kNotAvailable;
+    const REAL* a = cm_rptr(m.rsec_pos + 1);
+    REAL he = 0;
+    HLRKIS(0, nc, kRkTerms, t, g_phc.xd.data(), a, a + n2, a + 2 * n2, a + 3 * n2, he, hecode);
+    e = he * kR * t;
+    return 0;
+  }
+  if (g_thm.hl.code == kAmineCode) {
+    // The amine part follows the cubic data of the block: the sector
+    // positions are advanced past it for the call and restored.
+    ThMethodBlock& m = g_thm;
+    const INTEGER n = g_co.nv();
+    const INTEGER di = n, dr = 8 * (n * (n - 1) / 2) + 7 * n + 2;
+    m.isec_pos += di;
+    m.rsec_pos += dr;
+    REAL he = 0;
+    INTEGER st = 0;
+    AMINEX(n, t, p, g_phc.xd.data(), g_phc.xd.data(), g_phc.hv.data(), g_phc.dhv.data(), kder,
+           2, he, st);
+    m.isec_pos -= di;
+    m.rsec_pos -= dr;
+    if (st != 0) return st;
+    e = he * kR * t;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void HLRKIS(INTEGER, INTEGER nc, INTEGER, REAL t, const REAL* xd, const REAL* a1, const REAL* a2,
+            const REAL* a3, const REAL* a4, REAL& he, INTEGER code) {
+  const Vec<const REAL> x(xd, nc);
+  const Mat<const REAL> m1(a1, nc, nc), m2(a2, nc, nc), m3(a3, nc, nc), m4(a4, nc, nc);
+  REAL sum = 0;
+  for (INTEGER i = 1; i <= nc; ++i) {
+    for (INTEGER j = i + 1; j <= nc; ++j) {
+      const REAL s = x(i) + x(j);
+      if (!(s > 0)) continue;
+      const REAL c[kRkTerms] = {m1(i, j), m1(j, i), m2(i, j), m2(j, i),
+                                m3(i, j), m3(j, i), m4(i, j), m4(j, i)};
+      const REAL d = code == kHeRkReduced ? (x(i) - x(j)) / s : x(i) - x(j);
+      REAL poly = c[kRkTerms - 1];
+      for (int k = kRkTerms - 2; k >= 0; --k) poly = poly * d + c[k];
+      sum += x(i) * x(j) * poly;
+    }
+  }
+  he = sum / t;
+}
+
+void AMINEX(INTEGER, REAL, REAL, const REAL*, const REAL*, REAL*, REAL*, INTEGER, INTEGER,
+            REAL& he, INTEGER& ierr) {
+  he = 0.0;
+  ierr = kNotAvailable;
+}
+
+void HLCALC(INTEGER nc, REAL& t, REAL p, const REAL* x, REAL& h, REAL& dhdt, REAL& hw,
+            REAL& dhwdt, REAL& z, INTEGER kopt, INTEGER, INTEGER& ierr, INTEGER& kflag,
+            REAL& hdep) {
+  HotCall stat(kStatHlcalc);
+  ierr = 0;
+  const INTEGER kder = kopt % 10, kcomp = (kopt / 10) % 10;
+  hw = dhwdt = hdep = 0.0;
+  const CalcRoute rt = calc_entry(g_thm.hl, HLSET, nc, p, x);
+  const INTEGER code = rt.code, opt = rt.opt;
+  PhaseCalcWork& w = g_phc;
+  if (rt.user) {
+    const bool done =
+        user_route(rt, th::kSlotHL, 2, kPhLiquid, nc, x, t, p, kder, h, dhdt, hdep, z, kcomp);
+    liquid_water(nc, t, p, hw, dhwdt);
+    if (done) return;
+  }
+  if (rt.company()) {
+    SPCHVL(code, nc, kcomp, w.hcomp.data(), h, dhdt);
+    return company_not_available(h, dhdt, ierr);
+  }
+  if (opt != kOptIdealDeparture && (code == 1 || code == 5 || code == kAmineCode)) {
+    // Library correlations with the excess enthalpy.
+    XPCALC(xpt::kLiquidH, ICORRS(xpt::kLiquidH), nc, 0, kder, 0, t, p, w.hl.data(), w.dhl.data());
+    const Vec<REAL> hl(w.hl.data(), nc), dhl(w.dhl.data(), nc);
+    const Vec<const REAL> xv(x, nc);
+    const INTEGER nv = g_co.nv();
+    for (INTEGER i = 1; i <= nc && i <= nv; ++i) {
+      const REAL tc = comp_const(xpc::kTc, i);
+      if (is_undef(tc) || !(tc < t)) continue;
+      liquid_above_tc(i, tc, t, p, kder, hl(i), dhl(i));
+    }
+    REAL s = 0, ds = 0;
+    for (INTEGER i = 1; i <= nc; ++i) {
+      if (!(xv(i) > 0)) continue;
+      s += xv(i) * hl(i);
+      if (kder > 0) ds += xv(i) * dhl(i);
+    }
+    if (!(w.total > 0)) {
+      h = dhdt = 0.0;
+      ierr = kIerrEmpty;
+      liquid_water(nc, t, p, hw, dhwdt);
+      return;
+    }
+    REAL e = 0;
+    const INTEGER st = excess_enthalpy(nc, t, p, kder, e);
+    if (st != 0) {
+      h = dhdt = kUndefReal;
+      ierr = st;
+      return;
+    }
+    h = (s + w.total * e) / w.total;
+    dhdt = ds / w.total;
+    if (kcomp > 0 && kflag == 0)
+      for (INTEGER i = 1; i <= nc; ++i) w.hcomp[static_cast<std::size_t>(i - 1)] = hl(i);
+    liquid_water(nc, t, p, hw, dhwdt);
+    return;
+  }
+  if (opt != kOptIdealDeparture && code == 202) {  // Johnson-Grayson
+    h = dhdt = kUndefReal;
+    ierr = kNotAvailable;
+    return;
+  }
+  ierr = enthalpy_ideal_plus_departure(code, kPhLiquid, nc, t, p, x, h, dhdt, hw, dhwdt, z, kder,
+                                       kcomp, kflag, hdep);
+}
+
+}  // namespace tvx

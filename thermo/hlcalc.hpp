@@ -1,0 +1,33 @@
+// Liquid enthalpy calculator, the Redlich-Kister excess enthalpy and the
+// amine heat of solution. Shares its composition preparation, ideal-gas sums
+// and departure routes with the vapour calculator (thermo/hvcalc.hpp).
+#pragma once
+#include "platform/ftypes.hpp"
+
+namespace tvx {
+
+// Liquid enthalpy by the method of slot 6; arguments as HVCALC with the
+// liquid mole fractions x; hw, dhwdt the liquid-water enthalpy of the steam
+// tables. ierr 0; 2 when the composition sums to zero or less on a route
+// that needs the sum (h 0); kNotAvailable with h and dhdt undefined.
+void HLCALC(INTEGER nc, REAL& t, REAL p, const REAL* x, REAL& h, REAL& dhdt, REAL& hw,
+            REAL& dhwdt, REAL& z, INTEGER kopt, INTEGER unused, INTEGER& ierr, INTEGER& kflag,
+            REAL& hdep);
+
+// Redlich-Kister excess enthalpy HE/T (kJ/(kmol K) / R units: the
+// coefficients are HE/R in kelvin) of the composition xd over nc components:
+// for each pair i < j with x_i + x_j > 0, x_i x_j (c1 + c2 D + ... + c8 D^7)
+// with c1..c8 = A1(i,j), A1(j,i), A2(i,j), A2(j,i), A3(i,j), A3(j,i),
+// A4(i,j), A4(j,i) (nc x nc, column-major) and D = x_i - x_j (code 419) or
+// (x_i - x_j)/(x_i + x_j) (code 420); the sum divided by T into he.
+void HLRKIS(INTEGER unused, INTEGER nc, INTEGER nterms, REAL t, const REAL* xd, const REAL* a1,
+            const REAL* a2, const REAL* a3, const REAL* a4, REAL& he, INTEGER code);
+
+// Amine system call of the amine model: mode 1 K-values, 2 also the
+// temperature derivatives and the heat terms, he = -(h1 + h2)/(1.8 T) for
+// mode 2 (0 otherwise). The amine model is not part of this library yet:
+// ierr kNotAvailable and he 0.
+void AMINEX(INTEGER nvl, REAL t, REAL p, const REAL* xd, const REAL* unused, REAL* k, REAL* dk,
+            INTEGER kder, INTEGER mode, REAL& he, INTEGER& ierr);
+
+}  // namespace tvx

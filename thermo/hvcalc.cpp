@@ -1,0 +1,473 @@
+#include "thermo/hvcalc.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datamgr/cminit.hpp"
+#include "datamgr/entblk.hpp"
+#include "datamgr/syinit.hpp"
+#include "eos/tlalfa.hpp"
+#include "eos/tlceos.hpp"
+#include "eos/tlcmix.hpp"
+#include "eos/tlkdmx.hpp"
+#include "runtime/irdiff.hpp"
+#include "runtime/isceos.hpp"
+#include "thermo/fcinit.hpp"
+#include "thermo/hideal.hpp"
+#include "thermo/hvset.hpp"
+#include "thermo/leekh.hpp"
+#include "thermo/mstat.hpp"
+#include "thermo/setcmp.hpp"
+#include "thermo/thstat.hpp"
+#include "thermo/ukhs.hpp"
+#include "thermo/wprop.hpp"
+#include "thermo/xpcalc.hpp"
+
+namespace tvx {
+
+PhaseCalcWork g_phc;
+
+namespace {
+
+constexpr REAL kR = kGasConstant;
+constexpr INTEGER kOptIdealDeparture = 3;  // option digit: ideal gas plus departure
+constexpr REAL kDt122 = 1e-4;              // relative temperature step of code 122
+constexpr int kAlphaLd = 3;                // alpha parameters per component
+
+// Alpha functions, interaction values, mixture parameters and solver
+// outputs of the cubic route. The alpha and interaction values are reused
+// while the cache words of the method data block allow it and the block,
+// set, code and component count are those they were made for.
+struct CubicCache {
+  INTEGER addr = 0, set = kUndefInt, code = 0, nc = 0;
+  REAL t = kUndefReal;
+  int level = 0;
+  std::vector<REAL> sqa, a, da, d2a;
+  std::vector<REAL> k1, dk1, d2k1, k2, dk2, d2k2;
+  std::vector<REAL> abar, dabart, dabarn, bbar, dbbart, dbbarn;
+  std::vector<REAL> phi, dphit, dphip, dphin, dhn, dzn;
+
+  void reserve(int n, int np) {
+    const auto un = static_cast<std::size_t>(n), un2 = un * un;
+    const auto up = static_cast<std::size_t>(np);
+    for (auto* v : {&sqa, &a, &da, &d2a, &abar, &dabart, &bbar, &dbbart, &phi, &dphit, &dphip,
+                    &dhn, &dzn})
+      if (v->size() < un) v->resize(un);
+    for (auto* v : {&dabarn, &dbbarn, &dphin})
+      if (v->size() < un2) v->resize(un2);
+    for (auto* v : {&k1, &dk1, &d2k1, &k2, &dk2, &d2k2})
+      if (v->size() < up) v->resize(up);
+  }
+};
+
+CubicCache g_cubic;
+
+// Cache words of a cubic method data block: switch, valid flag and cached
+// level, the last three words of integer sector 1 (for code 122 the words
+// NC + 1 to NC + 3). A sector without room after the alpha form codes has no
+// cache words.
+constexpr INTEGER kCacheOff = 1;     // switch 1 recomputes every call
+constexpr INTEGER kCacheByTemp = 2;  // switch 2 keeps the values of one temperature
+
+// Codes whose pair data hold the interaction coefficients of two pair orders.
+bool two_orders(INTEGER code) {
+  return code == 111 || code == 114 || code == 116 || code == 117 || code == 121 ||
+         code == 122 || code == 502;
+}
+
+// Mixing rules of this library by cubic code.
+enum class Rule { kNone, kClassical, kWaterTerm, kLinear, kPower };
+
+Rule rule_of(INTEGER code) {
+  switch (code) {
+    case 101: case 102: case 124: return Rule::kClassical;
+    case 108: return Rule::kWaterTerm;
+    case 111: case 114: return Rule::kLinear;
+    case 116: case 117: case 502: return Rule::kPower;
+    default: return Rule::kNone;  // 109, 112, 113, 121, 122 and codes no rule names
+  }
+}
+
+// Alpha functions and the interaction values at T into the cache.
+void cubic_temperature_terms(const CubicBlock& blk, INTEGER code, REAL t, int level) {
+  CubicCache& c = g_cubic;
+  const int nc = blk.nc, np = blk.np();
+  TLALFA(blk.sqac(), blk.par(), blk.iform(), level, kAlphaLd, nc, t, blk.tc(), c.sqa.data(),
+         c.a.data(), c.da.data(), c.d2a.data());
+  if (nc < 2) return;
+  const REAL t2 = t * t, t3 = t2 * t, t4 = t3 * t;
+  const int stride = two_orders(code) ? 2 * np : np;
+  const Vec<const REAL> e(blk.pairs(), 3 * stride);
+  for (int k = 1; k <= np; ++k) {
+    const REAL k0 = e(k), kk1 = e(stride + k), kk2 = e(2 * stride + k);
+    const REAL q = 1 - (k0 + kk1 / t + kk2 / t2);
+    const REAL dq = kk1 / t2 + 2 * kk2 / t3;
+    const REAL d2q = -2 * kk1 / t3 - 6 * kk2 / t4;
+    const auto i = static_cast<std::size_t>(k - 1);
+    if (!two_orders(code)) {
+      c.k1[i] = q;
+      c.dk1[i] = dq;
+      c.d2k1[i] = d2q;
+      continue;
+    }
+    c.k1[i] = 1 - q;
+    c.dk1[i] = -dq;
+    c.d2k1[i] = -d2q;
+    const REAL r0 = e(np + k), r1 = e(stride + np + k), r2 = e(2 * stride + np + k);
+    c.k2[i] = r0 + r1 / t + r2 / t2;
+    c.dk2[i] = -r1 / t2 - 2 * r2 / t3;
+    c.d2k2[i] = 2 * r1 / t3 + 6 * r2 / t4;
+  }
+}
+
+}  // namespace
+
+void phc_reserve(INTEGER n) {
+  const auto un = static_cast<std::size_t>(std::max<INTEGER>(n, 1));
+  PhaseCalcWork& w = g_phc;
+  if (w.ip.size() < un) w.ip.resize(un);
+  for (auto* v : {&w.xd, &w.hcomp, &w.hl, &w.dhl, &w.hv, &w.dhv, &w.pdep, &w.scomp, &w.scr})
+    if (v->size() < un) v->resize(un);
+}
+
+void phc_forget() {
+  g_phc = PhaseCalcWork{};
+  g_cubic = CubicCache{};
+}
+
+void phase_prepare(INTEGER nc, REAL p, const REAL* x) {
+  phc_reserve(nc);
+  PhaseCalcWork& w = g_phc;
+  SETCMP(nc, x, w.xd.data(), w.ip.data(), 1, g_head.water, kPhaseThresh, w.dry, w.total);
+  w.pdry = w.dry * p;
+}
+
+CalcRoute calc_entry(const ThMethodRec& rec, void (*loader)(), INTEGER nc, REAL p, const REAL* x) {
+  CalcRoute r;
+  r.code = rec.code;
+  r.opt = rec.option % 10;
+  r.user = r.code >= ukhs::kFirstCode && r.code <= ukhs::kLastCode;
+  r.cls = ISSPEC(r.code);
+  if (!r.user && r.cls == 0) loader();
+  phase_prepare(nc, p, x);
+  return r;
+}
+
+bool user_route(const CalcRoute& r, INTEGER slot, INTEGER kind, INTEGER phase, INTEGER nc,
+                const REAL* x, REAL t, REAL p, INTEGER kder, REAL& v, REAL& dv, REAL& dep,
+                REAL& z, INTEGER kcomp) {
+  INTEGER done = 0;
+  REAL ddep = 0, scratch = 0;
+  const bool vap = phase == kPhVapour;
+  UKHS(r.code, slot, kind, phase, nc, x, x, x, t, p, kder, v, dv, dep, ddep, done,
+       vap ? scratch : z, vap ? z : scratch, kcomp);
+  return done == 1;
+}
+
+void liquid_above_tc(INTEGER i, REAL tc, REAL t, REAL p, INTEGER kder, REAL& hl, REAL& dhl) {
+  REAL hc = 0, dd = 0, hb = 0, slope = 0;
+  XPCALC(xpt::kLiquidH, ICORRS(xpt::kLiquidH), 1, i, 0, 0, tc, p, &hc, &dd);
+  XPCALC(xpt::kLiquidH, ICORRS(xpt::kLiquidH), 1, i, 1, 0, comp_const(xpc::kTb, i), p, &hb,
+         &slope);
+  hl = hc + (t - tc) * slope;
+  if (kder > 0) dhl = slope;
+}
+
+void company_not_available(REAL& v, REAL& dv, INTEGER& ierr) {
+  v = dv = kUndefReal;
+  ierr = kNotAvailable;
+}
+
+bool ideal_gas_code(INTEGER code) { return code == 107 || code == 1 || code == 5; }
+
+INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd,
+                    int level, REAL& z, REAL& hdep, REAL& dh, REAL& sdep) {
+  const Rule rule = rule_of(code);
+  if (rule == Rule::kNone || nc < 1 || g_thm.rsec_len <= 0 || g_thm.isec_len <= 0)
+    return kNotAvailable;
+  const ThMethodBlock& m = g_thm;
+  const CubicBlock blk{cm_iptr(m.isec_pos + 1), cm_rptr(m.rsec_pos + 1), static_cast<int>(nc),
+                       cubic_pair_words(static_cast<int>(code))};
+  if (blk.q == 0 || blk.w_end_pairs() > m.rsec_len || m.isec_len < nc) return kNotAvailable;
+  CubicCache& c = g_cubic;
+  c.reserve(blk.nc, blk.np());
+
+  // Alpha and interaction cache.
+  const bool words = m.isec_len >= nc + 3;
+  INTEGER* cw = words ? cm_iptr(m.isec_pos + (code == 122 ? nc : m.isec_len - 3) + 1) : nullptr;
+  const INTEGER sw = words ? cw[0] : 0;
+  bool fresh = !words || sw == kCacheOff || cw[1] == 0 || IRDIFF(t, c.t) != 0;
+  if (!fresh && cw[2] < level) fresh = true;
+  if (c.addr != g_mdc.res_addr || c.set != g_ths.current_set || c.code != code || c.nc != nc)
+    fresh = true;
+  if (fresh) {
+    cubic_temperature_terms(blk, code, t, std::max(level, 3));
+    c.addr = g_mdc.res_addr;
+    c.set = g_ths.current_set;
+    c.code = code;
+    c.nc = nc;
+    c.t = kUndefReal;
+    if (words && sw == kCacheByTemp) {
+      cw[1] = 1;
+      c.t = t;
+    }
+  }
+  if (words) cw[2] = level;
+
+  // Mixing rule of the code, then the solver.
+  const int n = blk.nc, np = blk.np();
+  REAL am = 0, dam = 0, d2am = 0, bm = 0, dbm = 0, d2bm = 0;
+  switch (rule) {
+    case Rule::kClassical:
+      TLCMIX(c.sqa.data(), c.da.data(), c.d2a.data(), blk.b(), c.k1.data(), c.dk1.data(),
+             c.d2k1.data(), level, np, n, xd, am, dam, d2am, c.abar.data(), c.dabart.data(),
+             c.dabarn.data(), bm, dbm, d2bm, c.bbar.data(), c.dbbart.data(), c.dbbarn.data());
+      break;
+    case Rule::kWaterTerm: {
+      const INTEGER iw = g_head.water > 0 && g_head.water <= nc ? g_head.water : 0;
+      TLKDMX(c.sqa.data(), c.da.data(), c.d2a.data(), blk.b(), c.k1.data(), c.dk1.data(),
+             c.d2k1.data(), blk.gw(), static_cast<int>(iw), level, np, n, t,
+             iw > 0 ? blk.tc()[iw - 1] : 1.0, xd, am, dam, d2am, c.abar.data(), c.dabart.data(),
+             c.dabarn.data(), bm, dbm, d2bm, c.bbar.data(), c.dbbart.data(), c.dbbarn.data());
+      break;
+    }
+    case Rule::kLinear:
+      TLPRMX(c.sqa.data(), c.da.data(), c.d2a.data(), blk.b(), c.k1.data(), c.dk1.data(),
+             c.d2k1.data(), c.k2.data(), c.dk2.data(), c.d2k2.data(), level, np, n, xd, am, dam,
+             d2am, c.abar.data(), c.dabart.data(), c.dabarn.data(), bm, dbm, d2bm,
+             c.bbar.data(), c.dbbart.data(), c.dbbarn.data());
+      break;
+    case Rule::kPower: {
+      const REAL* cc = blk.pairs() + 6 * np;
+      TLMDMX(c.sqa.data(), c.da.data(), c.d2a.data(), blk.b(), c.k1.data(), c.dk1.data(),
+             c.d2k1.data(), c.k2.data(), c.dk2.data(), c.d2k2.data(), cc, cc + np, level, np, n,
+             xd, am, dam, d2am, c.abar.data(), c.dabart.data(), c.dabarn.data(), bm, dbm, d2bm,
+             c.bbar.data(), c.dbbart.data(), c.dbbarn.data());
+      break;
+    }
+    case Rule::kNone:
+      return kNotAvailable;
+  }
+  REAL dzdt = 0, dzdp = 0, cpdep = 0, cvdep = 0, cpcv = 0;
+  INTEGER iroot = 0;
+  TLCEOS(am, dam, d2am, c.abar.data(), c.dabart.data(), c.dabarn.data(), bm, dbm, d2bm,
+         c.bbar.data(), c.dbbart.data(), c.dbbarn.data(), static_cast<int>(phase), level, n, p,
+         kDepRefPres, blk.delta1(), blk.delta2(), t, z, dzdt, dzdp, c.phi.data(), c.dphit.data(),
+         c.dphip.data(), c.dphin.data(), hdep, sdep, cpdep, cvdep, cpcv, c.dhn.data(),
+         c.dzn.data(), 0, iroot);
+  dh = level >= 3 ? cpdep : 0.0;
+  if (level >= 4)
+    for (INTEGER i = 0; i < nc; ++i) g_phc.pdep[static_cast<std::size_t>(i)] = hdep + c.dhn[static_cast<std::size_t>(i)];
+  return 0;
+}
+
+INTEGER cubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd, REAL& z) {
+  REAL hdep = 0, dh = 0, sdep = 0;
+  const INTEGER rc = cubic_route(code, phase, nc, t, p, xd, 1, z, hdep, dh, sdep);
+  if (rc != 0 || code != 124) return rc;
+  const CubicBlock blk{nullptr, cm_rptr(g_thm.rsec_pos + 1), static_cast<int>(nc),
+                       cubic_pair_words(124)};
+  if (blk.w_shift() + nc - 1 > g_thm.rsec_len) return kNotAvailable;
+  const REAL z0 = z;
+  TLPENE(z0, t, p, static_cast<int>(nc), blk.shift(), xd, z);
+  return 0;
+}
+
+INTEGER phase_departure(INTEGER code, INTEGER phase, bool entropy, INTEGER nc, REAL t, REAL p,
+                        const REAL* xd, int level, REAL& z, REAL& hdep, REAL& dh, REAL& sdep) {
+  if (ideal_gas_code(code)) {
+    z = 1.0;
+    hdep = dh = 0.0;
+    sdep = -std::log(p / kDepRefPres);
+    return 0;
+  }
+  const ThMethodBlock& m = g_thm;
+  const REAL* rsec = m.rsec_len > 0 ? cm_rptr(m.rsec_pos + 1) : nullptr;
+  const INTEGER* isec = m.isec_len > 0 ? cm_iptr(m.isec_pos + 1) : nullptr;
+  const INTEGER kder = level >= 3 ? 1 : 0;
+  INTEGER st = 0;
+  REAL scratch = 0;
+  switch (code) {
+    case 201: case 215: case 216: case 217: case 218:  // Curl-Pitzer
+      if (entropy) return CURLPS(nc, phase, t, p, xd, sdep, rsec, m.rsec_len, code);
+      hdep = dh = kUndefReal;
+      return kNotAvailable;
+    case 203: case 204: case 211: case 212: case 213: case 214:  // Lee-Kesler
+      if (entropy)
+        LEEKS(t, p, xd, sdep, scratch, z, rsec, isec, nc, phase, kder, 0, code, st);
+      else
+        LEEKH(t, p, xd, hdep, dh, z, rsec, isec, nc, phase, kder, 0, code, st);
+      return st;
+    case 110:  // BWRS
+      if (entropy)
+        BWRSS(t, p, xd, sdep, z, rsec, g_phc.ip.data(), nc, phase, kder, st);
+      else
+        BWRSH(t, p, xd, hdep, dh, z, rsec, g_phc.ip.data(), nc, phase, kder, st);
+      return st;
+    case 115:            // Hayden-O'Connell virial
+    case 123:            // dimerization
+    case 125: case 127:  // SAFT
+    case 126: case 128:  // PHSC
+      hdep = dh = sdep = kUndefReal;
+      return kNotAvailable;
+    default:
+      break;
+  }
+  const INTEGER rc = cubic_route(code, phase, nc, t, p, xd, level, z, hdep, dh, sdep);
+  if (rc != 0) hdep = dh = sdep = kUndefReal;
+  return rc;
+}
+
+INTEGER enthalpy_ideal_plus_departure(INTEGER code, INTEGER phase, INTEGER nc, REAL& t, REAL p,
+                                      const REAL* x, REAL& h, REAL& dhdt, REAL& hw, REAL& dhwdt,
+                                      REAL& z, INTEGER kder, INTEGER kcomp, INTEGER& kflag,
+                                      REAL& hdep) {
+  PhaseCalcWork& w = g_phc;
+  const bool vap = phase == kPhVapour;
+  const INTEGER iw = g_head.water;
+  const INTEGER nw = iw >= 1 && iw <= nc ? iw : 0;
+  const Vec<const REAL> xv(x, nc);
+  const Vec<REAL> hc(w.hcomp.data(), nc);
+
+  // Ideal-gas sums (the liquid over the components present only).
+  HIDEAL(kder, t, p);
+  const INTEGER nh = std::min<INTEGER>(nc, g_hideal.len);
+  const Vec<REAL> h0v = hideal_h(), cp0v = hideal_cp();
+  REAL h0 = 0, cp0 = 0;
+  for (INTEGER i = 1; i <= nh; ++i) {
+    if (i == nw || (!vap && !(xv(i) > 0))) continue;
+    h0 += xv(i) * h0v(i);
+    if (kder > 0) cp0 += xv(i) * cp0v(i);
+  }
+  const bool with_water = nw > 0 && (!vap || xv(nw) > kPhaseThresh);
+  REAL hwat = 0;
+  if (with_water) {
+    WPROP(kWpEnthalpy, g_ths.water_method, t, p, hw, dhwdt, phase, g_ths.gas_water, 0,
+          g_sysunit.report, w.pdry);
+    hwat = hw;
+    cp0 += xv(nw) * dhwdt;
+  }
+  INTEGER status = 0;
+  if (w.total > 0) {
+    h0 /= w.total;
+    cp0 /= w.total;
+  } else if (!vap) {
+    h0 = cp0 = 0;
+    status = kIerrEmpty;
+  }
+  if (kcomp == kHcompPartial)
+    for (INTEGER i = 0; i < nc; ++i) w.pdep[static_cast<std::size_t>(i)] = 0.0;
+
+  // Departure of the water-free part; code 122 takes its temperature
+  // derivative as a difference of two passes (T restored).
+  REAL dh = 0.0;
+  hdep = 0.0;
+  if (w.dry > 0) {
+    const REAL pdep = vap ? w.pdry : p;
+    int level = kder == 1 ? 3 : 2;
+    if (kcomp >= kHcompPartial) level = 4;
+    REAL sdep = 0;
+    INTEGER rc = 0;
+    if (code == 122 && kder == 1) {
+      if (kflag == 0 && kcomp >= kHcompPartial) kflag = 1;
+      const REAL t0 = t, dt = kDt122 * t0;
+      t = vap ? t0 + dt : t0 - dt;
+      rc = phase_departure(code, phase, false, nc, t, pdep, w.xd.data(), 2, z, hdep, dh, sdep);
+      const REAL first = t * hdep;
+      t = t0;
+      if (rc == 0)
+        rc = phase_departure(code, phase, false, nc, t, pdep, w.xd.data(), 3, z, hdep, dh, sdep);
+      if (rc == 0) dh = vap ? (first - t * hdep) / dt : (t * hdep - first) / dt;
+    } else {
+      if (code == 122 && level == 4) {
+        level = 3;
+        if (kflag == 0) kflag = 1;
+      }
+      rc = phase_departure(code, phase, false, nc, t, pdep, w.xd.data(), level, z, hdep, dh, sdep);
+    }
+    if (rc != 0) {
+      h = dhdt = kUndefReal;
+      return rc;
+    }
+  }
+  h = hdep * kR * t * w.dry + h0;
+  if (nw > 0 && with_water) {
+    if (w.total > 0)
+      h += xv(nw) * hwat / w.total;
+  }
+  if (!vap && status == kIerrEmpty) h = 0.0;
+  dhdt = dh * kR * w.dry + cp0;
+  if (kflag == 0 && kcomp > 0) {
+    for (INTEGER i = 1; i <= nc; ++i) {
+      if (i == nw) continue;
+      const REAL hi = i <= nh ? h0v(i) : 0.0;
+      hc(i) = kcomp == kHcompPartial ? hi + kR * t * w.pdep[static_cast<std::size_t>(i - 1)] : hi;
+    }
+    if (with_water) hc(nw) = hwat;
+  }
+  return status;
+}
+
+void HVCALC(INTEGER nc, REAL& t, REAL p, const REAL* y, REAL& h, REAL& dhdt, REAL& hw,
+            REAL& dhwdt, REAL& z, INTEGER kopt, INTEGER, INTEGER& ierr, INTEGER& kflag,
+            REAL& hdep) {
+  HotCall stat(kStatHvcalc);
+  ierr = 0;
+  const INTEGER kder = kopt % 10, kcomp = (kopt / 10) % 10;
+  hw = dhwdt = hdep = 0.0;
+  const CalcRoute rt = calc_entry(g_thm.hv, HVSET, nc, p, y);
+  const INTEGER code = rt.code, opt = rt.opt;
+  PhaseCalcWork& w = g_phc;
+  if (rt.user && user_route(rt, th::kSlotHV, 2, kPhVapour, nc, y, t, p, kder, h, dhdt, hdep, z, kcomp))
+    return;
+  if (rt.company()) {
+    // The company package answers nothing in this library: its zeros are
+    // not a value.
+    SPCHVL(code, nc, kcomp, w.hcomp.data(), h, dhdt);
+    return company_not_available(h, dhdt, ierr);
+  }
+  if (opt != kOptIdealDeparture && (code == 1 || code == 5)) {
+    // Library correlations: liquid enthalpy plus heat of vaporisation.
+    XPCALC(xpt::kLiquidH, ICORRS(xpt::kLiquidH), nc, 0, kder, 0, t, p, w.hl.data(), w.dhl.data());
+    XPCALC(xpt::kHeatVap, ICORRS(xpt::kHeatVap), nc, 0, kder, 0, t, p, w.hv.data(), w.dhv.data());
+    const Vec<REAL> hl(w.hl.data(), nc), dhl(w.dhl.data(), nc), hv(w.hv.data(), nc),
+        dhv(w.dhv.data(), nc);
+    const Vec<const REAL> yv(y, nc);
+    for (INTEGER i = 1; i <= nc; ++i) {
+      const REAL tc = comp_const(xpc::kTc, i);
+      if (is_undef(tc)) {
+        if (hv(i) < 0) hv(i) = 0.0;
+      } else if (t > tc) {
+        // Above Tc: the liquid enthalpy extrapolated from Tc with the slope at
+        // the normal boiling point; no latent heat.
+        liquid_above_tc(i, tc, t, p, kder, hl(i), dhl(i));
+        hv(i) = 0.0;
+        if (kder > 0) dhv(i) = 0.0;
+      }
+    }
+    REAL s = 0, ds = 0;
+    for (INTEGER i = 1; i <= nc; ++i) {
+      s += yv(i) * (hl(i) + hv(i));
+      if (kder > 0) ds += yv(i) * (dhl(i) + dhv(i));
+    }
+    if (w.total > 0) {
+      s /= w.total;
+      ds /= w.total;
+    }
+    h = s;
+    dhdt = ds;
+    if (kcomp > 0 && kflag == 0)
+      for (INTEGER i = 1; i <= nc; ++i) w.hcomp[static_cast<std::size_t>(i - 1)] = hl(i) + hv(i);
+    return;
+  }
+  if (opt != kOptIdealDeparture && code == 202) {  // Johnson-Grayson
+    h = dhdt = kUndefReal;
+    ierr = kNotAvailable;
+    return;
+  }
+  const INTEGER rc = enthalpy_ideal_plus_departure(code, kPhVapour, nc, t, p, y, h, dhdt, hw,
+                                                   dhwdt, z, kder, kcomp, kflag, hdep);
+  if (rc == kNotAvailable) ierr = rc;
+}
+
+}  // namespace tvx
