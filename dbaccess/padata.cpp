@@ -345,13 +345,24 @@ TVX_EXPORT void PAOPEN(const char* dbname, int dbname_len, const char* workdir, 
   tvx::PAOPEN(tvx::ctext(dbname, dbname_len), tvx::ctext(workdir, workdir_len), *iout, *ierr);
 }
 
+// Without an open database every count and query answers status 1 and
+// writes nothing else: the stores it would read do not exist.
+
 TVX_EXPORT void PAMISC(int* ncomp, int* nstrm, int* nunit, int* ierr) {
   if (ncomp == nullptr || nstrm == nullptr || nunit == nullptr || ierr == nullptr) return;
+  if (!tvx::t8_database_open()) {
+    *ierr = 1;
+    return;
+  }
   tvx::PAMISC(*ncomp, *nstrm, *nunit, *ierr);
 }
 
 TVX_EXPORT void DBMISC(int* isol, int* nstrm, int* ncomp, int* nunit) {
   if (isol == nullptr || nstrm == nullptr || ncomp == nullptr || nunit == nullptr) return;
+  if (!tvx::t8_database_open()) {
+    *isol = *nstrm = *ncomp = *nunit = 0;
+    return;
+  }
   tvx::DBMISC(*isol, *nstrm, *ncomp, *nunit);
 }
 
@@ -361,6 +372,10 @@ TVX_EXPORT void PADATR(const char* cls, int cls_len, const char* attr, int attr_
   using namespace tvx;
   if (values == nullptr || nval == nullptr || iuom == nullptr || idim == nullptr || ierr == nullptr)
     return;
+  if (!t8_database_open()) {
+    *ierr = 1;
+    return;
+  }
   const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
   PaBuffers& b = g_pabuf;
   INTEGER lcval = 0, itype = pa::kReal;
@@ -382,6 +397,10 @@ TVX_EXPORT void PADATI(const char* cls, int cls_len, const char* attr, int attr_
                        const char* objid, int objid_len, int* values, int* nval, int* ierr) {
   using namespace tvx;
   if (values == nullptr || nval == nullptr || ierr == nullptr) return;
+  if (!t8_database_open()) {
+    *ierr = 1;
+    return;
+  }
   const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
   PaBuffers& b = g_pabuf;
   INTEGER lcval = 0, itype = pa::kInteger, iuom = 0, idim = 0;
@@ -398,6 +417,10 @@ TVX_EXPORT void PADATC(const char* cls, int cls_len, const char* attr, int attr_
                        int* lcval, int* nval, int* ierr) {
   using namespace tvx;
   if (values == nullptr || lcval == nullptr || nval == nullptr || ierr == nullptr) return;
+  if (!t8_database_open()) {
+    *ierr = 1;
+    return;
+  }
   const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
   PaBuffers& b = g_pabuf;
   INTEGER itype = pa::kText, iuom = 0, idim = 0;
