@@ -67,7 +67,7 @@ TEST(CompanyWater, RequestsOfEveryRoad) {
             EXPECT_EQ(call.set, FakeSet::kSet) << c;
             EXPECT_EQ(call.caller, mixture ? "EDLWT2" : "EDLWAT") << c;
             if (mixture) {
-              EXPECT_EQ(*call.slot[0], 1.0) << c;  // pure water
+              EXPECT_EQ(call.in[0], 1.0) << c;  // pure water
               EXPECT_EQ(call.nc, 1) << c;
             }
           }

@@ -62,6 +62,7 @@ struct AlderCall {
   std::vector<std::string> keys;  // the keywords the count covers, trailing blanks removed
   int keylen = 0;
   std::array<REAL*, kPr1Slots> slot{};
+  std::array<REAL, kPr1Slots> in{};  // first element of each slot as the call found it
   REAL t = 0, p = 0;
   INTEGER phase = 0, method = 0, set = 0, comp = 0, nc = 0, level = 0, unit = 0;
   std::string caller;
@@ -120,6 +121,7 @@ inline void keyword_call(AlderCall& c, const char* keys, int keylen, const INTEG
   c.level = *level;
   c.unit = *unit;
   c.caller.assign(caller, static_cast<std::size_t>(callerlen));
+  for (std::size_t k = 0; k < c.slot.size(); ++k) c.in[k] = c.slot[k] != nullptr ? *c.slot[k] : 0.0;
   answer_slots(c);
   *status = g_alder_log.answer.status;
   g_alder_log.calls.push_back(c);
