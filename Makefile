@@ -4,24 +4,30 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN = -G Ninja
 
-.PHONY: all deps release asan demo test test-release test-asan bench clean
+.PHONY: all deps deps-core release asan demo test test-release test-asan bench clean
 
 all: release
 
-# Install what a fresh Debian machine lacks, only when it is missing.
-deps:
-	@missing=""; \
-	command -v cmake >/dev/null 2>&1 || missing="$$missing cmake"; \
+# Install what a fresh Debian machine lacks, only when it is missing: the
+# build tools for everything, the test frameworks and Python only for the
+# tests (the demo needs none of them).
+CORE_TOOLS = command -v cmake >/dev/null 2>&1 || missing="$$missing cmake"; \
 	command -v ninja >/dev/null 2>&1 || missing="$$missing ninja-build"; \
-	command -v g++ >/dev/null 2>&1 || missing="$$missing g++"; \
-	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
+	command -v g++ >/dev/null 2>&1 || missing="$$missing g++";
+TEST_TOOLS = [ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
 	[ -f /usr/include/benchmark/benchmark.h ] || missing="$$missing libbenchmark-dev"; \
-	command -v python3 >/dev/null 2>&1 || missing="$$missing python3"; \
-	if [ -n "$$missing" ]; then \
+	command -v python3 >/dev/null 2>&1 || missing="$$missing python3";
+INSTALL_MISSING = if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
 	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
 	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y $$missing; \
 	fi
+
+deps-core:
+	@missing=""; $(CORE_TOOLS) $(INSTALL_MISSING)
+
+deps:
+	@missing=""; $(CORE_TOOLS) $(TEST_TOOLS) $(INSTALL_MISSING)
 
 release: deps
 	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
@@ -31,10 +37,13 @@ asan: deps
 	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVX_SANITIZE=ON
 	cmake --build $(BUILD)/asan -j $(JOBS)
 
-# Writes the sample database with the database builder, then runs the C
-# client of examples/ on it through the shared library.
-demo: release
-	cd $(BUILD)/release && ./mkdb data/tarvx.sp sample/gasplant && ./tvx_client sample/gasplant data/
+# Builds only the library, the database builder and the example client (no
+# tests, no benchmarks), writes the sample database with the builder, then
+# runs the C client of examples/ on it through the shared library.
+demo: deps-core
+	cmake -S . -B $(BUILD)/demo $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF -DTVX_BENCH=OFF
+	cmake --build $(BUILD)/demo -j $(JOBS)
+	cd $(BUILD)/demo && ./mkdb data/tarvx.sp sample/gasplant && ./tvx_client sample/gasplant data/
 
 test-release: release
 	ctest --test-dir $(BUILD)/release --output-on-failure -j $(JOBS)

@@ -16,3 +16,21 @@ add_test(NAME client_python
 if(TVX_CLIENT_ENV)
   set_tests_properties(client_python PROPERTIES ENVIRONMENT "${TVX_CLIENT_ENV}")
 endif()
+
+
+# Checks of the build tree itself, in the plain build only (an outside
+# project cannot link the sanitizer build's library).
+if(NOT TVX_SANITIZE)
+
+  # `make demo` builds no test or benchmark target and needs no test framework.
+  add_test(NAME demo_targets
+           COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR} -DBIN=${CMAKE_BINARY_DIR}/demo_check
+                   -P ${CMAKE_SOURCE_DIR}/cmake/demo_check.cmake)
+
+  # The installed library serves an outside project found through
+  # find_package and through pkg-config.
+  add_test(NAME install_package
+           COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR} -DBIN=${CMAKE_BINARY_DIR}
+                   -DWORK=${CMAKE_BINARY_DIR}/install_check -P ${CMAKE_SOURCE_DIR}/cmake/install_check.cmake)
+  set_tests_properties(install_package PROPERTIES RUN_SERIAL TRUE)
+endif()

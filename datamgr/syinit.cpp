@@ -1,5 +1,6 @@
 #include "datamgr/syinit.hpp"
 
+#include "company/edinit.hpp"
 #include "datamgr/bpolds.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
@@ -71,6 +72,7 @@ void sy_forget_families() {
   comrd_forget();
   ufactr_forget();
   t8_forget();
+  company_forget();
 }
 
 void sy_forget_case_families() {

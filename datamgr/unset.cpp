@@ -362,19 +362,25 @@ void UNPNTR(INTEGER unit, INTEGER& index_len, INTEGER& index_addr, INTEGER& part
   addr = ptr(dp::kAddress);
 }
 
+bool un_has_data(INTEGER unit) {
+  if (ent_status(g_un.index, unit) < kEntNormal) return false;
+  INTEGER dp[dp::kLen];
+  data_pointer(unit, dp);
+  // A unit of status 2 whose data record was never stored has nothing to load.
+  INTEGER none = 1;
+  SBCHKP(dp, none);
+  return none == 0;
+}
+
 void UNSEC(INTEGER code, INTEGER unit, INTEGER sector) {
   const INTEGER op = code / 100 % 10;
   if (op != un::kSecLoad && op != un::kSecWrite) return;
-  const bool has_data = ent_status(g_un.index, unit) >= kEntNormal;
-  INTEGER dp[dp::kLen];
-  if (has_data) data_pointer(unit, dp);
-  // A unit of status 2 whose data record was never stored has nothing to load.
-  INTEGER none = 1;
-  if (has_data) SBCHKP(dp, none);
-  if (none != 0) {
+  if (!un_has_data(unit)) {
     msg_int(1, unit);
     fatal(un::kMsgNoData);
   }
+  INTEGER dp[dp::kLen];
+  data_pointer(unit, dp);
   if (op == un::kSecLoad)
     load(code, unit, sector, dp);
   else

@@ -261,6 +261,9 @@ void UNPNTR(INTEGER unit, INTEGER& index_len, INTEGER& index_addr, INTEGER& part
 // does not have.
 void UNSEC(INTEGER code, INTEGER unit, INTEGER sector);
 
+// True when the unit has a stored data record that UNSEC can load.
+bool un_has_data(INTEGER unit);
+
 // The unit's description (srdup.hpp XXDESC) with the kind word "UNIT":
 // format option the hundreds digit of |code|, separator option its units
 // digit; tens digit 0 takes the caller's identifier and name, else the

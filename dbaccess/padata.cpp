@@ -350,9 +350,16 @@ TVX_EXPORT void PAOPEN(const char* dbname, int dbname_len, const char* workdir, 
   tvx::PAOPEN(tvx::ctext(dbname, dbname_len), tvx::ctext(workdir, workdir_len), *iout, *ierr);
 }
 
+// Without an open database every count and query answers status 1 and
+// writes nothing else: the stores it would read do not exist.
+
 TVX_EXPORT void PAMISC(int* ncomp, int* nstrm, int* nunit, int* ierr) {
   if (ierr == nullptr) return;
   if (ncomp == nullptr || nstrm == nullptr || nunit == nullptr) {
+    *ierr = tvx::pa::kFailed;
+    return;
+  }
+  if (!tvx::t8_database_open()) {
     *ierr = tvx::pa::kFailed;
     return;
   }
@@ -361,6 +368,10 @@ TVX_EXPORT void PAMISC(int* ncomp, int* nstrm, int* nunit, int* ierr) {
 
 TVX_EXPORT void DBMISC(int* isol, int* nstrm, int* ncomp, int* nunit) {
   if (isol == nullptr || nstrm == nullptr || ncomp == nullptr || nunit == nullptr) return;
+  if (!tvx::t8_database_open()) {
+    *isol = *nstrm = *ncomp = *nunit = 0;
+    return;
+  }
   tvx::DBMISC(*isol, *nstrm, *ncomp, *nunit);
 }
 
@@ -371,6 +382,10 @@ TVX_EXPORT void PADATR(const char* cls, int cls_len, const char* attr, int attr_
   if (ierr == nullptr) return;
   if (values == nullptr || nval == nullptr || iuom == nullptr || idim == nullptr) {
     *ierr = pa::kFailed;
+    return;
+  }
+  if (!tvx::t8_database_open()) {
+    *ierr = tvx::pa::kFailed;
     return;
   }
   const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
@@ -398,6 +413,10 @@ TVX_EXPORT void PADATI(const char* cls, int cls_len, const char* attr, int attr_
     *ierr = pa::kFailed;
     return;
   }
+  if (!tvx::t8_database_open()) {
+    *ierr = tvx::pa::kFailed;
+    return;
+  }
   const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
   PaBuffers& b = g_pabuf;
   INTEGER lcval = 0, itype = pa::kInteger, iuom = 0, idim = 0;
@@ -416,6 +435,10 @@ TVX_EXPORT void PADATC(const char* cls, int cls_len, const char* attr, int attr_
   if (ierr == nullptr) return;
   if (values == nullptr || lcval == nullptr || nval == nullptr) {
     *ierr = pa::kFailed;
+    return;
+  }
+  if (!tvx::t8_database_open()) {
+    *ierr = tvx::pa::kFailed;
     return;
   }
   const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);

@@ -38,9 +38,12 @@ FChar<kUomLabelLen> PAUOMS(INTEGER idim, INTEGER iset, INTEGER& ierr) {
     fmove(fsub(label.txt(), 1, 15), "1/");
     fmove(fsub(label.txt(), 16, kUomLabelLen), part(n));
     CHPACK(label.txt());
-  } else {
+  } else if (idim > 0 && idim % 1000 >= 1 && idim % 1000 <= dmtab::kClasses) {
     label.assign(DMNAME(idim % 1000, iset, idim / 1000).view());
   }
+  // A class outside the tables, or a unit the tables do not name (no
+  // database read yet), has no label.
+  if (fblank(label.view())) ierr = 1;
   return label;
 }
 

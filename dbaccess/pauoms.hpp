@@ -15,9 +15,9 @@ inline constexpr INTEGER kUomFailed = 1;  // status: no label for the class and 
 // 10..162). idim: 0 no dimension; -1 the ratio of the units of classes 24
 // and 17 ("KJ / M3"); -2 one over the unit of class 8 ("1/ HR"); otherwise
 // k * 1000 + d, the name of class d with name modifier k (100000 + d keeps
-// the "-MOL" qualifier). ierr = 1 with a blank label for class 0 and for a
-// unit set that names neither a set nor a unit code; otherwise 0 (a class
-// outside 1..50 gives a blank label).
+// the "-MOL" qualifier). ierr = 1 with a blank label for class 0, a class
+// outside 1..50, a unit set that names neither a set nor a unit code, and a
+// unit the tables do not name (no database read yet); otherwise 0.
 FChar<kUomLabelLen> PAUOMS(INTEGER idim, INTEGER iset, INTEGER& ierr);
 
 // PAUOMS into label, cut or blank-filled to its length.

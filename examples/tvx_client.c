@@ -1,7 +1,8 @@
 /* A client of the TARVEX library in plain C: opens a database, counts it,
  * prints its title, its components with their molecular weights and normal
  * boiling points in two unit sets, its streams with temperature, pressure,
- * flow and composition in two unit sets, and closes it.
+ * flow and composition and its unit operations with a few solved results in
+ * two unit sets, and closes it.
  *
  *   tvx_client [DATABASE [WORKDIR]]
  *
@@ -97,6 +98,56 @@ static void title(const char* keyword) {
   }
 }
 
+/* One real result of a unit operation in unit set iset: prints it with its
+ * unit label, or "-" when the unit has no such result. */
+static void unit_result(const char* cls, const char* id, const char* attr, int iset) {
+  float v[4];
+  char label[LABEL_LEN + 1];
+  int n = 0, idim = 0, ierr = 0, lerr = 0;
+  PADATR(cls, (int)strlen(cls), attr, (int)strlen(attr), id, (int)strlen(id), v, &n, &iset, &idim,
+         &ierr);
+  if (ierr != 0 || n < 1) {
+    printf(" %22s", "-");
+    return;
+  }
+  memset(label, ' ', LABEL_LEN);
+  PAUOM1(&idim, &iset, &lerr, label, LABEL_LEN);
+  label[trimmed(label, LABEL_LEN)] = '\0';
+  printf(" %12.2f %-9.9s", v[0], lerr == 0 ? label : "");
+}
+
+/* The unit operations: identifier, class and the temperature, pressure and
+ * duty results in the internal and English unit sets. */
+static void unit_operations(int nunit) {
+  if (nunit <= 0) return;
+  char* ids = malloc((size_t)nunit * 12);  /* one identifier per unit operation */
+  int lc = 0, n = 0, ierr = 0;
+  if (ids == NULL) return;
+  PADATC("UNIT", 4, "IDS", 3, " ", 1, ids, 12, &lc, &n, &ierr);
+  if (ierr != 0) {
+    free(ids);
+    return;
+  }
+  printf("\nUnit operations\n");
+  for (int u = 0; u < n && u < nunit; ++u) {
+    char id[13], cls[21];
+    memcpy(id, ids + 12 * u, 12);
+    id[trimmed(id, 12)] = '\0';
+    int clc = 0, cn = 0, cerr = 0;
+    memset(cls, ' ', 20);
+    PADATC("UNIT", 4, "CLASS", 5, id, (int)strlen(id), cls, 20, &clc, &cn, &cerr);
+    cls[trimmed(cls, 20)] = '\0';
+    printf("  %-12s %-10s\n", id, cerr == 0 ? cls : "?");
+    const char* attrs[3] = {"TempCalc", "PresCalc", "DutyCalc"};
+    for (int s = 1; s <= 2; ++s) {
+      printf("    set %d:", s);
+      for (int a = 0; a < 3; ++a) unit_result(cls, id, attrs[a], s);
+      printf("\n");
+    }
+  }
+  free(ids);
+}
+
 int main(int argc, char** argv) {
   const char* db = argc > 1 ? argv[1] : "sample/gasplant";
   const char* work = argc > 2 ? argv[2] : "data/";
@@ -143,6 +194,7 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
+  unit_operations(nunit);
   free(names);
   free(mw);
   free(tb[0]);

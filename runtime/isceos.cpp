@@ -38,17 +38,21 @@ bool ISEDL(INTEGER m) { return in(m, 721, 729) || in(m, 751, 759); }
 bool ISMOBL(INTEGER m) { return in(m, 731, 745); }
 bool ISBROT(INTEGER m) { return in(m, 760, 765); }
 
+EditionIdentity g_edition;
+
 INTEGER ISSPEC(INTEGER m) {
-  // Only the standard edition's branch exists: the other editions' classes
-  // (2 and 5) are never given.
+  const INTEGER cls = ISELEC(m) ? 1 : 0;
+  const INTEGER ed = ISPGET();
+  if (ed == edition::kDogwood) return ISBROT(m) ? 5 : cls;
+  if (ed == edition::kCedar) return ISSHEL(m) ? 2 : cls;
   if (ISMOBL(m)) return 3;
   if (ISEDL(m)) return 4;
-  return ISELEC(m) ? 1 : 0;
+  return cls;
 }
 
-INTEGER ISPCNO() { return 0; }
+INTEGER ISPCNO() { return g_edition.ispcno; }
 INTEGER ISPGET() { return ISPCNO(); }
-INTEGER KSPECL() { return 0; }
-bool EXXMOB() { return false; }
+INTEGER KSPECL() { return g_edition.kspecl; }
+bool EXXMOB() { return ISPCNO() == edition::kAlderBirch && KSPECL() == edition::kAlderBirch; }
 
 }  // namespace tvx

@@ -374,10 +374,12 @@ void WPROP(INTEGER iprop, INTEGER wmeth, REAL t, REAL p, REAL& waterp, REAL& dwp
   waterp = 0.0;
   dwpdt = 0.0;
   g_wprop.search = 0;
+  g_wprop.company = 0;
   const bool steam = phase == kWpSteam;
 
   if (wmeth == 2 || wmeth == 3) {
     SPCWAT(iprop, t, steam ? p - pdry : p, waterp, dwpdt, phase, wmeth);
+    if (is_undef(waterp)) g_wprop.company = kWpCompanyNoValue;
   } else {
     Work w;
     w.steam = steam;
@@ -403,7 +405,7 @@ void WPROP(INTEGER iprop, INTEGER wmeth, REAL t, REAL p, REAL& waterp, REAL& dwp
     }
   }
 
-  if (iprop == kWpEnthalpy && ((g_thm.hl.code == kCodeFive && !steam) ||
+  if (iprop == kWpEnthalpy && !is_undef(waterp) && ((g_thm.hl.code == kCodeFive && !steam) ||
                                (g_thm.hv.code == kCodeFive && steam))) {
     waterp -= kCodeFiveShift;
   }

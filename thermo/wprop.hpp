@@ -34,10 +34,13 @@ void WPROP(INTEGER iprop, INTEGER wmeth, REAL t, REAL p, REAL& waterp, REAL& dwp
 // limit (or on a flat pressure) without meeting its tolerance still returns
 // the property of its last density, and says so here.
 struct WpropStatus {
-  INTEGER search = 0;  // 0 converged or no search; 1 a density search did not converge
+  INTEGER search = 0;   // 0 converged or no search; 1 a density search did not converge
+  INTEGER company = 0;  // 0 answered or not asked; 1 the company water routine had no
+                        // answer (both results undefined)
 };
 extern WpropStatus g_wprop;
 inline constexpr INTEGER kWpSearchUnconverged = 1;
+inline constexpr INTEGER kWpCompanyNoValue = 1;
 
 // Specific volume of steam (ft3/lb) at T (K) and p (atm), from the virial
 // steam equation.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""A client of the TARVEX shared library through ctypes, as many clients
-call it: open a database, count it, query its components and title in
+"""A client of the TARVEX shared library through the ctypes wrapper of
+tarvex.py, as many clients call it: open a database, count it, query its components and title in
 several unit sets, check the statuses of bad input, close it.
 
     tarvex_client.py LIBRARY WORKDIR DATABASE
@@ -9,12 +9,13 @@ LIBRARY is the shared library, WORKDIR the folder of the message and support
 files, DATABASE the sample database's path without extension. The database
 is copied into a temporary folder first, since closing writes it back.
 """
-import ctypes
 import os
 import shutil
 import sys
 import tempfile
 import unittest
+
+from tarvex import Library, TarvexError
 
 LIBRARY, WORKDIR, DATABASE = sys.argv[1:4]
 
@@ -58,78 +59,6 @@ PRESSURE = {1: lambda p: p, 2: lambda p: p / PSI, 3: lambda p: p / KGF_CM2, 4: l
 DENSITY = {1: lambda d: d, 2: lambda d: d / LB_FT3, 3: lambda d: d, 4: lambda d: d}
 # The tables hold 4-byte factors and offsets.
 REL, ABS = 2e-7, 1e-4
-
-
-def text(s):
-    b = s.encode("ascii")
-    return ctypes.c_char_p(b), len(b)
-
-
-class Library:
-    def __init__(self, path):
-        lib = ctypes.CDLL(path)
-        I = ctypes.POINTER(ctypes.c_int)
-        F = ctypes.POINTER(ctypes.c_float)
-        C, N = ctypes.c_char_p, ctypes.c_int
-        lib.PAOPEN.argtypes = [C, N, C, N, I, I]
-        lib.PAMISC.argtypes = [I, I, I, I]
-        lib.DBMISC.argtypes = [I, I, I, I]
-        lib.PADATR.argtypes = [C, N, C, N, C, N, F, I, I, I, I]
-        lib.PADATI.argtypes = [C, N, C, N, C, N, I, I, I]
-        lib.PADATC.argtypes = [C, N, C, N, C, N, C, N, I, I, I]
-        lib.PAUOM1.argtypes = [I, I, I, C, N]
-        for f in (lib.PAOPEN, lib.PAMISC, lib.DBMISC, lib.PADATR, lib.PADATI, lib.PADATC, lib.PAUOM1,
-                  lib.PACLOS):
-            f.restype = None
-        lib.PACLOS.argtypes = []
-        self.lib = lib
-
-    def open(self, db, work):
-        iout, ierr = ctypes.c_int(-1), ctypes.c_int(-1)
-        self.lib.PAOPEN(*text(db), *text(work), ctypes.byref(iout), ctypes.byref(ierr))
-        return iout.value, ierr.value
-
-    def misc(self):
-        v = [ctypes.c_int(-1) for _ in range(4)]
-        self.lib.PAMISC(*[ctypes.byref(x) for x in v])
-        return tuple(x.value for x in v)
-
-    def dbmisc(self):
-        v = [ctypes.c_int(-1) for _ in range(4)]
-        self.lib.DBMISC(*[ctypes.byref(x) for x in v])
-        return tuple(x.value for x in v)
-
-    def reals(self, cls, attr, iuom, obj=" ", room=400):
-        values = (ctypes.c_float * room)()
-        n, u, dim, ierr = ctypes.c_int(-1), ctypes.c_int(iuom), ctypes.c_int(-1), ctypes.c_int(-1)
-        self.lib.PADATR(*text(cls), *text(attr), *text(obj), values, ctypes.byref(n), ctypes.byref(u),
-                        ctypes.byref(dim), ctypes.byref(ierr))
-        return list(values[: max(n.value, 0)]), n.value, u.value, dim.value, ierr.value
-
-    def ints(self, cls, attr, obj=" ", room=400):
-        values = (ctypes.c_int * room)(*([-7] * room))
-        n, ierr = ctypes.c_int(-1), ctypes.c_int(-1)
-        self.lib.PADATI(*text(cls), *text(attr), *text(obj), values, ctypes.byref(n), ctypes.byref(ierr))
-        return list(values[: max(n.value, 0)]), n.value, ierr.value
-
-    def texts(self, cls, attr, length, items=20, obj=" "):
-        area = ctypes.create_string_buffer(b"#" * (length * items), length * items)
-        lc, n, ierr = ctypes.c_int(-1), ctypes.c_int(-1), ctypes.c_int(-1)
-        self.lib.PADATC(*text(cls), *text(attr), *text(obj), area, length, ctypes.byref(lc), ctypes.byref(n),
-                        ctypes.byref(ierr))
-        raw = area.raw.decode("ascii")
-        found = [raw[k * length:(k + 1) * length] for k in range(max(min(n.value, items), 0))]
-        return found, lc.value, n.value, ierr.value
-
-    def label(self, idim, iset):
-        out = ctypes.create_string_buffer(30)
-        ierr = ctypes.c_int(-1)
-        self.lib.PAUOM1(ctypes.byref(ctypes.c_int(idim)), ctypes.byref(ctypes.c_int(iset)), ctypes.byref(ierr),
-                        out, 30)
-        return out.raw.decode("ascii").rstrip(), ierr.value
-
-    def close(self):
-        self.lib.PACLOS()
 
 
 class Client(unittest.TestCase):
@@ -250,6 +179,18 @@ class Client(unittest.TestCase):
         self.assertEqual(self.t.texts("TITLE", "Project", 12)[3], 1)
         numbers, n, ierr = self.t.ints("COMPS", "LibraryNumber")
         self.assertEqual((numbers, ierr), ([1, 2, 3, 4, 46, 49, 62], 0))
+
+    def test_checked_calls(self):
+        self.assertEqual(self.t.misc_checked(), (7, 4, 2))
+        self.assertEqual(self.t.text_values("COMPS", "IDS", 16), [c[0] for c in COMPONENTS])
+        mw, dim = self.t.real_values("COMPS", "MolWeight", 1)
+        self.assertValues(mw, [c[1] for c in COMPONENTS])
+        self.assertEqual(dim, 0)
+        with self.assertRaises(TarvexError) as e:
+            self.t.real_values("NOSUCH", "Temp", 1)
+        self.assertEqual(e.exception.status, 1)
+        with self.assertRaises(TarvexError):
+            self.t.int_values("COMPS", "MolWeight")
 
 
 if __name__ == "__main__":

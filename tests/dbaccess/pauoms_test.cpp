@@ -77,11 +77,12 @@ TEST_P(Labels, LongRatioNamesAreCutBeforePacking) {
   EXPECT_EQ(label(-2, 1), padded("1/ ABCDEFGHIJKLMNO"));
 }
 
-TEST_P(Labels, ClassesOutsideTheTablesGiveABlankLabelAndStatusZero) {
+// A class outside the tables has no label: status 1.
+TEST_P(Labels, ClassesOutsideTheTablesGiveABlankLabelAndStatusOne) {
   for (int idim : {51, 100051, -3, -1005, 999}) {
     int st = -1;
     EXPECT_EQ(label(idim, 1, &st), padded("")) << idim;
-    EXPECT_EQ(st, 0) << idim;
+    EXPECT_EQ(st, 1) << idim;
   }
 }
 
@@ -95,7 +96,7 @@ TEST_P(Labels, TheClientsUnitSetIsChecked) {
   // unit directory of the support file, and is blank without one.
   int st = -1;
   EXPECT_EQ(label(1, 13, &st), padded(GetParam() == UnitsFrom::kSupportFile ? "F" : ""));
-  EXPECT_EQ(st, 0);
+  EXPECT_EQ(st, GetParam() == UnitsFrom::kSupportFile ? 0 : 1);  // no name, no label
   EXPECT_EQ(label(1, 0, &st), padded("K"));
   EXPECT_EQ(st, 0);
 }

@@ -42,16 +42,7 @@ inline std::vector<REAL> real_tags(INTEGER d, INTEGER n) {
 // sectors 1..23 and one integer and one real sector; the connection list
 // (system sector 23) holds the given words as groups of three.
 inline UnitRecord unit_record(const std::vector<INTEGER>& connections = {}) {
-  UnitRecord r;
-  r.dps.push_back(unit_no_block());
-  r.vat.assign(8, 0);
-  for (int n = 1; n <= unb::kSysSectors; ++n) r.sys_word(n, 1) = 100 * n;
-  if (!connections.empty()) r.sys[23] = connections;
-  const INTEGER groups = static_cast<INTEGER>((connections.size() + 2) / 3);
-  unit_set_dims(r, 23, 3, groups);
-  r.int_word(1, 1) = 1;
-  r.real_item(1, 1) = 1.0;
-  return r;
+  return unit_data_record(connections);
 }
 
 // A unit entered with its data record.

@@ -142,15 +142,17 @@ TEST_F(IdealGas, ComponentWithoutCorrelationGetsZero) {
   EXPECT_TRUE(std::isfinite(h(1)) && std::isfinite(cp(1)));
 }
 
-// A company K-value method leaves the ideal-gas enthalpies to the company
-// hook, which answers nothing here: the vectors keep their contents.
-TEST_F(IdealGas, CompanyMethodKeepsTheVectors) {
+// A company K-value method has no ideal-gas enthalpies without its package:
+// the vectors are undefined, never the values of the earlier temperature.
+TEST_F(IdealGas, CompanyMethodGivesNoOldValues) {
   HIDEAL(1, 300.0, 101.325);
   const REAL h2 = h(2), cp2 = cp(2);
+  EXPECT_NE(h2, kUndefReal);
+  EXPECT_NE(cp2, kUndefReal);
   g_thm.k.code = 721;
   HIDEAL(1, 500.0, 101.325);
-  EXPECT_EQ(h(2), h2);
-  EXPECT_EQ(cp(2), cp2);
+  EXPECT_EQ(h(2), kUndefReal);
+  EXPECT_EQ(cp(2), kUndefReal);
 }
 
 // ---------------------------------------------------------------------------

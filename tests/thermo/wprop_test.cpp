@@ -202,12 +202,16 @@ TEST(Wprop, UnconvergedDensitySearchIsReported) {
   EXPECT_EQ(wprop(kWpVolume, kSimple, 646.15, 22000.0, kWpSteam).search, 0);
 }
 
+// Without the company package kinds 1-5 of the company methods have no
+// value (both results undefined, and WPROP says so); kind 6 asks nothing.
 TEST(Wprop, CompanyMethodsReturnNoValues) {
   for (INTEGER wmeth : {2, 3}) {
     for (INTEGER iprop = 1; iprop <= 6; ++iprop) {
       const Out o = wprop(iprop, wmeth, 373.15, 101.325, kWpSteam);
-      EXPECT_EQ(o.v, 0.0) << wmeth << " " << iprop;
-      EXPECT_EQ(o.d, 0.0) << wmeth << " " << iprop;
+      const REAL want = iprop <= 5 ? kUndefReal : 0.0;
+      EXPECT_EQ(o.v, want) << wmeth << " " << iprop;
+      EXPECT_EQ(o.d, want) << wmeth << " " << iprop;
+      EXPECT_EQ(g_wprop.company, iprop <= 5 ? kWpCompanyNoValue : 0) << wmeth << " " << iprop;
     }
   }
 }

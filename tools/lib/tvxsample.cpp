@@ -71,6 +71,26 @@ std::vector<REAL> gas_fractions() {
   return y;
 }
 
+// Stream numbers of the sample, in the order of its streams.
+constexpr INTEGER kFeedStream = 1, kGasStream = 2;
+constexpr INTEGER kSeparatorType = 10001;  // flash drum
+constexpr INTEGER kFlashResults = 109;     // record word locating the flash results
+constexpr INTEGER kFlashTemp = 4, kFlashPres = 8, kFlashDuty = 12;
+
+// The inlet separator V-100: one feed (FEED), three products from GAS on
+// (the first product holds the K-value stream), adiabatic at the products'
+// 303.15 K and 5950 kPa.
+UnitDef separator() {
+  UnitDef u = simple_unit("V-100", "INLET SEPARATOR", kSeparatorType);
+  UnitParts p;
+  p.set_real_at(kFlashResults, kFlashTemp, 303.15);
+  p.set_real_at(kFlashResults, kFlashPres, 5950.0);
+  p.set_real_at(kFlashResults, kFlashDuty, 0.0);
+  u.has_data = true;
+  u.data = unit_with_parts(unit_data_record({1, 0, kFeedStream, 3, 0, kGasStream}), p);
+  return u;
+}
+
 }  // namespace
 
 // Constants: molar mass, normal boiling point (for carbon dioxide the
@@ -167,10 +187,11 @@ DatabaseSpec sample_gas_plant(const std::string& support) {
       {"WATER", "SEPARATOR FREE WATER", 2, 1, 303.15, 5950.0, kWaterRate, kUndefReal, 0.0, 0.0, 1.0,
        pure, {}, {}},
   };
-  // The separator, and an exchanger whose stored results are already
-  // expanded (units digit 1 of slot-record word 10).
+  // The separator with its solved results, and an exchanger whose stored
+  // results are already expanded (units digit 1 of slot-record word 10),
+  // written without a data record.
   s.units = {
-      simple_unit("V-100", "INLET SEPARATOR", 10001),
+      separator(),
       simple_unit("E-100", "GAS COOLER", 20001, {{2, 1}, {10, 1}}),
   };
 

@@ -273,6 +273,20 @@ void unit_set_dims(UnitRecord& r, int sys, INTEGER dim1, INTEGER dim2) {
   r.sys_word(unb::kDimSector, unb::kDim2Word + sys) = dim2;
 }
 
+UnitRecord unit_data_record(const std::vector<INTEGER>& connections) {
+  constexpr int kConnections = 23;  // system sector of the connection list
+  UnitRecord r;
+  r.dps.push_back(unit_no_block());
+  r.vat.assign(8, 0);
+  for (int n = 1; n <= unb::kSysSectors; ++n) r.sys_word(n, 1) = 100 * n;
+  if (!connections.empty()) r.sys[kConnections] = connections;
+  const INTEGER groups = static_cast<INTEGER>((connections.size() + 2) / 3);
+  unit_set_dims(r, kConnections, 3, groups);
+  r.int_word(1, 1) = 1;
+  r.real_item(1, 1) = 1.0;
+  return r;
+}
+
 ColumnBefore column_before(const ColumnDef& c, std::size_t k) {
   ColumnBefore b;
   for (std::size_t i = 0; i < k && i < c.sections.size(); ++i) {

@@ -111,6 +111,12 @@ INTEGER unit_add(const UnitDef& u);
 // second dimension of system sector n.
 void unit_set_dims(UnitRecord& r, int sys, INTEGER dim1, INTEGER dim2);
 
+// A unit data record with a disk-pointer sector, a VAT sector, system
+// sectors 1..23 (word 1 of sector n holds 100 n) and one integer and one
+// real sector; the connection list (system sector 23) holds the given words
+// as groups of three: stream count, 0, first stream.
+UnitRecord unit_data_record(const std::vector<INTEGER>& connections = {});
+
 // ---- a rigorous column ----
 
 // The values the column builder stores in its column record: integer word w

@@ -1,0 +1,31 @@
+# What `cmake --install` puts under the prefix: the shared library (with its
+# SONAME), the client header, the message and support files of the work
+# directory (share/tarvex/), a CMake package (find_package(tarvex) gives
+# tarvex::tarvex) and a pkg-config file (tarvex.pc).
+include(CMakePackageConfigHelpers)
+
+set(TVX_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/tarvex)
+set(TVX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/tarvex)
+
+install(TARGETS tarvex EXPORT tarvexTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/include/tarvex.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${TVX_DATA_DIR}/tarvx.err ${TVX_DATA_DIR}/tarvx.sp1
+        DESTINATION ${TVX_INSTALL_DATADIR})
+
+install(EXPORT tarvexTargets NAMESPACE tarvex:: DESTINATION ${TVX_INSTALL_CMAKEDIR})
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/tarvexConfig.cmake.in
+                              ${CMAKE_BINARY_DIR}/tarvexConfig.cmake
+                              INSTALL_DESTINATION ${TVX_INSTALL_CMAKEDIR}
+                              PATH_VARS TVX_INSTALL_DATADIR)
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/tarvexConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/tarvexConfig.cmake ${CMAKE_BINARY_DIR}/tarvexConfigVersion.cmake
+        DESTINATION ${TVX_INSTALL_CMAKEDIR})
+
+# The .pc file finds its prefix from its own place, so the installed tree
+# may be moved.
+file(RELATIVE_PATH TVX_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" TVX_PC_TO_PREFIX "${TVX_PC_TO_PREFIX}")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/tarvex.pc.in ${CMAKE_BINARY_DIR}/tarvex.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/tarvex.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,47 @@
+# Installs the build tree BIN into a fresh prefix under WORK, builds the
+# example client of SRC/examples as an outside project against it, once
+# through find_package and once through pkg-config, and runs each on a copy
+# of the sample database with the installed work-directory files.
+# Run with: cmake -DSRC=... -DBIN=... -DWORK=... -P install_check.cmake
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "failed: ${ARGN}\n${out}\n${err}")
+  endif()
+  set(RUN_OUT "${out}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+set(prefix ${WORK}/prefix)
+run(${CMAKE_COMMAND} --install ${BIN} --prefix ${prefix})
+foreach(f include/tarvex.h share/tarvex/tarvx.err share/tarvex/tarvx.sp1)
+  if(NOT EXISTS ${prefix}/${f})
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+file(GLOB_RECURSE libs ${prefix}/*/libtarvex.so.0)
+if(NOT libs)
+  message(FATAL_ERROR "no libtarvex.so.0 (SONAME) under ${prefix}")
+endif()
+file(GLOB_RECURSE pcs ${prefix}/*/tarvex.pc)
+list(GET pcs 0 pc)
+get_filename_component(pcdir ${pc} DIRECTORY)
+
+foreach(how cmake pkgconfig)
+  set(b ${WORK}/client_${how})
+  if(how STREQUAL "cmake")
+    run(${CMAKE_COMMAND} -S ${SRC}/examples -B ${b} -DCMAKE_PREFIX_PATH=${prefix})
+  else()
+    run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pcdir}
+        ${CMAKE_COMMAND} -S ${SRC}/examples -B ${b} -DTVX_USE_PKGCONFIG=ON)
+  endif()
+  run(${CMAKE_COMMAND} --build ${b})
+  file(MAKE_DIRECTORY ${WORK}/db_${how})
+  file(GLOB sample ${BIN}/sample/gasplant.tx?)
+  file(COPY ${sample} DESTINATION ${WORK}/db_${how})
+  run(${b}/tvx_client ${WORK}/db_${how}/gasplant ${prefix}/share/tarvex/)
+  if(NOT RUN_OUT MATCHES "METHANE")
+    message(FATAL_ERROR "the ${how} client printed no components:\n${RUN_OUT}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})

@@ -1,0 +1,7 @@
+#include "company/cvmeth.hpp"
+
+namespace tvx {
+
+constinit BirchEntries g_pkg_mob;
+
+}  // namespace tvx

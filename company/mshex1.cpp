@@ -1,0 +1,7 @@
+#include "company/mshex1.hpp"
+
+namespace tvx {
+
+constinit CedarUtilEntries g_pkg_shl;
+
+}  // namespace tvx

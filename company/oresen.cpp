@@ -1,0 +1,7 @@
+#include "company/oresen.hpp"
+
+namespace tvx {
+
+constinit TyEntries g_pkg_ty;
+
+}  // namespace tvx

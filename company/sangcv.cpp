@@ -1,0 +1,7 @@
+#include "company/sangcv.hpp"
+
+namespace tvx {
+
+constinit SnEntries g_pkg_sn;
+
+}  // namespace tvx
