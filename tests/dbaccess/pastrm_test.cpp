@@ -348,8 +348,7 @@ TEST_F(PaFiles, NoStreamsToList) {
 }
 
 // Keywords whose property services are not built yet answer 0.0 with status
-// 1 (the entropies with the entropy service's own status), and leave no
-// stream behind.
+// 1 and leave no stream behind.
 // Streams with a record.
 INTEGER live_streams() {
   INTEGER n = 0;
@@ -384,9 +383,6 @@ TEST_F(PaStream, ComputedKeywordsWithoutTheirServices) {
       {"LiqSurfTension", "TAG", 1, 42},
       {"L1Fraction", "TAG-LLE", 1, 0},
       {"L2Fraction", "TAG-LLE", 1, 0},
-      {"TotalMolarEntropy", "TAG", kNotAvailable, 100029},
-      {"VapMolarEntropy", "TAG", kNotAvailable, 100029},
-      {"LiqMolarEntropy", "DRY-GAS", kNotAvailable, 100029},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keyword) + " of " + c.id);
@@ -409,6 +405,29 @@ TEST_F(PaStream, ComputedKeywordsWithoutTheirServices) {
   ask("VapCV", "TAG");
   EXPECT_EQ(g_head.cur(sr::kWork).stream(), PAISTR("TAG"));
   EXPECT_EQ(live_streams(), before);
+}
+
+// Entropies not stored in the stream are computed by the stream entropy
+// service: a finite value with status 0, and no stream left behind.
+TEST_F(PaStream, EntropiesNotStoredAreComputed) {
+  const INTEGER before = live_streams();
+  struct Case {
+    const char* keyword;
+    const char* id;
+  } cases[] = {
+      {"TotalMolarEntropy", "TAG"},
+      {"VapMolarEntropy", "TAG"},
+      {"LiqMolarEntropy", "DRY-GAS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keyword) + " of " + c.id);
+    const Answer a = ask(c.keyword, c.id, 1);
+    EXPECT_EQ(a.ierr, 0);
+    EXPECT_EQ(a.nval, 1);
+    EXPECT_EQ(a.idim, 100029);
+    EXPECT_TRUE(std::isfinite(a.r[0]));
+    EXPECT_EQ(live_streams(), before);
+  }
 }
 
 // The rows of the petroleum reader leave the kind real, so an integer query

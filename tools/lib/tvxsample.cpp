@@ -164,6 +164,9 @@ DatabaseSpec sample_gas_plant(const std::string& support) {
     pr.dir[slot] = 1;
   }
   pr.option[th::kSlotK] = th::kRouteEos;
+  // Entropies as ideal gas plus the equation of state's departure.
+  pr.option[th::kSlotSL] = 3;
+  pr.option[th::kSlotSV] = 3;
   pr.header[th::kHwWater] = kWater;
   s.method_sets = {pr};
   s.method_data = {peng_robinson_data(s.components, 1)};
