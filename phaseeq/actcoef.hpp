@@ -54,8 +54,8 @@ void T8WILS(AcArgs& a);
 void T8UNIQ(AcArgs& a);
 void T8VANL(AcArgs& a);
 void T8MARG(AcArgs& a);
-// Regular solution (codes 120, 406); Flory-Huggins codes 407, 513 answer
-// kNotAvailable (kernel not built); other codes leave the outputs alone.
+// Regular solution (codes 120, 406) and Flory-Huggins with interaction
+// parameters (407, 513); other codes leave the outputs alone.
 void T8REGU(AcArgs& a);
 
 // Shared driver steps. ac_cache_miss: true when the temperature cache of
@@ -92,5 +92,11 @@ void TLMARG(INTEGER& ier, REAL& sxlng, INTEGER ndim, INTEGER n, const REAL* x, R
 // adds the Flory-Huggins term. D (ndim == n) is n d ln gamma_i / d n_j.
 void TLREGU(INTEGER& ier, INTEGER ndim, INTEGER n, REAL t, const REAL* x, REAL* lng, REAL* dlngt,
             REAL* d, const REAL* delta, INTEGER option, const REAL* v);
+
+// Flory-Huggins kernel: V (m3/kmol), delta, chi_ij = a_ij + b_ij/T from the
+// upper triangles of a and b (undefined pairs from the solubility
+// parameters). D (ndim == n) is d ln gamma_i / d x_l at fixed other x.
+void TLFLOR(INTEGER& ier, INTEGER ndim, INTEGER n, REAL t, const REAL* x, REAL* lng, REAL* dlngt,
+            REAL* d, const REAL* v, const REAL* delta, const REAL* a, const REAL* b);
 
 }  // namespace tvx

@@ -31,7 +31,15 @@ struct Model {
   bool symmetric_d = false;
   bool exact_offdiag = true;  // Margules: off-diagonal D in the model's own short form
   bool consistent = true;     // multicomponent van Laar and Margules: Gibbs-Duhem for binaries only
+  bool scalars = true;        // G^E/RT and H^E/RT^2 returned (not by the Flory-Huggins driver)
 };
+
+// Flory-Huggins with interaction parameters through the regular-solution driver.
+void flory(AcArgs& a) {
+  a.code = 407;
+  T8REGU(a);
+}
+constexpr REAL kU = kUndefReal;
 
 // Evaluation at (x, T): ln gamma, d ln gamma/dT, D, G^E/RT, H^E/RT^2.
 struct Result {
@@ -103,6 +111,12 @@ std::vector<Model> models() {
        cat({colmajor({{0, 0.8, 1.5}, {0.6, 0, 0.4}, {1.9, 0.7, 0}}),
             colmajor({{0, 0.2, -0.3}, {0.1, 0, 0.15}, {0.25, -0.1, 0}})}),
        0, false, false, false, false},
+      // V (m3/kmol), delta, a, b (upper triangles; pair 1-3 from the solubility parameters).
+      {"Flory-Huggins", flory, 3,
+       cat({{0.1, 0.9, 0.05}, {9.0, 8.2, 11.5},
+            colmajor({{kU, 0.4, kU}, {kU, kU, 0.2}, {kU, kU, kU}}),
+            colmajor({{kU, 35.0, kU}, {kU, kU, kU}, {kU, kU, kU}})}),
+       0, false, false, true, true, false},
   };
 }
 
@@ -116,6 +130,7 @@ std::string label(const Model& m, const RVec& x, REAL t) {
 
 TEST(ActivityHarness, ExcessGibbsIsSumOfLnGamma) {
   for (const Model& m : models())
+    if (m.scalars)
     for (const RVec& x : kCompositions)
       for (REAL t : kTemps) {
         const Result r = eval(m, x, t);
@@ -131,7 +146,9 @@ TEST(ActivityHarness, TemperatureDerivativesMatchCentralDifferences) {
     for (const RVec& x : kCompositions)
       for (REAL t : kTemps) {
         const Result r = eval(m, x, t), up = eval(m, x, t + h), dn = eval(m, x, t - h);
-        EXPECT_NEAR(r.he, -(up.ge - dn.ge) / (2 * h), 1e-7) << label(m, x, t);
+        if (m.scalars) {
+          EXPECT_NEAR(r.he, -(up.ge - dn.ge) / (2 * h), 1e-7) << label(m, x, t);
+        }
         for (int i = 0; i < m.nc; ++i)
           EXPECT_NEAR(r.dlngt[i], (up.lng[i] - dn.lng[i]) / (2 * h), 1e-7)
               << label(m, x, t) << " i=" << i;
@@ -205,7 +222,9 @@ TEST(ActivityHarness, PureComponentIsIdeal) {
       x[i] = 1.0;
       const Result r = eval(m, x, 320);
       EXPECT_NEAR(r.lng[i], 0.0, 1e-13) << m.name << " pure " << i + 1;
-      EXPECT_NEAR(r.ge, 0.0, 1e-13) << m.name << " pure " << i + 1;
+      if (m.scalars) {
+        EXPECT_NEAR(r.ge, 0.0, 1e-13) << m.name << " pure " << i + 1;
+      }
     }
 }
 
@@ -561,7 +580,6 @@ TEST(RegularSolution, OtherCodesAndPressureRequest) {
   for (REAL v : r.lng) EXPECT_EQ(v, -7.0);
   EXPECT_EQ(r.ge, 0.0);
   EXPECT_EQ(r.he, 0.0);
-  EXPECT_EQ(Regu({407, 0, 6, cat({kV, kDelta})}).run({0.2, 0.3, 0.5}, 300).ier, kNotAvailable);
   ReportUnit rep(62);
   const INTEGER saved = g_sysunit.report;
   g_sysunit.report = rep.unit();
@@ -572,6 +590,47 @@ TEST(RegularSolution, OtherCodesAndPressureRequest) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind(" T8REGU : KTDERV = ", 0), 0u);
   EXPECT_NE(lines[0].find("1 OPTION NOT AVAILABLE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tvx
+
+namespace tvx {
+namespace {
+
+TEST(FloryHuggins, ClosedFormsAndDataSwitch) {
+  const REAL u = kUndefReal;
+  RVec lng(2), dlngt(2), d(4);
+  INTEGER ier = 3;
+  // Equal volumes, chi_12 = 0.5: ln g1 = 0.5 phi_2^2.
+  const RVec v = {0.05, 0.05}, delta = {8, 8}, a = {u, u, 0.5, u}, b = {u, u, u, u};
+  for (REAL x1 : {0.1, 0.5, 0.8}) {
+    const RVec x = {x1, 1 - x1};
+    TLFLOR(ier, 2, 2, 300, x.data(), lng.data(), dlngt.data(), d.data(), v.data(), delta.data(),
+           a.data(), b.data());
+    EXPECT_EQ(ier, 0);
+    EXPECT_NEAR(lng[0], 0.5 * (1 - x1) * (1 - x1), 1e-14);
+  }
+  // No pair data: the regular-solution form (Hildebrand plus Flory-Huggins).
+  const RVec v3 = {0.1, 0.9, 0.05}, d3 = {9.0, 8.2, 11.5}, x3 = {0.3, 0.2, 0.5};
+  const RVec none(9, u);
+  RVec l3(3), dl3(3), dd3(9);
+  TLFLOR(ier, 1, 3, 320, x3.data(), l3.data(), dl3.data(), dd3.data(), v3.data(), d3.data(),
+         none.data(), none.data());
+  REAL s = 0;
+  for (int j = 0; j < 3; ++j) s += x3[j] * 1000 * v3[j];
+  for (int i = 0; i < 3; ++i) {
+    const REAL fh = std::log(1000 * v3[i] / s) + 1 - 1000 * v3[i] / s;
+    EXPECT_NEAR(l3[i], hildebrand(v3, d3, x3, 320, i) + fh, 1e-12);
+  }
+  // One defined pair switches every pair to the chi form.
+  RVec one = none;
+  one[0 + 1 * 3] = 0.0;  // a_12 = 0, b_12 undefined (counts as 0)
+  RVec l4(3);
+  TLFLOR(ier, 1, 3, 320, x3.data(), l4.data(), dl3.data(), dd3.data(), v3.data(), d3.data(),
+         one.data(), none.data());
+  EXPECT_GT(std::fabs(l4[0] - l3[0]), 1e-6);
+  for (REAL g : l4) EXPECT_TRUE(std::isfinite(g));
 }
 
 }  // namespace
