@@ -231,6 +231,10 @@ void PAUNT1(Str attr, Str objid, PaInts ival, PaTexts cval, INTEGER& lcval, INTE
     ierr = 1;
     return;
   }
+  if (!uo_has_data(unit)) {
+    ierr = 1;
+    return;
+  }
   INTEGER status = 0;
   UOPLOD(unit, uo::kModePart, status);
   bound_keyword(attr, objid, unit, ival, cval, lcval, nval, itype, ierr);

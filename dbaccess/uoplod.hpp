@@ -76,6 +76,10 @@ extern UoWork g_uowrk;
 // outside -3..3 ends it with UNSEC's bad-code message and loads nothing.
 void UOPLOD(INTEGER unit, INTEGER mode, INTEGER& status);
 
+// The unit has a stored data record that UOPLOD can load. A query on a unit
+// without one answers "no value" instead of ending the run.
+bool uo_has_data(INTEGER unit);
+
 // Lays out the binding work area (g_un.bind_core, g_un.bind_len) for the work
 // descriptors of the record bound last and fills g_uowrk. The area only grows.
 void UOPWRK();

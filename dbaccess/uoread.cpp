@@ -204,6 +204,10 @@ void uo_read(const UoReader& r, const UoArgs& args) {
     a.ierr = 1;
     return;
   }
+  if (!uo_has_data(q.unit)) {
+    a.ierr = 1;
+    return;
+  }
   UOPLOD(q.unit, r.mode, q.status);
   a.lcval = pa::kNumLen;
   a.nval = 1;
