@@ -57,8 +57,10 @@ TEST_F(Damaged, BuilderSeedsOpenQueryAndCloseNormally) {
 }
 
 TEST_F(Damaged, KeptCorpusInputsEndAsAccepted) {
-  const fs::path corpus = fs::path(TVX_SOURCE_DIR) / "tests/fuzz/corpus";
-  int n = 0;
+  // TVX_FUZZ_CORPUS names another folder of inputs to replay the same way.
+  const char* other = std::getenv("TVX_FUZZ_CORPUS");
+  const fs::path corpus = other ? fs::path(other) : fs::path(TVX_SOURCE_DIR) / "tests/fuzz/corpus";
+  int n = 0, aborted = 0;
   for (const auto& e : fs::directory_iterator(corpus)) {
     if (!e.is_regular_file() || e.path().filename().string().front() == '.') continue;
     std::ifstream in(e.path(), std::ios::binary);
@@ -66,8 +68,10 @@ TEST_F(Damaged, KeptCorpusInputsEndAsAccepted) {
     const Outcome o = run(input);
     EXPECT_TRUE(o.accepted()) << e.path().filename() << ": " << describe(o);
     ++n;
+    aborted += o.status == kAbortStatus;
   }
   EXPECT_GT(n, 0);
+  std::printf("replayed %d inputs: %d ended normally, %d with the abort\n", n, n - aborted, aborted);
 }
 
 // The (address, length) pairs of the correlation data blocks the open's
