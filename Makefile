@@ -4,7 +4,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN = -G Ninja
 
-.PHONY: all deps deps-core release asan demo test test-release test-asan bench clean
+.PHONY: all deps deps-core release asan demo test test-release test-asan bench fuzz clean
 
 all: release
 
@@ -56,6 +56,23 @@ test: test-release test-asan
 
 bench: release
 	for b in $(BUILD)/release/bench_*; do $$b --benchmark_min_time=0.2; done
+
+# The corrupted-file fuzzer (clang, libFuzzer, address and undefined
+# sanitizers) for FUZZ_TIME seconds, from the builder's seed inputs and the
+# kept corpus. Inputs that fail are written to $(BUILD)/fuzz/crashes/; keep
+# them small and add them to tests/fuzz/corpus/ with the fix.
+FUZZ_TIME ?= 120
+fuzz: deps
+	@command -v clang++ >/dev/null 2>&1 || { SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
+	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y clang; }
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTVX_SANITIZE=ON -DTVX_FUZZ=ON -DTVX_BENCH=OFF
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_open mkseed
+	mkdir -p $(BUILD)/fuzz/seeds $(BUILD)/fuzz/work $(BUILD)/fuzz/crashes
+	$(BUILD)/fuzz/mkseed $(BUILD)/fuzz/data/tarvx.sp $(BUILD)/fuzz/seeds
+	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/fuzz/fuzz_open -max_total_time=$(FUZZ_TIME) -timeout=60 \
+	  -rss_limit_mb=4096 -artifact_prefix=$(BUILD)/fuzz/crashes/ -print_final_stats=1 \
+	  $(BUILD)/fuzz/work $(BUILD)/fuzz/seeds tests/fuzz/corpus
 
 clean:
 	rm -rf $(BUILD)

@@ -100,6 +100,17 @@ void FILEIO(INTEGER iopt, INTEGER* buf, INTEGER lendat, INTEGER lentot, INTEGER&
   }
 }
 
+void fi_check_extent(INTEGER iblk, INTEGER nwords) {
+  if (nwords < 1) FIABRT(15, "FILEIO", " ", kFiRead, nwords, nwords, iblk);
+  INTEGER inew = 0, iucode = 0, iu = 0, blk = iblk;
+  FICHEK(kFiRead, nwords, blk, inew, iucode, iu);
+  FiUnitSlot& s = g_fi.u(iu);
+  if (s.state != kFiOpen) FIUO(iu);
+  const long long rec = iblk % kFiAddrUnit;
+  const long long bytes = ((rec - 1) * s.recl + nwords) * static_cast<long long>(sizeof(INTEGER));
+  if (bytes > funit_size(s.lun)) FIABRT(2, "FILEIO", " ", iblk);
+}
+
 void FILPRT(INTEGER iopt, INTEGER* buf, INTEGER lendat, INTEGER lenuse, INTEGER lentot,
             INTEGER iblk, INTEGER ispos) {
   StatCall stat(kFiStatPartial);

@@ -33,6 +33,11 @@ void fi_cache_clear();
 // words in the output group and returns its address in iblk.
 void FILEIO(INTEGER iopt, INTEGER* buf, INTEGER lendat, INTEGER lentot, INTEGER& iblk);
 
+// Ends the run with the layer's abort unless the nwords words of the block
+// at iblk lie inside its file. Callers that size an arena area or a buffer
+// from a stored length check it here before they take the space.
+void fi_check_extent(INTEGER iblk, INTEGER nwords);
+
 // Partial transfer of lendat words at word ispos of the stored block iblk:
 // iopt 1 reads, iopt 2 writes (into the output group). lenuse is the number
 // of the block's words that hold data, lentot its space in words. A read

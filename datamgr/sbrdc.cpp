@@ -93,6 +93,7 @@ void SBRDC(INTEGER& len, INTEGER& icore, const INTEGER* dp, INTEGER& istat) {
   if (istat != 0) return;
   const INTEGER need = ptr(dp::kTotal);
   if (icore == kUnassigned) {
+    fi_check_extent(ptr(dp::kAddress), need);
     const INTEGER area = ICMGTI(need, 10);
     if (area == 0) {
       ERAINT("REQUIRE", need);

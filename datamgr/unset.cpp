@@ -201,6 +201,7 @@ void load(INTEGER code, INTEGER unit, INTEGER sector, INTEGER* dp) {
 
   UnClass& c = g_un;
   if (c.work_len < n) {
+    fi_check_extent(ptr(dp::kAddress), n);
     if (c.work_core != kUnassigned) CMFREI(c.work_core);
     c.work_core = ICMGTI(n, 0);
     c.work_len = n;

@@ -78,6 +78,7 @@ void XUHTR1(INTEGER unit, INTEGER& position, const INTEGER* name, INTEGER select
   if (total >= 1 && addr != kNone)
     SBDLOC(total, addr, sb::kInt, selector == 1 ? kNameSector : kOtherNameSector, ierr, len, off);
   if (total >= 1 && addr != kNone && ierr == 0 && len >= kNameWords) {
+    fi_check_extent(addr, total);
     std::vector<INTEGER> list(static_cast<std::size_t>(len));
     FILPRT(kFiRead, list.data(), len, total, total, addr, off + 1);
     FChar<kNameLen> want, entry;

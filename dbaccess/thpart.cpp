@@ -9,9 +9,11 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
+#include "dbaccess/padata.hpp"
 #include "dbaccess/tholds.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
+#include "runtime/erabrt.hpp"
 #include "runtime/isceos.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hideal.hpp"
@@ -79,6 +81,13 @@ bool polymer_set(INTEGER iset, INTEGER c1, INTEGER c2) {
 // Lengths the current set asks for, raised into the block.
 void set_lengths(INTEGER iset, INTEGER& lvl) {
   const Wide nv = g_co.nv(), nl = g_co.nl();
+  // The counts come from the file and size the work areas: a count beyond
+  // what the engine's tables hold is a damaged record.
+  if (nv < 0 || nv > pa::kMaxComps || nl < 0 || nl > pa::kMaxComps) {
+    ERAINT("NV", g_co.nv());
+    ERAINT("NL", g_co.nl());
+    ERABRT("TH", "THPART", " ", "COMPONENT COUNT INVALID");
+  }
   const INTEGER c1 = cm_geti(th_iword(th::kSecCode, th::kSlotK));
   const INTEGER c2 = cm_geti(th_iword(th::kSecCode, th::kSlotK2));
   const INTEGER c7 = cm_geti(th_iword(th::kSecCode, th::kSlotHV));

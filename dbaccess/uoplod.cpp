@@ -8,6 +8,7 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/unset.hpp"
+#include "runtime/erabrt.hpp"
 #include "runtime/errreg.hpp"
 
 namespace tvx {
@@ -160,7 +161,13 @@ void UOPWRK() {
     if (kind == uo::kReal || kind == uo::kDbl) size += 2 * i64{len};
     if (kind == uo::kBound) bound5 = std::max<i64>(bound5, len);
   }
-  const i64 need = std::min<i64>(std::max(size + uo::kWorkSpare, bound5), cm::kWordLimit);
+  const i64 need = std::max(size + uo::kWorkSpare, bound5);
+  // The item lengths come from the file: an area beyond the arena's own
+  // size is a damaged descriptor, refused before it takes any memory.
+  if (need > cm::kMaxSize) {
+    ERAINT("REQUIRE", static_cast<INTEGER>(std::min<i64>(need, cm::kWordLimit)));
+    ERABRT("UO", "UOPWRK", " ", "WORK AREA LENGTH INVALID");
+  }
 
   UnClass& c = g_un;
   if (c.bind_len < need) {

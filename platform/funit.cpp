@@ -370,4 +370,9 @@ int funit_recl(int unit) {
   return s && s->f ? s->recl : 0;
 }
 
+long long funit_size(int unit) {
+  const FuSlot* s = slot_of(unit);
+  return s && s->f && s->access == FuAccess::Direct ? s->size : -1;
+}
+
 }  // namespace tvx

@@ -88,5 +88,6 @@ bool funit_opened(int unit);    // the unit is connected
 int funit_number(Str path);     // unit connected to that file, -1 for none
 Str funit_name(int unit);       // name of the unit's file; empty when not connected or scratch
 int funit_recl(int unit);       // record length of a direct unit, 0 otherwise
+long long funit_size(int unit); // bytes in a direct unit's file, -1 otherwise
 
 }  // namespace tvx

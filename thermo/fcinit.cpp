@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/fileio.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/fbibeg.hpp"
@@ -148,6 +149,7 @@ void load_component_data() {
   if (addr == kNone) return;
   const INTEGER len = cm_geti(th_dword(th::kDpCompData, 1, dp::kTotal));
   ThSets& h = g_ths;
+  fi_check_extent(addr, len);
   if (h.comp_core == kUnassigned || h.comp_len < len) {
     // A longer block gets a new area. The old one is left in place: the
     // descriptor may still point into it for sectors the new block lacks.

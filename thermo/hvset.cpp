@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/fileio.hpp"
 #include "datamgr/sbrdc.hpp"
 #include "datamgr/sbsetc.hpp"
 #include "runtime/erabrt.hpp"
@@ -16,6 +17,14 @@ void mdc_forget() { g_mdc = MethodDataCache{}; }
 
 void mdc_take_buffers() {
   MethodDataCache& c = g_mdc;
+  // The sizes come from the file: one beyond the arena's own size is a
+  // damaged record, refused before it takes (and fills) any memory.
+  for (int w : mdc::kSizeWords) {
+    if (c.sz(w) >= 0 && c.sz(w) <= cm::kMaxSize) continue;
+    ERAINT("WORD", w);
+    ERAINT("SIZE", c.sz(w));
+    ERABRT("TH", "MDTAKE", " ", "METHOD DATA CACHE SIZE INVALID");
+  }
   for (int w : mdc::kRealBuffers) c.ci(w) = ICMGTR(std::max(c.sz(w), INTEGER{1}), 0);
   c.ci(mdc::kIntWork) = ICMGTI(std::max(c.sz(mdc::kIntWork), INTEGER{1}), 0);
 }
@@ -57,6 +66,7 @@ void mdc_load(int slot, INTEGER addr, INTEGER len, bool empty_on_none) {
       ERAINT("LENGTH", len);
       ERABRT("TH", "MDLOAD", " ", "METHOD DATA BLOCK LENGTH INVALID");
     }
+    fi_check_extent(addr, len);
     fit_buffer(len);
     c.res_addr = addr;
     c.res_len = len;

@@ -27,6 +27,7 @@ inline constexpr int kMethodWork = 13;  // method work area (REAL)
 inline constexpr int kIntWork = 14;     // integer thermodynamic work area (INTEGER)
 // Words whose buffers the case open takes: the real ones, then the integer one.
 inline constexpr int kRealBuffers[5] = {kSpare, kCorr, kRealWork, kMethodData, kMethodWork};
+inline constexpr int kSizeWords[6] = {kSpare, kCorr, kRealWork, kMethodData, kMethodWork, kIntWork};
 }  // namespace mdc
 
 struct MethodDataCache {

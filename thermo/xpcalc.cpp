@@ -224,6 +224,7 @@ void XPSET(INTEGER ixptyp, INTEGER nxpset, INTEGER, INTEGER& found) {
     ERAINT("LENGTH", len);
     bad_set("XPSET", ixptyp, nxpset, 0);
   }
+  fi_check_extent(addr, len);
   MethodDataCache& c = g_mdc;
   const INTEGER reals = len / 2 + 1;
   INTEGER& buf = c.ci(mdc::kCorr);

@@ -48,25 +48,7 @@ inline std::string work_dir() { return std::string(TVX_DATA_DIR) + "/"; }
 
 // A small database: three of the sample's components, one method set, two
 // streams, no units, solved and complete.
-inline DatabaseSpec small_spec() {
-  DatabaseSpec s = sample_gas_plant(support_stem());
-  const std::vector<BuildComponent>& all = sample_components();
-  s.components = {all[0], all[1], all[6]};
-  s.problem_water = 3;
-  s.method_sets[0].header[th::kHwWater] = 3;
-  s.method_data = {peng_robinson_data(s.components, 1)};
-  for (BuildCorrSet& c : s.correlations) c.entries.resize(3);
-  s.correlations[0].entries[2].comp = 3;
-  s.correlations[0].entries[2].c = {0.0, 33363.0, 26790.0, 2610.5, 8896.0, 1169.0};
-  s.streams = {
-      {"FEED", "FEED GAS", 2, 1, 300.0, 5000.0, 100.0, kUndefReal, 1.0, 0.0, 0.0,
-       {0.9, 0.08, 0.02}, {0.9, 0.08, 0.02}, {}},
-      {"PRODUCT", "PRODUCT GAS", 2, 1, 280.0, 4900.0, 98.0, kUndefReal, 1.0, 0.0, 0.0,
-       {0.918, 0.081, 0.001}, {0.918, 0.081, 0.001}, {}},
-  };
-  s.units.clear();
-  return s;
-}
+inline DatabaseSpec small_spec() { return small_gas_plant(support_stem()); }
 
 // The bytes of the three files of a database.
 inline std::vector<std::string> file_bytes(const std::string& stem) {

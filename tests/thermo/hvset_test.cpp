@@ -150,5 +150,13 @@ TEST_F(MethodCache, BlockLengthBelowAHeaderEndsTheRun) {
   EXPECT_ABORT(HVSET(), "METHOD DATA BLOCK LENGTH INVALID");
 }
 
+// A stored length running past the end of the file ends the load before the
+// buffer is grown to it (it would take and fill 800 MB here).
+TEST_F(MethodCache, BlockLengthBeyondTheFileEndsTheRunBeforeTheBufferGrows) {
+  make_current(1);
+  g_thm.hv.len = 200000000;
+  EXPECT_ABORT(HVSET(), "ATTEMPT TO READ NON-EXISTENT BLOCK");
+}
+
 }  // namespace
 }  // namespace tvx::fitest

@@ -24,4 +24,8 @@ BuildMethodData peng_robinson_data(const std::vector<BuildComponent>& comps, INT
 // of `support` (its stem, without the unit digit).
 DatabaseSpec sample_gas_plant(const std::string& support);
 
+// A small database: three of the sample's components, one method set, two
+// streams, no units, solved and complete.
+DatabaseSpec small_gas_plant(const std::string& support);
+
 }  // namespace tvx

@@ -1,0 +1,180 @@
+// The corrupted-file run: an input unpacked into the three files of a
+// database, opened with the installed message and support files, counted,
+// queried through every class keyword with every attribute keyword of the
+// class's reader for every identifier, and closed. Each run happens in a
+// child process: the layer's abort (exit status 15) is an accepted end; a
+// signal, a sanitizer report (any other status), a hang or a memory peak
+// above the bound is a fault.
+#pragma once
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dbaccess/padata.hpp"
+#include "include/tarvex.h"
+#include "tools/lib/tvxfuzz.hpp"
+
+namespace tvx::fuzz {
+
+inline constexpr int kAbortStatus = 15;      // the layer's stop code for a damaged file
+inline constexpr long kPeakBoundKb = 256 * 1024;
+inline constexpr unsigned kTimeoutSeconds = 20;
+
+inline std::string read_text(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Keywords a class answers: the quoted words of the source file that
+// defines its reader, found once. A reader added to the class table, or an
+// attribute added to a reader's table, joins the run without a change here.
+inline const std::vector<std::string>& class_keywords(const std::string& cls) {
+  static std::map<std::string, std::vector<std::string>> by_class = [] {
+    std::map<std::string, std::vector<std::string>> m;
+    const std::filesystem::path dir = std::filesystem::path(TVX_SOURCE_DIR) / "dbaccess";
+    std::map<std::string, std::string> sources;  // reader name -> its file's text
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (e.path().extension() == ".cpp") sources[e.path().string()] = read_text(e.path());
+    const std::regex entry(R"re(\{"(\w+)",\s*(\w+)\})re"), word(R"re("([A-Za-z][A-Za-z0-9]*)")re");
+    for (const PaClass& c : kPaClasses) m[c.keyword];
+    for (const auto& [path, text] : sources) {
+      for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it) {
+        const std::string cls = (*it)[1], reader = (*it)[2];
+        if (!m.count(cls) || reader == "nullptr") continue;
+        for (const auto& [p2, t2] : sources) {
+          if (t2.find("void " + reader + "(") == std::string::npos) continue;
+          std::set<std::string> words;
+          for (std::sregex_iterator w(t2.begin(), t2.end(), word), e2; w != e2; ++w) words.insert((*w)[1]);
+          m[cls].assign(words.begin(), words.end());
+        }
+      }
+    }
+    return m;
+  }();
+  return by_class[cls];
+}
+
+// The identifiers the query tables hold for a class, and a blank one.
+inline std::vector<std::string> identifiers(const std::string& cls) {
+  const QueryIndex& q = g_paidx;
+  std::vector<std::string> ids = {" "};
+  if (cls == "TITLE") return ids;
+  if (cls == "COMPS") {
+    for (int i = 1; i <= std::min(q.ncomp, pa::kMaxComps); ++i)
+      ids.emplace_back(q.comp_name[static_cast<std::size_t>(i - 1)].view());
+  } else if (cls == "STREAM") {
+    for (int k = 1; k <= std::min(q.nstrm, pa::kMaxStreams); ++k)
+      ids.emplace_back(q.strm_id[static_cast<std::size_t>(k - 1)].view());
+  } else {
+    for (int k = 1; k <= std::min(q.nunit, pa::kMaxUnits); ++k)
+      ids.emplace_back(q.unit_id[static_cast<std::size_t>(k - 1)].view());
+  }
+  return ids;
+}
+
+// One query in each value kind; the answers are not judged, only that the
+// query returns.
+inline void query(const std::string& cls, const std::string& attr, const std::string& id) {
+  static std::vector<float> rv(pa::kMaxValues);
+  static std::vector<int> iv(pa::kMaxValues);
+  static std::string cv(static_cast<std::size_t>(pa::kMaxValues) * pa::kDescLen, ' ');
+  const int cl = static_cast<int>(cls.size()), al = static_cast<int>(attr.size()),
+            il = static_cast<int>(id.size());
+  static const bool verbose = std::getenv("TVX_FUZZ_VERBOSE") != nullptr;
+  if (verbose) std::fprintf(stderr, "query %s %s '%s'\n", cls.c_str(), attr.c_str(), id.c_str());
+  int n = 0, iuom = 5, idim = 0, lc = 0, ierr = 0;
+  ::PADATR(cls.data(), cl, attr.data(), al, id.data(), il, rv.data(), &n, &iuom, &idim, &ierr);
+  ::PADATI(cls.data(), cl, attr.data(), al, id.data(), il, iv.data(), &n, &ierr);
+  ::PADATC(cls.data(), cl, attr.data(), al, id.data(), il, cv.data(), pa::kDescLen, &lc, &n, &ierr);
+}
+
+// Open, count, every query, close.
+inline void open_and_query(const std::string& stem) {
+  const std::string work = std::string(TVX_DATA_DIR) + "/";
+  int iout = -5, ierr = 0;
+  ::PAOPEN(stem.data(), static_cast<int>(stem.size()), work.data(), static_cast<int>(work.size()),
+           &iout, &ierr);
+  if (ierr != 0) return;
+  int nc = 0, ns = 0, nu = 0;
+  ::PAMISC(&nc, &ns, &nu, &ierr);
+  int isol = 0;
+  ::DBMISC(&isol, &ns, &nc, &nu);
+  for (const PaClass& c : kPaClasses) {
+    const std::vector<std::string> ids = identifiers(c.keyword);
+    for (const std::string& attr : class_keywords(c.keyword))
+      for (const std::string& id : ids) query(c.keyword, attr, id);
+  }
+  ::PACLOS();
+}
+
+// How a child run ended.
+struct Outcome {
+  bool exited = false;
+  int status = -1;     // exit status, when exited
+  int signal = 0;      // ending signal, else 0 (SIGALRM: the time bound)
+  long peak_kb = 0;    // the child's peak resident size above the parent's at the fork
+  bool accepted(long bound_kb = kPeakBoundKb) const {
+    return exited && (status == 0 || status == kAbortStatus) && peak_kb <= bound_kb;
+  }
+};
+
+inline long resident_kb() {
+  std::ifstream in("/proc/self/statm");
+  long pages = 0, resident = 0;
+  in >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Runs body in a child with the time bound; its standard output is dropped
+// unless TVX_FUZZ_VERBOSE is set.
+template <class Body>
+Outcome run_child(Body&& body, unsigned timeout = kTimeoutSeconds) {
+  std::fflush(nullptr);
+  const long base = resident_kb();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(timeout);
+    if (!std::getenv("TVX_FUZZ_VERBOSE") && std::freopen("/dev/null", "w", stdout) == nullptr)
+      std::_Exit(3);
+    body();
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
+  Outcome o;
+  int st = 0;
+  rusage ru{};
+  if (pid < 0 || wait4(pid, &st, 0, &ru) != pid) return o;
+  o.exited = WIFEXITED(st);
+  o.status = o.exited ? WEXITSTATUS(st) : -1;
+  o.signal = WIFSIGNALED(st) ? WTERMSIG(st) : 0;
+  o.peak_kb = std::max(0L, ru.ru_maxrss - base);
+  return o;
+}
+
+// One input: unpacked into a fresh folder, run in a child, folder removed.
+inline Outcome run_input(const std::uint8_t* data, std::size_t size) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "tvx_fuzz_XXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr) return {};
+  const std::string stem = tmpl + "/db";
+  const Outcome o = run_child([&] {
+    unpack_database(data, size, stem);
+    open_and_query(stem);
+  });
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
+  return o;
+}
+
+}  // namespace tvx::fuzz
