@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "datamgr/fbibeg.hpp"
+#include "datamgr/dsconst.hpp"
 #include "datamgr/fiinit.hpp"
 #include "datamgr/sbsetc.hpp"
 #include "dbaccess/comrd.hpp"
@@ -298,8 +299,8 @@ enum class Shape { Sectored, Index, Paged, FlatInt, FlatSgl, FlatChr };
 // One pointer of a data-set header. Sectored: at least a integer, b real and
 // c single sectors, and the first integer and first single sectors at least
 // d and e items long. Index: pointer length a, name length b, data words c,
-// page length d. Paged: element type a, entry length b (0: any), page length
-// c, maximum pages d.
+// page length d, maximum pages e. Paged: element type a, entry length b (0:
+// any), page length c, maximum pages d. Flat: a items (0: any).
 struct PtrRule {
   int ptr;
   Shape shape;
@@ -309,15 +310,15 @@ struct PtrRule {
 
 struct SetRule {
   const char* name;
-  INTEGER nint, npnt;  // header integers and disk pointers
+  DsCounts head;  // header integers, reals, disk pointers, characters
   std::vector<PtrRule> ptrs;
 };
 
 PtrRule sectored(int k, INTEGER ints = 0, INTEGER reals = 0, bool may_be_empty = false) {
   return {k, Shape::Sectored, may_be_empty, ints, reals};
 }
-PtrRule index(int k, INTEGER namelen, INTEGER data, INTEGER page) {
-  return {k, Shape::Index, false, 6, namelen, data, page};
+PtrRule index(int k, INTEGER namelen, INTEGER data, INTEGER page, INTEGER pages) {
+  return {k, Shape::Index, false, 6, namelen, data, page, pages};
 }
 PtrRule paged(int k, INTEGER type, INTEGER entlen, INTEGER page, INTEGER pages) {
   return {k, Shape::Paged, false, type, entlen, page, pages};
@@ -326,28 +327,41 @@ PtrRule paged(int k, INTEGER type, INTEGER entlen, INTEGER page, INTEGER pages) 
 // Data sets of a problem master block.
 const std::vector<SetRule>& problem_sets() {
   static const std::vector<SetRule> t = {
-      {"GOM", 0, 1, {index(1, 20, 1, 100)}},
-      {"DM2", 0, 9,
+      {"GOM", {0, 0, 1, 0}, {index(1, 20, 1, 100, 2)}},
+      {"DM2", {0, 0, 9, 0},
        {{1, Shape::FlatSgl, false}, {2, Shape::FlatSgl, false}, {3, Shape::FlatInt, false},
         {4, Shape::FlatChr, false}, {5, Shape::FlatChr, false},
         {6, Shape::Sectored, false, 1, 0, 1, 15, 12},
         // Blocks 7-9 are carried unchanged; their content is not described.
         sectored(7, 0, 0, true), sectored(8, 0, 0, true), sectored(9, 0, 0, true)}},
-      {"TH", 10, 3, {sectored(1, 1, 1), index(2, 12, 1, 20), paged(3, sb::kTypeInt, 7, 20, 3)}},
-      {"BP", 1, 2, {index(1, 12, 0, 10), sectored(2, 2, 2)}},
-      {"CO", 0, 15,
+      {"TH", {10, 0, 3, 0}, {sectored(1, 1, 1), index(2, 12, 1, 20, 5), paged(3, sb::kTypeInt, 7, 20, 3)}},
+      {"BP", {1, 0, 2, 12}, {index(1, 12, 0, 10, 2), sectored(2, 2, 2)}},
+      {"CO", {0, 0, 15, 0},
        {sectored(1, 27, 45), sectored(2, 3, 17), sectored(3, 2), sectored(4, 0, 1, true),
-        index(5, 16, 3, 50), index(6, 16, 3, 50), index(7, 16, 2, 50), sectored(8), sectored(9),
+        index(5, 16, 3, 50, 3), index(6, 16, 3, 50, 3), index(7, 16, 2, 50, 3),
+        // Special-property blocks: six integer sectors, the first of 3 words.
+        {8, Shape::Sectored, false, 6, 0, 0, 3}, {9, Shape::Sectored, false, 6, 0, 0, 3},
         paged(10, sb::kTypeChar, 96, 50, 3), paged(11, sb::kTypeChar, 96, 50, 3),
         paged(12, sb::kTypeChar, 96, 50, 3),
         // Blocks 14 and 15 are read when present; their content is not described.
         sectored(13), sectored(14, 0, 0, true), sectored(15, 0, 0, true)}},
-      {"NC", 1, 1, {index(1, 12, 1, 20)}},
-      {"RG", 0, 2, {index(1, 12, 0, 10), index(2, 12, 0, 10)}},
-      {"PR", 0, 2, {index(1, 12, 1, 20), sectored(2, 0, 0, true)}},
-      {"GLOBAL", 100, 0, {}},
-      {"OLD", 100, 0, {}},
-      {"CASE", 0, 1, {index(1, 12, 0, 20)}},
+      {"NC", {1, 0, 1, 0}, {index(1, 12, 1, 20, 5)}},
+      {"RG", {0, 0, 2, 0}, {index(1, 12, 0, 10, 1), index(2, 12, 0, 10, 1)}},
+      // The process record: its index layout is this library's own; a database
+      // without a process record holds no sectored block.
+      {"PR", {0, 0, 2, 0}, {index(1, 12, 1, 20, 5), sectored(2, 0, 0, true)}},
+      {"GCL", {30, 2, 0, 0}, {}},
+      {"GDB", {20, 0, 0, 0}, {}},
+      {"GDP", {200, 0, 0, 0}, {}},
+      {"GPR", {80, 6, 0, 24}, {}},
+      {"GSC", {8, 4, 0, 24}, {}},
+      {"GTI", {2, 0, 0, 1600}, {}},
+      {"GTO", {0, 28, 0, 0}, {}},
+      {"GLOBAL", {100, 0, 0, 0}, {}},
+      // The problem directory, the case index and the header counts of TH
+      // are this library's own layouts (the format leaves them open).
+      {"OLD", {100, 0, 0, 0}, {}},
+      {"CASE", {0, 0, 1, 0}, {index(1, 12, 0, 20, 1)}},
   };
   return t;
 }
@@ -357,16 +371,16 @@ const std::vector<SetRule>& problem_sets() {
 // checked only when they exist.
 const std::vector<SetRule>& case_sets() {
   static const std::vector<SetRule> t = {
-      {"CS", 0, 1, {sectored(1, 5, 3, true)}},
-      {"LP", 1, 2, {sectored(1, 3, 2, true), index(2, 12, 1, 20)}},
-      {"RW", 0, 1, {{1, Shape::FlatInt, false, 163}}},
-      {"RX", 1, 2, {index(1, 12, 1, 10), index(2, 24, 4, 20)}},
-      {"SQ", 0, 3, {sectored(1, 5, 0, true), sectored(2, 0, 0, true), sectored(3, 8, 0, true)}},
-      {"SR", 23, 1, {index(1, 12, 1, 2000)}},
-      {"UN", 100, 3,
-       {index(1, 12, 2, 20), paged(2, sb::kTypePointer, 0, 20, 5), paged(3, sb::kTypeChar, 40, 20, 5)}},
-      {"VS", 1, 1, {index(1, 12, 1, 20)}},
-      {"OLD", 20, 0, {}},
+      {"CS", {0, 0, 1, 0}, {sectored(1, 5, 3, true)}},
+      {"LP", {1, 0, 2, 0}, {sectored(1, 3, 2, true), index(2, 12, 1, 20, 2)}},
+      {"RW", {0, 0, 1, 0}, {{1, Shape::FlatInt, false, 163}}},
+      {"RX", {1, 0, 2, 0}, {index(1, 12, 1, 10, 1), index(2, 24, 4, 20, 2)}},
+      {"SQ", {0, 0, 3, 0}, {sectored(1, 5, 0, true), sectored(2, 0, 0, true), sectored(3, 8, 0, true)}},
+      {"SR", {23, 0, 1, 0}, {index(1, 12, 1, 2000, 1)}},
+      {"UN", {100, 0, 3, 0},
+       {index(1, 12, 2, 20, 5), paged(2, sb::kTypePointer, 0, 20, 5), paged(3, sb::kTypeChar, 40, 20, 5)}},
+      {"VS", {1, 0, 1, 0}, {index(1, 12, 1, 20, 5)}},
+      {"OLD", {20, 0, 0, 0}, {}},
   };
   return t;
 }
@@ -418,6 +432,7 @@ struct FormatCheck {
         expect(set, p.ptr, "name length", desc(im, fbc::kNameLen), p.b);
         if (desc(im, fbc::kDataLen) != p.c) expect(set, p.ptr, "data words", desc(im, fbc::kDataLen), p.c);
         expect(set, p.ptr, "page length", desc(im, fbc::kPageLen), p.d);
+        expect(set, p.ptr, "maximum pages", desc(im, fbc::kMaxPages), p.e);
         return;
       case Shape::Paged:
         expect(set, p.ptr, "block type", type, sb::kTypePaged);
@@ -457,11 +472,22 @@ struct FormatCheck {
       problem(rule.name, 0, "header is not a shortcut block");
       return;
     }
-    if (im.count(sb::kInt, 1) != rule.nint) expect(rule.name, 0, "header integers", im.count(sb::kInt, 1), rule.nint);
-    if (im.count(sb::kDP, 1) != rule.npnt) {
-      expect(rule.name, 0, "header pointers", im.count(sb::kDP, 1), rule.npnt);
-      return;
-    }
+    // A header without characters carries a 4-character scratch field.
+    const INTEGER cwords = (std::max<INTEGER>(rule.head.nchar, 4) + 3) / 4;
+    const struct {
+      const char* what;
+      INTEGER stored, want;
+    } counts[] = {{"header integers", im.count(sb::kInt, 1), rule.head.nint},
+                  {"header reals", im.count(sb::kReal, 1), rule.head.nreal},
+                  {"header character words", im.count(sb::kInt, 2), cwords},
+                  {"header pointers", im.count(sb::kDP, 1), rule.head.npnt}};
+    bool counts_ok = true;
+    for (const auto& c : counts)
+      if (c.stored != c.want) {
+        expect(rule.name, 0, c.what, c.stored, c.want);
+        counts_ok = false;
+      }
+    if (!counts_ok) return;
     const std::vector<Pointer> ps = pointers(im);
     for (const PtrRule& p : rule.ptrs) {
       if (p.ptr < 1 || p.ptr > static_cast<int>(ps.size())) continue;
