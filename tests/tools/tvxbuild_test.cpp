@@ -73,6 +73,12 @@ TEST_F(Builder, BuiltDatabasesAreSound) {
   }
 }
 
+TEST_F(Builder, SupportFileIsSound) {
+  const GroupCheck c = check_support(support_stem());
+  EXPECT_TRUE(c.ok()) << problems(c);
+  EXPECT_GT(c.blocks, 5);
+}
+
 // Each kind of fault the checker reports, made in a copy of a sound database.
 TEST_F(Builder, CheckerFindsStructuralFaults) {
   const std::string sound = build("sound", small_spec());

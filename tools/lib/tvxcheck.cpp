@@ -385,6 +385,19 @@ const std::vector<SetRule>& case_sets() {
   return t;
 }
 
+// Data sets of the support file's master block.
+const std::vector<SetRule>& support_sets() {
+  static const std::vector<SetRule> t = {
+      {"DM1", {0, 0, 7, 0},
+       {{1, Shape::FlatSgl, false}, {2, Shape::FlatSgl, false}, {3, Shape::FlatInt, false},
+        {4, Shape::FlatChr, false}, {5, Shape::FlatChr, false},
+        {6, Shape::Sectored, false, 1, 0, 1, 15, 12},
+        {7, Shape::Index, false, 3, 6, 14, 20, 5}}},
+      {"VI", {0, 0, 1, 0}, {index(1, 8, 0, 20, 5)}},
+  };
+  return t;
+}
+
 struct FormatCheck {
   const Group& g;
   GroupCheck& r;
@@ -581,6 +594,16 @@ GroupCheck check_database(Str dbstem) {
   FormatCheck f{g, r};
   f.master(master_of(g), problem_sets());
   for (const RawBlock& c : cases) f.master(c, case_sets());
+  return r;
+}
+
+GroupCheck check_support(Str stem) {
+  const Group g = open_group(stem);
+  if (!g.readable) return check_group(stem);
+  GroupCheck r;
+  walk_group(g, r, {}, {});
+  FormatCheck f{g, r};
+  f.master(master_of(g), support_sets());
   return r;
 }
 

@@ -49,6 +49,10 @@ GroupCheck check_group(Str stem, const std::vector<RawBlock>& roots = {},
 // correlation set the table lists.
 GroupCheck check_database(Str dbstem);
 
+// Checks a support file group (files stem followed by the unit digit) and
+// the stored format of its data sets.
+GroupCheck check_support(Str stem);
+
 // Canonical dump of a database (see above): its identity texts, the tree of
 // its master block and the raw records with the sets they list.
 std::string dump_database(Str dbstem);
