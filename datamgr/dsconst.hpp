@@ -5,8 +5,8 @@
 // Every value is fixed here once. Most are the stored layout of the families;
 // those marked "chosen" are the layouts this library writes for families
 // whose shape the stored format leaves open (the problem directory and case
-// status blocks, the case index, the thermodynamic and process-record data
-// sets and the unit pointer block). A restore reads a stored header whose
+// status blocks, the case index, the thermodynamic header and name index, the
+// process-record data set and the unit pointer block). A restore reads a stored header whose
 // arrays are shorter than these counts (the missing items keep their preset
 // values); a stored array longer than its count ends the run with the
 // shortcut block's size abort.
@@ -93,11 +93,12 @@ inline constexpr DsCounts kOldProblemHead{100, 0, 0, 0};
 inline constexpr DsCounts kCaseHead{0, 0, 1, 0};
 inline constexpr DsIndex kCaseIndex{6, 12, 0, 20, 1};
 
-// Thermodynamic data set (TH), chosen: the sectored block, the method-set
-// name index and the paged block of method-set records, with ten control words.
+// Thermodynamic data set (TH): the sectored block, the method-set name index
+// (chosen) and the paged integer block of 7-integer entries, 20 per page,
+// 3 pages, with ten control words (chosen).
 inline constexpr DsCounts kThHead{10, 0, 3, 0};
 inline constexpr DsIndex kThIndex{6, 12, 1, 20, 5};
-inline constexpr DsPaged kThPaged{9, 9, 20, 5};
+inline constexpr DsPaged kThPaged{4, 7, 20, 3};
 
 // Process-record data set (PR), chosen: its index and its sectored block.
 inline constexpr DsCounts kPrHead{0, 0, 2, 0};

@@ -4,7 +4,7 @@
 // TH: a data-set header with ten control words and the pointers of the
 // thermo global block (a sectored block held in the core arena), the
 // method-set name index (12-character names, one status word per entry, the
-// entry's pointer locating the set's record) and a paged block of pointers.
+// entry's pointer locating the set's record) and a paged integer block (7 integers per entry).
 // The thermodynamic data words are the core positions of the thermo global
 // block's first and second integer sectors and first real sector.
 //

@@ -4,7 +4,11 @@
 // family is written back, and a read-only close writes nothing.
 #include "dbaccess/t8clsf.hpp"
 
+#include <algorithm>
+
+#include "datamgr/d1olds.hpp"
 #include "datamgr/syinit.hpp"
+#include "runtime/dmconv.hpp"
 #include "dbtest.hpp"
 
 namespace tvx::dbtest {
@@ -52,6 +56,25 @@ TEST_F(T8clsf, ChangesAreSavedByTheClose) {
   EXPECT_EQ(g_pdir.w(pdir::kThinit), 4321);
   ISRNAM(ISRNO("GAS"));
   EXPECT_EQ(cm_getr(g_head.cur(sr::kView).rh(sr::kRhTemp)), 311.5);
+}
+
+// The unit control words and reals live in block 6 of DM2: written by the
+// close, forgotten, restored equal by the next open (over the support file's
+// values, which the open restores first).
+TEST_F(T8clsf, UnitControlWordsAndRealsRoundTrip) {
+  const std::string stem = build("gas", small_spec());
+  open(stem);
+  ASSERT_NE(g_dm2.control, kUnassigned);
+  for (int k = 0; k < dmtab::kCtlWords; ++k) g_dmtab.ctl[k] = 700 + k;
+  for (int k = 0; k < dmtab::kCtlReals; ++k) g_dmtab.ctlr[k] = 0.25f * static_cast<SINGLE>(k + 1);
+  close();
+  EXPECT_TRUE(check_database(stem).ok());
+  std::fill(std::begin(g_dmtab.ctl), std::end(g_dmtab.ctl), -1);
+  std::fill(std::begin(g_dmtab.ctlr), std::end(g_dmtab.ctlr), -1.0f);
+  open(stem);
+  for (int k = 0; k < dmtab::kCtlWords; ++k) EXPECT_EQ(g_dmtab.ctl[k], 700 + k) << k;
+  for (int k = 0; k < dmtab::kCtlReals; ++k) EXPECT_EQ(g_dmtab.ctlr[k], 0.25f * static_cast<SINGLE>(k + 1)) << k;
+  close();
 }
 
 // A database attached read-only is cleared at close, never written.

@@ -4,6 +4,7 @@
 
 #include "datamgr/fbibeg.hpp"
 #include "datamgr/fbpbeg.hpp"
+#include "tests/datamgr/abort_text.hpp"
 #include "tests/thermo/thtest.hpp"
 
 namespace tvx::fitest {
@@ -135,6 +136,32 @@ TEST_F(DataSetsTHPR, RestoreLoadsTheDataWordsAndCountsTheSets) {
   EXPECT_EQ(g_ths.comp_core, kUnassigned);
   EXPECT_EQ(g_ths.current_set, -1);
   EXPECT_FALSE(g_ths.loaded());
+}
+
+// The stored paged block is an integer block of 7-integer entries, 20 to a
+// page, 3 pages; the sets read through it as before. A stored block of
+// another element type ends the restore with the paged block's type abort.
+TEST_F(DataSetsTHPR, PagedBlockIsAnIntegerBlockOfSevenWordEntries) {
+  store_two();
+  Head h = stored(ds::kTh, ds::kThHead);
+  INTEGER paged = kUnassigned, st = 0;
+  FBPBEG(sb::kTypeInt, 7, 20, 3, paged, h.ptr(thd::kPaged).data(), st);
+  EXPECT_EQ(st, 1);
+  const INTEGER pages = fb_ctl(paged, fbc::kMaxPages);
+  EXPECT_EQ(pages, 3);
+  FBPCLR(paged);
+  load();
+  EXPECT_EQ(g_head.thermo_sets, 2);
+  make_current(1);
+  EXPECT_NE(g_ths.rec_core, kUnassigned);
+  THCLRS(kDim, m());
+
+  // The same data set with a paged block of disk pointers.
+  paged = kUnassigned;
+  FBPBEG(sb::kTypePointer, 9, 20, 5, paged, no_block().data(), st);
+  FBPEND(paged, h.pnts.data() + (thd::kPaged - 1) * dp::kLen);
+  ds_write_header(kDim, m(), ds::kTh, h.ref());
+  EXPECT_ABORT(load(), "BLOCK IS NOT A PAGED INTEGER BLOCK", "SUBSYSTEM FB", "FAILED IN FBPBEG", "BLK TYP 9");
 }
 
 TEST_F(DataSetsTHPR, EmptyNameIndexGivesNoSets) {

@@ -1,8 +1,8 @@
 // The database builder and the structural checker: builds are byte for byte
 // repeatable, in this process or by the command; a built database is sound;
 // the checker finds blocks outside their files, on free space, on the
-// reserved records or disagreeing with their pointers; the dump follows the
-// data.
+// reserved records or disagreeing with their pointers, and data-set blocks
+// that differ from the stored format; the dump follows the data.
 #include "tools/lib/tvxbuild.hpp"
 
 #include <gmock/gmock.h>
@@ -12,7 +12,10 @@
 #include <fstream>
 #include <functional>
 
+#include "datamgr/coolds.hpp"
+#include "datamgr/d1olds.hpp"
 #include "datamgr/fiinit.hpp"
+#include "dbaccess/tholds.hpp"
 #include "tests/dbaccess/dbtest.hpp"
 #include "tools/lib/tvxcheck.hpp"
 
@@ -20,6 +23,7 @@ namespace tvx::dbtest {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 class Builder : public CaseFiles {
  protected:
@@ -69,6 +73,12 @@ TEST_F(Builder, BuiltDatabasesAreSound) {
   }
 }
 
+TEST_F(Builder, SupportFileIsSound) {
+  const GroupCheck c = check_support(support_stem());
+  EXPECT_TRUE(c.ok()) << problems(c);
+  EXPECT_GT(c.blocks, 5);
+}
+
 // Each kind of fault the checker reports, made in a copy of a sound database.
 TEST_F(Builder, CheckerFindsStructuralFaults) {
   const std::string sound = build("sound", small_spec());
@@ -102,6 +112,53 @@ TEST_F(Builder, CheckerFindsStructuralFaults) {
     c.make(copy);
     const GroupCheck r = check_database(copy);
     EXPECT_THAT(problems(r), HasSubstr(c.fault)) << c.fault;
+  }
+  EXPECT_TRUE(check_database(sound).ok());
+}
+
+// Copies of a sound database, each rewritten by the library's own routines
+// with one deviation from the stored format of its data sets: the checker
+// names each.
+TEST_F(Builder, CheckerFindsFormatDeviations) {
+  const std::string sound = build("sound", small_spec());
+  struct Case {
+    const char* fault;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"data set TH block 3: element type 9, expected 4",
+       [] {
+         // The thermodynamic paged block as a disk-pointer block.
+         ds_clear_paged(g_thds.paged);
+         g_thds.paged = kUnassigned;
+         INTEGER* p = g_thds.head.ptr(thd::kPaged);
+         SBMISS(p);
+         ds_begin_paged(DsPaged{sb::kTypePointer, 9, 20, 5}, g_thds.paged, p);
+       }},
+      {"data set DM2 block 6: pointer is empty",
+       [] {
+         ds_free_block(g_dm2.control_len, g_dm2.control);
+         SBMISS(g_dm2.head.ptr(dmds::kControl));
+       }},
+      {"data set CO block 2: pointer is empty",
+       [] {
+         ds_free_block(g_cof.len_of(cof::kData2), g_cof.core_of(cof::kData2));
+         SBMISS(g_cof.head.ptr(cof::kData2));
+       }},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    const std::string copy = (dir_ / ("format" + std::to_string(++k))).string();
+    for (int u = 1; u <= 3; ++u)
+      std::filesystem::copy_file(database_file(sound, u), database_file(copy, u));
+    open(copy);
+    c.make();
+    close();
+    const GroupCheck r = check_database(copy);
+    EXPECT_THAT(problems(r), HasSubstr(c.fault)) << c.fault;
+    // Nothing else is reported: every problem is of the deviating block.
+    const std::string block(c.fault, std::string(c.fault).find(':'));
+    for (const std::string& p : r.problems) EXPECT_THAT(p, StartsWith(block)) << c.fault;
   }
   EXPECT_TRUE(check_database(sound).ok());
 }

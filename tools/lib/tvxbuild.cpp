@@ -43,6 +43,7 @@
 #include "thermo/xpcalc.hpp"
 #include "tools/lib/tvxgroup.hpp"
 #include "tools/lib/tvxmaster.hpp"
+#include "tools/lib/tvxsupport.hpp"
 
 namespace tvx {
 
@@ -198,8 +199,8 @@ void constant_directory(const std::vector<BuildComponent>& comps, INTEGER& len, 
 }
 
 // Component family: class block, control block, class-1 data block with
-// the constants the thermodynamic methods read, identifiers, the two
-// special-property blocks and the constant directory.
+// the constants the thermodynamic methods read, the second data block,
+// identifiers, the two special-property blocks and the constant directory.
 void build_components(const std::vector<BuildComponent>& comps) {
   COOLDS(kDim, kNewDataSet, kNew);
   CoFamily& f = g_cof;
@@ -232,6 +233,13 @@ void build_components(const std::vector<BuildComponent>& comps) {
     cm_setr(g_sb.position(sb::kReal, xpc::kPc) + j, c.pc);
     cm_setr(g_sb.position(sb::kReal, xpc::kOmega) + j, c.omega);
   }
+  // Block 2: per-component integer sectors 1-3 and real sectors 1-17, all undefined.
+  new_block(std::vector<INTEGER>(cof::kData2Ints, n1), std::vector<INTEGER>(cof::kData2Reals, n1),
+            f.len_of(cof::kData2), f.core_of(cof::kData2));
+  for (int v = 1; v <= cof::kData2Ints; ++v)
+    for (INTEGER j = 1; j <= n1; ++j) cm_seti(g_sb.position(sb::kInt, v) + j, kUndefInt);
+  for (int v = 1; v <= cof::kData2Reals; ++v)
+    for (INTEGER j = 1; j <= n1; ++j) cm_setr(g_sb.position(sb::kReal, v) + j, kUndefReal);
   for (const BuildComponent& c : comps) {
     INTEGER dp[dp::kLen], data[ds::kCoCompIndex.datalen] = {kCompNormal, 0, 0}, entry = 0, st = 0;
     SBMISS(dp);
@@ -400,6 +408,7 @@ bool build_database(Str stem, const DatabaseSpec& s, std::string& error) {
   // Problem-level families, made new and filled.
   GOMOLD(kDim, kNewDataSet, kNew);
   D2OLDS(kDim, kNewDataSet, kNew);
+  new_dm_control(false, g_dm2.control_len, g_dm2.control);  // block 6, filled by the save
   std::vector<ThSetSpec> sets = s.method_sets;
   for (const BuildMethodData& m : s.method_data)
     if (m.set >= 1 && m.set <= static_cast<INTEGER>(sets.size()))

@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "datamgr/fbibeg.hpp"
+#include "datamgr/dsconst.hpp"
 #include "datamgr/fiinit.hpp"
 #include "datamgr/sbsetc.hpp"
 #include "dbaccess/comrd.hpp"
@@ -192,6 +194,8 @@ struct Walk {
     return true;
   }
 
+  std::vector<RawBlock> masters;  // master blocks below the root (the case master blocks)
+
   void sectored(INTEGER addr, INTEGER len, Str what, int depth) {
     if (!claim(addr, len, what)) return;
     const Words b = g.read(addr, len);
@@ -200,6 +204,7 @@ struct Walk {
       problem(at(addr, len, what) + " does not hold a block of that length");
       return;
     }
+    if (depth > 0 && im.w(sb::kType) == sb::kTypeMaster) masters.push_back({addr, len, "case master block"});
     if (depth > kMaxDepth) {
       problem(at(addr, len, what) + " lies too deep");
       return;
@@ -286,6 +291,237 @@ DatabaseRaw database_raw(const Group& g) {
 }
 
 // ---------------------------------------------------------------------------
+// Stored format of the data sets: every block pointer a restore reads, written
+// from the format's description of each data set rather than from the writer.
+
+enum class Shape { Sectored, Index, Paged, FlatInt, FlatSgl, FlatChr };
+
+// One pointer of a data-set header. Sectored: at least a integer, b real and
+// c single sectors, and the first integer and first single sectors at least
+// d and e items long. Index: pointer length a, name length b, data words c,
+// page length d, maximum pages e. Paged: element type a, entry length b (0:
+// any), page length c, maximum pages d. Flat: a items (0: any).
+struct PtrRule {
+  int ptr;
+  Shape shape;
+  bool may_be_empty;
+  INTEGER a = 0, b = 0, c = 0, d = 0, e = 0;
+};
+
+struct SetRule {
+  const char* name;
+  DsCounts head;  // header integers, reals, disk pointers, characters
+  std::vector<PtrRule> ptrs;
+};
+
+PtrRule sectored(int k, INTEGER ints = 0, INTEGER reals = 0, bool may_be_empty = false) {
+  return {k, Shape::Sectored, may_be_empty, ints, reals};
+}
+PtrRule index(int k, INTEGER namelen, INTEGER data, INTEGER page, INTEGER pages) {
+  return {k, Shape::Index, false, 6, namelen, data, page, pages};
+}
+PtrRule paged(int k, INTEGER type, INTEGER entlen, INTEGER page, INTEGER pages) {
+  return {k, Shape::Paged, false, type, entlen, page, pages};
+}
+
+// Data sets of a problem master block.
+const std::vector<SetRule>& problem_sets() {
+  static const std::vector<SetRule> t = {
+      {"GOM", {0, 0, 1, 0}, {index(1, 20, 1, 100, 2)}},
+      {"DM2", {0, 0, 9, 0},
+       {{1, Shape::FlatSgl, false}, {2, Shape::FlatSgl, false}, {3, Shape::FlatInt, false},
+        {4, Shape::FlatChr, false}, {5, Shape::FlatChr, false},
+        {6, Shape::Sectored, false, 1, 0, 1, 15, 12},
+        // Blocks 7-9 are carried unchanged; their content is not described.
+        sectored(7, 0, 0, true), sectored(8, 0, 0, true), sectored(9, 0, 0, true)}},
+      {"TH", {10, 0, 3, 0}, {sectored(1, 1, 1), index(2, 12, 1, 20, 5), paged(3, sb::kTypeInt, 7, 20, 3)}},
+      {"BP", {1, 0, 2, 12}, {index(1, 12, 0, 10, 2), sectored(2, 2, 2)}},
+      {"CO", {0, 0, 15, 0},
+       {sectored(1, 27, 45), sectored(2, 3, 17), sectored(3, 2), sectored(4, 0, 1, true),
+        index(5, 16, 3, 50, 3), index(6, 16, 3, 50, 3), index(7, 16, 2, 50, 3),
+        // Special-property blocks: six integer sectors, the first of 3 words.
+        {8, Shape::Sectored, false, 6, 0, 0, 3}, {9, Shape::Sectored, false, 6, 0, 0, 3},
+        paged(10, sb::kTypeChar, 96, 50, 3), paged(11, sb::kTypeChar, 96, 50, 3),
+        paged(12, sb::kTypeChar, 96, 50, 3),
+        // Blocks 14 and 15 are read when present; their content is not described.
+        sectored(13), sectored(14, 0, 0, true), sectored(15, 0, 0, true)}},
+      {"NC", {1, 0, 1, 0}, {index(1, 12, 1, 20, 5)}},
+      {"RG", {0, 0, 2, 0}, {index(1, 12, 0, 10, 1), index(2, 12, 0, 10, 1)}},
+      // The process record: its index layout is this library's own; a database
+      // without a process record holds no sectored block.
+      {"PR", {0, 0, 2, 0}, {index(1, 12, 1, 20, 5), sectored(2, 0, 0, true)}},
+      {"GCL", {30, 2, 0, 0}, {}},
+      {"GDB", {20, 0, 0, 0}, {}},
+      {"GDP", {200, 0, 0, 0}, {}},
+      {"GPR", {80, 6, 0, 24}, {}},
+      {"GSC", {8, 4, 0, 24}, {}},
+      {"GTI", {2, 0, 0, 1600}, {}},
+      {"GTO", {0, 28, 0, 0}, {}},
+      {"GLOBAL", {100, 0, 0, 0}, {}},
+      // The problem directory, the case index and the header counts of TH
+      // are this library's own layouts (the format leaves them open).
+      {"OLD", {100, 0, 0, 0}, {}},
+      {"CASE", {0, 0, 1, 0}, {index(1, 12, 0, 20, 1)}},
+  };
+  return t;
+}
+
+// Data sets of a case master block. The CS, LP and SQ data blocks are read
+// when present; a case without solution data holds none, so they are
+// checked only when they exist.
+const std::vector<SetRule>& case_sets() {
+  static const std::vector<SetRule> t = {
+      {"CS", {0, 0, 1, 0}, {sectored(1, 5, 3, true)}},
+      {"LP", {1, 0, 2, 0}, {sectored(1, 3, 2, true), index(2, 12, 1, 20, 2)}},
+      {"RW", {0, 0, 1, 0}, {{1, Shape::FlatInt, false, 163}}},
+      {"RX", {1, 0, 2, 0}, {index(1, 12, 1, 10, 1), index(2, 24, 4, 20, 2)}},
+      {"SQ", {0, 0, 3, 0}, {sectored(1, 5, 0, true), sectored(2, 0, 0, true), sectored(3, 8, 0, true)}},
+      {"SR", {23, 0, 1, 0}, {index(1, 12, 1, 2000, 1)}},
+      {"UN", {100, 0, 3, 0},
+       {index(1, 12, 2, 20, 5), paged(2, sb::kTypePointer, 0, 20, 5), paged(3, sb::kTypeChar, 40, 20, 5)}},
+      {"VS", {1, 0, 1, 0}, {index(1, 12, 1, 20, 5)}},
+      {"OLD", {20, 0, 0, 0}, {}},
+  };
+  return t;
+}
+
+// Data sets of the support file's master block.
+const std::vector<SetRule>& support_sets() {
+  static const std::vector<SetRule> t = {
+      {"DM1", {0, 0, 7, 0},
+       {{1, Shape::FlatSgl, false}, {2, Shape::FlatSgl, false}, {3, Shape::FlatInt, false},
+        {4, Shape::FlatChr, false}, {5, Shape::FlatChr, false},
+        {6, Shape::Sectored, false, 1, 0, 1, 15, 12},
+        {7, Shape::Index, false, 3, 6, 14, 20, 5}}},
+      {"VI", {0, 0, 1, 0}, {index(1, 8, 0, 20, 5)}},
+  };
+  return t;
+}
+
+struct FormatCheck {
+  const Group& g;
+  GroupCheck& r;
+
+  void problem(const std::string& set, int k, const std::string& what) {
+    std::ostringstream o;
+    o << "data set " << set;
+    if (k > 0) o << " block " << k;
+    o << ": " << what;
+    r.problems.push_back(o.str());
+  }
+
+  // Integer item j of the first integer sector, 0 when absent.
+  static INTEGER desc(const Image& im, int j) {
+    return im.nsect(sb::kInt) >= 1 && j <= im.count(sb::kInt, 1) ? im.item(sb::kInt, 1, j) : 0;
+  }
+
+  void expect(const std::string& set, int k, Str what, INTEGER stored, INTEGER want) {
+    if (want == 0 || stored == want) return;
+    std::ostringstream o;
+    o << what << " " << stored << ", expected " << want;
+    problem(set, k, o.str());
+  }
+
+  void block(const std::string& set, const PtrRule& p, const Pointer& q) {
+    const Words b = g.read(q.p[dp::kAddress - 1], q.p[dp::kTotal - 1]);
+    const Image im{b};
+    if (!im.sane()) return;  // reported by the walk
+    const INTEGER type = im.w(sb::kType);
+    switch (p.shape) {
+      case Shape::Sectored:
+        expect(set, p.ptr, "block type", type, sb::kTypeSectored);
+        if (im.nsect(sb::kInt) < p.a) expect(set, p.ptr, "integer sectors", im.nsect(sb::kInt), p.a);
+        if (im.nsect(sb::kReal) < p.b) expect(set, p.ptr, "real sectors", im.nsect(sb::kReal), p.b);
+        if (im.nsect(sb::kSgl) < p.c) expect(set, p.ptr, "single sectors", im.nsect(sb::kSgl), p.c);
+        if (p.d > 0 && (im.nsect(sb::kInt) < 1 || im.count(sb::kInt, 1) < p.d))
+          problem(set, p.ptr, "first integer sector too short");
+        if (p.e > 0 && (im.nsect(sb::kSgl) < 1 || im.count(sb::kSgl, 1) < p.e))
+          problem(set, p.ptr, "first single sector too short");
+        return;
+      case Shape::Index:
+        expect(set, p.ptr, "block type", type, sb::kTypeIndex);
+        expect(set, p.ptr, "index type", desc(im, fbc::kType), sb::kTypeIndex);
+        expect(set, p.ptr, "pointer length", desc(im, fbc::kPtrLen), p.a);
+        expect(set, p.ptr, "name length", desc(im, fbc::kNameLen), p.b);
+        if (desc(im, fbc::kDataLen) != p.c) expect(set, p.ptr, "data words", desc(im, fbc::kDataLen), p.c);
+        expect(set, p.ptr, "page length", desc(im, fbc::kPageLen), p.d);
+        expect(set, p.ptr, "maximum pages", desc(im, fbc::kMaxPages), p.e);
+        return;
+      case Shape::Paged:
+        expect(set, p.ptr, "block type", type, sb::kTypePaged);
+        expect(set, p.ptr, "element type", desc(im, fbc::kType), p.a);
+        expect(set, p.ptr, "entry length", desc(im, fbc::kEntryLen), p.b);
+        expect(set, p.ptr, "page length", desc(im, fbc::kPageLen), p.c);
+        expect(set, p.ptr, "maximum pages", desc(im, fbc::kMaxPages), p.d);
+        return;
+      case Shape::FlatInt:
+      case Shape::FlatSgl:
+      case Shape::FlatChr: {
+        const INTEGER want = p.shape == Shape::FlatInt   ? sb::kTypeInt
+                             : p.shape == Shape::FlatSgl ? sb::kTypeSingle
+                                                         : sb::kTypeChar;
+        expect(set, p.ptr, "block type", type, want);
+        if (p.a > 0) {
+          const int kind = p.shape == Shape::FlatSgl ? sb::kSgl : sb::kInt;
+          const INTEGER n = im.nsect(kind) >= 1 ? im.count(kind, 1) : 0;
+          expect(set, p.ptr, "items", n, p.a);
+        }
+        return;
+      }
+    }
+  }
+
+  void data_set(const Image& master, const SetRule& rule) {
+    const Pointer h = master_entry(master, rule.name);
+    if (!h.names_block()) {
+      problem(rule.name, 0, "missing from its master block");
+      return;
+    }
+    const Words b = g.read(h.p[dp::kAddress - 1], h.p[dp::kTotal - 1]);
+    const Image im{b};
+    if (!im.sane()) return;  // reported by the walk
+    if (im.w(sb::kType) != sb::kTypeShortcut || im.nsect(sb::kDP) < 1 || im.nsect(sb::kInt) < 2 ||
+        im.nsect(sb::kReal) < 1) {
+      problem(rule.name, 0, "header is not a shortcut block");
+      return;
+    }
+    // A header without characters carries a 4-character scratch field.
+    const INTEGER cwords = (std::max<INTEGER>(rule.head.nchar, 4) + 3) / 4;
+    const struct {
+      const char* what;
+      INTEGER stored, want;
+    } counts[] = {{"header integers", im.count(sb::kInt, 1), rule.head.nint},
+                  {"header reals", im.count(sb::kReal, 1), rule.head.nreal},
+                  {"header character words", im.count(sb::kInt, 2), cwords},
+                  {"header pointers", im.count(sb::kDP, 1), rule.head.npnt}};
+    bool counts_ok = true;
+    for (const auto& c : counts)
+      if (c.stored != c.want) {
+        expect(rule.name, 0, c.what, c.stored, c.want);
+        counts_ok = false;
+      }
+    if (!counts_ok) return;
+    const std::vector<Pointer> ps = pointers(im);
+    for (const PtrRule& p : rule.ptrs) {
+      if (p.ptr < 1 || p.ptr > static_cast<int>(ps.size())) continue;
+      const Pointer& q = ps[static_cast<std::size_t>(p.ptr - 1)];
+      if (!q.names_block()) {
+        if (!p.may_be_empty) problem(rule.name, p.ptr, "pointer is empty");
+        continue;
+      }
+      block(rule.name, p, q);
+    }
+  }
+
+  void master(const RawBlock& m, const std::vector<SetRule>& rules) {
+    const Words b = g.read(m.addr, m.len);
+    const Image im{b};
+    if (!im.sane()) return;
+    for (const SetRule& rule : rules) data_set(im, rule);
+  }
+};
+
+// ---------------------------------------------------------------------------
 // Dump.
 
 struct Dumper {
@@ -319,6 +555,18 @@ struct Dumper {
   }
 };
 
+// Walks the tree of the group's master block and the extra roots, claims the
+// raw blocks; returns the master blocks found below the root.
+std::vector<RawBlock> walk_group(const Group& g, GroupCheck& r, const std::vector<RawBlock>& roots,
+                                 const std::vector<RawBlock>& raw) {
+  Walk w{g, r, {}, {}, {}};
+  const RawBlock m = master_of(g);
+  w.sectored(m.addr, m.len, m.what, 0);
+  for (const RawBlock& b : roots) w.sectored(b.addr, b.len, b.what, 0);
+  for (const RawBlock& b : raw) w.raw(b.addr, b.len, b.what);
+  return w.masters;
+}
+
 }  // namespace
 
 GroupCheck check_group(Str stem, const std::vector<RawBlock>& roots, const std::vector<RawBlock>& raw) {
@@ -328,11 +576,7 @@ GroupCheck check_group(Str stem, const std::vector<RawBlock>& roots, const std::
     r.problems.push_back("cannot read the group description and free-space records of " + g.file(1));
     return r;
   }
-  Walk w{g, r, {}, {}};
-  const RawBlock m = master_of(g);
-  w.sectored(m.addr, m.len, m.what, 0);
-  for (const RawBlock& b : roots) w.sectored(b.addr, b.len, b.what, 0);
-  for (const RawBlock& b : raw) w.raw(b.addr, b.len, b.what);
+  walk_group(g, r, roots, raw);
   return r;
 }
 
@@ -345,7 +589,22 @@ GroupCheck check_database(Str dbstem) {
   for (const RawBlock& b : {d.problem, d.options, d.table})
     if (names_raw(b.addr, b.len)) raw.push_back(b);
   if (names_raw(d.table.addr, d.table.len)) roots = listed_sets(g.read(d.table.addr, d.table.len));
-  return check_group(stem, roots, raw);
+  GroupCheck r;
+  const std::vector<RawBlock> cases = walk_group(g, r, roots, raw);
+  FormatCheck f{g, r};
+  f.master(master_of(g), problem_sets());
+  for (const RawBlock& c : cases) f.master(c, case_sets());
+  return r;
+}
+
+GroupCheck check_support(Str stem) {
+  const Group g = open_group(stem);
+  if (!g.readable) return check_group(stem);
+  GroupCheck r;
+  walk_group(g, r, {}, {});
+  FormatCheck f{g, r};
+  f.master(master_of(g), support_sets());
+  return r;
 }
 
 std::string dump_database(Str dbstem) {

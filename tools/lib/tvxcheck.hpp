@@ -6,7 +6,12 @@
 // their secondary sectors), plus the raw blocks the caller names, and
 // reports every block that lies outside its file or in the reserved records,
 // overlaps a hole of the free-space table or another block, or whose stored
-// header disagrees with the pointer that names it.
+// header disagrees with the pointer that names it. A database is also checked
+// against the stored format of its data sets: every data set of the problem
+// and case master blocks is present with its header counts, and every block
+// pointer its restore reads names a block of the kind and layout the format
+// gives (sectored with its sector counts, index, paged, flat), or is empty
+// only where the format lets it be.
 //
 // The dump is a canonical text of the same tree in which block addresses are
 // replaced by the dumps of the blocks they name, so two groups that hold the
@@ -43,6 +48,10 @@ GroupCheck check_group(Str stem, const std::vector<RawBlock>& roots = {},
 // thermodynamic option record and the correlation set table) and every
 // correlation set the table lists.
 GroupCheck check_database(Str dbstem);
+
+// Checks a support file group (files stem followed by the unit digit) and
+// the stored format of its data sets.
+GroupCheck check_support(Str stem);
 
 // Canonical dump of a database (see above): its identity texts, the tree of
 // its master block and the raw records with the sets they list.
