@@ -34,6 +34,14 @@ inline constexpr int kSbv = 213;
 inline constexpr int kSbvLorentz = 214;
 }  // namespace lkcode
 
+// Words of the first real sector that LEEKES reads for nc components: the
+// tables, then six component vectors, or for code 204 three component
+// vectors, two pair vectors and eta.
+inline long lk_sector_words(int code, int nc) {
+  const long tail = code == lkcode::kPloecker ? 3L * nc + 2L * (nc * (nc - 1) / 2) + 1 : 6L * nc;
+  return lkdata::kComponents - 1 + tail;
+}
+
 // Modes of LEEKES.
 namespace lkmode {
 inline constexpr int kFugacity = 1;

@@ -21,6 +21,13 @@ inline constexpr int kB0 = 1, kA0 = 2, kC0 = 3, kGamma = 4, kB = 5, kA = 6, kAlp
 inline constexpr int kCount = 11;
 }  // namespace bwrsp
 
+// Words of the method data's real sector for nc components: 1 - k_ij (np =
+// max(1, nc(nc - 1)/2)), then the parameters, their square roots and cube
+// roots (11 nc each).
+inline long bwrs_sector_words(int nc) {
+  return (nc > 1 ? nc * (nc - 1L) / 2 : 1L) + 3L * bwrsp::kCount * nc;
+}
+
 // Root kinds of BWRSZ.
 namespace bwrsroot {
 inline constexpr int kVapourAskedLiquidSide = 3;  // vapour asked, high-density root

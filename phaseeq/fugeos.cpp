@@ -1,12 +1,16 @@
 #include "phaseeq/fugeos.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "datamgr/cminit.hpp"
-#include "eos/tlalfa.hpp"
+#include "datamgr/syinit.hpp"
 #include "eos/tlceos.hpp"
 #include "eos/tlcmix.hpp"
+#include "eos/leekes.hpp"
+#include "eos/tlalfa.hpp"
 #include "eos/tlkdmx.hpp"
+#include "eos/xbwrs.hpp"
 #include "runtime/irdiff.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hvset.hpp"
@@ -27,8 +31,7 @@ Rule rule_of(INTEGER code) {
     case 106: return Rule::kZeroK;  // pure-component cubic: no binary terms
     case 111: case 114: return Rule::kAsymLinear;
     case 116: case 117: case 502: case 503: case 510: case 511: case 512: return Rule::kAsymPower;
-    case 109: case 110: case 112: case 113: case 121: case 122: case 125: case 126: case 127:
-    case 128: case 204:
+    case 109: case 112: case 113: case 121: case 122: case 125: case 126: case 127: case 128:
       return Rule::kUnbuilt;
     default: return Rule::kNone;
   }
@@ -62,10 +65,51 @@ REAL* scratch(std::size_t n) {
   return g_scratch.data();
 }
 
+// Every component switched on: ln phi_i is wanted at x_i = 0 too.
+std::vector<INTEGER> g_all_on;
+
+// BWRS (110) and Lee-Kesler-Ploecker (204): the equation of state gives Z,
+// ln phi and, with a derivative order above 1, d ln phi/dT itself; no
+// composition derivatives (the K-value dispatch perturbs compositions).
+INTEGER noncubic_phase(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t, REAL p,
+                       int iopt, REAL& z, const EosPhaseOut& out, INTEGER& iroot) {
+  const ThMethodBlock& m = g_thm;
+  const bool kslot = slot == th::kSlotK || slot == th::kSlotK2;
+  if (kslot && (m.k.addr == kNone || g_mdc.res_addr != m.k.addr)) return kEosNoData;
+  if (m.rsec_pos == kUnassigned || nc < 1) return kEosNoData;
+  const REAL* rsec = cm_rptr(m.rsec_pos + 1);
+  const int kder = iopt >= 2 && out.dlnphit != nullptr ? 1 : 0;
+  iroot = 1;
+  if (code == 110) {
+    const int np = std::max(1, nc * (nc - 1) / 2);
+    const long n11 = 11L * nc;
+    if (m.rsec_len < bwrs_sector_words(nc)) return kEosNoData;
+    if (g_all_on.size() < static_cast<std::size_t>(nc)) g_all_on.assign(static_cast<std::size_t>(nc), 1);
+    REAL cp = 0, hdep = 0, sdep = 0, cv = 0, cpcv = 0;
+    XBWRS(x, nc, 1, iphase, kder, g_all_on.data(), t, cp, p, z, nullptr, hdep, sdep, out.lnphi,
+          kder > 0 ? out.dlnphit : nullptr, rsec, rsec + np, rsec + np + n11, rsec + np + 2 * n11,
+          cv, cpcv, np);
+    return 0;
+  }
+  if (m.rsec_len < lk_sector_words(lkcode::kPloecker, nc)) return kEosNoData;
+  REAL zz[2] = {z, z}, hdep = 0, dhdt = 0, sdep = 0;
+  INTEGER st = 0;
+  LEEKES(nc, g_sysunit.report, 0, kder, lkmode::kFugacity, iphase, st, p, t, x,
+         rsec + (lkdata::kConstants - 1), rsec + (lkdata::kVapourTable - 1),
+         rsec + (lkdata::kLiquidTable - 1), rsec + (lkdata::kComponents - 1), 0, zz, hdep, dhdt,
+         sdep, lkcode::kPloecker, out.lnphi, kder > 0 ? out.dlnphit : nullptr);
+  if (st == kNotAvailable) return kNotAvailable;
+  z = zz[iphase == 1 ? 0 : 1];
+  if (st != 0) iroot = 0;  // a fluid's root was replaced by the pseudo-root
+  return 0;
+}
+
 }  // namespace
 
 INTEGER FUGEOS(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t, REAL p, int iopt,
                bool cached, REAL& z, const EosPhaseOut& out, INTEGER& iroot) {
+  if (code == 110 || code == 204)
+    return noncubic_phase(code, slot, iphase, nc, x, t, p, iopt, z, out, iroot);
   const Rule rule = rule_of(code);
   if (rule == Rule::kNone || rule == Rule::kUnbuilt) return kNotAvailable;
   const ThMethodBlock& m = g_thm;

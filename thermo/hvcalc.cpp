@@ -6,10 +6,12 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/syinit.hpp"
+#include "eos/leekes.hpp"
 #include "eos/tlalfa.hpp"
 #include "eos/tlceos.hpp"
 #include "eos/tlcmix.hpp"
 #include "eos/tlkdmx.hpp"
+#include "eos/xbwrs.hpp"
 #include "runtime/irdiff.hpp"
 #include "runtime/isceos.hpp"
 #include "thermo/fcinit.hpp"
@@ -273,6 +275,37 @@ INTEGER cubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const R
   return 0;
 }
 
+INTEGER noncubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd,
+                   REAL& z) {
+  const ThMethodBlock& m = g_thm;
+  if (nc < 1 || m.rsec_len <= 0) return kNotAvailable;
+  const REAL* rsec = cm_rptr(m.rsec_pos + 1);
+  switch (code) {
+    case 203: case 204: case 211: case 212: case 213: case 214:  // Lee-Kesler
+      if (m.rsec_len < lk_sector_words(static_cast<int>(code), static_cast<int>(nc)))
+        return kNotAvailable;
+      return LEEKZ(t, p, xd, z, rsec, nullptr, nullptr, nullptr, static_cast<int>(nc), 0,
+                   static_cast<int>(phase), 0, 0, static_cast<int>(code));
+    case 110:  // BWRS
+      if (m.rsec_len < bwrs_sector_words(static_cast<int>(nc))) return kNotAvailable;
+      BWRSZZ(t, p, xd, z, rsec, g_phc.ip.data(), nullptr, static_cast<int>(nc), nullptr,
+             static_cast<int>(phase), 0);
+      return 0;
+    default:
+      return kNotAvailable;
+  }
+}
+
+namespace {
+
+// Method data too short for the equation of state: no departure.
+INTEGER no_data(REAL& hdep, REAL& dh, REAL& sdep) {
+  hdep = dh = sdep = kUndefReal;
+  return kNotAvailable;
+}
+
+}  // namespace
+
 INTEGER phase_departure(INTEGER code, INTEGER phase, bool entropy, INTEGER nc, REAL t, REAL p,
                         const REAL* xd, int level, REAL& z, REAL& hdep, REAL& dh, REAL& sdep) {
   if (ideal_gas_code(code)) {
@@ -293,12 +326,15 @@ INTEGER phase_departure(INTEGER code, INTEGER phase, bool entropy, INTEGER nc, R
       hdep = dh = kUndefReal;
       return kNotAvailable;
     case 203: case 204: case 211: case 212: case 213: case 214:  // Lee-Kesler
+      if (m.rsec_len < lk_sector_words(static_cast<int>(code), static_cast<int>(nc)))
+        return no_data(hdep, dh, sdep);
       if (entropy)
         LEEKS(t, p, xd, sdep, scratch, z, rsec, isec, nc, phase, kder, 0, code, st);
       else
         LEEKH(t, p, xd, hdep, dh, z, rsec, isec, nc, phase, kder, 0, code, st);
       return st;
     case 110:  // BWRS
+      if (m.rsec_len < bwrs_sector_words(static_cast<int>(nc))) return no_data(hdep, dh, sdep);
       if (entropy)
         BWRSS(t, p, xd, sdep, z, rsec, g_phc.ip.data(), nc, phase, kder, st);
       else
@@ -308,8 +344,7 @@ INTEGER phase_departure(INTEGER code, INTEGER phase, bool entropy, INTEGER nc, R
     case 123:            // dimerization
     case 125: case 127:  // SAFT
     case 126: case 128:  // PHSC
-      hdep = dh = sdep = kUndefReal;
-      return kNotAvailable;
+      return no_data(hdep, dh, sdep);
     default:
       break;
   }

@@ -82,6 +82,12 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
 // volume translation of code 124 applied; kNotAvailable as cubic_route.
 INTEGER cubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd, REAL& z);
 
+// Compressibility of a phase by the Lee-Kesler (LEEKZ) or BWRS (BWRSZZ) code
+// from the resident method data; kNotAvailable for any other code or without
+// method data, else the Lee-Kesler status (a fallback pseudo-root = phase).
+INTEGER noncubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd,
+                   REAL& z);
+
 // True for a code whose departure is that of the ideal gas: 107 always; 1 and
 // 5 (the library codes, which reach the departure only with option digit 3).
 bool ideal_gas_code(INTEGER code);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "datamgr/syinit.hpp"
+#include "eos/leekes.hpp"
+#include "eos/xbwrs.hpp"
 #include "thermo/mstat.hpp"
 
 namespace tvx {
@@ -28,6 +31,26 @@ void not_available(REAL& dep, REAL& ddep, INTEGER& ierr) {
   ierr = kNotAvailable;
 }
 
+// Status of an equation of state as the calculators take it: a fallback
+// pseudo-root (status = phase) still gives usable values.
+INTEGER eos_status(INTEGER st) { return st == kNotAvailable ? kNotAvailable : 0; }
+
+// One Lee-Kesler evaluation in mode 2 or 3; z in: the phase's guess, out: the
+// phase's root. Returns the status.
+INTEGER lee_kesler(INTEGER mode, REAL t, REAL p, const REAL* x, REAL& hdep, REAL& dhdep,
+                   REAL& sdep, REAL& z, const REAL* rsec, INTEGER nc,
+                   INTEGER phase, INTEGER kder, INTEGER idebug, INTEGER code) {
+  const SectorParts s = lee_kesler_parts(rsec);
+  REAL zz[2] = {z, z};
+  INTEGER st = 0;
+  LEEKES(static_cast<int>(nc), g_sysunit.report, static_cast<int>(idebug),
+         static_cast<int>(kder), static_cast<int>(mode), static_cast<int>(phase), st, p, t, x,
+         s.part[0], s.part[1], s.part[2], s.part[3], 0 /* word not read */, zz, hdep,
+         dhdep, sdep, static_cast<int>(code), nullptr, nullptr);
+  z = zz[phase == 1 ? 0 : 1];
+  return eos_status(st);
+}
+
 }  // namespace
 
 SectorParts lee_kesler_parts(const REAL* rsec) {
@@ -39,34 +62,53 @@ SectorParts bwrs_parts(const REAL* rsec, INTEGER nc) {
   return parts_at(rsec, {1, np + 1, np + 1 + kBwrsPerComp * nc, np + 1 + 2 * kBwrsPerComp * nc});
 }
 
-// The Lee-Kesler equation of state (mode 2 enthalpy, 3 entropy) is not part
-// of this library yet; its status reaches the calculator.
-void LEEKH(REAL, REAL, const REAL*, REAL& hdep, REAL& dhdep, REAL&, const REAL* rsec,
-           const INTEGER*, INTEGER, INTEGER, INTEGER, INTEGER, INTEGER, INTEGER& ierr) {
-  (void)lee_kesler_parts(rsec);
-  not_available(hdep, dhdep, ierr);
+void LEEKH(REAL t, REAL p, const REAL* x, REAL& hdep, REAL& dhdep, REAL& z, const REAL* rsec,
+           const INTEGER* /*isec: not read*/, INTEGER nc, INTEGER phase, INTEGER kder,
+           INTEGER idebug, INTEGER code, INTEGER& ierr) {
+  REAL sdep = 0.0;
+  if (rsec == nullptr) return not_available(hdep, dhdep, ierr);
+  ierr = lee_kesler(lkmode::kEnthalpy, t, p, x, hdep, dhdep, sdep, z, rsec, nc, phase, kder,
+                    idebug, code);
+  if (ierr != 0) hdep = dhdep = kUndefReal;
 }
 
-void LEEKS(REAL, REAL, const REAL*, REAL& sdep, REAL& dsdep, REAL&, const REAL* rsec,
-           const INTEGER*, INTEGER, INTEGER, INTEGER, INTEGER, INTEGER, INTEGER& ierr) {
+void LEEKS(REAL t, REAL p, const REAL* x, REAL& sdep, REAL& dsdep, REAL& z, const REAL* rsec,
+           const INTEGER* /*isec: not read*/, INTEGER nc, INTEGER phase, INTEGER kder,
+           INTEGER idebug, INTEGER code, INTEGER& ierr) {
   dsdep = 0.0;
-  (void)lee_kesler_parts(rsec);
-  REAL scratch = 0.0;
-  not_available(sdep, scratch, ierr);
+  REAL h = 0.0, dh = 0.0, scratch = 0.0;
+  if (rsec == nullptr) return not_available(sdep, scratch, ierr);
+  ierr = lee_kesler(lkmode::kEntropy, t, p, x, h, dh, sdep, z, rsec, nc, phase, kder,
+                    idebug, code);
+  if (ierr != 0) sdep = kUndefReal;
 }
 
-// The BWRS equation of state is not part of this library yet.
-void BWRSH(REAL, REAL, const REAL*, REAL& hdep, REAL& dhdep, REAL&, const REAL* rsec,
-           const INTEGER*, INTEGER nc, INTEGER, INTEGER, INTEGER& ierr) {
-  (void)bwrs_parts(rsec, nc);
-  not_available(hdep, dhdep, ierr);
+// BWRS: XBWRS mode 2 gives H^R/(R T) and Cp^R/R = d(H - H0)/dT / R; mode 3
+// the entropy against the pure ideal gases at 1 atm with the mixing term.
+void BWRSH(REAL t, REAL p, const REAL* x, REAL& hdep, REAL& dhdep, REAL& z, const REAL* rsec,
+           const INTEGER* ip, INTEGER nc, INTEGER phase, INTEGER kder, INTEGER& ierr) {
+  if (rsec == nullptr || nc < 1) return not_available(hdep, dhdep, ierr);
+  const SectorParts s = bwrs_parts(rsec, nc);
+  const int np = static_cast<int>(std::max<INTEGER>(nc * (nc - 1) / 2, 1));
+  REAL sdep = 0.0, cv = 0.0, cpcv = 0.0;
+  dhdep = 0.0;
+  XBWRS(x, static_cast<int>(nc), 2, static_cast<int>(phase), kder > 0 ? 1 : 0, ip, t, dhdep, p,
+        z, nullptr, hdep, sdep, nullptr, nullptr, s.part[0], s.part[1], s.part[2], s.part[3],
+        cv, cpcv, np);
+  ierr = 0;
 }
 
-void BWRSS(REAL, REAL, const REAL*, REAL& sdep, REAL&, const REAL* rsec, const INTEGER*,
-           INTEGER nc, INTEGER, INTEGER, INTEGER& ierr) {
-  (void)bwrs_parts(rsec, nc);
+void BWRSS(REAL t, REAL p, const REAL* x, REAL& sdep, REAL& z, const REAL* rsec,
+           const INTEGER* ip, INTEGER nc, INTEGER phase, INTEGER kder, INTEGER& ierr) {
   REAL scratch = 0.0;
-  not_available(sdep, scratch, ierr);
+  if (rsec == nullptr || nc < 1) return not_available(sdep, scratch, ierr);
+  const SectorParts s = bwrs_parts(rsec, nc);
+  const int np = static_cast<int>(std::max<INTEGER>(nc * (nc - 1) / 2, 1));
+  REAL cp = 0.0, hdep = 0.0, cv = 0.0, cpcv = 0.0;
+  XBWRS(x, static_cast<int>(nc), 3, static_cast<int>(phase), kder > 0 ? 1 : 0, ip, t, cp, p, z,
+        nullptr, hdep, sdep, nullptr, nullptr, s.part[0], s.part[1], s.part[2], s.part[3], cv,
+        cpcv, np);
+  ierr = 0;
 }
 
 // The Curl-Pitzer tables are not part of this library yet: no table value to

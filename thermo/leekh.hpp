@@ -1,9 +1,10 @@
 // Departure adapters of the non-cubic methods (Lee-Kesler, BWRS, Curl-Pitzer)
 // and the company-package enthalpy and entropy hooks. An adapter splits the
 // real sector of the method data block into the parts its equation of state
-// takes and selects the mode; an equation of state that this library does
-// not hold yet answers kNotAvailable (thermo/mstat.hpp) with the undefined
-// real (-1.5E35) in the departure and its derivative.
+// takes and selects the mode. Without a real sector, or for a Lee-Kesler code
+// without a rule, an adapter answers kNotAvailable (thermo/mstat.hpp) with the
+// undefined real (-1.5E35) in the departure and its derivative; a Lee-Kesler
+// pseudo-root still gives usable values (status 0).
 #pragma once
 #include <array>
 

@@ -11,6 +11,7 @@
 #include "thermo/fcinit.hpp"
 #include "thermo/hvcalc.hpp"
 #include "thermo/hvset.hpp"
+#include "thermo/mstat.hpp"
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/syinit.hpp"
@@ -134,8 +135,17 @@ void RLCALC(INTEGER nc, REAL t, REAL p, const REAL* x, REAL& rhol, INTEGER& ierr
       if (e != 0) return fail(kRlFailed);
       break;
     }
+    case 203: case 204: case 211: case 212: case 213: case 214:  // Lee-Kesler
+    case 110: {                                                    // BWRS
+      REAL z = 0;
+      const INTEGER rc = noncubic_z(code, 2, nc, t, p, xd, z);
+      if (rc == kNotAvailable) return fail(kRlNoRoute);
+      if (rc != 0) return fail(kRlFailed);
+      rhol = from_z(z, t, p);
+      break;
+    }
     default: {
-      if (!ISCEOS(code)) return fail(kRlNoRoute);  // Lee-Kesler, BWRS, SAFT, PHSC, others
+      if (!ISCEOS(code)) return fail(kRlNoRoute);  // SAFT, PHSC, others
       REAL z = 0;
       if (cubic_z(code, 2, nc, t, p, xd, z) != 0) return fail(kRlNoRoute);
       rhol = from_z(z, t, p);

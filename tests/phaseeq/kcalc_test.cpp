@@ -5,6 +5,8 @@
 
 #include "eos/tlceos.hpp"
 #include "phaseeq/fugeos.hpp"
+#include "tests/eos/bwrs_harness.hpp"
+#include "tests/eos/leekes_harness.hpp"
 #include "tests/phaseeq/kvtest.hpp"
 #include "thermo/hvset.hpp"
 #include "thermo/mstat.hpp"
@@ -218,7 +220,7 @@ TEST_F(KvPropane, ParameterCache) {
 // Codes in no class of the cubic family, and codes whose kernels are not
 // built, give the start values with the status "not available".
 TEST_F(KvFiles, UnbuiltAndUnknownCodesAreNotAvailable) {
-  for (INTEGER code : {121, 109, 110, 204, 125, 199}) {
+  for (INTEGER code : {121, 109, 125, 199}) {
     SCOPED_TRACE(code);
     const eostest::System s = eostest::make_system(Family::kPr, 101, kGas);
     open_spec(kv_spec(kGas, code, cubic_data(s)), "c" + std::to_string(code));
@@ -227,6 +229,58 @@ TEST_F(KvFiles, UnbuiltAndUnknownCodesAreNotAvailable) {
     for (std::size_t i = 0; i < 5; ++i) {
       EXPECT_EQ(r.k[i], 1.0);
       EXPECT_EQ(r.dkdt[i], 0.1);
+    }
+    close();
+  }
+}
+
+// Lee-Kesler-Ploecker (204) and BWRS (110) K-values: K_i = phi_L,i/phi_V,i
+// with both phases' ln phi and Z from the equations of state called
+// directly (LEEKES mode 1, XBWRS mode 1); dK/dT against central differences.
+TEST_F(KvFiles, LeeKeslerAndBwrsKValues) {
+  using namespace eostest;
+  std::vector<LkComponent> lkc;
+  std::vector<BwrsComponent> bwc;
+  for (const Component& c : kGas) {
+    const REAL vc = lk_vc(c);
+    lkc.push_back({c, vc});
+    bwc.push_back({c.name, c.tc, 1.0 / vc, c.omega});
+  }
+  const LkData lk(lkcode::kPloecker, lkc);
+  const BwrsData bw(bwc);
+  const REAL t = 280.0, p = 3000.0;
+  for (INTEGER code : {204, 110}) {
+    SCOPED_TRACE(code);
+    RVec lv, ll;
+    REAL zv = 0, zl = 0;
+    if (code == 204) {
+      const LkOut v = lk_run(lk, lkmode::kFugacity, 1, 0, t, p, kY);
+      const LkOut l = lk_run(lk, lkmode::kFugacity, 2, 0, t, p, kX);
+      ASSERT_EQ(v.status, 0);
+      ASSERT_EQ(l.status, 0);
+      lv = v.phi, ll = l.phi, zv = v.z[0], zl = l.z[1];
+    } else {
+      const BwrsOut v = bwrs_run(bw, 1, 1, 0, t, p, kY);
+      const BwrsOut l = bwrs_run(bw, 1, 2, 0, t, p, kX);
+      lv = v.phi, ll = l.phi, zv = v.z, zl = l.z;
+    }
+    open_spec(kv_spec(kGas, code, {1, 1, {0}, code == 204 ? lk.r : bw.v}),
+              "n" + std::to_string(code));
+    const KCall r = kcalc(5, 5, kY, kX, t, p, 1, 1);
+    ASSERT_EQ(r.ier, 0);
+    // The route asks for d ln phi/dT, whose Lee-Kesler roots start from other
+    // values: agreement to the root solver's tolerance.
+    EXPECT_NEAR(r.zv, zv, 1e-9);
+    EXPECT_NEAR(r.zl, zl, 1e-9);
+    EXPECT_LT(zl, 0.3);
+    EXPECT_GT(zv, 0.8);
+    const KCall up = kcalc(5, 5, kY, kX, t + 0.5, p, 1, 1);
+    const KCall dn = kcalc(5, 5, kY, kX, t - 0.5, p, 1, 1);
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_NEAR(std::log(r.k[i]), ll[i] - lv[i], 1e-8) << i;
+      const REAL fd = (up.k[i] - dn.k[i]) / 1.0;
+      // Lee-Kesler's d ln phi/dT is a difference over 1 K.
+      EXPECT_NEAR(r.dkdt[i], fd, (code == 204 ? 2e-2 : 1e-4) * std::fabs(fd) + 1e-9) << i;
     }
     close();
   }

@@ -231,11 +231,11 @@ TEST_F(StreamCase, EntropyOverPhaseSituations) {
 
 // A phase calculator's status is returned, with the stream value undefined.
 TEST_F(StreamCase, UnbuiltRouteLeavesStreamValueUndefined) {
-  g_thm.hl.code = 203;
+  g_thm.hl.code = 126;
   EXPECT_EQ(enthal(), kNotAvailable);
   EXPECT_EQ(rh(rhw::kEnth), kUndefReal);
   use(kSetPr);
-  g_thm.hv.code = 110;
+  g_thm.hv.code = 123;
   EXPECT_EQ(enthal(), kNotAvailable);
   EXPECT_EQ(rh(rhw::kEnth), kUndefReal);
   use(kSetPr);

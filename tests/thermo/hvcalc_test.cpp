@@ -234,7 +234,7 @@ TEST_F(PhaseCalc, RedlichKisterExcess) {
 // undefined real; company codes of classes 3 and 4 give 0.
 TEST_F(PhaseCalc, RoutesNotAvailableAndCompanyCodes) {
   const RVec y = {0.5, 0.3, 0.2, 0.0};
-  const INTEGER missing[] = {203, 110, 115, 123, 125, 126, 201, 109, 113, 121, 122, 103, 504};
+  const INTEGER missing[] = {115, 123, 125, 126, 201, 109, 113, 121, 122, 103, 504};
   for (INTEGER code : missing) {
     SCOPED_TRACE(code);
     for (bool vapour : {true, false}) {
@@ -279,6 +279,53 @@ TEST_F(PhaseCalc, RoutesNotAvailableAndCompanyCodes) {
       EXPECT_EQ(s, kUndefReal);
     }
   }
+}
+
+// Lee-Kesler-Ploecker (204) and BWRS (110) through the phase calculators:
+// dH/dT against the central difference of H; T dS/dT against dH/dT at
+// constant P and composition; at 1 kPa the entropy of the equation of state
+// meets that of the ideal gas (code 107), which holds only when the mixing
+// term is counted once.
+TEST_F(PhaseCalc, LeeKeslerAndBwrsIdentities) {
+  struct Case {
+    INTEGER set;
+    bool vapour;
+    RVec x;
+    REAL t, p;
+  };
+  const Case cases[] = {
+      {kSetLk, true, {0.5, 0.3, 0.2, 0.0}, 450.0, 1500.0},
+      {kSetLk, false, {0.1, 0.3, 0.6, 0.0}, 320.0, 2000.0},
+      {kSetLk, true, {0.0, 1.0, 0.0, 0.0}, 510.0, 2500.0},
+      {kSetBwrs, true, {0.5, 0.3, 0.2, 0.0}, 450.0, 1500.0},
+      {kSetBwrs, false, {0.1, 0.3, 0.6, 0.0}, 320.0, 2000.0},
+  };
+  const REAL dt = 0.5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "set " << c.set << (c.vapour ? " vapour" : " liquid")
+                                    << " T " << c.t);
+    use(c.set);
+    const HRes r = enthalpy(c.vapour, c.t, c.p, c.x);
+    ASSERT_EQ(r.ierr, 0);
+    const REAL hp = enthalpy(c.vapour, c.t + dt, c.p, c.x).h;
+    const REAL hm = enthalpy(c.vapour, c.t - dt, c.p, c.x).h;
+    EXPECT_TRUE(near_rel(r.dhdt, (hp - hm) / (2 * dt), 2e-3, 1e-3));
+    const REAL sp = entropy(c.vapour, c.t + dt, c.p, c.x);
+    const REAL sm = entropy(c.vapour, c.t - dt, c.p, c.x);
+    EXPECT_TRUE(near_rel(c.t * (sp - sm) / (2 * dt), r.dhdt, 2e-3, 1e-3));
+    if (!c.vapour) continue;
+    const REAL s_eos = entropy(true, c.t, 1.0, c.x);
+    const REAL h_eos = enthalpy(true, c.t, 1.0, c.x).h;
+    g_thm.sv.code = 107;
+    g_thm.hv.code = 107;
+    EXPECT_NEAR(s_eos, entropy(true, c.t, 1.0, c.x), 0.02);  // kJ/(kmol K)
+    EXPECT_NEAR(h_eos, enthalpy(true, c.t, 1.0, c.x).h, 10.0);  // kJ/kmol
+  }
+  // Smith, Van Ness and Abbott, Introduction to Chemical Engineering
+  // Thermodynamics, 7th ed., Example 3.10: n-butane at 510 K and 25 bar, Z =
+  // 0.873 from the Lee-Kesler tables (hence 0.003).
+  use(kSetLk);
+  EXPECT_NEAR(enthalpy(true, 510.0, 2500.0, {0.0, 1.0, 0.0, 0.0}).z, 0.873, 0.003);
 }
 
 // Code 122 with the temperature derivative runs two passes at shifted

@@ -34,32 +34,74 @@ TEST(DepartureAdapters, SplitsOfTheRealSector) {
   EXPECT_EQ(words(lee_kesler_parts(nullptr), nullptr), (std::vector<long>{0, 0, 0, 0}));
 }
 
-// The equations of state behind the adapters are not in this library: their
-// status reaches the caller with the undefined real, and Z is left alone.
-TEST(DepartureAdapters, UnbuiltEquationsAnswerNotAvailable) {
+// Without a real sector the adapters answer "method not available" with the
+// undefined real and leave Z alone; Curl-Pitzer is not in this library.
+TEST(DepartureAdapters, MissingDataAnswersNotAvailable) {
   const std::vector<REAL> x = {0.5, 0.5};
   const std::vector<INTEGER> ip = {1, 1};
   std::vector<REAL> r(200, 0.0);
   REAL dep = 1.0, ddep = 1.0, z = 0.7;
   INTEGER ierr = 0;
-  LEEKH(300.0, 500.0, x.data(), dep, ddep, z, r.data(), ip.data(), 2, 2, 1, 0, 211, ierr);
+  LEEKH(300.0, 500.0, x.data(), dep, ddep, z, nullptr, ip.data(), 2, 2, 1, 0, 211, ierr);
   EXPECT_EQ(ierr, kNotAvailable);
   EXPECT_EQ(dep, kUndefReal);
   EXPECT_EQ(ddep, kUndefReal);
   EXPECT_EQ(z, 0.7);
   ierr = 0;
-  LEEKS(300.0, 500.0, x.data(), dep, ddep, z, r.data(), ip.data(), 2, 1, 1, 0, 211, ierr);
+  LEEKS(300.0, 500.0, x.data(), dep, ddep, z, nullptr, ip.data(), 2, 1, 1, 0, 211, ierr);
   EXPECT_EQ(ierr, kNotAvailable);
   EXPECT_EQ(ddep, 0.0);
   ierr = 0;
-  BWRSH(300.0, 500.0, x.data(), dep, ddep, z, r.data(), ip.data(), 2, 1, 1, ierr);
+  BWRSH(300.0, 500.0, x.data(), dep, ddep, z, nullptr, ip.data(), 2, 1, 1, ierr);
   EXPECT_EQ(ierr, kNotAvailable);
   ierr = 0;
-  BWRSS(300.0, 500.0, x.data(), dep, z, r.data(), ip.data(), 2, 1, 1, ierr);
+  BWRSS(300.0, 500.0, x.data(), dep, z, nullptr, ip.data(), 2, 1, 1, ierr);
   EXPECT_EQ(ierr, kNotAvailable);
   EXPECT_EQ(dep, kUndefReal);
+  EXPECT_EQ(z, 0.7);
   EXPECT_EQ(CURLPS(2, 1, 300.0, 101.325, x.data(), dep, r.data(), 200, 201), kNotAvailable);
   EXPECT_EQ(dep, kUndefReal);
+}
+
+// The adapters hand on the equations' results in the calculators' form: the
+// Lee-Kesler liquid (phase 2) gives the liquid root in Z and the departures
+// of LEEKES modes 2 and 3; BWRS those of XBWRS modes 2 and 3 (one
+// component: np raised to 1).
+TEST(DepartureAdapters, HandOnTheKernelResults) {
+  using namespace eostest;
+  const LkData lk = lk_data(lkcode::kLinear, {kLkPropane, kLkButane});
+  const std::vector<REAL> x = {0.3, 0.7};
+  const REAL t = 300.0, p = 2000.0;
+  const LkOut h = lk_run(lk, lkmode::kEnthalpy, 2, 1, t, p, x);
+  const LkOut s = lk_run(lk, lkmode::kEntropy, 2, 0, t, p, x);
+  REAL dep = 0, ddep = 0, z = 0.9;
+  INTEGER ierr = -1;
+  LEEKH(t, p, x.data(), dep, ddep, z, lk.r.data(), nullptr, 2, 2, 1, 0, lkcode::kLinear, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(dep, h.hdep);
+  EXPECT_EQ(ddep, h.dhdt);
+  EXPECT_EQ(z, h.z[1]);
+  EXPECT_LT(z, 0.2);
+  ddep = 5.0;
+  LEEKS(t, p, x.data(), dep, ddep, z, lk.r.data(), nullptr, 2, 2, 0, 0, lkcode::kLinear, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(dep, s.sdep);
+  EXPECT_EQ(ddep, 0.0);
+
+  const BwrsData bw({kBwPropane});
+  const std::vector<REAL> one = {1.0};
+  const std::vector<INTEGER> on = {1};
+  const BwrsOut bh = bwrs_run(bw, 2, 1, 1, 350.0, 1000.0, one);
+  const BwrsOut bs = bwrs_run(bw, 3, 1, 0, 350.0, 1000.0, one);
+  z = 0;
+  BWRSH(350.0, 1000.0, one.data(), dep, ddep, z, bw.v.data(), on.data(), 1, 1, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(dep, bh.hdep);
+  EXPECT_EQ(ddep, bh.cp);
+  EXPECT_EQ(z, bh.z);
+  BWRSS(350.0, 1000.0, one.data(), dep, z, bw.v.data(), on.data(), 1, 1, 0, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(dep, bs.sdep);
 }
 
 TEST(DepartureAdapters, CompanyHooksClearTheirResults) {

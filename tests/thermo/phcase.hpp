@@ -7,6 +7,11 @@
 //               slots; entropy option digit 3
 //   2 "LIBRARY" code 1 in the vapour and liquid enthalpy slots (correlations)
 //   3 "RK"      liquid enthalpy 419 with Redlich-Kister data
+//   4 "DENS"    Rackett liquid density 302, Peng-Robinson vapour density
+//   5 "LK"      Lee-Kesler-Ploecker 204 in every slot, entropy option digit
+//               3 (the Lee-Kesler
+//               critical volumes, so that a pure component keeps its Tc, Pc)
+//   6 "BWRS"    BWRS 110 in every slot (Starling's generalised parameters)
 // Correlations: ideal-gas heat capacities (DIPPR 801, Aly-Lee form), and
 // polynomials for the liquid enthalpy (211), heat of vaporisation (903) and
 // solid enthalpy (311).
@@ -24,6 +29,8 @@
 #include "datamgr/syinit.hpp"
 #include "dbaccess/open2.hpp"
 #include "eos/tlalfa.hpp"
+#include "tests/eos/bwrs_harness.hpp"
+#include "tests/eos/leekes_harness.hpp"
 #include "runtime/irdiff.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hvcalc.hpp"
@@ -38,7 +45,8 @@ using RVec = std::vector<REAL>;
 inline constexpr REAL kR = kGasConstant;
 inline constexpr int kNc = 4;
 inline constexpr int kWater = 4;
-inline constexpr INTEGER kSetPr = 1, kSetLibrary = 2, kSetRk = 3, kSetDens = 4;
+inline constexpr INTEGER kSetPr = 1, kSetLibrary = 2, kSetRk = 3, kSetDens = 4, kSetLk = 5,
+                         kSetBwrs = 6;
 
 // Volume shifts of the Peng-Robinson block (m3/kmol), read by code 124.
 inline constexpr REAL kShift[4] = {0.003, 0.004, 0.006, 0.002};
@@ -148,7 +156,19 @@ inline DatabaseSpec spec(const std::string& support) {
   dens.dir[th::kSlotRL] = 3;
   dens.code[th::kSlotRV] = 101;
   dens.dir[th::kSlotRV] = 1;
-  s.method_sets = {pr, lib, rk, dens};
+  // One equation of state in every slot, its block the first entry.
+  auto whole = [&](const char* name, INTEGER code) {
+    ThSetSpec t = set(name);
+    for (int slot : {th::kSlotK, th::kSlotK2, th::kSlotHL, th::kSlotHV, th::kSlotRL, th::kSlotRV,
+                     th::kSlotSL, th::kSlotSV}) {
+      t.code[slot] = code;
+      t.dir[slot] = 1;
+    }
+    t.option[th::kSlotSL] = 3;  // entropy by the equation of state
+    t.option[th::kSlotSV] = 3;
+    return t;
+  };
+  s.method_sets = {pr, lib, rk, dens, whole("LK", 204), whole("BWRS", 110)};
 
   BuildMethodData prd = peng_robinson_data(s.components, kSetPr);
   prd.ints.insert(prd.ints.end(), {2, 0, 0});  // cache switch 2, valid flag, level
@@ -163,7 +183,16 @@ inline DatabaseSpec spec(const std::string& support) {
   BuildMethodData densd = peng_robinson_data(s.components, kSetDens);
   BuildMethodData rack{kSetDens, 3, {0}, {}};
   for (const RVec* v : {&kZra, &kTcv, &kPcv, &kVcv}) rack.reals.insert(rack.reals.end(), v->begin(), v->end());
-  s.method_data = {prd, libd, rkd, he, densd, rack};
+  std::vector<eostest::LkComponent> lkc;
+  std::vector<eostest::BwrsComponent> bwc;
+  for (const BuildComponent& c : s.components) {
+    lkc.push_back({{c.id.c_str(), c.tc, c.pc, c.omega}, c.vc});
+    bwc.push_back({c.id.c_str(), c.tc, 1.0 / c.vc, c.omega});
+  }
+  const eostest::LkData lk(lkcode::kPloecker, lkc, 0.25, true);
+  const eostest::BwrsData bw(bwc);
+  s.method_data = {prd, libd, rkd, he, densd, rack, {kSetLk, 1, {0}, lk.r},
+                   {kSetBwrs, 1, {0}, bw.v}};
 
   BuildCorrSet cp{xpt::kIdealGasH, 1, {}};
   cp.entries = {aly_lee(1, {51920.0, 192450.0, 1626.5, 116800.0, 723.6}),

@@ -6,6 +6,8 @@
 
 #include "datamgr/cminit.hpp"
 #include "phcase.hpp"
+#include "thermo/hlcalc.hpp"
+#include "thermo/hvcalc.hpp"
 #include "thermo/mstat.hpp"
 #include "thermo/rlcalc.hpp"
 #include "thermo/svcalc.hpp"
@@ -132,7 +134,7 @@ TEST_F(Density, WaterInTheVapour) {
 // "method not available", header word 9 at 1.0.
 TEST_F(Density, VapourRoutesNotAvailable) {
   state(400.0, 300.0, {0.5, 0.5, 0.0, 0.0});
-  for (INTEGER code : {203, 110, 125, 115, 123, 109, 103, 735, 722}) {
+  for (INTEGER code : {125, 115, 123, 109, 103, 735, 722}) {
     g_thm.rv.code = code;
     const Res r = vdens();
     EXPECT_EQ(r.ierr, kNotAvailable) << code;
@@ -171,7 +173,7 @@ TEST_F(Density, LiquidDispatcher) {
   EXPECT_EQ(ierr, 0);
   EXPECT_NEAR(44.097 * rho, 581.7, 0.3);
 
-  for (INTEGER code : {203, 110, 125, 109, 103}) {
+  for (INTEGER code : {125, 109, 103}) {
     g_thm.rl.code = code;
     RLCALC(kNc, t, p, x.data(), rho, ierr);
     EXPECT_EQ(ierr, kRlNoRoute) << code;
@@ -182,6 +184,36 @@ TEST_F(Density, LiquidDispatcher) {
     RLCALC(kNc, t, p, x.data(), rho, ierr);
     EXPECT_EQ(ierr, kRlFailed) << code;
     EXPECT_EQ(rho, kUndefReal);
+  }
+}
+
+// Lee-Kesler-Ploecker (204) and BWRS (110) densities: the vapour of VDENS
+// and the liquid of RLCALC are P/(R T Z) with Z of the same phase from the
+// enthalpy calculators, which call the equations of state in another mode.
+TEST_F(Density, LeeKeslerAndBwrs) {
+  const RVec y = {0.5, 0.5, 0.0, 0.0}, x = {0.1, 0.3, 0.6, 0.0};
+  for (INTEGER set : {kSetLk, kSetBwrs}) {
+    SCOPED_TRACE(set);
+    use(set);
+    state(400.0, 1500.0, y);
+    const Res r = vdens();
+    ASSERT_EQ(r.ierr, 0);
+    REAL t = 400.0, h = 0, dh = 0, hw = 0, dhw = 0, zv = 0, dep = 0, zl = 0;
+    INTEGER ierr = -1, kf = 0;
+    HVCALC(kNc, t, 1500.0, y.data(), h, dh, hw, dhw, zv, 1, 0, ierr, kf, dep);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_LT(zv, 0.95);  // a real departure from the ideal gas
+    EXPECT_NEAR(r.rho, 1500.0 / (kR * 400.0 * zv), 1e-9 * r.rho);
+    EXPECT_NEAR(word9(), zv, 1e-9);
+
+    t = 320.0;
+    HLCALC(kNc, t, 2000.0, x.data(), h, dh, hw, dhw, zl, 1, 0, ierr, kf, dep);
+    ASSERT_EQ(ierr, 0);
+    REAL rho = 0;
+    RLCALC(kNc, 320.0, 2000.0, x.data(), rho, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_LT(zl, 0.2);  // the liquid root
+    EXPECT_NEAR(rho, 2000.0 / (kR * 320.0 * zl), 1e-9 * rho);
   }
 }
 
