@@ -58,9 +58,9 @@ bench: release
 	for b in $(BUILD)/release/bench_*; do $$b --benchmark_min_time=0.2; done
 
 # The corrupted-file fuzzer (clang, libFuzzer, address and undefined
-# sanitizers) for FUZZ_TIME seconds, from the builder's seed inputs and the
-# kept corpus. Inputs that fail are written to $(BUILD)/fuzz/crashes/; keep
-# them small and add them to tests/fuzz/corpus/ with the fix.
+# sanitizers) for FUZZ_TIME seconds, from the builder's seed inputs. Inputs
+# that fail are written to $(BUILD)/fuzz/crashes/; replay them with
+# TVX_FUZZ_CORPUS=$(BUILD)/fuzz/crashes build/release/test_fuzz.
 FUZZ_TIME ?= 120
 fuzz: deps
 	@command -v clang++ >/dev/null 2>&1 || { SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
@@ -72,7 +72,7 @@ fuzz: deps
 	$(BUILD)/fuzz/mkseed $(BUILD)/fuzz/data/tarvx.sp $(BUILD)/fuzz/seeds
 	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/fuzz/fuzz_open -max_total_time=$(FUZZ_TIME) -timeout=60 \
 	  -rss_limit_mb=4096 -artifact_prefix=$(BUILD)/fuzz/crashes/ -print_final_stats=1 \
-	  $(BUILD)/fuzz/work $(BUILD)/fuzz/seeds tests/fuzz/corpus
+	  $(BUILD)/fuzz/work $(BUILD)/fuzz/seeds
 
 clean:
 	rm -rf $(BUILD)

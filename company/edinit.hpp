@@ -19,7 +19,7 @@ void EDINIT(INTEGER& status, INTEGER a1, INTEGER a2, INTEGER a3, INTEGER a4, Str
 
 namespace pkg {
 
-// The package flash: flash type, specification value, T (K), P (MPa), method
+// The package flash: flash type, target value, T (K), P (MPa), method
 // code, thermo set, number of components, feed, liquid and vapour mole
 // fractions, a work array of NC reals, hydrocarbon liquid and vapour
 // fractions, fixed-variable switch, water component, convergence flag, error

@@ -22,7 +22,7 @@ inline constexpr INTEGER kMsgCompanyFlash2 = 1000001090;
 inline constexpr INTEGER kMsgCompanyFlashConv = 1000001091;
 
 // Flash of type itype (1 isothermal, 2 adiabatic, 3 isentropic, 7 vapour
-// fraction, 8-11 dew and bubble points) with specification value spec, at
+// fraction, 8-11 dew and bubble points) with target value spec, at
 // or for T (K) and P (kPa); itpfix 0 T and P fixed, 1 T sought, 2 P sought.
 // method is the K-value method (752 when the current set's words 13 say so),
 // z(1..nc) the feed, x and y the liquid and vapour compositions (in/out),

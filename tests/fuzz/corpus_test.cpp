@@ -4,6 +4,7 @@
 // memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -56,22 +57,48 @@ TEST_F(Damaged, BuilderSeedsOpenQueryAndCloseNormally) {
   }
 }
 
-TEST_F(Damaged, KeptCorpusInputsEndAsAccepted) {
-  // TVX_FUZZ_CORPUS names another folder of inputs to replay the same way.
-  const char* other = std::getenv("TVX_FUZZ_CORPUS");
-  const fs::path corpus = other ? fs::path(other) : fs::path(TVX_SOURCE_DIR) / "tests/fuzz/corpus";
-  int n = 0, aborted = 0;
-  for (const auto& e : fs::directory_iterator(corpus)) {
-    if (!e.is_regular_file() || e.path().filename().string().front() == '.') continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    const std::string input(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+// Damaged variants of the builder's seeds, made here so that no binary input
+// is kept in the repository: the packed input cut short at several points
+// (files that end early) and with 512-byte records swapped. Each must end
+// normally or with the storage layer's abort. TVX_FUZZ_CORPUS names a folder
+// of further inputs (for example a fuzzer's findings) replayed the same way.
+std::vector<std::pair<std::string, std::string>> damaged_inputs(const std::string& seed) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (std::size_t cut : {seed.size() / 4, seed.size() / 2, 3 * seed.size() / 4, seed.size() - 1})
+    out.emplace_back("cut at " + std::to_string(cut), seed.substr(0, cut));
+  constexpr std::size_t kRec = 512;
+  const std::size_t step = std::max<std::size_t>(kRec, seed.size() / 12 / kRec * kRec);
+  for (std::size_t a = kRec, b = 3 * kRec; b + kRec <= seed.size(); a += step, b += step) {
+    std::string s = seed;
+    std::swap_ranges(s.begin() + a, s.begin() + a + kRec, s.begin() + b);
+    out.emplace_back("records at " + std::to_string(a) + " and " + std::to_string(b) + " swapped",
+                     s);
+  }
+  return out;
+}
+
+TEST_F(Damaged, DamagedSeedInputsEndAsAccepted) {
+  ASSERT_EQ(write_seed_inputs(dir_, support_stem()), 2);
+  std::vector<std::pair<std::string, std::string>> inputs =
+      damaged_inputs(read_text(dir_ + "/small"));
+  if (const char* other = std::getenv("TVX_FUZZ_CORPUS")) {
+    for (const auto& e : fs::directory_iterator(other)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      inputs.emplace_back(e.path().filename().string(),
+                          std::string(std::istreambuf_iterator<char>(in),
+                                      std::istreambuf_iterator<char>{}));
+    }
+  }
+  int aborted = 0;
+  for (const auto& [name, input] : inputs) {
     const Outcome o = run(input);
-    EXPECT_TRUE(o.accepted()) << e.path().filename() << ": " << describe(o);
-    ++n;
+    EXPECT_TRUE(o.accepted()) << name << ": " << describe(o);
     aborted += o.status == kAbortStatus;
   }
-  EXPECT_GT(n, 0);
-  std::printf("replayed %d inputs: %d ended normally, %d with the abort\n", n, n - aborted, aborted);
+  EXPECT_GT(aborted, 0);  // some damage must be caught by the storage layer's checks
+  std::printf("replayed %zu inputs: %zu ended normally, %d with the abort\n", inputs.size(),
+              inputs.size() - aborted, aborted);
 }
 
 // The (address, length) pairs of the correlation data blocks the open's
