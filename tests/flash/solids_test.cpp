@@ -236,7 +236,7 @@ TEST_F(Solids, IsothermalFlashSplitsTheFluidPartAlone) {
 // enthalpy with the solids): started 30 K above and 20 K below T0 it returns
 // T0 within the residual's tolerance (relative 1e-5 of the total, doubled
 // with two fluid phases) converted through dH/dT of the whole stream.
-TEST_F(Solids, AdiabaticFlashWithSolidsKeepsTheTotalEnthalpy) {
+TEST_F(Solids, EnthalpyAndEntropySpecsWithSolids) {
   auto isot = [&](REAL t) {
     reset("SOLGAS", t, kP0);
     EXPECT_EQ(flash("SOLGAS", 0, fspec::kIsot), fres::kDone);
@@ -254,6 +254,18 @@ TEST_F(Solids, AdiabaticFlashWithSolidsKeepsTheTotalEnthalpy) {
     EXPECT_NEAR(rh(sr::kRhTemp), kT0, tol_h / cp + 1e-6);
     expect_balance(kSolGas, kSolGasSolid);
   }
+  // The entropy spec the same way: the molar entropy of the whole stream
+  // (with the solids) at T0 is met again from 30 K above.
+  isot(kT0);
+  INTEGER e = 0;
+  ENTROP(e);
+  ASSERT_EQ(e, 0);
+  const REAL s0 = rh(rhw::kEntr);
+  ASSERT_EQ(flash("SOLGAS", 1, fspec::kIsen, 0.0, kT0 + 30.0), fres::kDone);
+  ENTROP(e);
+  EXPECT_NEAR(rh(rhw::kEntr), s0, 2.0 * 1e-5 * std::fabs(s0));
+  EXPECT_NEAR(rh(sr::kRhTemp), kT0, 2.0 * 1e-5 * std::fabs(s0) * kT0 * kRate / cp + 1e-6);
+  expect_balance(kSolGas, kSolGasSolid);
   // A duty: +Q raises the total enthalpy by Q.
   isot(kT0);
   const REAL q = 0.2 * cp * 10.0;
