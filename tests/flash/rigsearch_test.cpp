@@ -18,6 +18,7 @@
 #include "flash/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "frtest.hpp"
+#include "thermo/thblk.hpp"
 #include "runtime/spline.hpp"
 
 namespace tvx::frtest {
@@ -33,6 +34,15 @@ struct Synth {
   std::vector<bool> bad;
   REAL zlast = -1;                     // last component's feed fraction at the last flash
   INTEGER msg = -1;                    // the flash message flag during the last flash
+  // Water: the free-water fraction the flash reports, and the dissolved-water
+  // fraction XWD it leaves (negative: untouched); inside the band XWD is what
+  // the dew-point split's liquid holds, x(water) = z(water)/K(water), so that
+  // liquid is water-saturated.
+  REAL free_water = 0;
+  REAL xwd = -1;
+  REAL sat_lo = 1e30, sat_hi = -1e30;
+  INTEGER water = 0;
+  std::vector<bool> saturated;
 };
 Synth g_syn;
 
@@ -61,7 +71,14 @@ void synth_flash(IsoFlash& a) {
   if (bad) teta = 1.0;
   *a.fvapor = teta;
   *a.fliqhc = *a.ftotlq = 1.0 - teta;
-  *a.fwater = 0.0;
+  *a.fwater = g_syn.free_water;
+  const bool sat = v >= g_syn.sat_lo && v <= g_syn.sat_hi;
+  g_syn.saturated.push_back(sat);
+  if (g_syn.water > 0) {
+    const INTEGER w = g_syn.water;
+    g_ths.xwd = sat ? a.z[w - 1] / a.k[w - 1] : g_syn.xwd;
+    g_ths.ywd = 0.0;
+  }
   *a.zv = bad ? 0.33 : 0.9;
   *a.zl = bad ? 0.30 : 0.1;
   *a.iffail = 0;
@@ -250,6 +267,65 @@ TEST_F(RigorousSearch, WaterStartEstimateIsCapped) {
   flashr(z, 2, 1.0, 350.0, 1000.0, 2);
   ASSERT_FALSE(g_syn.seen.empty());
   EXPECT_NEAR(g_syn.seen.front(), 41.68 / 0.1, 0.02 * 416.8);  // steam tables: 41.68 kPa at 350 K
+}
+
+const Component kWaterComp{"water", 647.1, 22064.0, 0.344};
+const std::vector<Component> kGasWater = {eostest::kMethane, eostest::kPropane, kWaterComp};
+const RVec kZw = {0.6, 0.35, 0.05};
+
+// Code 2: the fixed split has no free water (the liquid dissolves all of it,
+// XWD 0.5) while the flashes report some: at the second good point, where
+// the residual changes sign, the search ends without a solution inside its
+// water handling. Without the flashed free water the same search is solved.
+TEST_F(RigorousSearch, FreeWaterOnlyInTheFlashGivesCodeTwo) {
+  open_comps(kGasWater, 3, th::kRouteEos + th::kDecantDigit);
+  const REAL root = wilson_t(kZw, 0.5, 2000.0);
+  struct Row {
+    REAL free_water;
+    INTEGER iffail;
+  };
+  for (const Row& c : {Row{0.0, frr::kSolved}, Row{0.01, frr::kWaterFailed}}) {
+    SCOPED_TRACE(c.free_water);
+    g_syn = Synth{};
+    g_syn.water = 3;
+    g_syn.xwd = 0.5;
+    g_syn.free_water = c.free_water;
+    const Run r = flashr(kZw, 1, 0.5, root + 20.0, 2000.0);
+    EXPECT_EQ(r.iffail, c.iffail);
+    if (c.iffail == frr::kSolved) EXPECT_NEAR(r.t, root, 0.05);
+    // Ended at the first pair of good points of opposite sign.
+    if (c.iffail == frr::kWaterFailed) EXPECT_LT(g_syn.seen.size(), 10u);
+  }
+  g_ths.xwd = g_ths.ywd = 0.0;
+}
+
+// Water saturation: a dew point whose liquid is water-saturated over a band
+// of temperatures (XWD equal to the split's x(water) there). The search,
+// coming down from above the band, ends at the first saturated point whose
+// total liquid fraction has not changed since the flash before (both all
+// vapour): there, not at the dew point of the hydrocarbons.
+TEST_F(RigorousSearch, WaterSaturatedPointEndsTheSearch) {
+  open_comps(kGasWater, 3, th::kRouteEos + th::kDecantDigit);
+  const REAL root = wilson_t(kZw, 1.0, 2000.0);
+  g_syn = Synth{};
+  g_syn.water = 3;
+  g_syn.xwd = 0.9;  // outside the band: far from saturated, no free water
+  g_syn.sat_lo = root + 2.0;
+  g_syn.sat_hi = root + 30.0;
+  const Run r = flashr(kZw, 1, 1.0, root + 40.0, 2000.0);
+  EXPECT_EQ(r.iffail, frr::kSolved);
+  ASSERT_FALSE(g_syn.saturated.empty());
+  EXPECT_TRUE(g_syn.saturated.back());
+  EXPECT_GE(r.t, root + 2.0);
+  EXPECT_LE(r.t, root + 30.0);
+  // Without the band the same search finds the dew point.
+  g_syn = Synth{};
+  g_syn.water = 3;
+  g_syn.xwd = 0.9;
+  const Run d = flashr(kZw, 1, 1.0, root + 40.0, 2000.0);
+  EXPECT_EQ(d.iffail, frr::kSolved);
+  EXPECT_NEAR(d.t, root, 0.05);
+  g_ths.xwd = g_ths.ywd = 0.0;
 }
 
 // The decision ladder: a pure feed beyond its critical temperature (FLASL2
