@@ -41,6 +41,9 @@ struct Synth {
   REAL free_water = 0;
   REAL xwd = -1;
   REAL sat_lo = 1e30, sat_hi = -1e30;
+  // Or XWD = x(water) exp(slope (T - ts)): the liquid is under-saturated below
+  // ts (free water would form) and over-saturated above it.
+  REAL ts = 0, slope = 0;
   INTEGER water = 0;
   std::vector<bool> saturated;
 };
@@ -76,7 +79,8 @@ void synth_flash(IsoFlash& a) {
   g_syn.saturated.push_back(sat);
   if (g_syn.water > 0) {
     const INTEGER w = g_syn.water;
-    g_ths.xwd = sat ? a.z[w - 1] / a.k[w - 1] : g_syn.xwd;
+    const REAL xw = a.z[w - 1] / a.k[w - 1];
+    g_ths.xwd = sat ? xw : g_syn.slope > 0 ? xw * std::exp(g_syn.slope * (v - g_syn.ts)) : g_syn.xwd;
     g_ths.ywd = 0.0;
   }
   *a.zv = bad ? 0.33 : 0.9;
@@ -322,6 +326,38 @@ TEST_F(RigorousSearch, WaterSaturatedPointEndsTheSearch) {
   g_syn = Synth{};
   g_syn.water = 3;
   g_syn.xwd = 0.9;
+  const Run d = flashr(kZw, 1, 1.0, root + 40.0, 2000.0);
+  EXPECT_EQ(d.iffail, frr::kSolved);
+  EXPECT_NEAR(d.t, root, 0.05);
+  g_ths.xwd = g_ths.ywd = 0.0;
+}
+
+// Water-solution mode: the dew point of the hydrocarbons lies below the
+// temperature ts at which the liquid would be just water-saturated; the
+// search, solved there, restarts on the water residual -(x(water) - XWD)
+// and ends at ts, where the water is just dissolved. (The restart steps from
+// the dew point by the last, small step of the search, at most 51 times: ts
+// lies close above it, as the water-solution point of a real dew point does.)
+TEST_F(RigorousSearch, WaterSolutionModeEndsWhereTheWaterJustDissolves) {
+  open_comps(kGasWater, 3, th::kRouteEos + th::kDecantDigit);
+  const REAL root = wilson_t(kZw, 1.0, 2000.0);
+  g_syn = Synth{};
+  g_syn.water = 3;
+  g_syn.ts = root + 1.3;
+  g_syn.slope = 0.05;
+  const Run r = flashr(kZw, 1, 1.0, root + 40.0, 2000.0);
+  EXPECT_EQ(r.iffail, frr::kSolved);
+  // |x(water) - XWD| / XWD below 2e-5 at the end: within 2e-5 / slope of ts.
+  EXPECT_NEAR(r.t, g_syn.ts, 2e-5 / g_syn.slope);
+  // The search met the dew point of the hydrocarbons on the way.
+  EXPECT_TRUE(std::any_of(g_syn.seen.begin(), g_syn.seen.end(),
+                          [&](REAL t) { return std::fabs(t - root) < 0.05; }));
+  // With ts below the dew point the liquid at the dew point holds its water:
+  // the dew point is the answer.
+  g_syn = Synth{};
+  g_syn.water = 3;
+  g_syn.ts = root - 10.0;
+  g_syn.slope = 0.05;
   const Run d = flashr(kZw, 1, 1.0, root + 40.0, 2000.0);
   EXPECT_EQ(d.iffail, frr::kSolved);
   EXPECT_NEAR(d.t, root, 0.05);
