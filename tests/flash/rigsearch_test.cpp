@@ -296,9 +296,13 @@ TEST_F(RigorousSearch, FreeWaterOnlyInTheFlashGivesCodeTwo) {
     g_syn.free_water = c.free_water;
     const Run r = flashr(kZw, 1, 0.5, root + 20.0, 2000.0);
     EXPECT_EQ(r.iffail, c.iffail);
-    if (c.iffail == frr::kSolved) EXPECT_NEAR(r.t, root, 0.05);
+    if (c.iffail == frr::kSolved) {
+      EXPECT_NEAR(r.t, root, 0.05);
+    }
     // Ended at the first pair of good points of opposite sign.
-    if (c.iffail == frr::kWaterFailed) EXPECT_LT(g_syn.seen.size(), 10u);
+    if (c.iffail == frr::kWaterFailed) {
+      EXPECT_LT(g_syn.seen.size(), 10u);
+    }
   }
   g_ths.xwd = g_ths.ywd = 0.0;
 }
