@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
+#include "flash3/flashw.hpp"
 #include "flash/flashg.hpp"
 #include "flash/flashk.hpp"
 #include "flash/flashr.hpp"
@@ -46,6 +48,7 @@ struct Synth {
   REAL ts = 0, slope = 0;
   INTEGER water = 0;
   std::vector<bool> saturated;
+  std::vector<std::array<REAL, 4>> out;  // each flash's vapour, HC liquid, free water, total liquid
 };
 Synth g_syn;
 
@@ -75,6 +78,7 @@ void synth_flash(IsoFlash& a) {
   *a.fvapor = teta;
   *a.fliqhc = *a.ftotlq = 1.0 - teta;
   *a.fwater = g_syn.free_water;
+  g_syn.out.push_back({*a.fvapor, *a.fliqhc, *a.fwater, *a.ftotlq});
   const bool sat = v >= g_syn.sat_lo && v <= g_syn.sat_hi;
   g_syn.saturated.push_back(sat);
   if (g_syn.water > 0) {
@@ -112,6 +116,8 @@ class RigorousSearch : public FracFiles {
     REAL t = 0, p = 0, gflsh = 0;
     bool searched = false;
     RVec z;  // the feed as FLASHR left it
+    REAL fv = 0, fl = 0, fw = 0, tl = 0;  // the split FLASHR left
+    RVec k;
   };
   // FLASHR at the fixed vapour fraction v (total liquid fraction 1 - v).
   Run flashr(const RVec& z0, INTEGER itpfix, REAL v, REAL t, REAL p, INTEGER khund = 0, INTEGER pass = 1) {
@@ -166,7 +172,7 @@ class RigorousSearch : public FracFiles {
     FLASHR(r);
     g_gdp.w(fdbg::kPass) = 0;
     EXPECT_EQ(r.searched, pass == 1 || r.searched);
-    return {r.iffail, tt, pp, g.gflsh, r.searched, z};
+    return {r.iffail, tt, pp, g.gflsh, r.searched, z, fv, fl, fw, g.ftotlq, kk};
   }
 
   // Root of the Wilson Rachford-Rice sum at fraction v by bisection on T.
@@ -366,6 +372,43 @@ TEST_F(RigorousSearch, WaterSolutionModeEndsWhereTheWaterJustDissolves) {
   EXPECT_EQ(d.iffail, frr::kSolved);
   EXPECT_NEAR(d.t, root, 0.05);
   g_ths.xwd = g_ths.ywd = 0.0;
+}
+
+// Exit re-split: with water in the feed (a trace) and the total liquid
+// fraction fixed, a search whose flash before the last differs from the
+// fixed split by at most 0.1 % in vapour fraction leaves the
+// split FLASHW gives at the fractions of the flash before the last (as a
+// plain flash, the search's own mode) with the residual of the search;
+// without water the split at the fixed fraction stands.
+TEST_F(RigorousSearch, ExitSplitAtTheKeptFractions) {
+  open_comps(kGasWater, 3, th::kRouteEos + th::kDecantDigit);
+  g_ths.xwd = g_ths.ywd = 0.0;
+  const RVec dry = {0.6, 0.4, 0.0}, trace = {0.6, 0.4 - 1e-4, 1e-4};
+  for (const RVec& z : {trace, dry}) {
+    const bool wet = z[2] > 0;
+    SCOPED_TRACE(wet);
+    const REAL root = wilson_t(z, 0.5, 2000.0);
+    g_syn = Synth{};
+    const Run r = flashr(z, 1, 0.5, root + 20.0, 2000.0);
+    ASSERT_EQ(r.iffail, frr::kSolved);
+    ASSERT_GE(g_syn.out.size(), 2u);
+    EXPECT_LE(std::fabs(r.gflsh), 1e-5);
+    if (!wet) {
+      EXPECT_EQ(r.fv, 0.5);
+      EXPECT_EQ(r.tl, 0.5);
+      continue;
+    }
+    const std::array<REAL, 4>& kept = g_syn.out[g_syn.out.size() - 2];
+    ASSERT_LE(std::fabs(kept[0] - 0.5), 0.001 * 0.5);
+    REAL tl = kept[3], hc = kept[1], fw = kept[2], fv = kept[0], gf = 0;
+    RVec zz = z, x(3), y(3);
+    FLASHW(3, 3, 0, z[2], tl, hc, fw, fv, gf, zz.data(), x.data(), y.data(), r.k.data());
+    EXPECT_EQ(r.fv, fv);
+    EXPECT_EQ(r.fl, hc);
+    EXPECT_EQ(r.fw, fw);
+    EXPECT_EQ(r.tl, tl);
+    EXPECT_NE(r.fv, 0.5);  // not the split at the fixed fraction
+  }
 }
 
 // The decision ladder: a pure feed beyond its critical temperature (FLASL2
