@@ -452,10 +452,14 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
       if (solid.carries) {
         // The flashed fluid together with the solids, at the flash's
         // temperature and pressure; after a failure the stream as it came.
+        // The copy leaves the stream's own source and word 10 as they were.
         const REAL t = rh(sr::kRhTemp), p = rh(sr::kRhPres);
+        const INTEGER source = cm_geti(cs.ih(sr::kIhSource)), word10 = cm_geti(cs.ih(sr::kIhWord10));
         if (!failed) FLASMS(isno, res, ref);
         SRCOPY(failed ? ref : res, isno);
         SRSET(isno, 1);
+        cm_seti(cs.ih(sr::kIhSource), source);
+        cm_seti(cs.ih(sr::kIhWord10), word10);
         rh(sr::kRhTemp) = t;
         rh(sr::kRhPres) = p;
         g_fls.header_pos = 0;

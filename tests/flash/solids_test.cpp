@@ -207,7 +207,13 @@ TEST_F(Solids, IsothermalFlashSplitsTheFluidPartAlone) {
 
   const INTEGER streams = ISRNOS();
   reset("SOLGAS", kT0, kP0);
+  cm_seti(cs().ih(sr::kIhSource), 3);
+  cm_seti(cs().ih(sr::kIhWord10), 7);
   ASSERT_EQ(flash("SOLGAS", 0, fspec::kIsot), fres::kDone);
+  // The stream's own integer words, not those of its copies.
+  EXPECT_EQ(cm_geti(cs().ih(sr::kIhSource)), 3);
+  EXPECT_EQ(cm_geti(cs().ih(sr::kIhWord10)), 7);
+  EXPECT_EQ(cm_geti(cs().ih(sr::kIhThermo)), kSetPr);
   EXPECT_EQ(phase_word(), kPhaseFlashed);
   EXPECT_EQ(rh(sr::kRhRate), kRate);
   EXPECT_EQ(rh(sr::kRhSolid), kFs);
