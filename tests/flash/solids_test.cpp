@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
+#include "datamgr/gblock.hpp"
+#include "datamgr/syinit.hpp"
 #include "datamgr/srdup.hpp"
 #include "datamgr/srset.hpp"
 #include "flash/flash.hpp"
@@ -287,7 +290,18 @@ TEST_F(Solids, AllSolidsRoad) {
   const REAL cp = kRate * (0.4 * kCpCo2 + 0.6 * kCpCoke);
   auto h_at = [&](REAL t) { return kRate * (0.4 * solid_h(kCo2, t) + 0.6 * solid_h(kCoke, t)); };
   reset("ALLSOL", 200.0, 100.0);
-  ASSERT_EQ(flash("ALLSOL", 0, fspec::kIsot), fres::kDone);
+  // The trace on the report unit, here standard output.
+  const INTEGER report = g_sysunit.report;
+  g_sysunit.report = 6;
+  g_gdp.w(fdbg::kTrace) = 1;
+  testing::internal::CaptureStdout();
+  const INTEGER code = flash("ALLSOL", 0, fspec::kIsot);
+  const std::string out = testing::internal::GetCapturedStdout();
+  g_gdp.w(fdbg::kTrace) = 0;
+  g_sysunit.report = report;
+  ASSERT_EQ(code, fres::kDone);
+  EXPECT_NE(out.find(" FLASH - ALL SOLIDS - BEFORE ENTHAL T,K="), std::string::npos) << out;
+  EXPECT_NE(out.find(" FLASH - ALL SOLIDS - AFTER ENTHAL T,K="), std::string::npos) << out;
   EXPECT_EQ(phase_word(), kPhaseFlashed);
   for (int k : {rhw::kVapFrac, rhw::kLiqFrac, rhw::kWaterFrac}) EXPECT_EQ(rh(k), 0.0) << k;
   EXPECT_NEAR(total_h(), h_at(200.0), 1e-10 * std::fabs(h_at(200.0)));
