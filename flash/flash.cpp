@@ -384,7 +384,8 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
     // No dissolved water yet; the free-water pressure is the flash's.
     g_ths.xwd = g_ths.ywd = 0.0;
     g_kvh.pfree = rh(sr::kRhPres);
-    if (solid.carries) {
+    if (solid.carries && !solid.all) {
+      // Reference and result copies (the all-solids road reads none).
       SRDUP(isno, ref);
       SRDUP(isno, res);
       SRSET(isno, 1);
