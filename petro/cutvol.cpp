@@ -50,7 +50,7 @@ REAL liquid_volume_rate(INTEGER stream) {
   const REAL* z = cm_rptr(s.vec(1, 1));
   const REAL rate = cm_getr(s.rh(sr::kRhRate));
   if (undefined(rate)) return 0.0;
-  const INTEGER water = g_head.water > 0 && g_head.water <= nc ? g_head.water : 0;
+  const INTEGER water = problem_water_in(nc);
   REAL avgx = 0, avg = 0, sumx = 0, sum = 0;
   SXPROP(sxk::kStdVol, 1, nc, water, z, avgx, avg, sumx, sum);
   if (water == 0) return avg * rate;
@@ -144,7 +144,7 @@ void STMABP(INTEGER key, INTEGER code, REAL* x, INTEGER nc, REAL& result) {
     return;
   }
   if (code != abp::kOwnCode) return;
-  const INTEGER water = g_head.water > 0 && g_head.water <= nc ? g_head.water : 0;
+  const INTEGER water = problem_water_in(nc);
   REAL sx = 0, sv = 0, mabp = 0, cube = 0;
   for (INTEGER i = 1; i <= nc; ++i) {
     const REAL xi = x[i - 1];

@@ -290,6 +290,12 @@ void D86TBP(INTEGER iopt, REAL* d86, REAL* tbp) {
 void SDTBP(INTEGER iopt, REAL* d2887, REAL* tbp) {
   REAL fac = 1.0, off = 0.0;
   DMFACT(dmtab::kTemperature, dmtab::kSetInternal, g_dmref.w(dmref::kFahrenheit), fac, off);
+  // Without unit tables the conversion is not known: degrees F all the same,
+  // the unit the coefficients are for.
+  if (fac == 1.0 && off == 0.0) {
+    fac = kRankinePerKelvin;
+    off = -kFahrenheitZero;
+  }
   const Vec<REAL> d(d2887, kEight), t(tbp, kEight);
   std::array<REAL, kEight> in{}, out{};
   const Vec<REAL> from = iopt == 0 ? d : t, to = iopt == 0 ? t : d;

@@ -9,6 +9,7 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/syinit.hpp"
 #include "dbaccess/comrd.hpp"
+#include "thermo/fcinit.hpp"
 #include "petro/std86a.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
@@ -485,6 +486,11 @@ void STMTBP(INTEGER& iflag, INTEGER jflag, INTEGER& ierr, INTEGER iprint, INTEGE
 
 namespace tvx {
 
+INTEGER problem_water_in(INTEGER nc) {
+  const INTEGER w = g_ths.problem_water;
+  return w >= 1 && w <= nc ? w : 0;
+}
+
 INTEGER composition_curve(INTEGER jflag, REAL* x, INTEGER nc, INTEGER iwt, REAL* curve) {
   CompCurveWork& w = g_ccw;
   const auto un = static_cast<std::size_t>(std::max<INTEGER>(nc, 1));
@@ -502,7 +508,7 @@ INTEGER composition_curve(INTEGER jflag, REAL* x, INTEGER nc, INTEGER iwt, REAL*
   curve_fractions(k, j);
   INTEGER iflag = crv::kNone, ierr = 0, basis = iwt;
   REAL ibp = 0, ep = 0;
-  const INTEGER water = g_head.water > 0 && g_head.water <= nc ? g_head.water : 0;
+  const INTEGER water = problem_water_in(nc);
   STMTBP(iflag, jflag, ierr, 0, g_sysunit.report, g_prob.o(cvo::kD86Method), water, nc, w.order.data(), k, j,
          ibp, ep, basis, w.mw.data(), w.tb.data(), w.sg.data(), x, w.cum.data(), w.mid.data(), curve,
          w.tbpc.data());

@@ -85,6 +85,9 @@ inline constexpr INTEGER kPackageCurve = 4;
 inline constexpr INTEGER kPackageD86 = 5;  // D86 method of a package this library lacks
 }  // namespace cvo
 
+// The problem's water component when it lies in 1..nc, else 0.
+INTEGER problem_water_in(INTEGER nc);
+
 // Curve jflag of the class-1 composition x(1..nc) of the current problem:
 // the components sorted by boiling point, their constants, the problem's
 // percents, D86 method and water component, the basis iwt (0 volume,
