@@ -178,6 +178,40 @@ TEST_F(Solids, EnthalpyAndEntropySpecsWithSolids) {
   EXPECT_GT(rh(sr::kRhTemp), kT0);
 }
 
+// Dew and bubble points and a vapour fraction of a stream with solids are
+// those of its fluid part (the solids neither vaporise nor dissolve); the
+// whole stream comes back with its solids, its balance closed, and the
+// enthalpy of the whole stream at the answer.
+TEST_F(Solids, FractionSpecsAreThoseOfTheFluidPart) {
+  struct Row {
+    const char* what;
+    INTEGER ispec;
+    REAL spval, fv;  // the fluid part's vapour fraction at the answer
+  };
+  const Row rows[] = {{"DEW", fspec::kDew, 0.0, 1.0},
+                      {"BUBB", fspec::kBubb, 0.0, 0.0},
+                      {"VFRA 0.4", fspec::kVfra, 0.4, 0.4}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    reset("FLUID", kT0, kP0);
+    ASSERT_EQ(flash("FLUID", 1, r.ispec, r.spval), fres::kDone);
+    const REAL t_alone = rh(sr::kRhTemp), fv_alone = rh(rhw::kVapFrac);
+    EXPECT_NEAR(fv_alone, r.fv, 0.01);
+    EXPECT_GT(std::fabs(t_alone - kT0), 1.0);  // the temperature was sought
+    reset("SOLGAS", kT0, kP0);
+    ASSERT_EQ(flash("SOLGAS", 1, r.ispec, r.spval), fres::kDone);
+    EXPECT_NEAR(rh(sr::kRhTemp), t_alone, 1e-6 * t_alone);
+    REAL ff = 0;
+    fluid_part(ff);
+    EXPECT_NEAR(rh(rhw::kVapFrac) * kRate, fv_alone * ff, 1e-6 * kRate);
+    EXPECT_EQ(rh(sr::kRhSolid), kFs);
+    expect_balance(kSolGas, kSolGasSolid);
+    const REAL t = rh(sr::kRhTemp);
+    const REAL hs = 0.375 * solid_h(kCo2, t) + 0.625 * solid_h(kCoke, t);
+    EXPECT_NEAR(rh(rhw::kSolH), hs, 1e-9 * std::fabs(hs));
+  }
+}
+
 // All solids: no fluid phase; the isothermal flash evaluates the solid
 // enthalpy, the enthalpy spec moves the temperature to the closed form of
 // the linear enthalpy, and the pressure cannot meet it.
