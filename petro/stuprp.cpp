@@ -78,7 +78,8 @@ void CVINDX(INTEGER mode, REAL& idx, REAL& val, REAL a, REAL b) {
   if (mode == 1) {
     val = idx <= 0.0 ? 0.0 : std::pow(10.0, std::min(a * (std::log10(idx) - b), kMaxExp10));
   } else if (mode == 2) {
-    idx = val <= 0.0 ? 0.0 : std::pow(10.0, std::min(std::log10(val) / a + b, kMaxExp10));
+    // A zero exponent parameter has no inverse: index 0, as for no value.
+    idx = val <= 0.0 || a == 0.0 ? 0.0 : std::pow(10.0, std::min(std::log10(val) / a + b, kMaxExp10));
   }
 }
 

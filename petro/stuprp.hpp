@@ -15,7 +15,7 @@ REAL CSPSUM(const REAL* x, const REAL* v, INTEGER nc, INTEGER basis);
 
 // Power-law index transform. Mode 1, index to value: val = 10^min(a (log10
 // idx - b), 35), 0 for idx <= 0. Mode 2, value to index: idx = 10^min(log10
-// (val) / a + b, 35), 0 for val <= 0. Other modes change nothing.
+// (val) / a + b, 35), 0 for val <= 0 or a = 0. Other modes change nothing.
 void CVINDX(INTEGER mode, REAL& idx, REAL& val, REAL a, REAL b);
 
 // Common blend of generic property iprop (set 1) or user property iuser (set

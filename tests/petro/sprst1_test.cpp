@@ -220,6 +220,10 @@ TEST(Cvindx, PowerLawIndexBothWays) {
     CVINDX(2, idx, val, 1.0, 0.0);
     EXPECT_EQ(idx, 0.0);
   }
+  // A zero exponent parameter has no inverse.
+  REAL idx = -1.0, val = 1.0;
+  CVINDX(2, idx, val, 0.0, 0.0);
+  EXPECT_EQ(idx, 0.0);
 }
 
 // The common blend by method code, through the routines the readers call.
