@@ -157,6 +157,21 @@ TEST_F(Stsprp, UserSetOfTheStream) {
   for (int k = 7; k <= rps::kUserSlots; ++k) EXPECT_EQ(r.v[static_cast<std::size_t>(k)], kUndefReal);
 }
 
+// A record that can be neither read nor formed (no slot structure for its
+// kind) ends the run with the keyed message's stop code.
+TEST_F(Stsprp, RecordThatCannotBeFormed) {
+  for (INTEGER kind : {stsp::kGenericKind, stsp::kUserKind}) {
+    EXPECT_EXIT(
+        {
+          const INTEGER n = split();
+          g_ent.sr.aux_handle(kind) = kUnassigned;
+          STSPRP(sstest::kZ.data(), kNc, kind == stsp::kGenericKind ? rps::kGeneric : rps::kUser, n, 1500.0);
+        },
+        ::testing::ExitedWithCode(15), "")
+        << kind;
+  }
+}
+
 TEST_F(Stsprp, StreamPropertyResultsEvaluateTheRequestedSets) {
   g_sprq.flag[rpn::kSulf - 1] = 1;
   g_sprq.tag[rpn::kSulf - 1] = 11;
