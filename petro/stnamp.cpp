@@ -4,6 +4,7 @@
 
 #include "company/stpidl.hpp"
 #include "datamgr/cminit.hpp"
+#include "petro/cutvol.hpp"
 #include "petro/rpdesc.hpp"
 #include "petro/sprst1.hpp"
 #include "petro/stuprp.hpp"
@@ -16,6 +17,12 @@ constexpr REAL kCompanyTemp = 300.0;  // K, the temperature STPIDL is asked at
 
 // Properties whose correlation is not built yet answer undefined.
 void not_built(const RpCall&, REAL&) {}
+
+// Initial and final boiling points; mean, cubic and molal averages.
+void boiling_point(const RpCall& c, REAL& value) { STIFBP(c.iprop, const_cast<REAL*>(c.x), c.nc, value); }
+void boiling_average(const RpCall& c, REAL& value) {
+  STMABP(c.iprop, c.blend, const_cast<REAL*>(c.x), c.nc, value);
+}
 
 // Own routines by property. The correlations of cloud, pour, flash, freeze
 // and cold-filter points, octane numbers, cetane number and index,
@@ -40,12 +47,12 @@ constexpr OwnRow kOwn[] = {
     {rpn::kLumi, not_built},  // STLUMI
     {rpn::kRefi, not_built},  // STREFR
     {rpn::kCetn, not_built},  // STCETN
-    {rpn::kMeab, not_built},  // STMABP
-    {rpn::kCabp, not_built},  // STMABP
-    {rpn::kMoab, not_built},  // STMABP
+    {rpn::kMeab, boiling_average},
+    {rpn::kCabp, boiling_average},
+    {rpn::kMoab, boiling_average},
     {rpn::kNhv, not_built},   // STANHV
-    {rpn::kIbp, not_built},   // STIFBP
-    {rpn::kFbp, not_built},   // STIFBP
+    {rpn::kIbp, boiling_point},
+    {rpn::kFbp, boiling_point},
 };
 
 constexpr std::array<RpRoutine, rpd::kRows + 1> own_table() {
