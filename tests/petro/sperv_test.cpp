@@ -1,0 +1,267 @@
+// Simulated Reid vapour pressure tests (methods 3 to 6) on the light
+// naphtha, with and without its air component: the converged chamber volume,
+// the D5191 relation of method 6, the order of three blends, the water and
+// air charges, the low-volatility branch, and what every path leaves behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "flash/flastp.hpp"
+#include "petro/spetvp.hpp"
+#include "runtime/cpu.hpp"
+#include "runtime/irdiff.hpp"
+#include "thermo/mstat.hpp"
+#include "vptest.hpp"
+
+namespace tvx::vptest {
+namespace {
+
+struct Rvp {
+  INTEGER ierr = 0;
+  REAL rvp = 0, tvp = 0;
+};
+
+// TVP at 100 F, then RVP by the method, as the stream property routines
+// chain them.
+Rvp rvp_of(INTEGER method, const RVec& x, INTEGER set = kSetMain) {
+  const auto nc = static_cast<INTEGER>(x.size());
+  RVec y(x.size()), k(x.size());
+  Rvp r;
+  SPETVP(1, kSetMain, nc, kTvpTemp100F, x.data(), y.data(), k.data(), r.ierr, r.tvp);
+  if (method == 3)
+    SPERV1(1, set, nc, x.data(), r.tvp, r.ierr, r.rvp);
+  else
+    SPERV2(method, 1, set, nc, x.data(), r.tvp, r.ierr, r.rvp);
+  return r;
+}
+
+// The naphtha over nc components: the four alkanes, then zeros, with water
+// w (mole fraction of the whole) on the last component.
+RVec naphtha_x(INTEGER nc, const RVec& alkanes = kNaphthaAlkanes, REAL w = 0.0) {
+  RVec x(static_cast<std::size_t>(nc), 0.0);
+  for (std::size_t i = 0; i < alkanes.size(); ++i) x[i] = alkanes[i] * (1.0 - w);
+  x.back() += w;
+  return x;
+}
+
+template <DatabaseSpec (*Spec)(const std::string&)>
+class NaphthaDb : public BuiltDatabase<Spec> {
+ protected:
+  void SetUp() override {
+    BuiltDatabase<Spec>::use(kSetMain);
+    SRSET(ISRNO("NAPHTHA"), kSrWritable);
+    SRSETT(ISRNO("NAPHTHA"));
+  }
+  static INTEGER nc() { return g_co.nc1(); }
+};
+class WithAir : public NaphthaDb<&naphtha> {};
+class WithoutAir : public NaphthaDb<&naphtha_no_air> {};
+
+// Methods 3-6: the chamber search ends at 5 V_L (0.5 %); method 6 is the
+// D5191 relation DVPE = 0.965 P_total - 0.548 psi (ASTM D5191, total
+// chamber pressure in psia).
+void check_methods(INTEGER nc, bool air) {
+  for (INTEGER m = 3; m <= 6; ++m) {
+    SCOPED_TRACE(m);
+    const Stock before = Stock::take();
+    const Rvp r = rvp_of(m, naphtha_x(nc));
+    ASSERT_EQ(r.ierr, 0);
+    ASSERT_FALSE(is_undef(r.rvp));
+    EXPECT_EQ(Stock::take(), before);
+    EXPECT_NEAR(g_rvp.volume / g_rvp.vtarget, 1.0, 0.005);
+    EXPECT_NEAR(g_rvp.vtarget, 5.0 * g_rvp.vl, 1e-12 * g_rvp.vl);
+    EXPECT_EQ(g_rvp.iair > 0, air);
+    const REAL chamber_psia = kPsiaPerKpa * g_rvp.pressure;
+    if (m == 6)
+      EXPECT_NEAR(r.rvp, 0.965 * chamber_psia - 0.548, 1e-9);
+    else
+      EXPECT_NEAR(r.rvp, chamber_psia - kAtmPsia, 1e-9);
+    // A light naphtha: a few psi above and below its TVP.
+    EXPECT_GT(r.rvp, 0.5 * kPsiaPerKpa * r.tvp);
+    EXPECT_LT(r.rvp, 1.5 * kPsiaPerKpa * r.tvp + 5.0);
+  }
+}
+
+TEST_F(WithAir, ChamberVolumeAndTheD5191Relation) { check_methods(nc(), true); }
+TEST_F(WithoutAir, ChamberVolumeAndTheD5191Relation) { check_methods(nc(), false); }
+
+// More n-butane, more volatile: every method ranks three blends alike.
+void check_blends(INTEGER nc) {
+  const RVec blends[] = {{0.05, 0.35, 0.35, 0.25}, {0.10, 0.35, 0.35, 0.20}, {0.20, 0.30, 0.30, 0.20}};
+  for (INTEGER m = 3; m <= 6; ++m) {
+    SCOPED_TRACE(m);
+    REAL last = -1.0;
+    for (const RVec& b : blends) {
+      const Rvp r = rvp_of(m, naphtha_x(nc, b));
+      ASSERT_EQ(r.ierr, 0);
+      EXPECT_GT(r.rvp, last);
+      last = r.rvp;
+    }
+  }
+}
+TEST_F(WithAir, RvpRisesWithNButane) { check_blends(nc()); }
+TEST_F(WithoutAir, RvpRisesWithNButane) { check_blends(nc()); }
+
+// The chamber charges per kmol of sample, from the liquid volume V_L (m3
+// per kmol): method 3 air 4 V_L/24.13464; method 4 with water 0.001
+// V_L/0.01817295 of water and 3.999 V_L/25.51395 of air; 5 air 4
+// V_L/25.51395; 6 air 4 V_L/37495.14 (an evacuated chamber).
+TEST_F(WithAir, ChargesOfEachMethod) {
+  struct Case {
+    INTEGER method;
+    REAL water, air;  // per V_L
+  };
+  const Case cases[] = {{3, 0.0, 4.0 / 24.13464}, {4, 0.001 / 0.01817295, 3.999 / 25.51395},
+                        {5, 0.0, 4.0 / 25.51395}, {6, 0.0, 4.0 / 37495.14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    const Rvp r = rvp_of(c.method, naphtha_x(nc()));
+    ASSERT_EQ(r.ierr, 0);
+    // Liquid molar volume of the naphtha at 33-36 F, m3/kmol: between the
+    // pure-alkane values of n-butane and n-heptane (0.096 and 0.142).
+    EXPECT_GT(g_rvp.vl, 0.09);
+    EXPECT_LT(g_rvp.vl, 0.15);
+    EXPECT_NEAR(g_rvp.water, c.water * g_rvp.vl, 1e-12);
+    EXPECT_NEAR(g_rvp.air, c.air * g_rvp.vl, 1e-12);
+    EXPECT_EQ(g_rvp.iwater > 0, c.method == 4);
+    // The chamber holds the sample and its charges.
+    EXPECT_NEAR(g_rvp.ftot, 1.0 + g_rvp.water + g_rvp.air, 1e-6);
+  }
+}
+
+// Without an air component the air enters as the pressure correction:
+// c AIRMOL Q with c 0.957 for the cubic vapour density (code 101).
+TEST_F(WithoutAir, AirEntersAsAPressureCorrection) {
+  for (INTEGER m : {3, 5}) {
+    SCOPED_TRACE(m);
+    const Rvp r = rvp_of(m, naphtha_x(nc()));
+    ASSERT_EQ(r.ierr, 0);
+    const REAL added = g_rvp.pressure - g_rvp.pressure_before_air;
+    EXPECT_GT(added, 0.0);
+    // Ideal-gas scale of the correction: the air charge in the chamber's
+    // vapour space at 100 F, R T/(V - V_L) per kmol (within a factor of 2).
+    const REAL ideal = g_rvp.air * kGasConstant * kChamberTemp / (g_rvp.vtarget - g_rvp.vl);
+    EXPECT_GT(added, 0.5 * ideal);
+    EXPECT_LT(added, 2.0 * ideal);
+  }
+}
+
+// t below 4 psia: (1 - (8 - t)/100) t, by method 3 without a flash, by
+// methods 4-6 after the chilling flash only. Pure n-heptane: TVP about
+// 11.2 kPa (1.62 psia) at 100 F (NIST WebBook).
+TEST_F(WithAir, LowVolatilityBranch) {
+  RVec x(static_cast<std::size_t>(nc()), 0.0);
+  x[3] = 1.0;
+  for (INTEGER m = 3; m <= 6; ++m) {
+    SCOPED_TRACE(m);
+    const INTEGER flastp = g_calls.calls(fslot::kFlastp);
+    const Rvp r = rvp_of(m, x);
+    ASSERT_EQ(r.ierr, 0);
+    const REAL t = kPsiaPerKpa * r.tvp;
+    ASSERT_LT(t, 4.0);
+    EXPECT_NEAR(r.tvp, 11.2, 0.5);
+    EXPECT_NEAR(r.rvp, (1.0 - (8.0 - t) / 100.0) * t, 1e-12);
+    EXPECT_EQ(g_rvp.flashes, m == 3 ? 0 : 1);
+    EXPECT_EQ(g_calls.calls(fslot::kFlastp) > flastp, m != 3);
+  }
+}
+
+// A sample that is partly vapour at the chilling: its liquid alone is the
+// sample. Heptane with 10 % air leaves nearly all the air in the chilling
+// vapour; the liquid, saturated with air at 1 atm, keeps a TVP near 1 atm
+// (air's Henry constant in n-heptane is of the order of 1e3 atm), so the
+// test runs and ends a few psi above the heptane's, far below the air-laden
+// sample's preliminary value.
+TEST_F(WithAir, DegassedSampleIsTheChilledLiquid) {
+  RVec x(static_cast<std::size_t>(nc()), 0.0);
+  x[3] = 0.9;
+  x[4] = 0.1;
+  for (INTEGER m = 4; m <= 6; ++m) {
+    SCOPED_TRACE(m);
+    const Rvp r = rvp_of(m, x);
+    ASSERT_EQ(r.ierr, 0);
+    const REAL t = kPsiaPerKpa * r.tvp;
+    EXPECT_GT(t, 100.0);
+    EXPECT_GT(r.rvp, 0.0);
+    EXPECT_LT(r.rvp, 0.1 * 0.96 * t);
+    // V_L per kmol of the degassed liquid (nearly pure n-heptane at 33 F):
+    // 100.20 kg/kmol over 696.4 kg/m3 (CRC Handbook, 679.5 kg/m3 at 20 C
+    // with a cubic expansion of 1.24e-3 per K) = 0.1439 m3/kmol; the
+    // Peng-Robinson liquid within 3 %.
+    EXPECT_NEAR(g_rvp.vl, 0.1439, 0.03 * 0.1439);
+  }
+}
+
+// A flash stand-in that fails: the chilling fails (IERR 2) and the value is
+// undefined, never the preliminary 0.96 t; nothing is left behind.
+TEST_F(WithAir, FailedFlashGivesTheUndefinedValue) {
+  const IsoRoutes saved = g_iso_routes;
+  g_iso_routes.fn.fill(&iso_route_not_built);
+  for (INTEGER m = 3; m <= 6; ++m) {
+    SCOPED_TRACE(m);
+    const Stock before = Stock::take();
+    const Rvp r = rvp_of(m, naphtha_x(nc()));
+    EXPECT_EQ(r.ierr, vperr::kChillFailed);
+    EXPECT_TRUE(is_undef(r.rvp)) << r.rvp;
+    EXPECT_EQ(Stock::take(), before);
+  }
+  g_iso_routes = saved;
+}
+
+// The answers without a test: electrolyte set, pure water, no sample, no
+// TVP, a positive IERR on entry. Each leaves streams and set as they were.
+TEST_F(WithAir, AnswersWithoutATest) {
+  const RVec sample = naphtha_x(nc());
+  RVec water(sample.size(), 0.0);
+  water.back() = 1.0;
+  const RVec empty(sample.size(), 0.0);
+  struct Case {
+    const char* what;
+    INTEGER set;
+    const RVec* x;
+    REAL tvp;
+    INTEGER ierr;
+    REAL rvp;  // 1.0: 0.96 t
+  };
+  const Case cases[] = {
+      {"electrolyte set", kSetElectrolyte, &sample, 80.0, 0, kUndefReal},
+      {"pure water", kSetMain, &water, 6.6, 0, 0.0},
+      {"no sample", kSetMain, &empty, 80.0, 0, kUndefReal},
+      {"TVP zero", kSetMain, &sample, 0.0, 0, kUndefReal},
+      {"TVP undefined", kSetMain, &sample, kUndefReal, 0, kUndefReal},
+      {"IERR on entry", kSetMain, &sample, 80.0, 1, 1.0},
+  };
+  for (const Case& c : cases) {
+    for (INTEGER m = 3; m <= 6; ++m) {
+      SCOPED_TRACE(std::string(c.what) + " method " + std::to_string(m));
+      const Stock before = Stock::take();
+      const INTEGER flastp = g_calls.calls(fslot::kFlastp);
+      INTEGER ierr = c.ierr;
+      REAL rvp = -7.0;
+      const auto n = static_cast<INTEGER>(c.x->size());
+      if (m == 3)
+        SPERV1(1, c.set, n, c.x->data(), c.tvp, ierr, rvp);
+      else
+        SPERV2(m, 1, c.set, n, c.x->data(), c.tvp, ierr, rvp);
+      if (c.rvp == 1.0)
+        EXPECT_NEAR(rvp, 0.96 * kPsiaPerKpa * c.tvp, 1e-12);
+      else if (is_undef(c.rvp))
+        EXPECT_TRUE(is_undef(rvp)) << rvp;
+      else
+        EXPECT_EQ(rvp, c.rvp);
+      EXPECT_EQ(ierr, c.ierr);
+      EXPECT_EQ(g_calls.calls(fslot::kFlastp), flastp);
+      EXPECT_EQ(Stock::take(), before);
+    }
+  }
+  // The electrolyte set has no TVP either.
+  RVec y(sample.size()), k(sample.size());
+  INTEGER ierr = 0;
+  REAL tvp = 0;
+  SPETVP(1, kSetElectrolyte, nc(), kTvpTemp100F, sample.data(), y.data(), k.data(), ierr, tvp);
+  EXPECT_TRUE(is_undef(tvp));
+  EXPECT_EQ(g_ths.current_set, kSetMain);
+}
+
+}  // namespace
+}  // namespace tvx::vptest
