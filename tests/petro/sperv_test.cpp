@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "datamgr/gblock.hpp"
+#include "dbaccess/cvcomp.hpp"
 #include "flash/flastp.hpp"
 #include "petro/spetvp.hpp"
 #include "runtime/cpu.hpp"
@@ -261,6 +263,29 @@ TEST_F(WithAir, AnswersWithoutATest) {
   SPETVP(1, kSetElectrolyte, nc(), kTvpTemp100F, sample.data(), y.data(), k.data(), ierr, tvp);
   EXPECT_TRUE(is_undef(tvp));
   EXPECT_EQ(g_ths.current_set, kSetMain);
+}
+
+// The stream reader's vapour pressures reach these routines: RVPTVP on the
+// current stream gives the TVP at the vapour-pressure temperature and the
+// Reid value of the selected method, as the routines called directly do.
+TEST_F(WithAir, StreamReaderCallsTheseRoutines) {
+  const INTEGER option0 = g_gcl.w(gcl::kVapPressOption);
+  const REAL t0 = g_gcl.r(gcl::kVapPressReal);
+  g_gcl.r(gcl::kVapPressReal) = kTvpTemp100F;
+  const RVec x = naphtha_x(nc());
+  for (INTEGER m = 3; m <= 6; ++m) {
+    SCOPED_TRACE(m);
+    g_gcl.w(gcl::kVapPressOption) = m;
+    const Rvp direct = rvp_of(m, x);
+    SRSET(ISRNO("NAPHTHA"), kSrWritable);
+    REAL rvp = 0, tvp = 0;
+    RVPTVP(rvp, tvp, 1);
+    EXPECT_NEAR(tvp, direct.tvp, 1e-9 * direct.tvp);
+    EXPECT_NEAR(rvp, direct.rvp, 1e-9);
+    EXPECT_EQ(g_head.cur(sr::kWork).stream(), ISRNO("NAPHTHA"));
+  }
+  g_gcl.w(gcl::kVapPressOption) = option0;
+  g_gcl.r(gcl::kVapPressReal) = t0;
 }
 
 }  // namespace
