@@ -29,6 +29,7 @@
 #include "runtime/irdiff.hpp"
 #include "platform/funit.hpp"
 #include "runtime/otline.hpp"
+#include "tests/runtime/report_unit.hpp"
 #include "tests/thermo/builtdb.hpp"
 #include "thermo/enthal.hpp"
 #include "tools/lib/tvxsample.hpp"
@@ -516,23 +517,15 @@ TEST_F(SrProp, CvOfTheGas) {
 
 // The trace lines at GDP word 111 reach the report.
 TEST_F(SrProp, CvTrace) {
-  const ReportBlock saved = g_report;
-  const INTEGER report = g_sysunit.report;
-  const std::string path = dir() + "/trace.pds";
-  constexpr int kUnit = 61;
-  ASSERT_EQ(funit_open(kUnit, path, FuOpen{FuStatus::Replace, FuAction::Write}), kFuOk);
-  OTSETF(kUnit, -1, -1, -1);
+  ReportCapture report(dir() + "/trace.pds");
+  ASSERT_TRUE(report.open());
   g_gdp.w(gdp::kVapPressTrace) = 1;
   REAL cv = kUndefReal;
   CVCOMP(no("WARM GAS"), cv);
   g_gdp.w(gdp::kVapPressTrace) = 0;
-  funit_close(kUnit);
-  g_report = saved;
-  g_sysunit.report = report;
+  const std::string text = report.text();
   EXPECT_FALSE(is_undef(cv));
   EXPECT_EQ(g_head.cur(sr::kWork).stream(), no("WARM GAS"));
-  std::ifstream in(path);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const char* label : {" DELP,PSTEP=", " TA,TB,PA,PB=", " V1,V2,HA,HB=", " PV1,PV2=", " HA,HB="})
     EXPECT_NE(text.find(label), std::string::npos) << label;
 }

@@ -13,8 +13,7 @@
 #include "dbaccess/cvcomp.hpp"
 #include "flash/flastp.hpp"
 #include "petro/spetvp.hpp"
-#include "platform/funit.hpp"
-#include "runtime/otline.hpp"
+#include "tests/runtime/report_unit.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/irdiff.hpp"
 #include "thermo/mstat.hpp"
@@ -273,25 +272,17 @@ TEST_F(WithAir, AnswersWithoutATest) {
 // The trace words: TVP entry, estimate, rounds and exit lines; RVP entry,
 // chamber rounds and exit lines, compositions at level 3.
 TEST_F(WithAir, TraceLinesReachTheReport) {
-  const ReportBlock saved = g_report;
-  const INTEGER report = g_sysunit.report;
-  const std::string path = dir() + "/trace.pds";
-  constexpr int kUnit = 61;
-  ASSERT_EQ(funit_open(kUnit, path, FuOpen{FuStatus::Replace, FuAction::Write}), kFuOk);
-  OTSETF(kUnit, -1, -1, -1);
+  ReportCapture report(dir() + "/trace.pds");
+  ASSERT_TRUE(report.open());
   g_gdp.w(vpdbg::kTvpTrace) = 2;
   g_gdp.w(vpdbg::kRvpTrace) = 3;
   const Rvp r = rvp_of(3, naphtha_x(nc()));
   const Rvp r2 = rvp_of(4, naphtha_x(nc()));
   g_gdp.w(vpdbg::kTvpTrace) = 0;
   g_gdp.w(vpdbg::kRvpTrace) = 0;
-  funit_close(kUnit);
-  g_report = saved;
-  g_sysunit.report = report;
+  const std::string text = report.text();
   EXPECT_EQ(r.ierr, 0);
   EXPECT_EQ(r2.ierr, 0);
-  std::ifstream in(path);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const char* label : {" ENTERED SPETVP - ISRNUM=", " SPETVP ESTIMATE TVP=", " SPETVP ITER=",
                             " LEAVING SPETVP - ISRNUM=", " ENTERED SPERV1", " VERR=",
                             " LEAVING SPERV1 - IER=", "  RVP(PSI)=", " SAMPLE=", " ENTERED SPERV2 D323",
