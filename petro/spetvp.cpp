@@ -18,6 +18,7 @@
 #include "flash/flashg.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/vapres.hpp"
+#include "dbaccess/comrd.hpp"
 #include "petro/srmerg.hpp"
 #include "petro/ssprop.hpp"
 #include "runtime/erabrt.hpp"
@@ -704,6 +705,67 @@ void SPERV2(INTEGER method, INTEGER isr, INTEGER iset, INTEGER nc, const REAL* x
   rvp = chamber_search(c, t / kPsiaPerKpa, kChamberTemp, false, iair, air, kChamberRatio * vl, ierr);
   if (method == 6 && ierr == 0 && defined(rvp)) rvp = kDvpeSlope * (rvp + kAtmPsia) - kDvpeOffset;
   if (rvp_trace() >= 1) line(" LEAVING SPERV2 - IER=%3d  RVP(PSI)=%14.6G", ierr, rvp);
+}
+
+namespace {
+
+// The stream's own method set (0: none), read through position 1, which is
+// put back.
+INTEGER stream_set(INTEGER stream) {
+  if (stream <= 0 || ISRSTA(stream) < sr::kNormal) return 0;
+  const INTEGER pos1 = g_head.cur(sr::kView).stream();
+  SRSETT(stream);
+  const INTEGER set = cm_geti(g_head.cur(sr::kView).ih(sr::kIhThermo));
+  if (pos1 > 0 && ISRSTA(pos1) >= sr::kNormal)
+    SRSETT(pos1);
+  else
+    g_head.cur(sr::kView) = CurStream{};
+  return set == kUndefInt ? 0 : set;
+}
+
+INTEGER override_or(int word, INTEGER own) { return g_prob.o(word) > 0 ? g_prob.o(word) : own; }
+
+struct CodeWork {
+  std::vector<REAL> y, k;
+};
+CodeWork g_codew;
+
+}  // namespace
+
+INTEGER rvp_method(INTEGER w14) {
+  if (g_prob.o(vpopt::kRvpPackage) == 1) return 7;
+  if (w14 >= 1 && w14 <= 7) return w14;
+  const INTEGER m = g_gcl.w(gcl::kVapPressOption);
+  if (m >= 3 && m <= 7) return m;
+  return m == 2 ? 2 : 1;
+}
+
+REAL stream_vapour_pressure(INTEGER code, INTEGER stream, INTEGER method, REAL slope, const REAL* z,
+                            INTEGER& ierr) {
+  if ((code != kCodeRvp && code != kCodeTvp) || z == nullptr) return kUndefReal;
+  const INTEGER nc = g_co.nc1();
+  const auto n = static_cast<std::size_t>(std::max<INTEGER>(nc, 1));
+  if (g_codew.y.size() < n) g_codew.y.resize(n);
+  if (g_codew.k.size() < n) g_codew.k.resize(n);
+  const INTEGER own = stream_set(stream);
+  const INTEGER tvp_set = override_or(vpopt::kTvpSet, own);
+  REAL value = kUndefReal;
+  if (code == kCodeTvp) {
+    SPETVP(stream, tvp_set, nc, g_gcl.r(gcl::kVapPressReal), z, g_codew.y.data(), g_codew.k.data(), ierr,
+           value);
+    return value;
+  }
+  if (method < 1 || method > 6) return kUndefReal;
+  REAL tvp = kUndefReal;
+  SPETVP(stream, tvp_set, nc, kTvpTemp100F, z, g_codew.y.data(), g_codew.k.data(), ierr, tvp);
+  const INTEGER rvp_set = override_or(vpopt::kRvpSet, own);
+  if (method <= 2)
+    SPERVP(method, 1, slope, tvp, value);
+  else if (method == 3)
+    SPERV1(stream, rvp_set, nc, z, tvp, ierr, value);
+  else
+    SPERV2(method, stream, rvp_set, nc, z, tvp, ierr, value);
+  return value;
 }
 
 }  // namespace tvx

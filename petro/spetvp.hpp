@@ -87,4 +87,30 @@ void SPERV1(INTEGER isr, INTEGER iset, INTEGER nc, const REAL* x, REAL tvp, INTE
 void SPERV2(INTEGER method, INTEGER isr, INTEGER iset, INTEGER nc, const REAL* x, REAL tvp,
             INTEGER& ierr, REAL& rvp);
 
+// Problem option words read here: the TVP and RVP method-set overrides
+// (used when positive) and the RVP package switch (1 forces method 7).
+namespace vpopt {
+inline constexpr int kTvpSet = 13;
+inline constexpr int kRvpSet = 14;
+inline constexpr int kRvpPackage = 18;
+}  // namespace vpopt
+
+// Stream property codes of the vapour pressures.
+inline constexpr INTEGER kCodeRvp = 404, kCodeTvp = 405;
+
+// RVP method of code 404: w14 when 1..7; else the calculation options'
+// method when 3..7; else 2 when that is 2, otherwise 1. The RVP package
+// switch 1 forces 7.
+INTEGER rvp_method(INTEGER w14);
+
+// Code 405: the TVP (kPa) at the vapour-pressure temperature of the
+// calculation options; code 404: the RVP (psi) by `method` from the TVP at
+// 100 F, slope the D86 slope (K per percent) for methods 1 and 2; method 7
+// (an outside package) and other codes give the undefined real. stream is
+// the stream whose method set applies (the overrides first) and that names
+// messages; z its composition over the class-1 components. The stream
+// positions are the same on return.
+REAL stream_vapour_pressure(INTEGER code, INTEGER stream, INTEGER method, REAL slope, const REAL* z,
+                            INTEGER& ierr);
+
 }  // namespace tvx

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "datamgr/gblock.hpp"
+#include "dbaccess/comrd.hpp"
 #include "dbaccess/cvcomp.hpp"
+#include "runtime/dmconv.hpp"
 #include "flash/flastp.hpp"
 #include "petro/spetvp.hpp"
 #include "tests/runtime/report_unit.hpp"
@@ -310,6 +312,120 @@ TEST_F(WithAir, StreamReaderCallsTheseRoutines) {
     EXPECT_EQ(g_head.cur(sr::kWork).stream(), ISRNO("NAPHTHA"));
   }
   g_gcl.w(gcl::kVapPressOption) = option0;
+  g_gcl.r(gcl::kVapPressReal) = t0;
+}
+
+// The method of code 404: the operand's option, else the calculation
+// options' method 3-7, else 2 or 1; the RVP package switch forces 7.
+TEST(RvpMethod, OperandOptionsAndPackageSwitch) {
+  struct Case {
+    INTEGER w14, gcl, package, method;
+  };
+  const Case cases[] = {{1, 5, 0, 1}, {7, 3, 0, 7}, {0, 3, 0, 3}, {0, 7, 0, 7}, {8, 6, 0, 6},
+                        {0, 2, 0, 2},  {0, 1, 0, 1}, {0, 0, 0, 1}, {-1, 9, 0, 1}, {4, 5, 1, 7}};
+  const INTEGER gcl0 = g_gcl.w(gcl::kVapPressOption), pkg0 = g_prob.o(vpopt::kRvpPackage);
+  for (const Case& c : cases) {
+    g_gcl.w(gcl::kVapPressOption) = c.gcl;
+    g_prob.o(vpopt::kRvpPackage) = c.package;
+    EXPECT_EQ(rvp_method(c.w14), c.method) << c.w14 << ' ' << c.gcl << ' ' << c.package;
+  }
+  g_gcl.w(gcl::kVapPressOption) = gcl0;
+  g_prob.o(vpopt::kRvpPackage) = pkg0;
+}
+
+// Codes 404 and 405 of a stream: the routines called with the stream's set
+// (or the overrides), the stream positions as they were.
+TEST_F(WithAir, StreamCodesUseTheStreamsSetAndOverrides) {
+  const RVec x = naphtha_x(nc());
+  const INTEGER no = ISRNO("NAPHTHA");
+  const REAL t0 = g_gcl.r(gcl::kVapPressReal);
+  g_gcl.r(gcl::kVapPressReal) = 300.0;
+  const Stock before = Stock::take();
+  INTEGER ierr = 0;
+  RVec y(x.size()), k(x.size());
+  REAL tvp300 = 0, tvp100 = 0;
+  SPETVP(no, kSetMain, nc(), 300.0, x.data(), y.data(), k.data(), ierr, tvp300);
+  SPETVP(no, kSetMain, nc(), kTvpTemp100F, x.data(), y.data(), k.data(), ierr, tvp100);
+  EXPECT_NEAR(stream_vapour_pressure(kCodeTvp, no, 0, 0.0, x.data(), ierr), tvp300, 1e-9 * tvp300);
+  for (INTEGER m = 1; m <= 7; ++m) {
+    SCOPED_TRACE(m);
+    REAL direct = kUndefReal;
+    INTEGER e = 0;
+    if (m <= 2) SPERVP(m, 1, 1.5, tvp100, direct);
+    if (m == 3) SPERV1(no, kSetMain, nc(), x.data(), tvp100, e, direct);
+    if (m >= 4 && m <= 6) SPERV2(m, no, kSetMain, nc(), x.data(), tvp100, e, direct);
+    ierr = 0;
+    const REAL v = stream_vapour_pressure(kCodeRvp, no, m, 1.5, x.data(), ierr);
+    if (m == 7)
+      EXPECT_TRUE(is_undef(v));
+    else
+      EXPECT_NEAR(v, direct, 1e-9);
+    EXPECT_EQ(Stock::take(), before);
+  }
+  // The overrides: an electrolyte set for the TVP, then for the RVP only.
+  g_prob.o(vpopt::kTvpSet) = kSetElectrolyte;
+  EXPECT_TRUE(is_undef(stream_vapour_pressure(kCodeTvp, no, 0, 0.0, x.data(), ierr)));
+  g_prob.o(vpopt::kTvpSet) = 0;
+  g_prob.o(vpopt::kRvpSet) = kSetElectrolyte;
+  EXPECT_FALSE(is_undef(stream_vapour_pressure(kCodeRvp, no, 2, 1.5, x.data(), ierr)));
+  EXPECT_TRUE(is_undef(stream_vapour_pressure(kCodeRvp, no, 5, 1.5, x.data(), ierr)));
+  g_prob.o(vpopt::kRvpSet) = 0;
+  EXPECT_EQ(Stock::take(), before);
+  g_gcl.r(gcl::kVapPressReal) = t0;
+}
+
+// The stream reader's rows: TrueVapPres converted (class 4) in unit sets 1
+// (kPa), 2 (psia; 1 kPa = 0.1450377 psi, NIST SP 811) and 5; ReidVapPres
+// unconverted with class 0 in every set; a water stream answers 0.
+TEST_F(WithAir, ReaderRows) {
+  const INTEGER gcl0 = g_gcl.w(gcl::kVapPressOption);
+  const REAL t0 = g_gcl.r(gcl::kVapPressReal);
+  g_gcl.w(gcl::kVapPressOption) = 5;
+  g_gcl.r(gcl::kVapPressReal) = kTvpTemp100F;
+  INTEGER qc = 0, qs = 0, qu = 0, qerr = 0;
+  PAMISC(qc, qs, qu, qerr);  // the query index tables: component positions
+  ASSERT_EQ(qc, nc());
+  const INTEGER no = ISRNO("NAPHTHA");
+  const Rvp direct = rvp_of(5, naphtha_x(nc()));
+  REAL area[2] = {-7.0, -7.0};
+  const PaReals rval{area, 1};
+  struct Case {
+    INTEGER iuom;
+    REAL factor;  // 0: check against the conversion routine
+  };
+  for (const Case& c : {Case{1, 1.0}, Case{2, 0.1450377}, Case{5, 0.0}}) {
+    SCOPED_TRACE(c.iuom);
+    SRSET(no, kSrWritable);
+    INTEGER idim = -1;
+    ASSERT_TRUE(rvptvp_row("TrueVapPres", rval, idim, c.iuom));
+    EXPECT_EQ(idim, 4);
+    const REAL want = c.factor > 0 ? direct.tvp * c.factor : DMCONV(direct.tvp, 4, 1, c.iuom);
+    EXPECT_NEAR(area[0], want, 1e-6 * want);
+    SRSET(no, kSrWritable);
+    idim = -1;
+    ASSERT_TRUE(rvptvp_row("ReidVapPres", rval, idim, c.iuom));
+    EXPECT_EQ(idim, 0);
+    EXPECT_NEAR(area[0], direct.rvp, 1e-9);
+  }
+  INTEGER idim = -1;
+  EXPECT_FALSE(rvptvp_row("Temperature", rval, idim, 1));
+  EXPECT_EQ(idim, -1);
+  // A water stream: 0.0 without a test.
+  SRSET(no, kSrWritable);
+  const CurStream& s = g_head.cur(sr::kWork);
+  RVec saved(static_cast<std::size_t>(nc()));
+  for (INTEGER i = 1; i <= nc(); ++i) {
+    saved[static_cast<std::size_t>(i - 1)] = cm_getr(s.vec(1, i));
+    cm_setr(s.vec(1, i), i == nc() ? 0.96 : 0.04 / (nc() - 1));
+  }
+  const INTEGER flastp = g_calls.calls(fslot::kFlastp);
+  area[0] = -7.0;
+  ASSERT_TRUE(rvptvp_row("ReidVapPres", rval, idim, 1));
+  EXPECT_EQ(area[0], 0.0);
+  EXPECT_EQ(g_calls.calls(fslot::kFlastp), flastp);
+  SRSET(no, kSrWritable);
+  for (INTEGER i = 1; i <= nc(); ++i) cm_setr(g_head.cur(sr::kWork).vec(1, i), saved[static_cast<std::size_t>(i - 1)]);
+  g_gcl.w(gcl::kVapPressOption) = gcl0;
   g_gcl.r(gcl::kVapPressReal) = t0;
 }
 
