@@ -6,6 +6,7 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
+#include "dbaccess/cvcomp.hpp"
 #include "dbaccess/gstrrd.hpp"
 #include "petro/stmtbp.hpp"
 #include "runtime/dmconv.hpp"
@@ -122,11 +123,9 @@ void refinery_row(const RefRow&, PaReals, INTEGER& miss, INTEGER&, INTEGER) { mi
 // User property n of the stream: not built yet, the keyword misses.
 void user_row(INTEGER, PaReals, INTEGER& miss, INTEGER&) { miss = 1; }
 
-// Reid and true vapour pressures: not built yet, the keywords miss.
-bool vapour_pressure_row(Str attr, PaReals, INTEGER& miss, INTEGER&, INTEGER) {
-  if (!feq(attr, "ReidVapPres") && !feq(attr, "TrueVapPres")) return false;
-  miss = 1;
-  return true;
+// Reid and true vapour pressures: the rows of RVPTVP.
+bool vapour_pressure_row(Str attr, PaReals rval, INTEGER&, INTEGER& idim, INTEGER iuom) {
+  return rvptvp_row(attr, rval, idim, iuom);
 }
 
 }  // namespace

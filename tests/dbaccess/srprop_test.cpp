@@ -670,16 +670,24 @@ TEST_F(Rvp, MethodDispatch) {
   }
 }
 
-// The library's own routines are not built yet: both pressures undefined.
-TEST_F(SrProp, VapourPressuresNotBuilt) {
+// The library's own routines answer: the true vapour pressure of the
+// condensate at the options' temperature is its bubble point (checked with
+// the vapour-pressure routines), and the Reid value follows the method.
+TEST_F(SrProp, VapourPressuresFromTheLibrary) {
   SRSET(no("CONDENSATE"), kSrWritable);
   const INTEGER m = g_gcl.w(gcl::kVapPressOption);
-  g_gcl.w(gcl::kVapPressOption) = 1;
+  const REAL t = g_gcl.r(gcl::kVapPressReal);
+  g_gcl.w(gcl::kVapPressOption) = 3;
+  g_gcl.r(gcl::kVapPressReal) = kRvpTemp;
   REAL rvp = 0, tvp = 0;
   RVPTVP(rvp, tvp, 1);
   g_gcl.w(gcl::kVapPressOption) = m;
-  EXPECT_TRUE(is_undef(rvp));
-  EXPECT_TRUE(is_undef(tvp));
+  g_gcl.r(gcl::kVapPressReal) = t;
+  // A condensate of methane to n-butane at 100 F: some thousand kPa.
+  EXPECT_GT(tvp, 1000.0);
+  EXPECT_LT(tvp, 10000.0);
+  EXPECT_FALSE(is_undef(rvp));
+  EXPECT_EQ(g_head.cur(sr::kWork).stream(), no("CONDENSATE"));
 }
 
 }  // namespace

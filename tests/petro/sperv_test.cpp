@@ -4,6 +4,7 @@
 // air charges, the low-volatility branch, and what every path leaves behind.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -14,7 +15,9 @@
 #include "dbaccess/cvcomp.hpp"
 #include "runtime/dmconv.hpp"
 #include "flash/flastp.hpp"
+#include "petro/spe400.hpp"
 #include "petro/spetvp.hpp"
+#include "petro/stmtbp.hpp"
 #include "tests/runtime/report_unit.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/irdiff.hpp"
@@ -425,6 +428,56 @@ TEST_F(WithAir, ReaderRows) {
   EXPECT_EQ(g_calls.calls(fslot::kFlastp), flastp);
   SRSET(no, kSrWritable);
   for (INTEGER i = 1; i <= nc(); ++i) cm_setr(g_head.cur(sr::kWork).vec(1, i), saved[static_cast<std::size_t>(i - 1)]);
+  g_gcl.w(gcl::kVapPressOption) = gcl0;
+  g_gcl.r(gcl::kVapPressReal) = t0;
+}
+
+// The stream property codes 404 (methods 1 to 6 by the operand's option,
+// the options' method without one) and 405 of the stream shown at position
+// 1 or named by the operand.
+TEST_F(WithAir, Spe400VapourPressureCodes) {
+  const INTEGER no = ISRNO("NAPHTHA");
+  const RVec x = naphtha_x(nc());
+  const INTEGER gcl0 = g_gcl.w(gcl::kVapPressOption);
+  const REAL t0 = g_gcl.r(gcl::kVapPressReal);
+  g_gcl.r(gcl::kVapPressReal) = 290.0;
+  auto code = [&](INTEGER c, INTEGER w14, INTEGER selector) {
+    std::array<INTEGER, opw::kLength> op{};
+    op[opw::kSelector - 1] = selector;
+    op[opw::kStream - 1] = selector == 0 ? no : 0;
+    op[opw::kCode - 1] = c;
+    op[opw::kOption1 - 1] = w14;
+    SRSETT(no);
+    INTEGER ierr = 0;
+    REAL r = -7.0;
+    SPE400(1, op.data(), opw::kLength, ierr, r, 0, 50.0);
+    return r;
+  };
+  // The D86 slope of the naphtha, 5 to 15 %, for methods 1 and 2.
+  RVec z = x;
+  std::array<REAL, kCurvePoints> d86{};
+  ASSERT_EQ(composition_curve(crv::kD86, z.data(), nc(), 0, d86.data()), 0);
+  const REAL slope = (d86[3] - d86[1]) / 10.0;
+  EXPECT_GT(slope, 0.0);
+  RVec y(x.size()), k(x.size());
+  REAL tvp100 = 0, tvp290 = 0;
+  INTEGER e = 0;
+  SPETVP(no, kSetMain, nc(), kTvpTemp100F, x.data(), y.data(), k.data(), e, tvp100);
+  SPETVP(no, kSetMain, nc(), 290.0, x.data(), y.data(), k.data(), e, tvp290);
+  for (INTEGER sel : {1, 0}) {
+    SCOPED_TRACE(sel);
+    EXPECT_NEAR(code(kCodeTvp, 0, sel), tvp290, 1e-9 * tvp290);
+    for (INTEGER m = 1; m <= 6; ++m) {
+      SCOPED_TRACE(m);
+      REAL want = kUndefReal;
+      if (m <= 2) SPERVP(m, 1, slope, tvp100, want);
+      else want = rvp_of(m, x).rvp;
+      EXPECT_NEAR(code(kCodeRvp, m, sel), want, 1e-9);
+    }
+  }
+  g_gcl.w(gcl::kVapPressOption) = 4;
+  EXPECT_NEAR(code(kCodeRvp, 0, 1), rvp_of(4, x).rvp, 1e-9);
+  EXPECT_TRUE(is_undef(code(kCodeRvp, 7, 1)));
   g_gcl.w(gcl::kVapPressOption) = gcl0;
   g_gcl.r(gcl::kVapPressReal) = t0;
 }
