@@ -13,6 +13,7 @@
 #include "datamgr/gblock.hpp"
 #include "dbaccess/comrd.hpp"
 #include "dbaccess/cvcomp.hpp"
+#include "dbaccess/pastrp.hpp"
 #include "runtime/dmconv.hpp"
 #include "flash/flastp.hpp"
 #include "petro/spe400.hpp"
@@ -381,6 +382,14 @@ TEST_F(WithAir, StreamCodesUseTheStreamsSetAndOverrides) {
 // (kPa), 2 (psia; 1 kPa = 0.1450377 psi, NIST SP 811) and 5; ReidVapPres
 // unconverted with class 0 in every set; a water stream answers 0.
 TEST_F(WithAir, ReaderRows) {
+  // One row of the reader for NAPHTHA at position 2; the miss flag.
+  auto row = [](Str attr, PaReals rval, INTEGER& idim, INTEGER iuom) {
+    SRSET(ISRNO("NAPHTHA"), kSrWritable);
+    INTEGER miss = -1, nval = 0, itype = 0;
+    PASTRP("NAPHTHA", attr, rval, miss, idim, iuom, nval, itype);
+    EXPECT_EQ(nval, 1);
+    return miss;
+  };
   const INTEGER gcl0 = g_gcl.w(gcl::kVapPressOption);
   const REAL t0 = g_gcl.r(gcl::kVapPressReal);
   g_gcl.w(gcl::kVapPressOption) = 5;
@@ -398,15 +407,13 @@ TEST_F(WithAir, ReaderRows) {
   };
   for (const Case& c : {Case{1, 1.0}, Case{2, 0.1450377}, Case{5, 0.0}}) {
     SCOPED_TRACE(c.iuom);
-    SRSET(no, kSrWritable);
     INTEGER idim = -1;
-    ASSERT_TRUE(rvptvp_row("TrueVapPres", rval, idim, c.iuom));
+    ASSERT_EQ(row("TrueVapPres", rval, idim, c.iuom), 0);
     EXPECT_EQ(idim, 4);
     const REAL want = c.factor > 0 ? direct.tvp * c.factor : DMCONV(direct.tvp, 4, 1, c.iuom);
     EXPECT_NEAR(area[0], want, 1e-6 * want);
-    SRSET(no, kSrWritable);
     idim = -1;
-    ASSERT_TRUE(rvptvp_row("ReidVapPres", rval, idim, c.iuom));
+    ASSERT_EQ(row("ReidVapPres", rval, idim, c.iuom), 0);
     EXPECT_EQ(idim, 0);
     EXPECT_NEAR(area[0], direct.rvp, 1e-9);
   }
@@ -423,7 +430,7 @@ TEST_F(WithAir, ReaderRows) {
   }
   const INTEGER flastp = g_calls.calls(fslot::kFlastp);
   area[0] = -7.0;
-  ASSERT_TRUE(rvptvp_row("ReidVapPres", rval, idim, 1));
+  ASSERT_EQ(row("ReidVapPres", rval, idim, 1), 0);
   EXPECT_EQ(area[0], 0.0);
   EXPECT_EQ(g_calls.calls(fslot::kFlastp), flastp);
   SRSET(no, kSrWritable);
