@@ -6,6 +6,7 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
+#include "dbaccess/cvcomp.hpp"
 #include "dbaccess/gstrrd.hpp"
 #include "petro/stmtbp.hpp"
 #include "petro/stnamp.hpp"
@@ -137,11 +138,9 @@ void user_row(INTEGER n, PaReals rval, INTEGER&, INTEGER& idim) {
   rval.put(1, v);
 }
 
-// Reid and true vapour pressures: not built yet, the keywords miss.
-bool vapour_pressure_row(Str attr, PaReals, INTEGER& miss, INTEGER&, INTEGER) {
-  if (!feq(attr, "ReidVapPres") && !feq(attr, "TrueVapPres")) return false;
-  miss = 1;
-  return true;
+// Reid and true vapour pressures: the rows of RVPTVP.
+bool vapour_pressure_row(Str attr, PaReals rval, INTEGER&, INTEGER& idim, INTEGER iuom) {
+  return rvptvp_row(attr, rval, idim, iuom);
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ TEST_F(CurveDb, CodesSelectTheirCurveKinds) {
 }
 
 // Without a curve, and for the codes that have none here, the undefined
-// real: never a temperature of 0 K.
+// real: never a temperature of 0 K. (The vapour-pressure codes 404 and 405
+// are tested with the vapour-pressure routines.)
 TEST_F(CurveDb, NoCurveIsUndefined) {
   struct Case {
     const char* what;
@@ -137,8 +138,6 @@ TEST_F(CurveDb, NoCurveIsUndefined) {
       {"water only", "WATER", operand(p400::kTbp)},
       {"vapour of a liquid", "CUT", operand(p400::kD86, 0, 1, 1)},
       {"D1160 without a pressure", "CUT", operand(p400::kD1160, 0)},
-      {"Reid vapour pressure", "CUT", operand(p400::kRvp)},
-      {"true vapour pressure", "CUT", operand(p400::kTvp)},
       {"code 407", "CUT", operand(407)},
       {"code 408", "CUT", operand(408)},
       {"code 410", "CUT", operand(410)},

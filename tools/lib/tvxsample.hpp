@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/lib/tvxbuild.hpp"
+#include "tools/lib/tvxnaphtha.hpp"  // the light naphtha sample of the vapour-pressure tests
 
 namespace tvx {
 
