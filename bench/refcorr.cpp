@@ -59,7 +59,7 @@ void BM_Ronssi50(benchmark::State& state) {
   }
   REAL value = 0.0;
   for (auto _ : state) {
-    RONSSI(rpn::kRon, rbb::kVolume, w.data(), w.data(), v.data(), kNc, 3, g.data(), b.data(), h.data(),
+    RONSSI(ronp::kRon, rbb::kVolume, w.data(), w.data(), v.data(), kNc, 3, g.data(), b.data(), h.data(),
            d.data(), 0, value);
     benchmark::DoNotOptimize(value);
   }
@@ -71,7 +71,7 @@ void BM_Ronsim50(benchmark::State& state) {
   const std::vector<REAL> x(kNc, 1.0 / kNc), v = spread(70.0, 110.0);
   REAL value = 0.0;
   for (auto _ : state) {
-    RONSIM(rpn::kRon, rbb::kVolume, x.data(), v.data(), kNc, value);
+    RONSIM(ronp::kRon, rbb::kVolume, x.data(), v.data(), kNc, value);
     benchmark::DoNotOptimize(value);
   }
 }

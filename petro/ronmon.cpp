@@ -92,13 +92,13 @@ void ron_load(INTEGER level, INTEGER nc, REAL* g, RpFetch fetch) {
   auto add = [&](std::initializer_list<INTEGER> props, int col) {
     for (INTEGER p : props) RONLD2(level, p, col, nc, g, ierr, fetch);
   };
-  add({rpn::kOle1, rpn::kOleB, rpn::kOleC}, rgrp::kOlefins);
-  add({rpn::kAroTotal}, rgrp::kAromatics);
+  add({ronp::kOle1, ronp::kOleB, ronp::kOleC}, rgrp::kOlefins);
+  add({ronp::kAroTotal}, rgrp::kAromatics);
   if (ierr != 0) {
-    add({rpn::kAro1, rpn::kAro2, rpn::kAro3, rpn::kAro4, rpn::kAro5, rpn::kAro7}, rgrp::kAromatics);
+    add({ronp::kAro1, ronp::kAro2, ronp::kAro3, ronp::kAro4, ronp::kAro5, ronp::kAro7}, rgrp::kAromatics);
   }
-  add({rpn::kNaphthene, rpn::kParTotal}, rgrp::kSaturates);
-  if (ierr != 0) add({rpn::kParN, rpn::kParI, rpn::kParA, rpn::kParP}, rgrp::kSaturates);
+  add({ronp::kNaphthene, ronp::kParTotal}, rgrp::kSaturates);
+  if (ierr != 0) add({ronp::kParN, ronp::kParI, ronp::kParA, ronp::kParP}, rgrp::kSaturates);
   for (INTEGER i = 1; i <= nc; ++i) {
     const REAL s = gm(i, 1) + gm(i, 2) + gm(i, 3);
     if (s > 0.0)
@@ -128,10 +128,10 @@ void RONSSI(INTEGER iprop, INTEGER ibasis, const REAL* x, const REAL* w, const R
   const Mat<const REAL> gm(g, nc, n3);
   const Vec<REAL> bv(b, nc), dv(d, nc);
   const Mat<REAL> hm(h, nc, nc);
-  const OneMinusK k(iprop == rpn::kRon ? kRonK : kMonK);
+  const OneMinusK k(iprop == ronp::kRon ? kRonK : kMonK);
   if (level >= 1) {
     FLine l;
-    l.A(" ENTERED RONSSI - ").A(iprop == rpn::kRon ? "RON" : "MON").A(" CALC. -- JBASIS=").I(3, ibasis);
+    l.A(" ENTERED RONSSI - ").A(iprop == ronp::kRon ? "RON" : "MON").A(" CALC. -- JBASIS=").I(3, ibasis);
     trace(l.str());
     trace(" COMP   MOLE FRAC     VOL FRAC      OCTANE        OLEFINS       AROMATICS     SATURATES");
     for (INTEGER i = 1; i <= nc; ++i) {

@@ -8,7 +8,7 @@
 namespace tvx {
 
 // Refinery property numbers read by the octane model.
-namespace rpn {
+namespace ronp {
 inline constexpr INTEGER kRon = 45;
 inline constexpr INTEGER kMon = 46;
 inline constexpr INTEGER kAro1 = 8, kAro2 = 9, kAro3 = 10, kAro4 = 11, kAro5 = 12, kAro7 = 13;
@@ -17,7 +17,7 @@ inline constexpr INTEGER kNaphthene = 15;
 inline constexpr INTEGER kParN = 16, kParI = 17, kParA = 18, kParP = 19;
 inline constexpr INTEGER kParTotal = 20;
 inline constexpr INTEGER kOle1 = 21, kOleB = 22, kOleC = 23;
-}  // namespace rpn
+}  // namespace ronp
 
 // Columns of the group fraction table.
 namespace rgrp {

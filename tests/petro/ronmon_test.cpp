@@ -80,29 +80,29 @@ TEST(Ronssi, BlendCases) {
     REAL expect;
   };
   const std::vector<Case> cases = {
-      {"one component", rpn::kRon, {1.0}, {93.0}, {{0.2, 0.3, 0.5}}, 93.0},
-      {"one component without group data", rpn::kMon, {1.0}, {81.0}, {kNone}, 81.0},
-      {"two saturates: linear by volume", rpn::kRon, {0.3, 0.7}, {100.0, 60.0}, {kSaturate, kSaturate},
+      {"one component", ronp::kRon, {1.0}, {93.0}, {{0.2, 0.3, 0.5}}, 93.0},
+      {"one component without group data", ronp::kMon, {1.0}, {81.0}, {kNone}, 81.0},
+      {"two saturates: linear by volume", ronp::kRon, {0.3, 0.7}, {100.0, 60.0}, {kSaturate, kSaturate},
        0.3 * 100.0 + 0.7 * 60.0},
-      {"no group data: volume average", rpn::kRon, {0.2, 0.5, 0.3}, {90, 95, 100},
+      {"no group data: volume average", ronp::kRon, {0.2, 0.5, 0.3}, {90, 95, 100},
        {kNone, kNone, kNone}, 0.2 * 90 + 0.5 * 95 + 0.3 * 100},
       // Hand: H = 1 - (95 + 90)(1 - c_OS) / (95 + 90) = c_OS; value = 0.25 95
       // + 0.25 90 + 0.5 92.5 (1 - c_OS) = 99.26 against 92.5 linear.
-      {"olefin and saturate, RON", rpn::kRon, {0.5, 0.5}, {95.0, 90.0}, {kOlefin, kSaturate},
+      {"olefin and saturate, RON", ronp::kRon, {0.5, 0.5}, {95.0, 90.0}, {kOlefin, kSaturate},
        0.25 * 95 + 0.25 * 90 + 0.5 * 92.5 * (1 + 0.1462)},
-      {"olefin and saturate, MON", rpn::kMon, {0.5, 0.5}, {85.0, 88.0}, {kOlefin, kSaturate},
+      {"olefin and saturate, MON", ronp::kMon, {0.5, 0.5}, {85.0, 88.0}, {kOlefin, kSaturate},
        0.25 * 85 + 0.25 * 88 + 0.5 * 86.5 * (1 + 0.0916)},
-      {"aromatic and saturate, MON", rpn::kMon, {0.4, 0.6}, {100.0, 70.0}, {kAromatic, kSaturate},
+      {"aromatic and saturate, MON", ronp::kMon, {0.4, 0.6}, {100.0, 70.0}, {kAromatic, kSaturate},
        0.16 * 100 + 0.36 * 70 + 0.48 * 85.0 * (1 - 0.0364)},
       // A component without group data blends linearly with the others.
-      {"one component without group data", rpn::kRon, {0.5, 0.5}, {95.0, 90.0}, {kOlefin, kNone},
+      {"one component without group data", ronp::kRon, {0.5, 0.5}, {95.0, 90.0}, {kOlefin, kNone},
        92.5},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(ronssi(c.iprop, c.w, c.v, c.u).value, c.expect, 1e-10) << c.what;
   }
-  EXPECT_NEAR(ronssi(rpn::kRon, {0.5, 0.5}, {95.0, 90.0}, {kOlefin, kSaturate}).value, 99.26, 0.005);
-  EXPECT_NEAR(ronssi(rpn::kRon, {0.5, 0.5}, {95.0, 90.0}, {kOlefin, kSaturate}).h[1], -0.1462, 1e-12);
+  EXPECT_NEAR(ronssi(ronp::kRon, {0.5, 0.5}, {95.0, 90.0}, {kOlefin, kSaturate}).value, 99.26, 0.005);
+  EXPECT_NEAR(ronssi(ronp::kRon, {0.5, 0.5}, {95.0, 90.0}, {kOlefin, kSaturate}).h[1], -0.1462, 1e-12);
 }
 
 TEST(Ronssi, ClosedFormsMatchTheSixBySixSums) {
@@ -110,8 +110,8 @@ TEST(Ronssi, ClosedFormsMatchTheSixBySixSums) {
   // A S), B_i = V_i / Q_i, and H_ij = 1 - N / E with N and E the 6 by 6 sums.
   const std::vector<Row> u = {{0.2, 0.3, 0.5}, {0.0, 0.6, 0.4}, {0.7, 0.1, 0.2}, {0.1, 0.1, 0.8}};
   const RVec w = {0.1, 0.4, 0.3, 0.2}, v = {92.0, 104.0, 97.0, 75.0};
-  for (INTEGER iprop : {rpn::kRon, rpn::kMon}) {
-    const Coef& c = iprop == rpn::kRon ? kRon : kMon;
+  for (INTEGER iprop : {ronp::kRon, ronp::kMon}) {
+    const Coef& c = iprop == ronp::kRon ? kRon : kMon;
     const Result r = ronssi(iprop, w, v, u);
     const std::size_t n = w.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -136,7 +136,7 @@ TEST(Ronssi, ClosedFormsMatchTheSixBySixSums) {
 TEST(Ronssi, DoesNotDependOnComponentOrder) {
   std::vector<Row> u = {{0.2, 0.3, 0.5}, {0.0, 0.6, 0.4}, {0.7, 0.1, 0.2}, {0.1, 0.1, 0.8}, kNone};
   RVec w = {0.1, 0.3, 0.3, 0.2, 0.1}, v = {92.0, 104.0, 97.0, 75.0, 88.0};
-  const REAL ref = ronssi(rpn::kRon, w, v, u).value;
+  const REAL ref = ronssi(ronp::kRon, w, v, u).value;
   std::vector<int> perm = {0, 1, 2, 3, 4};
   int tried = 0;
   while (std::next_permutation(perm.begin(), perm.end()) && tried++ < 40) {
@@ -147,7 +147,7 @@ TEST(Ronssi, DoesNotDependOnComponentOrder) {
       v2.push_back(v[static_cast<std::size_t>(k)]);
       u2.push_back(u[static_cast<std::size_t>(k)]);
     }
-    EXPECT_NEAR(ronssi(rpn::kRon, w2, v2, u2).value, ref, 1e-11);
+    EXPECT_NEAR(ronssi(ronp::kRon, w2, v2, u2).value, ref, 1e-11);
   }
 }
 
@@ -178,20 +178,20 @@ TEST(RonLoad, GroupTableFromTheSet) {
   const std::vector<Case> cases = {
       {"no group data", {}, {0, 0, 0, 0, 0, 0}},
       {"totals on the volume basis; rows normalised",
-       {{rpn::kOle1, {3, {10, 0}}}, {rpn::kOleB, {3, {10, 20}}}, {rpn::kAroTotal, {3, {30, 20}}},
-        {rpn::kAro1, {3, {99, 99}}}, {rpn::kNaphthene, {3, {10, 10}}}, {rpn::kParTotal, {3, {40, 50}}},
-        {rpn::kParN, {3, {99, 99}}}},
+       {{ronp::kOle1, {3, {10, 0}}}, {ronp::kOleB, {3, {10, 20}}}, {ronp::kAroTotal, {3, {30, 20}}},
+        {ronp::kAro1, {3, {99, 99}}}, {ronp::kNaphthene, {3, {10, 10}}}, {ronp::kParTotal, {3, {40, 50}}},
+        {ronp::kParN, {3, {99, 99}}}},
        {0.2, 0.2, 0.3, 0.2, 0.5, 0.6}},
       {"total aromatics on a mole basis: the six aromatics instead",
-       {{rpn::kAroTotal, {1, {50, 50}}}, {rpn::kAro1, {3, {10, 20}}}, {rpn::kAro2, {3, {5, 0}}},
-        {rpn::kAro7, {3, {5, 0}}}, {rpn::kParTotal, {3, {80, 80}}}},
+       {{ronp::kAroTotal, {1, {50, 50}}}, {ronp::kAro1, {3, {10, 20}}}, {ronp::kAro2, {3, {5, 0}}},
+        {ronp::kAro7, {3, {5, 0}}}, {ronp::kParTotal, {3, {80, 80}}}},
        {0, 0, 0.2, 0.2, 0.8, 0.8}},
       {"no total paraffins: the four paraffin classes",
-       {{rpn::kNaphthene, {3, {20, 0}}}, {rpn::kParN, {3, {30, 10}}}, {rpn::kParI, {3, {10, 10}}},
-        {rpn::kParA, {3, {20, 0}}}, {rpn::kParP, {2, {20, 80}}}, {rpn::kAroTotal, {3, {20, 0}}}},
+       {{ronp::kNaphthene, {3, {20, 0}}}, {ronp::kParN, {3, {30, 10}}}, {ronp::kParI, {3, {10, 10}}},
+        {ronp::kParA, {3, {20, 0}}}, {ronp::kParP, {2, {20, 80}}}, {ronp::kAroTotal, {3, {20, 0}}}},
        {0, 0, 0.2, 0, 0.8, 1.0}},
       {"olefins on a mass basis are left out",
-       {{rpn::kOle1, {2, {50, 50}}}, {rpn::kOleC, {3, {25, 0}}}, {rpn::kParTotal, {3, {75, 100}}}},
+       {{ronp::kOle1, {2, {50, 50}}}, {ronp::kOleC, {3, {25, 0}}}, {ronp::kParTotal, {3, {75, 100}}}},
        {0.25, 0, 0, 0, 0.75, 1.0}},
   };
   for (const Case& c : cases) {
@@ -202,16 +202,16 @@ TEST(RonLoad, GroupTableFromTheSet) {
 }
 
 TEST(RonLoad, WrongBasisFlag) {
-  g_fake.props = {{rpn::kAroTotal, {1, {50.0}}}, {rpn::kAro1, {3, {10.0}}}};
+  g_fake.props = {{ronp::kAroTotal, {1, {50.0}}}, {ronp::kAro1, {3, {10.0}}}};
   RVec g(3, 0.0);
   INTEGER ierr = 7;
-  RONLD2(0, rpn::kAroTotal, rgrp::kAromatics, 1, g.data(), ierr, fake_fetch);
+  RONLD2(0, ronp::kAroTotal, rgrp::kAromatics, 1, g.data(), ierr, fake_fetch);
   EXPECT_EQ(ierr, kRonWrongBasis);
   EXPECT_EQ(g[1], 0.0);
-  RONLD2(0, rpn::kAro1, rgrp::kAromatics, 1, g.data(), ierr, fake_fetch);
+  RONLD2(0, ronp::kAro1, rgrp::kAromatics, 1, g.data(), ierr, fake_fetch);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(g[1], 10.0);
-  RONLD2(0, rpn::kAro2, rgrp::kAromatics, 1, g.data(), ierr, fake_fetch);
+  RONLD2(0, ronp::kAro2, rgrp::kAromatics, 1, g.data(), ierr, fake_fetch);
   EXPECT_EQ(ierr, 1);
   EXPECT_EQ(g[1], 10.0);
 }
@@ -232,11 +232,11 @@ TEST_F(Ronsim, VolumeAverageWithoutGroupData) {
     sv += w * v[static_cast<std::size_t>(i - 1)];
   }
   REAL value = -7.0;
-  RONSIM(rpn::kRon, rbb::kVolume, x.data(), v.data(), kNc, value);
+  RONSIM(ronp::kRon, rbb::kVolume, x.data(), v.data(), kNc, value);
   EXPECT_NEAR(value, sv / s, 1e-10);
   // One component: its own octane.
   const RVec one = {0, 0, 1, 0, 0, 0, 0};
-  RONSIM(rpn::kMon, rbb::kVolume, one.data(), v.data(), kNc, value);
+  RONSIM(ronp::kMon, rbb::kVolume, one.data(), v.data(), kNc, value);
   EXPECT_NEAR(value, 105.0, 1e-12);
 }
 
@@ -247,7 +247,7 @@ TEST_F(Ronsim, EmptyCompositionAndTrace) {
   const RVec zero(kNc, 0.0), v(kNc, 90.0);
   REAL value = -7.0;
   g_gdp.w(153) = 1;
-  RONSIM(rpn::kRon, rbb::kVolume, zero.data(), v.data(), kNc, value);
+  RONSIM(ronp::kRon, rbb::kVolume, zero.data(), v.data(), kNc, value);
   EXPECT_EQ(value, 0.0);
   std::vector<std::string> lines = rep.take();
   ASSERT_EQ(lines.size(), 3u);
@@ -255,7 +255,7 @@ TEST_F(Ronsim, EmptyCompositionAndTrace) {
   // Units digit 4 (tens digit ignored): entry and exit lines of both steps.
   g_gdp.w(153) = 14;
   const RVec x = {0.5, 0.5, 0, 0, 0, 0, 0};
-  RONSIM(rpn::kMon, rbb::kVolume, x.data(), v.data(), kNc, value);
+  RONSIM(ronp::kMon, rbb::kVolume, x.data(), v.data(), kNc, value);
   lines = rep.take();
   auto has = [&](const std::string& head) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
@@ -270,7 +270,7 @@ TEST_F(Ronsim, EmptyCompositionAndTrace) {
   EXPECT_TRUE(has(" LEAVING RONSSI - VALUE ="));
   // Trace off: nothing printed.
   g_gdp.w(153) = 10;
-  RONSIM(rpn::kMon, rbb::kVolume, x.data(), v.data(), kNc, value);
+  RONSIM(ronp::kMon, rbb::kVolume, x.data(), v.data(), kNc, value);
   EXPECT_TRUE(rep.take().empty());
   g_sysunit.report = saved;
 }
