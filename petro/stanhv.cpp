@@ -1,8 +1,8 @@
 #include "petro/stanhv.hpp"
 
 #include "datamgr/coolds.hpp"
-#include "datamgr/entblk.hpp"
 #include "petro/rpblend.hpp"
+#include "petro/stmtbp.hpp"
 #include "runtime/dmconv.hpp"
 #include "platform/fview.hpp"
 #include "thermo/sxprop.hpp"
@@ -23,7 +23,7 @@ void STANHV(INTEGER iblend, const REAL* x, INTEGER nc, REAL& value, REAL s) {
   value = kUndefReal;
   if (iblend != rbl::kOwn) return;  // 387: the Birch package is not present
   REAL api = 0, avg = 0, sumx = 0, sum = 0;
-  const INTEGER iw = g_head.water;
+  const INTEGER iw = problem_water_in(nc);
   SXPROP(sxk::kApi, 1, nc, iw, x, api, avg, sumx, sum);
   REAL w = 0.0;
   if (iw > 0 && iw <= nc) {

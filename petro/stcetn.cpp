@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "company/cvmeth.hpp"
-#include "datamgr/entblk.hpp"
 #include "petro/rpblend.hpp"
 #include "petro/stmtbp.hpp"
 #include "thermo/sxprop.hpp"
@@ -17,7 +16,7 @@ constexpr REAL kGramsPerCm3 = 1000.0;  // kg/m3 per g/cm3
 // (kind kApi) of the composition.
 REAL dry_average(INTEGER kind, const REAL* x, INTEGER nc) {
   REAL avgx = 0, avg = 0, sumx = 0, sum = 0;
-  SXPROP(kind, 1, nc, g_head.water, x, avgx, avg, sumx, sum);
+  SXPROP(kind, 1, nc, problem_water_in(nc), x, avgx, avg, sumx, sum);
   return avgx;
 }
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "datamgr/bpolds.hpp"
+#include "dbaccess/comrd.hpp"
 #include "petro/cloudp.hpp"
 #include "petro/flshpt.hpp"
 #include "petro/kvisco.hpp"
@@ -14,6 +14,8 @@
 #include "petro/stcetn.hpp"
 #include "petro/stsmok.hpp"
 #include "runtime/dmconv.hpp"
+#include "petro/stmtbp.hpp"
+#include "petrodb.hpp"
 #include "sstest.hpp"
 
 namespace tvx::sstest {
@@ -148,8 +150,8 @@ TEST(SmokePoint, TransformsAndLuminometer) {
 
 class StreamCorr : public SsDb {
  protected:
-  void TearDown() override { g_popt.w(5) = saved_; }
-  INTEGER saved_ = g_popt.w(5);
+  void TearDown() override { g_prob.o(5) = saved_; }
+  INTEGER saved_ = g_prob.o(5);
 };
 
 TEST_F(StreamCorr, NetHeatingValueOfAComposition) {
@@ -183,7 +185,7 @@ TEST_F(StreamCorr, NetHeatingValueOfAComposition) {
 TEST_F(StreamCorr, NoCurveNoValue) {
   // D86 method word 5 names the package method: no curve, so neither the
   // cetane index nor a curve flash point has anything to work from.
-  g_popt.w(5) = 5;
+  g_prob.o(5) = 5;
   const RVec& x = kXDry;
   for (INTEGER code : {rbl::kOwn, rbl::kBirch, rbl::kLinear}) {
     REAL value = -7.0;
@@ -199,6 +201,45 @@ TEST_F(StreamCorr, NoCurveNoValue) {
   REAL value = -7.0;
   FLSHPT(rbl::kLinear, rbb::kVolume, x.data(), x.data(), kNc, 0, 0, value, 101.325);
   EXPECT_EQ(value, -7.0);
+}
+
+// The petroleum sample's cuts (300 to 450 K) with 20 mole per cent water.
+class CurveCorr : public CurveDb {
+ protected:
+  static constexpr INTEGER kNcPetro = kPetroWater;
+};
+
+TEST_F(CurveCorr, CetaneIndexAndFlashPointFromTheD86Curve) {
+  std::vector<REAL> x = petroleum_cut_composition();
+  const std::vector<REAL> x0 = x;
+  // The D86 curve of the composition and its water-free standard density.
+  std::vector<REAL> curve(kCurvePoints);
+  ASSERT_EQ(composition_curve(crv::kD86, x.data(), kNcPetro, 0, curve.data()), 0);
+  REAL m = 0, v = 0;
+  for (int i = 1; i <= kNcPetro; ++i) {
+    if (i == kPetroWater) continue;
+    m += x[static_cast<std::size_t>(i - 1)] * comp(i).mw;
+    v += x[static_cast<std::size_t>(i - 1)] * comp(i).mw / comp(i).sg;
+  }
+  const REAL d = m / v * 999.014 / 1000.0;  // g/cm3; water 999.014 kg/m3 at 60 F
+  REAL value = -7.0;
+  CETANE(rbl::kOwn, x.data(), kNcPetro, value);
+  EXPECT_NEAR(value, cetane_index(d, curve[10] - 273.15), 1e-9);
+  EXPECT_EQ(x, x0);  // the composition is left as it was
+  for (INTEGER code : {rbl::kOwn, rbl::kFlash10, rbl::kTwoRef}) {
+    FLSHPT(code, rbb::kVolume, x.data(), x.data(), kNcPetro, 0, 0, value, 101.325);
+    EXPECT_NEAR(value, flash_point(code, curve[0], curve[1], curve[2]), 1e-9) << code;
+    EXPECT_GT(value, 200.0);
+    EXPECT_LT(value, curve[2]);  // below the 10 per cent point
+  }
+  // Curves not formed: the package D86 method, a composition of water only.
+  std::vector<REAL> water(kNcPetro, 0.0);
+  water[kPetroWater - 1] = 1.0;
+  CETANE(rbl::kOwn, water.data(), kNcPetro, value);
+  EXPECT_EQ(value, kUndefReal);
+  g_prob.o(cvo::kD86Method) = cvo::kPackageD86;
+  CETANE(rbl::kOwn, x.data(), kNcPetro, value);
+  EXPECT_EQ(value, kUndefReal);
 }
 
 }  // namespace
