@@ -237,7 +237,8 @@ void STRPRX(INTEGER stream, Vec<REAL> whole, Vec<REAL> vap, Vec<REAL> liq, INTEG
   }
   const Stream s{g_head.cur(sr::kWork)};
   const INTEGER nc = std::max<INTEGER>(g_co.nc1(), 0);
-  const INTEGER iw = g_head.water >= 1 && g_head.water <= nc ? g_head.water : 0;
+  const INTEGER pw = g_ths.problem_water;
+  const INTEGER iw = pw >= 1 && pw <= nc ? pw : 0;
   const REAL fv = s.rh(sr::kRhVapour), fl = s.rh(sr::kRhLiquid), fw = s.rh(sr::kRhWater);
   const bool vapour = fv > sx::kPresent;
   const bool liquid = fl > sx::kPresent || (iw >= 1 && s.vec(1, iw) > sx::kPresent && fw > sx::kPresent);

@@ -14,6 +14,7 @@
 #include "dbaccess/pacolu.hpp"
 #include "dbaccess/strprx.hpp"
 #include "dbaccess/uoplod.hpp"
+#include "runtime/irdiff.hpp"
 #include "tools/lib/tvxcolumn.hpp"
 #include "uotest.hpp"
 
@@ -73,6 +74,12 @@ class TrayDb : public UnitDb {
   void SetUp() override {
     UnitDb::SetUp();
     DatabaseSpec s = sample_gas_plant(support_stem());
+    // Identifiers for the number reader (streams 6, 7, 8, 9).
+    for (const char* id : {"1234 OVHD", "  42", "C3-X", "-7"}) {
+      BuildStream b = s.streams[kGas - 1];
+      b.id = id;
+      s.streams.push_back(b);
+    }
     const ColumnTrays stab = stabiliser_trays(s.components, kCondensate);
     s.units.push_back(column_unit("T-100", kUnitColumn, stabiliser_config(), stab));
     s.units.push_back(column_unit("C-TAG", kUnitSide, tagged_config(), tagged_trays()));
@@ -218,6 +225,304 @@ TEST_F(TrayDb, TraysThatCannotBeFormedAnswerZeroWithStatusOne) {
   for (INTEGER v = 0; v < h.nval; ++v)
     EXPECT_EQ(h.r[v], v < kStabiliserTrays / 2 * kNc ? f.r[v] : 0.0) << v;
   EXPECT_EQ(pin_level(unit_of("C-HALF")), 0);
+}
+
+// ---- stored and computed tray properties ----
+
+// One tray property keyword: the class its values convert in, the IDIM it
+// reports and the internal values.
+struct PropRow {
+  const char* keyword;
+  INTEGER dim, idim;
+  std::vector<REAL> internal;
+};
+
+// Each keyword in unit sets 1, 2, 5: status 0, the IDIM, one value per tray
+// converted in its class, nothing past the count, the unit released.
+void sweep_props(const char* id, const std::vector<PropRow>& table, REAL tol = 1e-9) {
+  for (INTEGER set : kSets)
+    for (const PropRow& e : table) {
+      SCOPED_TRACE(std::string(e.keyword) + " set " + std::to_string(set));
+      const Answer a = query("Colu", e.keyword, id, set);
+      EXPECT_EQ(a.ierr, 0);
+      EXPECT_EQ(a.itype, pa::kReal);
+      EXPECT_EQ(a.idim, e.idim);
+      ASSERT_EQ(a.nval, static_cast<INTEGER>(e.internal.size()));
+      for (std::size_t k = 0; k < e.internal.size(); ++k) {
+        const REAL want = converted(e.internal[k], e.dim, 1, set);
+        EXPECT_NEAR(a.r[k], want, tol * std::max(1.0, std::abs(want))) << k;
+      }
+      EXPECT_EQ(a.r[e.internal.size()], kGuardReal);
+      EXPECT_EQ(pin_level(unit_of(id)), 0);
+    }
+}
+
+TEST_F(TrayDb, StoredPropertiesReadTheLastBlockAndTheEnthalpyWords) {
+  computed(false);
+  auto block = [](int sector, int b) {
+    std::vector<REAL> v;
+    for (INTEGER t = 1; t <= kTagTrays; ++t) v.push_back(block_tag(sector, b, t));
+    return v;
+  };
+  auto rate = [&](int sector, int j) {
+    std::vector<REAL> v = block(sector, 3);
+    for (INTEGER t = 1; t <= kTagTrays; ++t) v[static_cast<std::size_t>(t - 1)] *= result_tag(j, t);
+    return v;
+  };
+  constexpr INTEGER kH = pa::kMolar + 28, kS = pa::kMolar + 29;
+  sweep_props("C-TAG", {{"TrayVapMolecWeight", 0, 0, block(1, 3)},
+                        {"TrayVapWeightRate", 32, 32, rate(1, kol::kTotVap)},
+                        {"TrayVapDensityAct", 20, 20, block(1, 7)},
+                        {"TrayVapVolumeRateAct", 34, 34, block(1, 5)},
+                        {"TrayVapVolumeRateStd", 34, 34, block(1, 4)},
+                        {"TrayVapEnthalpy", 28, kH, tags(kol::kHVap, kTagTrays)},
+                        {"TrayVapViscosity", 40, 40, block(1, 8)},
+                        {"TrayVapThermalCond", 35, 35, block(1, 9)},
+                        {"TrayVapEntropy", 29, kS, block(1, 10)},
+                        {"TrayLiqMolecWeight", 0, 0, block(3, 3)},
+                        {"TrayLiqWeightRate", 32, 32, rate(3, kol::kTotLiq)},
+                        {"TrayLiqDensityAct", 19, 19, block(3, 7)},
+                        {"TrayLiqVolumeRateAct", 33, 33, block(3, 5)},
+                        {"TrayLiqVolumeRateStd", 33, 33, block(3, 4)},
+                        {"TrayLiqSpecGravity", 0, 0, block(3, 1)},
+                        {"TrayLiqEnthalpy", 28, kH, tags(kol::kHLiq, kTagTrays)},
+                        {"TrayLiqViscosity", 40, 40, block(3, 8)},
+                        {"TrayLiqThermalCond", 35, 35, block(3, 9)},
+                        {"TrayLiqSurfTens", 42, 42, block(3, 11)},
+                        {"TrayLiqEntropy", 29, kS, block(3, 10)}});
+}
+
+TEST_F(TrayDb, StoredPropertyBlockIsReleasedAfterEveryQuery) {
+  computed(false);
+  query("Colu", "TrayLiqSurfTens", "C-TAG");
+  INTEGER probe = ICMGTI(1, 0);
+  const INTEGER first = probe;
+  CMFREI(probe);
+  for (int q = 0; q < 1000; ++q) query("Colu", "TrayLiqSurfTens", "C-TAG");
+  probe = ICMGTI(1, 0);
+  EXPECT_EQ(probe, first);
+  CMFREI(probe);
+}
+
+TEST_F(TrayDb, UnknownTrayKeywordsOnBothPaths) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "computed" : "stored");
+    computed(on);
+    lines().clear();
+    const Answer a = query("Colu", "TrayVapColour", "T-100");
+    EXPECT_EQ(a.ierr, 1);
+    EXPECT_EQ(a.nval, 0);
+    EXPECT_EQ(a.r[0], kGuardReal);
+    // The computed path reports through the frame; the stored path prints
+    // its line on the console instead.
+    EXPECT_EQ(lines().size(), on ? 1u : 0u);
+    EXPECT_EQ(pin_level(unit_of("T-100")), 0);
+  }
+}
+
+// Sum over the components of a row times a constant of the sample's
+// components.
+REAL row_sum(const std::vector<REAL>& rows, INTEGER t, REAL BuildComponent::*c) {
+  REAL s = 0.0;
+  for (INTEGER i = 0; i < kNc; ++i)
+    s += rows[static_cast<std::size_t>((t - 1) * kNc + i)] * (sample_components()[static_cast<std::size_t>(i)].*c);
+  return s;
+}
+
+TEST_F(TrayDb, ComputedPropertiesMeetTheirIdentities) {
+  computed(true);
+  auto values = [&](const char* key) {
+    const Answer a = query("Colu", key, "T-100", 1);
+    EXPECT_EQ(a.ierr, 0) << key;
+    EXPECT_EQ(a.nval, kStabiliserTrays) << key;
+    return a;
+  };
+  const Answer mwv = values("TrayVapMolecWeight"), mwl = values("TrayLiqMolecWeight");
+  const Answer wv = values("TrayVapWeightRate"), wl = values("TrayLiqWeightRate");
+  const Answer sv = values("TrayVapVolumeRateStd");
+  const Answer av = values("TrayVapVolumeRateAct"), dv = values("TrayVapDensityAct");
+  const Answer al = values("TrayLiqVolumeRateAct"), dl = values("TrayLiqDensityAct");
+  const Answer hv = values("TrayVapEnthalpy"), hl = values("TrayLiqEnthalpy");
+  EXPECT_EQ(hv.idim, pa::kMolar + 28);
+  // Ideal-gas molar volume at the standard conditions 288.7056 K (60 F)
+  // and 101.325 kPa: R T / P, about 23.69 m3/kmol.
+  const REAL vstd = kGasConstant * 288.7055555555556 / 101.325;
+  for (INTEGER t = 1; t <= kStabiliserTrays; ++t) {
+    SCOPED_TRACE(t);
+    const auto i = static_cast<std::size_t>(t - 1);
+    const REAL v = trays_.net_vap[i], l = trays_.net_liq[i];
+    // Molar masses of the phases: sum of x_i M_i with the molar masses of
+    // Poling, Prausnitz and O'Connell, Appendix A (the sample's constants).
+    EXPECT_NEAR(mwv.r[i], row_sum(trays_.y, t, &BuildComponent::mw), 1e-9 * 60);
+    EXPECT_NEAR(mwl.r[i], row_sum(trays_.x, t, &BuildComponent::mw), 1e-9 * 60);
+    // Mass rate = molar mass x molar rate; the actual volume rate times the
+    // density gives it back.
+    EXPECT_NEAR(wv.r[i], mwv.r[i] * v, 1e-9 * std::max(1.0, wv.r[i]));
+    EXPECT_NEAR(wl.r[i], mwl.r[i] * l, 1e-9 * wl.r[i]);
+    EXPECT_NEAR(av.r[i] * dv.r[i], wv.r[i], 1e-9 * std::max(1.0, wv.r[i]));
+    EXPECT_NEAR(al.r[i] * dl.r[i], wl.r[i], 1e-9 * wl.r[i]);
+    EXPECT_NEAR(sv.r[i], vstd * v, 1e-5 * std::max(1.0, vstd * v));
+    // Enthalpies are the tray's own words.
+    EXPECT_NEAR(hv.r[i], trays_.h_vap[i], 1e-9 * std::max(1.0, std::abs(hv.r[i])));
+    EXPECT_NEAR(hl.r[i], trays_.h_liq[i], 1e-9 * std::abs(hl.r[i]));
+    if (t == 1) {
+      // No vapour on the total condenser's tray.
+      for (const Answer* a : {&mwv, &wv, &sv, &av, &dv, &hv}) EXPECT_EQ(a->r[i], 0.0);
+      continue;
+    }
+    // The vapour's compressibility factor P M / (rho R T) lies between the
+    // liquid-like and the ideal-gas values for a light hydrocarbon vapour
+    // at 14 bar.
+    const REAL z = trays_.pres[i] * mwv.r[i] / (dv.r[i] * kGasConstant * trays_.temp[i]);
+    EXPECT_GT(z, 0.6);
+    EXPECT_LT(z, 1.0);
+    // A liquid of light hydrocarbons is lighter than water and denser than
+    // its vapour.
+    EXPECT_GT(dl.r[i], 5.0 * dv.r[i]);
+    EXPECT_LT(dl.r[i], 1000.0);
+  }
+}
+
+TEST_F(TrayDb, ComputedEntropiesAndTheirFailures) {
+  computed(true);
+  const Answer s = query("Colu", "TrayVapEntropy", "T-100", 1);
+  EXPECT_EQ(s.ierr, 0);
+  EXPECT_EQ(s.idim, pa::kMolar + 29);
+  ASSERT_EQ(s.nval, kStabiliserTrays);
+  EXPECT_EQ(s.r[0], 0.0);  // no vapour on tray 1
+  for (INTEGER t = 2; t <= kStabiliserTrays; ++t) EXPECT_NE(s.r[static_cast<std::size_t>(t - 1)], 0.0);
+  // Tray 4 names a method set the case lacks: trays 4.. answer 0.0 with
+  // status 1, trays 1..3 as before.
+  const Answer f = query("Colu", "TrayVapEntropy", "C-NOSET", 1);
+  EXPECT_EQ(f.ierr, 1);
+  for (INTEGER t = 1; t <= kStabiliserTrays; ++t) {
+    const auto i = static_cast<std::size_t>(t - 1);
+    EXPECT_EQ(f.r[i], t < 4 ? s.r[i] : 0.0) << t;
+  }
+}
+
+// ---- the tray loaders ----
+
+TEST_F(TrayDb, LoadersFromMemoryAndFromTheStoredRecordAgree) {
+  const INTEGER unit = unit_of("T-100"), other = unit_of("C-TAG");
+  // Words both loaders write: conditions, rate, header words 3 and 4, the
+  // phase enthalpies and fractions, free water, and the three vectors.
+  const int words[] = {1, 2, 3, 4, 11, 14, 19, 20, 25, 26};
+  for (INTEGER t : {1, 2, 7, kStabiliserTrays})
+    for (INTEGER phase : {kol::kVapour, kol::kLiquid}) {
+      SCOPED_TRACE(std::to_string(t) + " phase " + std::to_string(phase));
+      std::vector<REAL> seen[2];
+      for (int way = 0; way < 2; ++way) {
+        INTEGER st = 0;
+        UOPLOD(way == 0 ? unit : other, uo::kModeWhole, st);
+        INTEGER a = 0;
+        SRDUP(kCondensate, a);
+        SRSETT(a);
+        SRSET(a, kSrWritable);
+        KOLSLD(unit, t, phase, st);  // in memory first, then from the record
+        EXPECT_EQ(st, 0);
+        const CurStream& c = g_head.cur(sr::kWork);
+        for (int w : words) seen[way].push_back(cm_getr(c.rh(w)));
+        for (int v = 1; v <= 3; ++v)
+          for (int i = 1; i <= kNc; ++i) seen[way].push_back(cm_getr(c.vec(v, i)));
+        SRKILL(a);
+        UNFREE(way == 0 ? unit : other, 0);
+      }
+      EXPECT_EQ(seen[0], seen[1]);
+      // A phase without rate loads no rate.
+      const bool none = phase == kol::kVapour && t == 1;
+      EXPECT_EQ(seen[0][4] > 0.0, !none);
+    }
+  // A tray the record lacks.
+  INTEGER a = 0, st = 0;
+  SRDUP(kCondensate, a);
+  KOLNCU(unit, kStabiliserTrays + 1, kol::kLiquid, st);
+  EXPECT_EQ(st, 1);
+  SRKILL(a);
+}
+
+TEST(TrayNumbers, StreamNumberCheckAndIdentifierNumbers) {
+  // Without a case every number lies outside the stream index.
+  EXPECT_TRUE(CHKSNO(0));
+  EXPECT_TRUE(CHKSNO(-3));
+}
+
+TEST_F(TrayDb, StreamNumberCheckAndIdentifierNumbers) {
+  const INTEGER n = ISRNOS();
+  const std::pair<INTEGER, bool> checks[] = {{0, true}, {-1, true}, {1, false}, {n, false}, {n + 1, true}};
+  for (const auto& [s, out] : checks) EXPECT_EQ(CHKSNO(s), out) << s;
+  const std::pair<const char*, INTEGER> ids[] = {
+      {"1234 OVHD", 1234}, {"  42", 42}, {"C3-X", 0}, {"-7", -7}, {"FEED", 0}};
+  for (const auto& [id, want] : ids) EXPECT_EQ(ISTID(ISRNO(id)), want) << id;
+  EXPECT_EQ(ISTID(n + 1), 0);
+}
+
+// ---- tray stream evaluation ----
+
+struct Vectors {
+  std::vector<REAL> whole = std::vector<REAL>(sx::kWholeLen, kGuardReal);
+  std::vector<REAL> vap = std::vector<REAL>(sx::kPhaseLen, kGuardReal);
+  std::vector<REAL> liq = std::vector<REAL>(sx::kPhaseLen, kGuardReal);
+  INTEGER state = -9, ierr = -9;
+  explicit Vectors(INTEGER stream) {
+    STRPRX(stream, Vec<REAL>(whole.data(), sx::kWholeLen), Vec<REAL>(vap.data(), sx::kPhaseLen),
+           Vec<REAL>(liq.data(), sx::kPhaseLen), state, ierr);
+  }
+};
+
+// x in set 5; an undefined value stays as it is.
+REAL to_input(REAL x, INTEGER dim) { return is_undef(x) ? x : converted(x, dim, 1, pa::kInputSet); }
+
+TEST_F(TrayDb, StreamVectorsByPhaseState) {
+  struct Row {
+    INTEGER stream, state;
+    bool vap, liq;
+  };
+  const Row rows[] = {{kGas, sx::kAllVapour, true, false},
+                      {kCondensate, sx::kAllLiquid, false, true},
+                      {kWater, sx::kAllLiquid, false, true},
+                      {kFeed, sx::kMixed, true, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.stream);
+    const Vectors v(r.stream);
+    ASSERT_EQ(v.ierr, 0);
+    EXPECT_EQ(v.state, r.state);
+    const CurStream& c = g_head.cur(sr::kWork);
+    auto rh = [&](int w) { return cm_getr(c.rh(w)); };
+    // Conditions and rate converted once into set 5, which the fixture
+    // gives other temperature and pressure units than set 1.
+    EXPECT_NEAR(v.whole[1], to_input(rh(sr::kRhTemp), 1), 1e-9 * 400);
+    EXPECT_NE(v.whole[1], rh(sr::kRhTemp));
+    EXPECT_NEAR(v.whole[2], to_input(rh(sr::kRhPres), 4), 1e-9 * 1e4);
+    EXPECT_NEAR(v.whole[0], to_input(rh(sr::kRhRate), 31), 1e-9 * 1e4);
+    EXPECT_EQ(v.whole[4], rh(sr::kRhLiquid) + rh(sr::kRhWater));
+    // The phase vectors are written only for the phases present.
+    EXPECT_EQ(v.vap[9], r.vap ? 1.0 : kGuardReal);
+    EXPECT_EQ(v.liq[9], r.liq ? 0.0 : kGuardReal);
+    EXPECT_EQ(v.vap[59], kGuardReal);  // entries not listed stay as they were
+    // Component rates add up to the phase rates.
+    REAL sum_whole = 0.0, sum_liq = 0.0;
+    for (int i = 1; i <= kNc; ++i) {
+      sum_whole += v.whole[static_cast<std::size_t>(sx::kWholeValues + i - 1)];
+      if (r.liq) sum_liq += v.liq[static_cast<std::size_t>(sx::kPhaseValues + i - 1)];
+    }
+    EXPECT_NEAR(sum_whole, v.whole[0], 1e-9 * std::max(1.0, v.whole[0]));
+    if (r.liq) {
+      EXPECT_NEAR(sum_liq, v.liq[10], 1e-9 * std::max(1.0, v.liq[10]));
+    }
+    if (r.stream == kGas) {
+      EXPECT_EQ(v.whole[6], rh(3));
+      EXPECT_DOUBLE_EQ(v.whole[7], to_input(rh(kol::kRhVapCp), 30));
+    }
+  }
+}
+
+TEST_F(TrayDb, StreamVectorsRefuseNumbersOutsideTheIndex) {
+  for (INTEGER s : {INTEGER{0}, ISRNOS() + 1}) {
+    const Vectors v(s);
+    EXPECT_EQ(v.ierr, 1);
+    EXPECT_EQ(v.whole[0], kGuardReal);
+  }
 }
 
 }  // namespace
