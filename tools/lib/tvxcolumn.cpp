@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "datamgr/entblk.hpp"
 #include "dbaccess/pacolu.hpp"
+#include "runtime/irdiff.hpp"
 #include "tools/lib/tvxbuild.hpp"
 
 namespace tvx {
@@ -64,6 +66,12 @@ UnitDef column_unit(const std::string& id, INTEGER type, ColumnData c, const Col
   return u;
 }
 
+UnitDef stabiliser_unit(const std::vector<BuildComponent>& comps, INTEGER tmpl) {
+  UnitDef u = column_unit("T-100", col8::kUnitColumn, stabiliser_config(), stabiliser_trays(comps, tmpl));
+  u.name = "CONDENSATE STABILISER";
+  return u;
+}
+
 ColumnData stabiliser_config() {
   ColumnData c;
   using namespace col8;
@@ -87,8 +95,8 @@ ColumnTrays stabiliser_trays(const std::vector<BuildComponent>& comps, INTEGER t
   constexpr REAL kTop = 313.15, kBottom = 420.0, kPTop = 1380.0, kDp = 5.0;
   constexpr REAL kReflux = 60.0, kDistillate = 30.0, kFeed = 100.0, kBottoms = 70.0;
   constexpr REAL kVapourRate = kReflux + kDistillate;
-  constexpr REAL kStdVol = 23.645;  // m3/kmol of ideal gas at 15.6 C, 101.325 kPa
-  constexpr REAL kR = 8.314462618;  // kJ/(kmol K)
+  constexpr REAL kR = kGasConstant;
+  const REAL std_vol = kR * head::kStdTemp / head::kStdPres;  // ideal gas at 60 F, 1 atm
   constexpr REAL kZv = 0.85, kZl = 0.06;
   const INTEGER nc = static_cast<INTEGER>(comps.size());
   // Overhead and bottoms liquids over methane, ethane, propane, n-butane,
@@ -164,7 +172,7 @@ ColumnTrays stabiliser_trays(const std::vector<BuildComponent>& comps, INTEGER t
     if (vapour) {
       const REAL rho = pres * mwv / (kZv * kR * temp);
       blk(c.vap_blocks, 3) = mwv;
-      blk(c.vap_blocks, 4) = vap * kStdVol;
+      blk(c.vap_blocks, 4) = vap * std_vol;
       blk(c.vap_blocks, 5) = vap * mwv / rho;
       blk(c.vap_blocks, 7) = rho;
       blk(c.vap_blocks, 8) = 0.011;

@@ -54,5 +54,7 @@ UnitDef column_unit(const std::string& id, INTEGER type, ColumnData c, const Col
 ColumnTrays stabiliser_trays(const std::vector<BuildComponent>& comps, INTEGER tmpl);
 ColumnData stabiliser_config();
 inline constexpr INTEGER kStabiliserTrays = 10;
+// The stabiliser as the sample enters it: unit "T-100" of type 120001.
+UnitDef stabiliser_unit(const std::vector<BuildComponent>& comps, INTEGER tmpl);
 
 }  // namespace tvx
