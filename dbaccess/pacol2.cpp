@@ -16,6 +16,7 @@
 #include "dbaccess/open2.hpp"
 #include "dbaccess/pacolu.hpp"
 #include "dbaccess/pakeys.hpp"
+#include "dbaccess/srprop.hpp"
 #include "dbaccess/strprx.hpp"
 #include "dbaccess/tholds.hpp"
 #include "dbaccess/uoplod.hpp"
@@ -60,30 +61,73 @@ REAL at_word(INTEGER d, INTEGER t) {
   return v;
 }
 
-// The two temporary tray streams of one tray: duplicated from the template,
-// the vapour loaded into A and the liquid into B; deleted on leaving.
+// The two temporary streams of a whole query: made once from the template
+// and filled again for every tray (a copy of the template, then the tray's
+// phase, its property caches marked stale), instead of a new pair per tray.
+struct QueryStreams {
+  INTEGER a = 0, b = 0;
+};
+QueryStreams g_qstreams;
+
+// Holds the query's pair while a reader loops over the trays.
+class QueryPair {
+ public:
+  explicit QueryPair(INTEGER tmpl) {
+    if (tmpl <= 0 || g_qstreams.a != 0) return;
+    SRDUP(tmpl, g_qstreams.a);
+    SRDUP(tmpl, g_qstreams.b);
+    owner_ = true;
+  }
+  ~QueryPair() {
+    if (!owner_) return;
+    SRKILL(g_qstreams.a);
+    SRKILL(g_qstreams.b);
+    g_qstreams = QueryStreams();
+  }
+  QueryPair(const QueryPair&) = delete;
+  QueryPair& operator=(const QueryPair&) = delete;
+
+ private:
+  bool owner_ = false;
+};
+
+// The two temporary streams of one tray, the vapour loaded into A and the
+// liquid into B: the query's pair when one is held, else two duplicates of
+// the template deleted on leaving.
 struct TrayStreams {
   INTEGER a = 0, b = 0;
   bool ok = true;
+  bool own = true;
   TrayStreams(INTEGER unit, INTEGER tmpl, INTEGER tray) {
-    SRDUP(tmpl, a);
-    SRDUP(tmpl, b);
-    INTEGER st = 0;
-    SRSETT(a);
-    SRSET(a, kSrWritable);
-    KOLSLD(unit, tray, kol::kVapour, st);
-    ok = st == 0;
-    SRSETT(b);
-    SRSET(b, kSrWritable);
-    KOLSLD(unit, tray, kol::kLiquid, st);
-    ok = ok && st == 0;
+    own = g_qstreams.a == 0;
+    if (own) {
+      SRDUP(tmpl, a);
+      SRDUP(tmpl, b);
+    } else {
+      a = g_qstreams.a;
+      b = g_qstreams.b;
+      SRCOPY(tmpl, a);
+      SRCOPY(tmpl, b);
+    }
+    ok = load(unit, a, tray, kol::kVapour) && load(unit, b, tray, kol::kLiquid);
   }
   ~TrayStreams() {
+    if (!own) return;
     SRKILL(a);
     SRKILL(b);
   }
   TrayStreams(const TrayStreams&) = delete;
   TrayStreams& operator=(const TrayStreams&) = delete;
+
+ private:
+  bool load(INTEGER unit, INTEGER s, INTEGER tray, INTEGER phase) const {
+    INTEGER st = 0;
+    SRSETT(s);
+    SRSET(s, kSrWritable);
+    KOLSLD(unit, tray, phase, st);
+    if (!own) CLISPT();
+    return st == 0;
+  }
 };
 
 const CurStream& work() { return g_head.cur(sr::kWork); }
@@ -216,6 +260,7 @@ void computed_rows(INTEGER unit, INTEGER n, INTEGER& ierr) {
   const INTEGER nc = ncomp();
   const Mat<REAL> x = xmat(), y = ymat(), kv = kmat();
   const INTEGER tmpl = col_template_stream();
+  const QueryPair pair(tray_ok(tmpl, 1) ? tmpl : 0);
   std::array<REAL, 2 * kMaxComps> values{};
   std::array<REAL, kMaxComps> kval{};
   for (INTEGER t = 1; t <= n; ++t) {
@@ -356,6 +401,7 @@ void PACOL5(Str attr, PaReals rval, INTEGER ntrays, INTEGER& nval, INTEGER& idim
   auto put = [&](INTEGER t, REAL v) {
     rval.put(t, uo_convert(is_undef(v) ? 0.0 : v, dim, pa::kInternalSet, iuom));
   };
+  if (n == 0) return;
   if (k->block == 0) {  // enthalpies from the tray words
     for (INTEGER t = 1; t <= n; ++t) put(t, at_word(k->vap ? kHVapWord : kHLiqWord, t));
     return;
@@ -420,6 +466,7 @@ void PACOL3(Str attr, INTEGER unit, INTEGER ntrays, PaReals rval, INTEGER& lcval
     return;
   }
   const INTEGER tmpl = col_template_stream();
+  const QueryPair pair(tray_ok(tmpl, 1) ? tmpl : 0);
   const Mat<REAL> sl = slots();
   for (INTEGER t = 1; t <= n; ++t) {
     INTEGER e = 0;

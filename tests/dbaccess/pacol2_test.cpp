@@ -92,6 +92,9 @@ class TrayDb : public UnitDb {
     ColumnTrays noset = stab;  // tray 4 names a method set the case lacks
     noset.method_sets[3] = 7;
     s.units.push_back(column_unit("C-NOSET", kUnitColumn, stabiliser_config(), noset));
+    ColumnData empty = tagged_config();  // no trays
+    empty.section[kTrays] = 0;
+    s.units.push_back(column_unit("C-EMPTY", kUnitColumn, empty, ColumnTrays{}));
     open_counted(s);
     trays_ = stab;
   }
@@ -398,6 +401,43 @@ TEST_F(TrayDb, ComputedEntropiesAndTheirFailures) {
   for (INTEGER t = 1; t <= kStabiliserTrays; ++t) {
     const auto i = static_cast<std::size_t>(t - 1);
     EXPECT_EQ(f.r[i], t < 4 ? s.r[i] : 0.0) << t;
+  }
+}
+
+// The stabiliser's stored blocks hold what the computed path forms from the
+// same trays for the molar masses, the mass rates where the total rate is
+// the net rate, the enthalpies and the ideal-gas standard volume rate.
+TEST_F(TrayDb, ComputedAndStoredPropertiesOfOneColumnAgree) {
+  for (const char* key : {"TrayVapMolecWeight", "TrayLiqMolecWeight", "TrayVapWeightRate",
+                          "TrayVapEnthalpy", "TrayLiqEnthalpy", "TrayVapVolumeRateStd"}) {
+    SCOPED_TRACE(key);
+    for (INTEGER set : kSets) {
+      computed(true);
+      const Answer c = query("Colu", key, "T-100", set);
+      computed(false);
+      const Answer s = query("Colu", key, "T-100", set);
+      ASSERT_EQ(c.ierr, 0);
+      ASSERT_EQ(s.ierr, 0);
+      EXPECT_EQ(c.idim, s.idim);
+      ASSERT_EQ(c.nval, kStabiliserTrays);
+      ASSERT_EQ(s.nval, kStabiliserTrays);
+      for (INTEGER t = 0; t < kStabiliserTrays; ++t)
+        EXPECT_NEAR(c.r[t], s.r[t], 1e-9 * std::max(1.0, std::abs(s.r[t]))) << t;
+    }
+  }
+}
+
+TEST_F(TrayDb, ColumnWithoutTraysAnswersNoValues) {
+  for (bool on : {true, false}) {
+    computed(on);
+    for (const char* key : {"TrayLiquidMoleFracs", "TrayVleKValues", "TrayVapMolecWeight",
+                            "TrayLiqEntropy", "TrayLiqSurfTens"}) {
+      SCOPED_TRACE(std::string(key) + (on ? " computed" : " stored"));
+      const Answer a = query("Colu", key, "C-EMPTY");
+      EXPECT_EQ(a.ierr, 0);
+      EXPECT_EQ(a.nval, 0);
+      EXPECT_EQ(a.r[0], kGuardReal);
+    }
   }
 }
 

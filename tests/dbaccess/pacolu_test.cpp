@@ -203,6 +203,9 @@ TEST_F(Columns, ExtractorAnswersItsOwnTrayKeywords) {
          {"TrayNetLiq1Rates", 31, profile(kNetLiq1)},
          {"TrayNetLiq2Rates", 31, profile(kNetLiq2)}});
   sweep_ints("Llex", "X-1", {{"AlgorithmType", {4}}, {"NumberOfTrays", {4}}});
+  // The unit class names an extractor "Llex", any other column "Colu".
+  sweep_texts("UNIT", "X-1", {{"CLASS", 16, "Llex"}});
+  sweep_texts("UNIT", "C-1", {{"CLASS", 16, "Colu"}});
 }
 
 TEST_F(Columns, WithoutHeatersOrHeatLossesDutiesAreZero) {
