@@ -441,6 +441,29 @@ TEST_F(TrayDb, ColumnWithoutTraysAnswersNoValues) {
   }
 }
 
+// 500 trays of 45 components exceed the 20,000 values a query hands out:
+// the rows of whole trays that fit are answered, with status 1.
+class WideColumn : public UnitDb {};
+
+TEST_F(WideColumn, RowsBeyondTheResultAreaAreCutWithStatusOne) {
+  constexpr INTEGER kWide = 45;
+  DatabaseSpec s = sized_gas_plant(support_stem(), kWide, 2, 0);
+  ColumnData d = tagged_config();
+  d.section[kTrays] = kMaxTrays;
+  ColumnTrays t;
+  t.template_code = 1;
+  s.units.push_back(column_unit("C-WIDE", kUnitColumn, d, t));
+  open_counted(s);
+  for (INTEGER level : {0, 1}) {
+    g_gcl.w(gcl::kFillLevel) = level;
+    const Answer a = query("Colu", "TrayVleKValues", "C-WIDE", 1, pa::kReal, pa::kMaxValues + 10);
+    EXPECT_EQ(a.ierr, 1);
+    EXPECT_EQ(a.nval, pa::kMaxValues / kWide * kWide);
+    EXPECT_EQ(a.r[static_cast<std::size_t>(a.nval)], kGuardReal);
+  }
+  g_gcl.w(gcl::kFillLevel) = 0;
+}
+
 // ---- the tray loaders ----
 
 TEST_F(TrayDb, LoadersFromMemoryAndFromTheStoredRecordAgree) {

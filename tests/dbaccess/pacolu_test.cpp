@@ -246,6 +246,8 @@ TEST_F(Columns, CountsBeyondTheWorkLimitsAreCutWithStatusOne) {
       {"PumpAroundRate", pa::kReal, kMaxPumpArounds},
       {"DecantTrays", pa::kInteger, kMaxDecants}, {"QLossData", pa::kReal, kMaxTrays},
       {"TrayTemperatures", pa::kReal, kMaxTrays},
+      // Rows of the three components for the trays held.
+      {"TrayLiquidMoleFracs", pa::kReal, kMaxTrays * 3},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.keyword);
