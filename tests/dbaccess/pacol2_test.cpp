@@ -346,6 +346,7 @@ TEST_F(TrayDb, ComputedPropertiesMeetTheirIdentities) {
   const Answer av = values("TrayVapVolumeRateAct"), dv = values("TrayVapDensityAct");
   const Answer al = values("TrayLiqVolumeRateAct"), dl = values("TrayLiqDensityAct");
   const Answer hv = values("TrayVapEnthalpy"), hl = values("TrayLiqEnthalpy");
+  const Answer sg = values("TrayLiqSpecGravity");
   EXPECT_EQ(hv.idim, pa::kMolar + 28);
   // Ideal-gas molar volume at the standard conditions 288.7056 K (60 F)
   // and 101.325 kPa: R T / P, about 23.69 m3/kmol.
@@ -358,6 +359,15 @@ TEST_F(TrayDb, ComputedPropertiesMeetTheirIdentities) {
     // Poling, Prausnitz and O'Connell, Appendix A (the sample's constants).
     EXPECT_NEAR(mwv.r[i], row_sum(trays_.y, t, &BuildComponent::mw), 1e-9 * 60);
     EXPECT_NEAR(mwl.r[i], row_sum(trays_.x, t, &BuildComponent::mw), 1e-9 * 60);
+    // Specific gravity of the liquid by ideal volume mixing of the
+    // components' 60 F / 60 F specific gravities (GPSA Engineering Data
+    // Book, Fig. 23-2): sum x_i M_i / sum (x_i M_i / SG_i).
+    REAL vol = 0.0;
+    for (INTEGER c = 0; c < kNc; ++c) {
+      const BuildComponent& m = sample_components()[static_cast<std::size_t>(c)];
+      vol += trays_.x[static_cast<std::size_t>((t - 1) * kNc + c)] * m.mw / m.sg;
+    }
+    EXPECT_NEAR(sg.r[i], mwl.r[i] / vol, 1e-9);
     // Mass rate = molar mass x molar rate; the actual volume rate times the
     // density gives it back.
     EXPECT_NEAR(wv.r[i], mwv.r[i] * v, 1e-9 * std::max(1.0, wv.r[i]));
@@ -383,6 +393,20 @@ TEST_F(TrayDb, ComputedPropertiesMeetTheirIdentities) {
     // its vapour.
     EXPECT_GT(dl.r[i], 5.0 * dv.r[i]);
     EXPECT_LT(dl.r[i], 1000.0);
+  }
+}
+
+// The sample's method set has no transport methods: those tray properties
+// cannot be formed and answer 0.0 with status 1.
+TEST_F(TrayDb, ComputedPropertiesWithoutAMethodAnswerZeroWithStatusOne) {
+  computed(true);
+  for (const char* key : {"TrayVapViscosity", "TrayVapThermalCond", "TrayLiqViscosity",
+                          "TrayLiqThermalCond", "TrayLiqSurfTens"}) {
+    SCOPED_TRACE(key);
+    const Answer a = query("Colu", key, "T-100", 2);
+    EXPECT_EQ(a.ierr, 1);
+    ASSERT_EQ(a.nval, kStabiliserTrays);
+    for (INTEGER t = 0; t < kStabiliserTrays; ++t) EXPECT_EQ(a.r[t], 0.0);
   }
 }
 
