@@ -69,6 +69,10 @@ ColumnData tagged_config() {
   return d;
 }
 
+constexpr std::pair<const char*, REAL> kThresholds[] = {
+    {"V-ALL", 0.99999996}, {"V-MIXED", 0.9999999}, {"V-TRACE", 4e-8}};
+constexpr INTEGER kThresholdStates[] = {sx::kAllVapour, sx::kMixed, sx::kAllLiquid};
+
 class TrayDb : public UnitDb {
  protected:
   void SetUp() override {
@@ -78,6 +82,16 @@ class TrayDb : public UnitDb {
     for (const char* id : {"1234 OVHD", "  42", "C3-X", "-7"}) {
       BuildStream b = s.streams[kGas - 1];
       b.id = id;
+      s.streams.push_back(b);
+    }
+    // Vapour fractions either side of the phase-state thresholds (streams
+    // 10, 11, 12): the feed's composition and conditions.
+    for (const auto& [id, v] : kThresholds) {
+      BuildStream b = s.streams[kFeed - 1];
+      b.id = id;
+      b.vapour = v;
+      b.liquid = 1.0 - v;
+      b.water = 0.0;
       s.streams.push_back(b);
     }
     const ColumnTrays stab = stabiliser_trays(s.components, kCondensate);
@@ -601,6 +615,28 @@ TEST_F(TrayDb, StreamVectorsByPhaseState) {
       EXPECT_EQ(v.whole[6], rh(3));
       EXPECT_DOUBLE_EQ(v.whole[7], to_input(rh(kol::kRhVapCp), 30));
     }
+  }
+}
+
+TEST_F(TrayDb, PhaseStateThresholds) {
+  for (std::size_t k = 0; k < std::size(kThresholds); ++k) {
+    SCOPED_TRACE(kThresholds[k].first);
+    const Vectors v(ISRNO(kThresholds[k].first));
+    ASSERT_EQ(v.ierr, 0);
+    EXPECT_EQ(v.state, kThresholdStates[k]);
+  }
+}
+
+// No written entry is infinite or not a number: every division by a phase
+// amount, density or fraction is guarded, also for the free-water stream
+// whose water-free liquid is empty.
+TEST_F(TrayDb, StreamVectorsHoldOnlyFiniteValues) {
+  for (INTEGER s : {kFeed, kGas, kCondensate, kWater}) {
+    const Vectors v(s);
+    ASSERT_EQ(v.ierr, 0);
+    for (const std::vector<REAL>* vec : {&v.whole, &v.vap, &v.liq})
+      for (std::size_t k = 0; k < vec->size(); ++k)
+        EXPECT_TRUE(std::isfinite((*vec)[k])) << s << " entry " << k + 1;
   }
 }
 
