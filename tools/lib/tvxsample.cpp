@@ -7,6 +7,7 @@
 #include "eos/tlalfa.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/xpcalc.hpp"
+#include "tools/lib/tvxcolumn.hpp"
 
 namespace tvx {
 
@@ -317,6 +318,8 @@ DatabaseSpec sample_gas_plant(const std::string& support) {
                        kGasRate, kUndefReal, 1.0, 0.0, 0.0, y, y, {}});
   // The separator and the heater with their solved results.
   s.units = {separator(), gas_heater()};
+  // The condensate stabiliser T-100 and its solved trays (tvxcolumn.hpp).
+  s.units.push_back(stabiliser_unit(s.components, kCondensateStream));
 
   s.text32 = "GAS PLANT INLET SEPARATION";
   s.text80 = "SAMPLE DATABASE WRITTEN BY THE DATABASE BUILDER";

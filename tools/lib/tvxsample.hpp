@@ -1,7 +1,8 @@
 // The sample database: a small gas-processing case (a raw natural gas split
 // by an inlet separator into gas, condensate and free water), described for
-// the database builder, its separator V-100 and gas heater E-100 with data
-// records holding their solved results. `make demo` opens it.
+// the database builder, its separator V-100, gas heater E-100 and condensate
+// stabiliser T-100 with data records holding their solved results. `make
+// demo` opens it.
 #pragma once
 #include <string>
 #include <vector>
