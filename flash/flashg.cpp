@@ -9,6 +9,7 @@
 #include "flash/btplim.hpp"
 #include "flash/flashr.hpp"
 #include "flash/flastp.hpp"
+#include "flash/flsrs1.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "flash/hfun.hpp"
@@ -170,13 +171,16 @@ bool residual(Outer& o) {
     INTEGER ierr = 0;
     REAL tol = g.tol;
     o.spcalc = 0;
-    if (g.ispec == fspec::kIsen) {
+    const bool entropy = g.ispec == fspec::kIsen;
+    if (g.refcopy > 0) FLASMS(g.isno, g.rescopy, g.refcopy);
+    if (entropy) {
       ENTROP(ierr);
       SFUN(o.jerr, o.spcalc, g.spvalu, o.error, g.gtol, tol);
     } else {
       ENTHAL(ierr);
       HFUN(o.jerr, o.spcalc, g.spvalu, o.error, g.gtol, tol, g.refcopy);
     }
+    if (g.refcopy > 0) solids_back(g.isno, g.rescopy, g.rh, !entropy);
     g.tol = tol;
     if (ierr > 1) return false;
     o.sperr = o.error;
@@ -677,7 +681,9 @@ void FLASHG(OuterFlash& g) {
                                                                      : kMsgFlashFailedSpec);
         } else if (g.ispec != fspec::kAdia) {
           INTEGER ierr = 0;
+          if (g.refcopy > 0) FLASMS(g.isno, g.rescopy, g.refcopy);
           ENTHAL(ierr);
+          if (g.refcopy > 0) solids_back(g.isno, g.rescopy, g.rh, true);
         }
         g.gtol = gtol0;
         g.tol = tol0;
