@@ -234,6 +234,8 @@ inline DatabaseSpec spec(const std::string& support) {
   s.components.push_back(h2s());
   s.method_sets[0].option[th::kSlotK] = th::kRouteEos + th::kDecantDigit;
   s.method_data = {peng_robinson_data(s.components, kSetPr)};
+  for (int slot : {th::kSlotVisL, th::kSlotVisV, th::kSlotCondL, th::kSlotCondV, th::kSlotSurf})
+    s.method_sets[0].code[slot] = 1;
   auto cubic_set = [&](const char* name, INTEGER code) {
     ThSetSpec t = s.method_sets[0];
     t.name = name;
