@@ -151,6 +151,13 @@ void SPEVAL(INTEGER n, INTEGER code, REAL& target, REAL& value, REAL& residual, 
   const bool inverse = digit(code, 10) != 0;
   target = value = residual = 0.0;
   flag = kSpecOutside;
+  // A number that names no item cannot be evaluated (the set-up would end
+  // the run).
+  if (n < 1 || ent_status(csitem ? g_ncclass.index : g_vsclass.index, n) < kEntNormal) {
+    value = kUndefReal;
+    flag = kSpecUndefined;
+    return;
+  }
   make_current(n, csitem);
   target = spec_real(spw::kTarget);
   if (target_only) return;

@@ -132,7 +132,7 @@ inline std::vector<BuildSpecRec> spec_list() {
   for (INTEGER op = 0; op <= 4; ++op) {
     for (INTEGER kind = 0; kind <= 5; ++kind) {
       BuildSpecRec s;
-      s.id = "T" + std::to_string(op) + std::to_string(kind);
+      s.id = {'T', static_cast<char>('0' + op), static_cast<char>('0' + kind)};
       s.op = op;
       s.tol_kind = kind;
       s.a = stream_operand(kSplit, 201);
