@@ -190,6 +190,9 @@ TEST_F(Speval, ThermoOperandOnCubicData) {
       for (INTEGER item : {6, 7, 8, 9, 12, 13}) EXPECT_TRUE(is_undef(spethr_item(set, i, item)));
     }
   }
+  // Other method codes hold no datum for the operand.
+  for (INTEGER item = 1; item <= 12; ++item) EXPECT_TRUE(is_undef(spethr_item(kSetOther, 3, item)));
+  EXPECT_EQ(g_ths.current_set, kSetPr);
   EXPECT_TRUE(is_undef(spethr_item(kSetPr78, kNc + 1, 1)));
   EXPECT_TRUE(is_undef(spethr_item(kSetPr78, 0, 1)));
 }
