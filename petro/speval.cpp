@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/entblk.hpp"
 #include "datamgr/entcls.hpp"
 #include "datamgr/fileio.hpp"
 #include "datamgr/rxset.hpp"
@@ -62,6 +63,9 @@ constexpr REAL kGasR = 8.314471;  // gas constant of the stored covolumes, kJ/(k
 constexpr INTEGER kAlphaSlope = 1;  // alpha form whose first parameter is the slope m
 
 int digit(INTEGER code, INTEGER place) { return static_cast<int>((code / place) % 10); }
+
+// An operand at or below -1E35 is undefined.
+bool undefined(REAL v) { return v <= kUndefRealTest; }
 
 // Root of a w^2 + b w + c = 0: the smaller one unless it lies below -0.2.
 REAL slope_root(REAL a, REAL b, REAL c) {
@@ -122,7 +126,7 @@ REAL to_unit(REAL v, INTEGER dim, INTEGER unit) { return DMCONV(v, dim, kInterna
 }  // namespace
 
 REAL VOPEVL(INTEGER op, REAL a, REAL b) {
-  if (is_undef(b)) return a;
+  if (undefined(b)) return a;
   switch (op) {
     case 1: return a + b;
     case 2: return a - b;
@@ -183,7 +187,7 @@ void SPEVAL(INTEGER n, INTEGER code, REAL& target, REAL& value, REAL& residual, 
   if (mode == spw::kModeValue) {
     if (a.dim > 0 && a.kind != opk::kConst) a.value = to_unit(a.value, a.dim, a.unit);
     if (two && b.dim > 0 && b.kind != opk::kConst) b.value = to_unit(b.value, b.dim, b.unit);
-    if (is_undef(a.value)) {
+    if (undefined(a.value)) {
       value = kUndefReal;
       return;
     }
@@ -193,7 +197,7 @@ void SPEVAL(INTEGER n, INTEGER code, REAL& target, REAL& value, REAL& residual, 
   }
 
   // An operand that cannot be evaluated gives no value and no residual.
-  if (is_undef(a.value) || (two && is_undef(b.value))) {
+  if (undefined(a.value) || (two && undefined(b.value))) {
     value = kUndefReal;
     flag = kSpecUndefined;
     return;
@@ -267,6 +271,9 @@ void SPEACN(INTEGER mode, REAL& m, REAL& omega) {
 
 void SPETHR(const INTEGER* rec, INTEGER, REAL& value) {
   value = kUndefReal;
+  // A set number beyond the set index names no set (its set-up would end
+  // the run).
+  if (rec[spw::kThSet - 1] > g_head.thermo_sets) return;
   const INTEGER entry_set = g_ths.current_set;
   FlashState& f = g_fls;
   FCINIT(f.kopt[0], f.kopt[1], f.kopt[2], f.fcinit4, rec[spw::kThSet - 1]);

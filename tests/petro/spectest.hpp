@@ -5,6 +5,8 @@
 //   3 "PR78"  K-value code 102 with Peng-Robinson data
 //   4 "TAB"   K-value code 124 with marked words
 //   5 "C108"  K-value code 108 (a cubic the thermo operand does not serve)
+//   6 "SHIFT" code 102 with critical temperatures kShift times the
+//             component data (so Tc and Pc of the set are kShift times theirs)
 // (sets 2 and 3 hold the alpha slopes of the acentric factors kOmegas, their
 // covolumes b = Omega_b R Tc / Pc), streams
 //   1 "SPLIT"  vapour 0.5, hydrocarbon liquid 0.4, free water 0.1
@@ -34,7 +36,8 @@ namespace tvx::spectest {
 using RVec = std::vector<REAL>;
 inline constexpr int kNc = 8;
 inline constexpr int kWater = 7, kH2s = 8;
-inline constexpr INTEGER kSetPr = 1, kSetSrk = 2, kSetPr78 = 3, kSetTab = 4, kSetOther = 5;
+inline constexpr INTEGER kSetPr = 1, kSetSrk = 2, kSetPr78 = 3, kSetTab = 4, kSetOther = 5, kSetShift = 6;
+inline constexpr REAL kShift = 1.2;  // critical temperatures of set 6 over the component data
 inline constexpr INTEGER kSplit = 1, kSour = 2, kNoRate = 3, kPureWater = 4;
 inline constexpr REAL kRate = 100.0, kFv = 0.5, kFl = 0.4, kFw = 0.1, kTemp = 300.0, kPres = 1500.0;
 inline constexpr REAL kH2sPpm = 15.9e-6;
@@ -251,6 +254,13 @@ inline DatabaseSpec spec(const std::string& support) {
   s.method_data.push_back(marked_data(kSetTab, 600));
   s.method_sets.push_back(cubic_set("C108", 108));
   s.method_data.push_back(cubic_data(s.components, kSetOther, 0.0777960739039, pr_m));
+  s.method_sets.push_back(cubic_set("SHIFT", 102));
+  BuildMethodData shift = cubic_data(s.components, kSetShift, 0.0777960739039, pr_m);
+  CubicBlock v;
+  v.nc = kNc;
+  v.q = 3;
+  for (int i = 0; i < kNc; ++i) shift.reals[static_cast<std::size_t>(v.w_tc() + i - 1)] *= kShift;
+  s.method_data.push_back(shift);
   auto stream = [](const char* id, REAL fv, REAL fl, REAL fw, const RVec& z, const RVec& y, const RVec& x) {
     BuildStream b;
     b.id = id;

@@ -10,6 +10,8 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/vsset.hpp"
+#include "flash/flsngl.hpp"
+#include "flash/flsnpc.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/chstor.hpp"
 #include "runtime/errreg.hpp"
@@ -193,6 +195,8 @@ TEST_F(Speval, ThermoOperandOnCubicData) {
   // Other method codes hold no datum for the operand.
   for (INTEGER item = 1; item <= 12; ++item) EXPECT_TRUE(is_undef(spethr_item(kSetOther, 3, item)));
   EXPECT_EQ(g_ths.current_set, kSetPr);
+  EXPECT_TRUE(is_undef(spethr_item(kSetShift + 1, 1, 1)));
+  EXPECT_EQ(g_ths.current_set, kSetPr);
   EXPECT_TRUE(is_undef(spethr_item(kSetPr78, kNc + 1, 1)));
   EXPECT_TRUE(is_undef(spethr_item(kSetPr78, 0, 1)));
 }
@@ -238,6 +242,49 @@ TEST_F(Speval, ThermoSpecAndOtherMethodCodes) {
   rec[spw::kThItem - 1] = 6;
   SPETHR(rec, spw::kOperandLen, value);
   EXPECT_TRUE(is_undef(value));
+}
+
+// The near-pure phase decision takes the method set's critical constants:
+// propane at 400 K and 4500 kPa lies above the component data's Tc and Pc
+// (369.83 K, 4248 kPa) but below those of set SHIFT (1.2 times), so the
+// dew-pressure search decides (the estimate, here liquid) instead of "all
+// vapour above Tc".
+int g_searches = 0;
+void search_stub(INTEGER, INTEGER, INTEGER, INTEGER, INTEGER, INTEGER& iffail, INTEGER, const REAL*, REAL*,
+                 REAL*, REAL*, REAL&, REAL&, REAL&, REAL&, REAL&, REAL&, REAL&, REAL&, REAL&, REAL*, REAL*) {
+  ++g_searches;
+  iffail = 0;
+}
+void kvalues_stub(INTEGER, INTEGER, const REAL*, const REAL*, REAL*, REAL, REAL, REAL&, REAL&, INTEGER,
+                  INTEGER, INTEGER, INTEGER&, REAL&, INTEGER& ier) {
+  ier = 0;
+}
+
+TEST_F(Speval, NearPureDecisionUsesTheMethodSetsCriticalConstants) {
+  const FlashFractionSearchFn search = g_flsnpc_search;
+  const FlashKvalueFn kv = g_flash_kvalues;
+  g_flsnpc_search = &search_stub;
+  g_flash_kvalues = &kvalues_stub;
+  RVec z(kNc, 0.0), x(kNc, 0.0), y(kNc, 0.0), k(kNc, 0.0);
+  z[2] = 1.0;
+  for (INTEGER set : {kSetShift, kSetPr78}) {
+    use(set);
+    g_searches = 0;
+    INTEGER iffail = -1;
+    REAL ftotlq = 0, fl = 0, fw = 0, fv = -1, zv = 1, zl = 0, arg = 0;
+    FLSNPC(3, 0, kNc, kNc, 0, iffail, 0, z.data(), x.data(), y.data(), k.data(), 400.0, 4500.0, ftotlq, fl, fw,
+           fv, zv, zl, arg);
+    EXPECT_EQ(iffail, 0);
+    if (set == kSetShift) {
+      EXPECT_EQ(g_searches, 1);
+      EXPECT_EQ(fv, 0.0);
+    } else {
+      EXPECT_EQ(g_searches, 0);  // above the set's Tc: all vapour
+      EXPECT_EQ(fv, 1.0);
+    }
+  }
+  g_flsnpc_search = search;
+  g_flash_kvalues = kv;
 }
 
 // Robinson and Peng, GPA Research Report RR-28 (1978): m(0.5) = 1.08313.
