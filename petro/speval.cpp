@@ -113,7 +113,7 @@ void read_operand(INTEGER n, INTEGER code, bool csitem, int k, Operand& o) {
     case opk::kConst: case opk::kConstConverted: o.value = spec_real(spw::kConst1 + k - 1); break;
     case opk::kThermo: SPETHR(o.rec, spw::kOperandLen, o.value); break;
     case opk::kReaction:
-      SPERXN(n, o.rec, spw::kOperandLen, o.value);
+      SPERXN(n + (csitem ? kCsItemFlag : 0), o.rec, spw::kOperandLen, o.value);
       // The resolved reaction number is kept in the record for later calls.
       if (o.w(spw::kRxNo) != rx_before) cm_seti(g_curspec.intsec(part) + spw::kRxNo, o.w(spw::kRxNo));
       break;

@@ -87,7 +87,8 @@ void SPESPE(INTEGER n, const INTEGER* rec, INTEGER len, REAL& value);
 // codes and items. The method set current on entry stays current.
 void SPETHR(const INTEGER* rec, INTEGER len, REAL& value);
 // Reaction result item word 25 of the reaction of word 7 (looked up from the
-// identifiers of words 36-41 and stored in word 7 when below 1).
+// identifiers of words 36-41 and stored in word 7 when below 1); the
+// evaluated item (n + 10000 for a CS item) made current again.
 void SPERXN(INTEGER n, INTEGER* rec, INTEGER len, REAL& value);
 // Mode 1: acentric factor omega of the Peng-Robinson alpha slope m; other
 // modes: the slope m of omega.

@@ -12,6 +12,7 @@
 #include "flash/flash.hpp"
 #include "flash/flashg.hpp"
 #include "petro/speval.hpp"
+#include "runtime/errreg.hpp"
 #include "tests/thermo/builtdb.hpp"
 #include "tools/lib/tvxsample.hpp"
 #include "tools/lib/tvxspec.hpp"
@@ -43,6 +44,13 @@ DatabaseSpec alkanes_with_specs(const std::string& support) {
     c3.tol = kTol;
     s.specs.push_back(c3);
   }
+  // A spec on a distillation code, which the evaluator does not serve yet.
+  BuildSpecRec d86;
+  d86.id = "D86";
+  d86.a = stream_operand(kFeed, 401);
+  d86.target = 400.0;
+  d86.tol = 1e-4;
+  s.specs.push_back(d86);
   return s;
 }
 
@@ -78,6 +86,17 @@ TEST_F(SpecFlash, TemperatureThatMeetsAVapourCompositionSpec) {
     SRSET(kFeed, 1);
     cm_setr(g_head.cur(sr::kWork).rh(sr::kRhTemp), 300.0);
   }
+}
+
+// A spec that cannot be evaluated: the flash fails with the note that the
+// spec cannot be evaluated (1000001010) and the outer iteration's failure
+// note, and the run goes on.
+TEST_F(SpecFlash, SpecThatCannotBeEvaluatedFailsTheFlash) {
+  const INTEGER n0 = g_msgbuf.nnote + g_msgbuf.nwarn + g_msgbuf.nerr;
+  INTEGER iffail = -1;
+  FLASH(kFeed, 1, fspec::kSpec, 3, 0.0, 0, 0, -1.0, -1.0, iffail);
+  EXPECT_EQ(iffail, fres::kFailed);
+  EXPECT_EQ(g_msgbuf.nnote + g_msgbuf.nwarn + g_msgbuf.nerr - n0, 2);
 }
 
 }  // namespace

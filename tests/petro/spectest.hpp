@@ -300,6 +300,10 @@ inline DatabaseSpec spec(const std::string& support) {
   s.cs_items = {spec_list()[0]};
   s.cs_items[0].id = "CS1";
   s.cs_items[0].target = 123.0;
+  BuildSpecRec csrx = spec_list()[static_cast<std::size_t>(SpecIds::kReaction - 1)];
+  csrx.id = "CSRX";
+  csrx.target = 0.75;
+  s.cs_items.push_back(csrx);
   s.reaction_sets = {reaction_set()};
   BuildReactionSet empty;
   empty.id = "EMPTY";

@@ -334,6 +334,11 @@ TEST_F(Speval, ReactionOperand) {
     else EXPECT_EQ(value, 10.0 * item + (per_comp ? 3.0 : 0.0));
   }
   EXPECT_EQ(g_curspec.entity, SpecIds::kReaction);
+  // A CS item with a reaction operand is current again afterwards.
+  SPEVAL(2, 10000, target, value, res, tol, flag);
+  EXPECT_EQ(value, 10.0);
+  EXPECT_EQ(target, 0.75);
+  EXPECT_EQ(cm_getr(g_curspec.sreal + spw::kTarget), 0.75);
   // A set that holds no reactions.
   INTEGER rec[spw::kOperandLen] = {};
   INTEGER ierr = 0;
