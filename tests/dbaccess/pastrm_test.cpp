@@ -387,7 +387,7 @@ TEST_F(PaStream, ComputedKeywords) {
       {"LiqVolumeRateStd", "TAG", 0, 33},
       {"LiqSpecGravity", "TAG", 0, 21},
       {"LiqApiGravity", "TAG", 0, 21},
-      {"BulkUopK", "TAG", 1, 0},
+      {"BulkUopK", "TAG", 0, 0},
       {"VapViscosity", "TAG", 1, 40},
       {"VapThermalCond", "TAG", 1, 35},
       {"LiqDensityAct", "TAG", 1, 19},
