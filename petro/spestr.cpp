@@ -13,6 +13,7 @@
 #include "datamgr/srset.hpp"
 #include "flash/flwrk.hpp"
 #include "petro/setphc.hpp"
+#include "petro/spe400.hpp"
 #include "petro/speval.hpp"
 #include "petro/ssprop.hpp"
 #include "thermo/copnum.hpp"
@@ -327,7 +328,7 @@ void SPE800(INTEGER, const INTEGER* rec, INTEGER, INTEGER& status, REAL& value) 
   value = rec[spw::kCode - 1] == kCode801 ? rh(sr::kRhWord29) : kUndefReal;
 }
 
-void SPESTR(INTEGER n, const INTEGER* rec, INTEGER len, REAL& value, INTEGER& norm, REAL) {
+void SPESTR(INTEGER n, const INTEGER* rec, INTEGER len, REAL& value, INTEGER& norm, REAL extra) {
   const INTEGER stream = rec[spw::kWhich - 1] == 1 ? g_head.cur(sr::kWork).stream() : rec[spw::kStream - 1];
   if (stream < 1) {
     value = kUndefReal;
@@ -347,7 +348,7 @@ void SPESTR(INTEGER n, const INTEGER* rec, INTEGER len, REAL& value, INTEGER& no
   } else if (code >= 300 && code <= 399) {
     SPE300(n, rec, len, status, value, norm);
   } else if (code >= 400 && code <= 499) {
-    value = kUndefReal;  // distillation and vapour-pressure codes are not served yet
+    SPE400(n, rec, len, status, value, norm, extra);
   } else if (code >= 500 && code <= 599) {
     SPE500(n, rec, len, status, value);
   } else if (code >= 601 && code <= 749) {

@@ -44,10 +44,10 @@ DatabaseSpec alkanes_with_specs(const std::string& support) {
     c3.tol = kTol;
     s.specs.push_back(c3);
   }
-  // A spec on a distillation code, which the evaluator does not serve yet.
+  // A spec on a curve code that has no value.
   BuildSpecRec d86;
-  d86.id = "D86";
-  d86.a = stream_operand(kFeed, 401);
+  d86.id = "C407";
+  d86.a = stream_operand(kFeed, 407);
   d86.target = 400.0;
   d86.tol = 1e-4;
   s.specs.push_back(d86);

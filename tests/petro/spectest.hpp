@@ -99,7 +99,7 @@ struct SpecIds {
   static constexpr INTEGER kTable = 1;  // 30 specs: operator 0..4 x tolerance kind 0..5
   static constexpr INTEGER kAbs = 31;       // absolute flag, dimensioned operand (deg C)
   static constexpr INTEGER kAbsBare = 32;   // absolute flag, operand without dimension
-  static constexpr INTEGER kUndefOp = 33;   // operand 2 a distillation code (undefined)
+  static constexpr INTEGER kUndefOp = 33;   // operand 2 a curve code without a value
   static constexpr INTEGER kMode2 = 34;     // value only, operand in deg C, result in deg F
   static constexpr INTEGER kOther = 35;     // the target of spec 3 through unit "SPECS"
   static constexpr INTEGER kOtherBad = 36;  // a unit word that names no spec
@@ -162,7 +162,7 @@ inline std::vector<BuildSpecRec> spec_list() {
   u.id = "UNDEF";
   u.op = 1;
   u.a = stream_operand(kSplit, 201);
-  u.b = stream_operand(kSplit, 401);
+  u.b = stream_operand(kSplit, 407);  // a curve code without a value
   u.target = 300.0;
   u.tol = 0.01;
   l.push_back(u);

@@ -8,6 +8,8 @@
 
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
+#include "datamgr/srset.hpp"
+#include "petro/spe400.hpp"
 #include "tests/petro/spectest.hpp"
 #include "thermo/ttprop.hpp"
 
@@ -60,12 +62,31 @@ TEST_F(Spestr, HeaderWordsAndCodesWithoutValue) {
     SCOPED_TRACE(testing::Message() << "stream " << c.stream << " code " << c.code << " phase " << c.phase);
     EXPECT_TRUE(near_rel(value(c.stream, c.code, c.phase, 11100), c.want, 1e-14));
   }
-  // Distillation and refinery codes are not served yet; electrolyte codes
-  // beyond 801 are not served: no value, and the run goes on.
-  for (INTEGER code : {400, 401, 499, 601, 749, 802, 899}) {
+  // Curve codes without a value, refinery codes (not served yet) and
+  // electrolyte codes beyond 801 (not served): no value, and the run goes on.
+  for (INTEGER code : {407, 408, 499, 601, 749, 802, 899}) {
     SCOPED_TRACE(code);
     EXPECT_TRUE(is_undef(value(kSplit, code)));
   }
+}
+
+// The curve codes reach the distillation reader with the operand's extra
+// real (the percent) and the normalisation switch.
+TEST_F(Spestr, CurveCodesReachTheDistillationReader) {
+  INTEGER rec[spw::kOperandLen] = {};
+  rec[spw::kKind - 1] = opk::kStream;
+  rec[spw::kStream - 1] = kSplit;
+  rec[spw::kCode - 1] = p400::kD86;
+  rec[opw::kOption3 - 1] = 1;
+  REAL v = 7.0;
+  INTEGER norm = 0;
+  SPESTR(1, rec, spw::kOperandLen, v, norm, 50.0);
+  SRSETT(kSplit);
+  REAL direct = 7.0;
+  INTEGER st = 0;
+  SPE400(1, rec, spw::kOperandLen, st, direct, 0, 50.0);
+  EXPECT_EQ(v, direct);
+  EXPECT_NE(v, 7.0);
 }
 
 // Code 211 from the stored phase vectors: four bases x amount, fraction,
