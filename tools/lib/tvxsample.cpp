@@ -401,6 +401,13 @@ DatabaseSpec sized_gas_plant(const std::string& support, int ncomp, int nstrm, i
 // Poling, Prausnitz and O'Connell, The Properties of Gases and Liquids, 5th
 // ed., Appendix A (n-hexane's acentric factor 0.301 as the equation-of-state
 // tests use it).
+BuildCorrSet methane_heat_capacities(int n) {
+  BuildCorrSet cp{xpt::kIdealGasH, 1, {}};
+  for (INTEGER i = 1; i <= n; ++i) cp.entries.push_back(ideal_gas(kMethane));
+  for (INTEGER i = 1; i <= n; ++i) cp.entries[static_cast<std::size_t>(i - 1)].comp = i;
+  return cp;
+}
+
 const std::vector<BuildComponent>& alkane_components() {
   auto comp = [](const char* id, INTEGER lib, REAL mw, REAL tb, REAL tc, REAL pc, REAL vc, REAL zc,
                  REAL om) {

@@ -31,6 +31,10 @@ DatabaseSpec sample_gas_plant(const std::string& support);
 // Peng-Robinson method set "PR10" (kij 0, no water, no enthalpy
 // correlations), with the equimolar stream "FEED" at 300 K, 100 kPa.
 const std::vector<BuildComponent>& alkane_components();
+
+// Ideal-gas enthalpies of n components that all take methane's Aly-Lee heat
+// capacity, for flashes through FLASH that evaluate the stream's enthalpy.
+BuildCorrSet methane_heat_capacities(int n);
 DatabaseSpec alkane_sample(const std::string& support);
 
 // The solved results the sample stores for its gas heater E-100 (class "Hx",
