@@ -157,6 +157,7 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   if (ncomp != nc || nc <= 0 || nc > svr::kMaxComp) return fail(vpr::kBadCount);
   INTEGER set = 0;
   if (GSTHER(id, set) != 0) return fail(vpr::kNoStream);
+  const HoldPosition2 hold;
   trace.value(" Thermo set number", static_cast<long long>(set));
   REAL sum = 0;
   for (INTEGER i = 0; i < nc; ++i) sum += comp[i];
