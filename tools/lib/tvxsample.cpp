@@ -3,11 +3,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 
 #include "eos/tlalfa.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/xpcalc.hpp"
 #include "tools/lib/tvxcolumn.hpp"
+#include "tools/lib/tvxflashed.hpp"
 
 namespace tvx {
 
@@ -188,6 +191,25 @@ std::string numbered(const char* prefix, int k) {
   return buf;
 }
 
+// FEED's phase split, enthalpy and phase compositions as the library's own
+// flash gives them at its temperature and pressure, so that the stored
+// stream and VFLASH agree; made once per support file.
+void flash_sample_feed(DatabaseSpec& s, const std::string& support) {
+  static std::map<std::string, std::vector<FlashedStream>> made;
+  const std::vector<std::string> ids = {"FEED"};
+  auto it = made.find(support);
+  if (it == made.end()) {
+    std::vector<FlashedStream> f;
+    std::string err;
+    if (!flash_streams(s, ids, f, err)) {
+      std::fprintf(stderr, "sample_gas_plant: %s\n", err.c_str());
+      std::abort();
+    }
+    it = made.emplace(support, f).first;
+  }
+  apply_flashed(s, ids, it->second);
+}
+
 }  // namespace
 
 SampleExchanger sample_heater() {
@@ -302,7 +324,8 @@ DatabaseSpec sample_gas_plant(const std::string& support) {
   std::vector<REAL> pure = water;
   pure[kWater - 1] = 1.0;
   const std::vector<REAL> y = gas_fractions();
-  // Feed: 98.5 % vapour, the rest condensate and free water.
+  // Feed: its phase split as the separator balance gives it, replaced by
+  // the library's own flash below.
   s.streams = {
       {"FEED", "RAW GAS FROM THE GATHERING SYSTEM", 2, 1, kFeedTemp, kFeedPres, kFeedRate, kUndefReal,
        kGasRate / kFeedRate, kLiquidRate / kFeedRate, kWaterRate / kFeedRate, kFeed, y, kCondensate},
@@ -318,6 +341,8 @@ DatabaseSpec sample_gas_plant(const std::string& support) {
                        kGasRate, kUndefReal, 1.0, 0.0, 0.0, y, y, {}});
   // The separator and the heater with their solved results.
   s.units = {separator(), gas_heater()};
+
+  flash_sample_feed(s, support);
   // The condensate stabiliser T-100 and its solved trays (tvxcolumn.hpp).
   s.units.push_back(stabiliser_unit(s.components, kCondensateStream));
 
