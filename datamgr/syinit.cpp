@@ -30,6 +30,8 @@
 #include "thermo/hideal.hpp"
 #include "thermo/hvset.hpp"
 #include "thermo/thblk.hpp"
+#include "thermo/ukhs.hpp"
+#include "thermo/utrans.hpp"
 #include "thermo/xpcalc.hpp"
 
 namespace tvx {
@@ -71,6 +73,8 @@ void sy_forget_families() {
   flash_forget();
   comrd_forget();
   ufactr_forget();
+  ukhs_forget();
+  utrans_forget();
   t8_forget();
   company_forget();
 }

@@ -1,5 +1,6 @@
 #include "dbaccess/cvcomp.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -260,6 +261,52 @@ void RVPTVP(REAL& rvp, REAL& tvp, INTEGER request) {
       r.sperv2(method, stream, rvp_set, nc, z, tvp100, e, rvp);
       break;
   }
+}
+
+namespace {
+
+// Identification numbers of water, oxygen, nitrogen and air: a stream that
+// is almost one of them has no Reid test.
+constexpr INTEGER kNoRvpIds[] = {16020200, 16020040, 16020090, 16020160};
+constexpr REAL kNoRvpShare = 0.95;
+constexpr INTEGER kDimPressure = 4;
+
+bool no_rvp_stream() {
+  const CurStream& s = g_head.cur(sr::kWork);
+  const INTEGER n = std::clamp<INTEGER>(g_paidx.ncomp, 0, pa::kMaxComps);
+  const INTEGER held = g_co.nc1();
+  for (INTEGER i = 1; i <= n; ++i) {
+    const INTEGER p = g_paidx.pos(i);
+    if (p < 1 || p > held) continue;
+    const INTEGER id = co_const_int(cocd::kLibraryNumber, p);
+    if (std::find(std::begin(kNoRvpIds), std::end(kNoRvpIds), id) != std::end(kNoRvpIds) &&
+        cm_getr(s.vec(1, static_cast<int>(p))) > kNoRvpShare)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool rvptvp_row(Str attr, PaReals rval, INTEGER& idim, INTEGER iuom) {
+  REAL rvp = kUndefReal, tvp = kUndefReal;
+  if (feq(attr, "ReidVapPres")) {
+    idim = 0;
+    if (no_rvp_stream()) {
+      rval.put(1, 0.0);
+      return true;
+    }
+    RVPTVP(rvp, tvp, 1);
+    rval.put(1, rvp);
+    return true;
+  }
+  if (feq(attr, "TrueVapPres")) {
+    idim = kDimPressure;
+    RVPTVP(rvp, tvp, 0);
+    rval.put(1, DMCONV(tvp, kDimPressure, kInternalSet, iuom));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace tvx

@@ -1,6 +1,7 @@
 // Stream results the readers cannot take from the stored record: the
 // constant-volume heat capacity of a stream and its vapour pressures.
 #pragma once
+#include "dbaccess/padata.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
@@ -37,6 +38,14 @@ struct RvpRoutes {
 extern RvpRoutes g_rvp_routes;
 // The library's own routines.
 RvpRoutes rvp_routes_default();
+
+// The stream reader's rows "ReidVapPres" (RVPTVP request 1, psi, returned
+// unconverted with class 0; a stream more than 95 % water, oxygen, nitrogen or
+// air by identification number answers 0.0 without a test) and
+// "TrueVapPres" (the true vapour pressure converted from the internal set
+// to iuom, class 4) for the stream current at position 2. False for another
+// keyword. An undefined result keeps the undefined marker.
+bool rvptvp_row(Str attr, PaReals rval, INTEGER& idim, INTEGER iuom);
 
 // Reference temperature of the Reid vapour pressure, K (100 F).
 inline constexpr REAL kRvpTemp = 310.928;

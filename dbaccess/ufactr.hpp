@@ -11,6 +11,16 @@ namespace tvx {
 namespace uxp {
 inline constexpr int kMaxComp = 300;
 inline constexpr int kArrays = 12;
+// Arrays of the user component property block that the user-added method
+// samples read (English units).
+inline constexpr int kLibNo = 1;   // library number
+inline constexpr int kMw = 2;      // molar mass, lb/lbmol
+inline constexpr int kTc = 3;      // critical temperature, R
+inline constexpr int kPc = 4;      // critical pressure, psia
+inline constexpr int kOmega = 5;   // acentric factor
+inline constexpr int kSg = 6;      // specific gravity 60/60 F
+inline constexpr int kTb = 7;      // normal boiling point, R
+inline constexpr int kWatson = 8;  // Watson characterisation factor
 }  // namespace uxp
 
 // Factors and offsets from the problem's input units to the fixed units of

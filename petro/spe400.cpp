@@ -7,7 +7,9 @@
 #include "dbaccess/comrd.hpp"
 #include "dbaccess/tblint.hpp"
 #include "petro/cutvol.hpp"
+#include "datamgr/entblk.hpp"
 #include "petro/setphc.hpp"
+#include "petro/spetvp.hpp"
 #include "petro/stmtbp.hpp"
 #include "platform/fview.hpp"
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr REAL kExtremumCheck = 100000.0;  // asks TBLINT for its extremum check
 constexpr INTEGER kWeightBasis = 2, kAtTenMmHg = 1, kAtmospheric = 2, kReadCurve = 1;
+constexpr std::size_t kD86At5 = 1, kD86At15 = 3;  // curve points at 5 and 15 percent
 
 // Curve kind of a curve code, 0 for a code without a curve.
 INTEGER curve_kind(INTEGER code, INTEGER w15) {
@@ -36,9 +39,26 @@ INTEGER curve_kind(INTEGER code, INTEGER w15) {
   }
 }
 
-// Reid (404) and true (405) vapour pressures of the composition: not built
-// yet, the undefined real.
-REAL vapour_pressure(INTEGER, Vec<const INTEGER>, const REAL*, INTEGER&) { return kUndefReal; }
+// Reid (404) and true (405) vapour pressures of the composition z of the
+// stream the selector names (1: the stream shown at position 1, whose
+// composition z is; 0: operand word 4; else none). Methods 1 and 2 take the
+// slope of the composition's D86 curve between 5 and 15 %, over 10 (over
+// 15, of a curve of zeros, under D86 method word 5); a curve that cannot
+// be formed gives the undefined real.
+REAL vapour_pressure(INTEGER code, Vec<const INTEGER> w, REAL* z, INTEGER& ierr) {
+  if (z == nullptr) return kUndefReal;
+  const INTEGER sel = w(opw::kSelector);
+  const INTEGER stream = sel == 1 ? g_head.cur(sr::kView).stream() : (sel == 0 ? w(opw::kStream) : 0);
+  const INTEGER method = code == p400::kRvp ? rvp_method(w(opw::kOption1)) : 0;
+  REAL slope = 0.0;
+  if (method == 1 || method == 2) {
+    std::array<REAL, kCurvePoints> d86{};
+    const bool package = g_prob.o(cvo::kD86Method) == cvo::kPackageD86;
+    if (!package && composition_curve(crv::kD86, z, g_co.nc1(), 0, d86.data()) != 0) return kUndefReal;
+    slope = (d86[kD86At15] - d86[kD86At5]) / (package ? 15.0 : 10.0);
+  }
+  return stream_vapour_pressure(code, stream, method, slope, z, ierr);
+}
 
 // The curve value at pct percent: the end values outside the problem's
 // percents, else the table interpolation of the 21 points.
@@ -77,7 +97,7 @@ void SPE400(INTEGER, const INTEGER* op, INTEGER len, INTEGER& ierr, REAL& result
   INTEGER work = 0, vec = 0;
   REAL amount = 0, solid = 0;
   SETPHC(w(opw::kPhase), work, vec, amount, solid, norm);
-  const REAL* z = work > 0 ? cm_rptr(vec + 1) : nullptr;
+  REAL* z = work > 0 ? cm_rptr(vec + 1) : nullptr;
   if (code == p400::kRvp || code == p400::kTvp) {
     result = vapour_pressure(code, w, z, ierr);
   } else {

@@ -37,8 +37,9 @@ inline constexpr INTEGER kD2887 = 409;
 // caller set it; code 406 gives the TBP cut point of stream op(14) at the
 // cumulative volume percent of the products up to stream op(4). The
 // undefined real when no curve can be formed (no liquid volume, D86 method
-// word 5, a D86 method without conversion), for the vapour-pressure codes
-// 404 and 405 (not built yet) and for codes 407, 408 and 410-499. ispec is
+// word 5, a D86 method without conversion) and for codes 407, 408 and
+// 410-499. Codes 404 and 405 give the Reid (psi, by the operand's or the
+// options' method) and true (kPa) vapour pressures of the composition. ispec is
 // not read; ierr is the status handed to the vapour-pressure routines;
 // norm goes to SETPHC and CUTTBP.
 void SPE400(INTEGER ispec, const INTEGER* op, INTEGER len, INTEGER& ierr, REAL& result, INTEGER norm,

@@ -14,6 +14,7 @@
 #include "thermo/surf02.hpp"
 #include "thermo/trapex.hpp"
 #include "thermo/trcomp.hpp"
+#include "thermo/utrans.hpp"
 #include "thermo/visv02.hpp"
 #include "thermo/xpcalc.hpp"
 
@@ -36,6 +37,8 @@ namespace {
 
 constexpr INTEGER kLibrary = 1, kMixture = 2, kCorrStates1 = 6, kCorrStates2 = 7;
 constexpr INTEGER kEosMethod = 124;
+constexpr INTEGER kUserFirst = 901, kUserLast = 905;  // user-added transport methods
+bool user_code(INTEGER code) { return code >= kUserFirst && code <= kUserLast; }
 constexpr REAL kTinyCond = 1e-6;  // pure conductivities and mass fractions at or below drop out
 
 // Pure values of property type ityp for components 1..n from the library,
@@ -137,7 +140,10 @@ void LSURFD(REAL t, REAL p, const REAL* x, const REAL* y, REAL& sigma, INTEGER c
       return;
     }
     default:
-      ierr = kTrNoMethod;  // 6, 7, user-added methods and anything else
+      if (user_code(code))
+        UTRANS(code, th::kSlotSurf, utr::kSurface, 2, nl, x, t, p, sigma, ierr);
+      else
+        ierr = kTrNoMethod;  // 6, 7 and anything else
       return;
   }
 }
@@ -172,7 +178,10 @@ void LCONDD(REAL t, REAL p, const REAL* x, REAL& k, INTEGER code, INTEGER& ierr)
       corresponding_states(x, t, p, kCsLiquid, kCsConductivity, nl, k, ierr);
       return;
     default:
-      ierr = kTrNoMethod;  // 124, user-added methods, others
+      if (user_code(code))
+        UTRANS(code, th::kSlotCondL, utr::kConductivity, 2, nl, x, t, p, k, ierr);
+      else
+        ierr = kTrNoMethod;  // 124 and others
       return;
   }
 }
@@ -206,13 +215,14 @@ void vapour_dispatch(INTEGER code, INTEGER prop, REAL t, REAL p, const REAL* y, 
     case kCorrStates1: case kCorrStates2:
       corresponding_states(y, t, p, kCsVapour, prop, tr_nv(), q, ierr);
       return;
-    default: ierr = kTrNoMethod; return;  // user-added methods, others
+    default: ierr = kTrNoMethod; return;  // others
   }
 }
 
 }  // namespace
 
 void VVISCD(REAL t, REAL p, const REAL* y, REAL& mu, INTEGER code, INTEGER& ierr) {
+  if (user_code(code)) return UTRANS(code, th::kSlotVisV, utr::kViscosity, 1, tr_nv(), y, t, p, mu, ierr);
   if (code == kEosMethod) {
     // Lohrenz-Bray-Clark at the vapour density of the method-124 cubic.
     mu = 0.0;
@@ -242,6 +252,8 @@ void VVISCD(REAL t, REAL p, const REAL* y, REAL& mu, INTEGER code, INTEGER& ierr
 }
 
 void VCONDD(REAL t, REAL p, const REAL* y, REAL& k, INTEGER code, INTEGER& ierr) {
+  if (user_code(code))
+    return UTRANS(code, th::kSlotCondV, utr::kConductivity, 1, tr_nv(), y, t, p, k, ierr);
   auto kernel = [](REAL tt, REAL tc, REAL pc, REAL vc, REAL mw, REAL rho) {
     return VCON02(tt, mw, tc, pc, vc, rho);
   };

@@ -15,6 +15,7 @@
 #include "thermo/tlrack.hpp"
 #include "thermo/trapex.hpp"
 #include "thermo/trcomp.hpp"
+#include "thermo/utrans.hpp"
 #include "thermo/xpcalc.hpp"
 
 namespace tvx {
@@ -373,7 +374,10 @@ void LVISCD(REAL t, REAL p, const REAL* x, const REAL* z, REAL& factor, INTEGER&
     case 6: case 7:
       corresponding_states(x, t, p, kCsLiquid, kCsViscosity, tr_nl(), mu, ierr);
       break;
-    default:  // 8 (refinery data), user-added methods, others
+    case 901: case 902: case 903: case 904: case 905:
+      UTRANS(code, th::kSlotVisL, utr::kViscosity, 2, tr_nl(), x, t, p, mu, ierr);
+      return;
+    default:  // 8 (refinery data), others
       ierr = kTrNoMethod;
       return;
   }

@@ -74,7 +74,9 @@ void RLCALC(INTEGER nc, REAL t, REAL p, const REAL* x, REAL& rhol, INTEGER& ierr
     INTEGER done = 0;
     UKHS(code, th::kSlotRL, kDensityKind, 2, nc, xd, xd, xd, t, p, 0, z, d, dep, ddep, done, r2,
          r1, 0);
-    rhol = from_z(z, t, p);
+    // The user routine hands back the compressibility factor as result 2.
+    if (!(r2 > 0)) return fail(kRlFailed);
+    rhol = from_z(r2, t, p);
     return;
   }
   if (rt.cls != 0 && rt.cls != 1) return fail(kRlFailed);  // company packages give nothing here

@@ -34,8 +34,12 @@ INTEGER vapour_z(const CalcRoute& rt, INTEGER nv, REAL t, REAL p, REAL pdry, REA
     REAL d = 0, dep = 0, ddep = 0, r2 = 0, r1 = 0;
     INTEGER done = 0;
     const REAL* xd = g_phc.xd.data();
-    UKHS(code, th::kSlotRV, kDensityKind, 1, nv, xd, xd, xd, t, p, 0, z, d, dep, ddep, done, r2,
+    REAL h = 0;
+    UKHS(code, th::kSlotRV, kDensityKind, 1, nv, xd, xd, xd, t, p, 0, h, d, dep, ddep, done, r2,
          r1, 0);
+    // The user routine hands back the compressibility factor as result 2.
+    if (!(r2 > 0)) return kNotAvailable;
+    z = r2;
     return 0;
   }
   if (code == 1 || code == 107) {

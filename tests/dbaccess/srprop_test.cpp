@@ -29,6 +29,7 @@
 #include "runtime/irdiff.hpp"
 #include "platform/funit.hpp"
 #include "runtime/otline.hpp"
+#include "tests/runtime/report_unit.hpp"
 #include "tests/thermo/builtdb.hpp"
 #include "thermo/enthal.hpp"
 #include "tools/lib/tvxsample.hpp"
@@ -516,23 +517,15 @@ TEST_F(SrProp, CvOfTheGas) {
 
 // The trace lines at GDP word 111 reach the report.
 TEST_F(SrProp, CvTrace) {
-  const ReportBlock saved = g_report;
-  const INTEGER report = g_sysunit.report;
-  const std::string path = dir() + "/trace.pds";
-  constexpr int kUnit = 61;
-  ASSERT_EQ(funit_open(kUnit, path, FuOpen{FuStatus::Replace, FuAction::Write}), kFuOk);
-  OTSETF(kUnit, -1, -1, -1);
+  ReportCapture report(dir() + "/trace.pds");
+  ASSERT_TRUE(report.open());
   g_gdp.w(gdp::kVapPressTrace) = 1;
   REAL cv = kUndefReal;
   CVCOMP(no("WARM GAS"), cv);
   g_gdp.w(gdp::kVapPressTrace) = 0;
-  funit_close(kUnit);
-  g_report = saved;
-  g_sysunit.report = report;
+  const std::string text = report.text();
   EXPECT_FALSE(is_undef(cv));
   EXPECT_EQ(g_head.cur(sr::kWork).stream(), no("WARM GAS"));
-  std::ifstream in(path);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const char* label : {" DELP,PSTEP=", " TA,TB,PA,PB=", " V1,V2,HA,HB=", " PV1,PV2=", " HA,HB="})
     EXPECT_NE(text.find(label), std::string::npos) << label;
 }
@@ -680,16 +673,24 @@ TEST_F(Rvp, MethodDispatch) {
   }
 }
 
-// The library's own routines are not built yet: both pressures undefined.
-TEST_F(SrProp, VapourPressuresNotBuilt) {
+// The library's own routines answer: the true vapour pressure of the
+// condensate at the options' temperature is its bubble point (checked with
+// the vapour-pressure routines), and the Reid value follows the method.
+TEST_F(SrProp, VapourPressuresFromTheLibrary) {
   SRSET(no("CONDENSATE"), kSrWritable);
   const INTEGER m = g_gcl.w(gcl::kVapPressOption);
-  g_gcl.w(gcl::kVapPressOption) = 1;
+  const REAL t = g_gcl.r(gcl::kVapPressReal);
+  g_gcl.w(gcl::kVapPressOption) = 3;
+  g_gcl.r(gcl::kVapPressReal) = kRvpTemp;
   REAL rvp = 0, tvp = 0;
   RVPTVP(rvp, tvp, 1);
   g_gcl.w(gcl::kVapPressOption) = m;
-  EXPECT_TRUE(is_undef(rvp));
-  EXPECT_TRUE(is_undef(tvp));
+  g_gcl.r(gcl::kVapPressReal) = t;
+  // A condensate of methane to n-butane at 100 F: some thousand kPa.
+  EXPECT_GT(tvp, 1000.0);
+  EXPECT_LT(tvp, 10000.0);
+  EXPECT_FALSE(is_undef(rvp));
+  EXPECT_EQ(g_head.cur(sr::kWork).stream(), no("CONDENSATE"));
 }
 
 }  // namespace

@@ -17,36 +17,16 @@
 #include "datamgr/unset.hpp"
 #include "dbaccess/comrd.hpp"
 #include "petro/cutvol.hpp"
-#include "runtime/errreg.hpp"
 #include "petro/spe400.hpp"
 #include "petro/std86a.hpp"
 #include "petro/stmtbp.hpp"
+#include "runtime/errreg.hpp"
+#include "petrodb.hpp"
 #include "tests/thermo/builtdb.hpp"
 #include "tools/lib/tvxpetro.hpp"
 
 namespace tvx {
 namespace {
-
-DatabaseSpec petro_spec(const std::string& support) { return petroleum_sample(support); }
-
-class CurveDb : public BuiltDatabase<&petro_spec> {
- protected:
-  void SetUp() override {
-    use(1);
-    saved_ = g_prob;
-  }
-  void TearDown() override { g_prob = saved_; }
-  static const BuildComponent& comp(int i) { return petroleum_components()[static_cast<std::size_t>(i - 1)]; }
-  // Whole-stream composition of a stored stream.
-  static std::vector<REAL> composition(const char* id) {
-    SRSETT(ISRNO(id));
-    const CurStream& s = g_head.cur(sr::kView);
-    std::vector<REAL> z;
-    for (INTEGER i = 1; i <= g_co.nc1(); ++i) z.push_back(cm_getr(s.vec(1, static_cast<int>(i))));
-    return z;
-  }
-  ProblemBlock saved_;
-};
 
 // API Technical Data Book procedure 3A3.1 (Daubert), ASTM D2887 to TBP,
 // coefficients as tabulated in Riazi, ASTM MNL50 (2005), Table 3.5, degrees
@@ -127,7 +107,8 @@ TEST_F(CurveDb, CodesSelectTheirCurveKinds) {
 }
 
 // Without a curve, and for the codes that have none here, the undefined
-// real: never a temperature of 0 K.
+// real: never a temperature of 0 K. (The vapour-pressure codes 404 and 405
+// are tested with the vapour-pressure routines.)
 TEST_F(CurveDb, NoCurveIsUndefined) {
   struct Case {
     const char* what;
@@ -138,8 +119,6 @@ TEST_F(CurveDb, NoCurveIsUndefined) {
       {"water only", "WATER", operand(p400::kTbp)},
       {"vapour of a liquid", "CUT", operand(p400::kD86, 0, 1, 1)},
       {"D1160 without a pressure", "CUT", operand(p400::kD1160, 0)},
-      {"Reid vapour pressure", "CUT", operand(p400::kRvp)},
-      {"true vapour pressure", "CUT", operand(p400::kTvp)},
       {"code 407", "CUT", operand(407)},
       {"code 408", "CUT", operand(408)},
       {"code 410", "CUT", operand(410)},

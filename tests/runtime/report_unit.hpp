@@ -1,9 +1,13 @@
 // A scratch file unit that a routine prints to, read back line by line.
 #pragma once
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "datamgr/syinit.hpp"
 #include "platform/funit.hpp"
+#include "runtime/otline.hpp"
 
 namespace tvx {
 
@@ -37,6 +41,44 @@ class ReportUnit {
 
  private:
   int unit_;
+};
+
+}  // namespace tvx
+
+// The report's stream 1 written to a file (unit 61) while it lives; text()
+// ends the capture (report state and report unit put back) and returns what
+// the report received.
+namespace tvx {
+
+class ReportCapture {
+ public:
+  explicit ReportCapture(const std::string& path) : path_(path) {
+    open_ = funit_open(kUnit, path_, FuOpen{FuStatus::Replace, FuAction::Write}) == kFuOk;
+    if (open_) OTSETF(kUnit, -1, -1, -1);
+  }
+  ~ReportCapture() { end(); }
+  ReportCapture(const ReportCapture&) = delete;
+  ReportCapture& operator=(const ReportCapture&) = delete;
+  bool open() const { return open_; }
+  std::string text() {
+    end();
+    std::ifstream in(path_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  static constexpr int kUnit = 61;
+  void end() {
+    if (!open_) return;
+    funit_close(kUnit);
+    g_report = saved_;
+    g_sysunit.report = report_;
+    open_ = false;
+  }
+  std::string path_;
+  ReportBlock saved_ = g_report;
+  INTEGER report_ = g_sysunit.report;
+  bool open_ = false;
 };
 
 }  // namespace tvx

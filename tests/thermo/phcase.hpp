@@ -22,6 +22,9 @@
 //  12 "PHSC"    PHSC 126 in every slot (chain_data)
 //  13 "NRTL"    the excess-Gibbs rule 109 with NRTL in every slot (nrtl_block)
 //  14 "UNIFAC"  the excess-Gibbs rule 113 with UNIFAC in every slot
+//  15 "USER"    user-added codes: 901 in the enthalpy, entropy and density
+//               slots, 903 in the liquid enthalpy slot, their data the
+//               second entry (reals 0.5, 1.0, 1.5, ...); Peng-Robinson K
 // Correlations: ideal-gas heat capacities (DIPPR 801, Aly-Lee form), and
 // polynomials for the liquid enthalpy (211), heat of vaporisation (903) and
 // solid enthalpy (311).
@@ -65,7 +68,8 @@ inline constexpr int kWater = 4;
 inline constexpr INTEGER kSetPr = 1, kSetLibrary = 2, kSetRk = 3, kSetDens = 4, kSetLk = 5,
                          kSetBwrs = 6, kSetTb = 7, kSetHf = 8, kSetHoc = 9, kSetDim = 10,
                          kSetSaft = 11, kSetPhsc = 12, kSetNrtl = 13,
-                         kSetUnifac = 14;
+                         kSetUnifac = 14, kSetUser = 15;
+inline constexpr int kUserReals = 3000;  // reals of the USER set's data block
 inline constexpr INTEGER kHfComp = 1;  // the associating component of set 8
 
 // Volume shifts of the Peng-Robinson block (m3/kmol), read by code 124.
@@ -271,6 +275,12 @@ inline DatabaseSpec spec(const std::string& support) {
                    whole("HF", 122), whole("HOC", 115), whole("DIM", 123),
                    whole("SAFT", 125), whole("PHSC", 126), whole("NRTL", 109),
                    whole("UNIFAC", 113)};
+  ThSetSpec user = set("USER");
+  for (int slot : {th::kSlotHL, th::kSlotHV, th::kSlotRL, th::kSlotRV, th::kSlotSL, th::kSlotSV}) {
+    user.code[slot] = slot == th::kSlotHL ? 903 : 901;
+    user.dir[slot] = 2;
+  }
+  s.method_sets.push_back(user);
 
   BuildMethodData prd = peng_robinson_data(s.components, kSetPr);
   prd.ints.insert(prd.ints.end(), {2, 0, 0});  // cache switch 2, valid flag, level
@@ -298,6 +308,10 @@ inline DatabaseSpec spec(const std::string& support) {
                    {kSetHoc, 1, {0}, hoc_data()}, {kSetDim, 1, {0}, dimer_data()},
                    {kSetSaft, 1, {0}, chain_data(true)}, {kSetPhsc, 1, {0}, chain_data(false)},
                    nrtl_block(kSetNrtl), unifac_block(kSetUnifac)};
+  s.method_data.push_back(peng_robinson_data(s.components, kSetUser));
+  BuildMethodData userd{kSetUser, 2, {0}, RVec(kUserReals)};
+  for (int k = 0; k < kUserReals; ++k) userd.reals[static_cast<std::size_t>(k)] = 0.5 * (k + 1);
+  s.method_data.push_back(userd);
 
   BuildCorrSet cp{xpt::kIdealGasH, 1, {}};
   cp.entries = {aly_lee(1, {51920.0, 192450.0, 1626.5, 116800.0, 723.6}),
