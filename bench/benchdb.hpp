@@ -103,18 +103,7 @@ inline void kcalc_loop(benchmark::State& state, const std::vector<tvx::REAL>& y,
 // its end, and these benchmarks time the flash, not the enthalpy's accuracy.
 inline tvx::DatabaseSpec alkane_with_cp(const std::string& support) {
   tvx::DatabaseSpec s = tvx::alkane_sample(support);
-  tvx::BuildCorrSet cp{tvx::xpt::kIdealGasH, 1, {}};
-  for (std::size_t i = 1; i <= s.components.size(); ++i) {
-    tvx::CorrEntry e;
-    e.comp = static_cast<tvx::INTEGER>(i);
-    e.form = 17;
-    e.c = {0.0, 33298.0, 79933.0, 2086.9, 41602.0, 991.96};
-    e.factor = 1e-3;  // J to kJ
-    e.tmin = 100.0;
-    e.tmax = 1500.0;
-    cp.entries.push_back(e);
-  }
-  s.correlations = {cp};
+  s.correlations = {tvx::methane_heat_capacities(static_cast<int>(s.components.size()))};
   return s;
 }
 

@@ -1,7 +1,8 @@
 // Column reader: the cost of one query through the exported functions on a
 // column of 20 trays in a database of 7 components: the stored tray
-// temperatures (binding, configuration extraction, 20 conversions) and a
-// configuration keyword.
+// temperatures (binding, configuration extraction, 20 conversions), a
+// configuration keyword, and the computed tray liquid mole fractions (two
+// temporary streams per tray, each loaded from the column's results).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,7 +12,9 @@
 
 #include "dbaccess/pacolu.hpp"
 #include "include/tarvex.h"
+#include "datamgr/gblock.hpp"
 #include "tools/lib/tvxbuild.hpp"
+#include "tools/lib/tvxcolumn.hpp"
 #include "tools/lib/tvxsample.hpp"
 #include "tools/lib/tvxunit.hpp"
 
@@ -32,14 +35,18 @@ struct ColumnDatabase {
     ColumnData c;
     c.section[col8::kTrays] = kTrays;
     c.section[col8::kAlgorithm] = 3;
-    for (INTEGER w : {col8::kTrayTemp, col8::kTrayPres, col8::kNetVap, col8::kNetLiq})
-      for (INTEGER t = 1; t <= kTrays; ++t) c.reals[w].push_back(300.0 + t);
-    UnitDef u;
-    u.id = "COL";
-    u.name = "COLUMN";
-    u.type = col8::kUnitColumn;
-    u.data = column_data_record(c);
-    s.units.push_back(u);
+    // Twice the sample stabiliser's trays, liquid and vapour from stream 1.
+    const ColumnTrays ten = stabiliser_trays(s.components, 1);
+    ColumnTrays t = ten;
+    auto twice = [](std::vector<REAL>& v) { v.insert(v.end(), v.begin(), v.end()); };
+    for (auto* v : {&t.temp, &t.pres, &t.net_vap, &t.net_liq, &t.tot_vap, &t.tot_liq, &t.h_vap,
+                    &t.h_liq, &t.word3, &t.word4, &t.cp_vap, &t.cp_liq, &t.y, &t.x, &t.k})
+      twice(*v);
+    t.method_sets.assign(kTrays, 1);
+    t.loader_trays = kTrays;
+    t.vap_blocks.clear();
+    t.liq_blocks.clear();
+    s.units.push_back(column_unit("COL", col8::kUnitColumn, c, t));
     const std::string stem = (dir / "db").string();
     std::string err;
     if (!build_database(stem, s, err)) std::abort();
@@ -84,5 +91,18 @@ void BM_NumberOfTrays(benchmark::State& state) {
   if (ierr != 0 || v[0] != kTrays) state.SkipWithError("query failed");
 }
 BENCHMARK(BM_NumberOfTrays);
+
+void BM_TrayLiquidMoleFracs(benchmark::State& state) {
+  database();
+  g_gcl.w(gcl::kFillLevel) = 0;  // the computed path
+  std::array<float, TARVEX_MAX_VALUES> v{};
+  int nval = 0, iuom = 1, idim = 0, ierr = 0;
+  for (auto _ : state) {
+    PADATR("Colu", 4, "TrayLiquidMoleFracs", 19, "COL", 3, v.data(), &nval, &iuom, &idim, &ierr);
+    benchmark::DoNotOptimize(v[0]);
+  }
+  if (ierr != 0 || nval != kTrays * 7) state.SkipWithError("query failed");
+}
+BENCHMARK(BM_TrayLiquidMoleFracs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

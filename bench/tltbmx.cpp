@@ -1,7 +1,8 @@
 // Cost of the TLTBMX mixing rule for the ten-component gas (against
-// BM_Tlcmix of bench/tlceos.cpp: a cube root and an exponential per ordered
-// pair), and of one HF association cubic evaluation for a three-component
-// HF mixture.
+// BM_Tlcmix of bench/tlceos.cpp), at one temperature (the pair terms kept)
+// and at a new one on every call (an exponential per ordered pair and a
+// cube root per unordered pair), and of one HF association cubic evaluation
+// for a three-component HF mixture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -65,6 +66,27 @@ void BM_Tltbmx(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_Tltbmx)->ArgName("opt")->Arg(1)->Arg(3)->Arg(4);
+
+// The same with the temperature changing on every call (two states taken in
+// turn), so the pair terms are made afresh each time: the cost of the first
+// call at a new T, where BM_Tltbmx shows the calls of a flash at one T.
+void BM_TltbmxNewT(benchmark::State& st) {
+  tvxbench::Gas10 gas;
+  Mix m[2] = {Mix(tvxbench::kGasNc), Mix(tvxbench::kGasNc)};
+  const int iopt = static_cast<int>(st.range(0));
+  for (int s = 0; s < 2; ++s) {
+    m[s].alpha(gas, kT + s);
+    for (REAL& v : m[s].p) v += 1e-4 * s;
+  }
+  int s = 0;
+  for (auto _ : st) {
+    m[s].mix(gas.b.data(), gas.x, iopt);
+    benchmark::DoNotOptimize(m[s].abar.data());
+    benchmark::ClobberMemory();
+    s ^= 1;
+  }
+}
+BENCHMARK(BM_TltbmxNewT)->ArgName("opt")->Arg(1)->Arg(3)->Arg(4);
 
 // HF (Tc 461 K, Pc 6480 kPa, omega 0.329), water, propane vapour at 300 K
 // and 50 kPa, Peng-Robinson: TLAEOS with option 2 (two solutions, the

@@ -94,9 +94,19 @@ void XXDESC(Txt text, INTEGER format, INTEGER separator, Str kind, INTEGER numbe
     for (std::size_t i = 0; i < s.size() && col + i <= kDescTextLen; ++i) line(col + i) = s[i];
   };
   // The number right-justified in 4 columns, "****" when it does not fit.
-  char num[16];
-  const int nlen = std::snprintf(num, sizeof num, "%4d", static_cast<int>(number));
-  const Str field = nlen == 4 ? Str(num, 4) : Str("****");
+  // (no formatting call: the open describes every unit it sets).
+  char num[4] = {' ', ' ', ' ', ' '};
+  const bool fits = number >= -999 && number <= 9999;
+  if (fits) {
+    long v = number < 0 ? -static_cast<long>(number) : number;
+    int at = 3;
+    do {
+      num[at--] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    if (number < 0) num[at] = '-';
+  }
+  const Str field = fits ? Str(num, 4) : Str("****");
 
   std::size_t next;
   if (format == 0) {

@@ -62,7 +62,11 @@ void COMLD() {
   gpsw_reset();
 }
 
-void COMLD2() { g_sprc = RefineryCache{}; }
+void COMLD2() {
+  g_sprp = RefineryPointers{};
+  g_sprt = RefineryTables{};
+  g_sprh = SpecialHandles{};
+}
 
 void COMLD3() { g_sprq = SpecialRequests{}; }
 

@@ -21,9 +21,9 @@ void SETCOM();
 // save, local K-model control (LOCINI).
 void COMLD();
 
-// Marks the refinery property table handles, the special-property arrays and
-// the real work arrays of the refinery property routines not allocated and
-// clears their flags.
+// Marks the loaded refinery property sets, their per-property blend data
+// caches and the special property handles not loaded (nothing is freed: the
+// arena is new at open).
 void COMLD2();
 
 // Clears the special property request tables and their counts.

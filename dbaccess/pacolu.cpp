@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "datamgr/unset.hpp"
+#include "dbaccess/pacol2.hpp"
 #include "dbaccess/uoplod.hpp"
 #include "dbaccess/uoread.hpp"
 #include "thermo/copnum.hpp"
@@ -325,11 +326,11 @@ void LDCOL8() {
   }
 }
 
-void PACOL1(Str attr, INTEGER trays, PaReals rval, INTEGER& lcval, INTEGER& nval, INTEGER& itype,
-            INTEGER iuom, INTEGER& idim, INTEGER& ierr) {
+void PACOL1(Str attr, INTEGER unit, INTEGER trays, PaReals rval, INTEGER& lcval, INTEGER& nval,
+            INTEGER& itype, INTEGER iuom, INTEGER& idim, INTEGER& ierr) {
   if (profile(kColumnProfiles, attr, trays, rval, lcval, nval, itype, iuom, idim, ierr)) return;
-  // The tray property keywords are not served yet.
-  unknown(attr, "COLUMN/SIDE", nval, ierr);
+  LDCOL2(trays);
+  PACOL2(attr, unit, trays, rval, lcval, nval, itype, iuom, idim, ierr);
 }
 
 void PALLE1(Str attr, INTEGER trays, PaReals rval, INTEGER& lcval, INTEGER& nval, INTEGER& itype,
@@ -375,7 +376,7 @@ void PACOLU(Str attr, Str objid, PaReals rval, PaInts ival, PaTexts, INTEGER& lc
   } else if (col_algorithm_type(g_col8.algorithm) == kExtractor) {
     PALLE1(attr, g_col8.trays, rval, lcval, nval, itype, iuom, idim, ierr);
   } else {
-    PACOL1(attr, g_col8.trays, rval, lcval, nval, itype, iuom, idim, ierr);
+    PACOL1(attr, unit, g_col8.trays, rval, lcval, nval, itype, iuom, idim, ierr);
   }
   if (itype == pa::kReal) {
     const long n = std::min<long>(nval, rval.size());
@@ -391,6 +392,7 @@ void PACOLU_keys(std::vector<PaKeyDoc>& out) {
   for (const Profile& p : kExtractorProfiles)
     if (p.word == kNetLiq1 || p.word == kNetLiq2)
       out.push_back({p.name, pa::kReal, p.dim, "trays"});
+  PACOL2_keys(out);
 }
 
 }  // namespace tvx

@@ -80,9 +80,10 @@ PaReader PACOLU;
 void PACOLU_keys(std::vector<PaKeyDoc>& out);
 
 // Tray profiles of a column and of an extractor, on the record bound by
-// PACOLU; the arguments are the reader's.
-void PACOL1(Str attr, INTEGER trays, PaReals rval, INTEGER& lcval, INTEGER& nval, INTEGER& itype,
-            INTEGER iuom, INTEGER& idim, INTEGER& ierr);
+// PACOLU; the arguments are the reader's. PACOL1 hands any other keyword to
+// the tray readers (pacol2.hpp).
+void PACOL1(Str attr, INTEGER unit, INTEGER trays, PaReals rval, INTEGER& lcval, INTEGER& nval,
+            INTEGER& itype, INTEGER iuom, INTEGER& idim, INTEGER& ierr);
 void PALLE1(Str attr, INTEGER trays, PaReals rval, INTEGER& lcval, INTEGER& nval, INTEGER& itype,
             INTEGER iuom, INTEGER& idim, INTEGER& ierr);
 

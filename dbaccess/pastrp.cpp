@@ -9,6 +9,7 @@
 #include "dbaccess/cvcomp.hpp"
 #include "dbaccess/gstrrd.hpp"
 #include "petro/stmtbp.hpp"
+#include "petro/stnamp.hpp"
 #include "runtime/dmconv.hpp"
 
 namespace tvx {
@@ -117,11 +118,25 @@ constexpr std::array<int, kPatbpPoints> kPatbpPick = {1, 2, 3, 5, 7, 9, 11, 13, 
 constexpr Str kUserPrefix = "SPROP(";
 constexpr std::size_t kUserMaxDigits = 3;
 
-// Refinery property of the stream: not built yet, the keyword misses.
-void refinery_row(const RefRow&, PaReals, INTEGER& miss, INTEGER&, INTEGER) { miss = 1; }
+// Refinery property of the stream's total composition at its pressure, by
+// the current thermo set: a temperature row converted from the internal set,
+// the others as given. A property the set cannot give is the undefined real
+// (the keyword is answered).
+void refinery_row(const RefRow& r, PaReals rval, INTEGER&, INTEGER& idim, INTEGER iuom) {
+  const CurStream& s = g_head.cur(sr::kWork);
+  REAL v = kUndefReal;
+  STNAMP(r.property, cm_rptr(s.vec(1, 1)), g_co.nc1(), v, cm_getr(s.rh(sr::kRhPres)));
+  idim = r.dim;
+  rval.put(1, r.dim != 0 ? DMCONV(v, r.dim, pa::kInternalSet, iuom) : v);
+}
 
-// User property n of the stream: not built yet, the keyword misses.
-void user_row(INTEGER, PaReals, INTEGER& miss, INTEGER&) { miss = 1; }
+// User property n of the stream's total composition, class 0.
+void user_row(INTEGER n, PaReals rval, INTEGER&, INTEGER& idim) {
+  REAL v = kUndefReal;
+  STUSRP(n, cm_rptr(g_head.cur(sr::kWork).vec(1, 1)), g_co.nc1(), v);
+  idim = 0;
+  rval.put(1, v);
+}
 
 // Reid and true vapour pressures: the rows of RVPTVP.
 bool vapour_pressure_row(Str attr, PaReals rval, INTEGER&, INTEGER& idim, INTEGER iuom) {

@@ -12,6 +12,8 @@
 #include "datamgr/sbsetc.hpp"
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
+#include "petro/sprst1.hpp"
+#include "petro/stsprp.hpp"
 #include "platform/fview.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/errreg.hpp"
@@ -36,6 +38,8 @@ constexpr int kGclConstants = gcl::kStreamPropOption;  // 1: constants recompute
 constexpr REAL kMinMolarFrac = 1e-6, kMaxMolarFrac = 0.999999;
 constexpr REAL kMinMassBase = 1e-10;
 constexpr REAL kPhaseMass = 0.999999;
+constexpr INTEGER kRefineryDigit = 100000;  // request digit of the refinery properties
+constexpr REAL kAllWater = 0.9999;          // water mole fraction of a stream left alone
 
 // Work vectors of SRPROP: water-free compositions of the vapour and liquid
 // (the surface tension reads both) and of the phase in hand.
@@ -360,7 +364,17 @@ void SRPROP(INTEGER request, INTEGER stream, INTEGER phase, INTEGER& status) {
       SRPR01(ph, iw, ps.xdry, ps.fdry + ps.fw, ps.fw, wet, dry, srp::kPartLen, st, nc);
       computed = true;
     }
-    if (ph == 0) continue;
+    if (ph == 0) {
+      // Refinery property sets of the whole stream (set 1 generic, set 2
+      // user), when requested and the stream is not practically all water.
+      const bool refinery = (request / kRefineryDigit) % 10 > 0 && ps.fw < kAllWater && ps.fdry > 0;
+      if (refinery) {
+        const REAL* z = cm_rptr(s.vec(kVecWhole, 1));
+        if (g_sprq.n_generic > 0) STSPRP(z, nc, rps::kGeneric, stream, rh(sr::kRhPres));
+        if (g_sprq.n_user > 0) STSPRP(z, nc, rps::kUser, stream, rh(sr::kRhPres));
+      }
+      continue;
+    }
 
     if (dens) {
       densities(ph, stream, wet, dry);
@@ -376,8 +390,8 @@ void SRPROP(INTEGER request, INTEGER stream, INTEGER phase, INTEGER& status) {
       transport(ph, srp::kViscosity, trq::kLiqVisc, g_thm.trans(2).code, ps, s, wet, dry, computed);
       transport(ph, srp::kSurfTension, trq::kSurface, g_thm.trans(5).code, ps, s, wet, dry, computed);
     }
-    // The refinery viscosities and special property sets wait for the
-    // refinery property routines: their words stay undefined and unflagged.
+    // The kinematic viscosities of the liquid wait for the viscosity
+    // correlation: their words stay undefined.
   }
 
   if (computed && !stop) {

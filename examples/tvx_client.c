@@ -120,10 +120,13 @@ static void unit_result(const char* cls, const char* id, const char* attr, int i
 
 /* Three solved results shown for a unit operation of the class: the outlet
  * temperature and pressure and the duty; for an exchanger the outlet
- * temperature of its second side, its duty and its area. */
+ * temperature of its second side, its duty and its area; for a column its
+ * condenser and reboiler duties and its total heat loss. */
 static const char* const* unit_results(const char* cls) {
   static const char* const kDefault[3] = {"TempCalc", "PresCalc", "DutyCalc"};
   static const char* const kExchanger[3] = {"ColdProdTempCalc", "DutyCalc", "AreaCalc"};
+  static const char* const kColumn[3] = {"CondenserDuty", "ReboilerDuty", "QLossTotal"};
+  if (strcmp(cls, "Colu") == 0) return kColumn;
   return strcmp(cls, "Hx") == 0 ? kExchanger : kDefault;
 }
 

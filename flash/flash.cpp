@@ -10,13 +10,18 @@
 #include "datamgr/gblock.hpp"
 #include "datamgr/scfind.hpp"
 #include "datamgr/srform.hpp"
+#include "datamgr/srdup.hpp"
 #include "datamgr/srset.hpp"
 #include "flash/flashg.hpp"
+#include "flash/flslda.hpp"
+#include "flash/flsrs1.hpp"
 #include "flash/flastp.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "flash/srvlle.hpp"
 #include "phaseeq/kvwork.hpp"
+#include "platform/fformat.hpp"
+#include "platform/funit.hpp"
 #include "platform/fview.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/erabrt.hpp"
@@ -36,7 +41,7 @@ namespace tvx {
 
 namespace {
 
-constexpr int kVecFeed = 1, kVecVapour = 2, kVecLiquid = 3;
+constexpr int kVecFeed = 1, kVecVapour = 2, kVecLiquid = 3, kVecSolid = 4;
 constexpr int kTolFlash = 3;       // tolerance block: flash tolerance
 constexpr int kTolNearPure = 10;   // near-pure bound
 constexpr REAL kFlow = 1e-30;
@@ -44,6 +49,7 @@ constexpr REAL kUndefBelow = -1e35;
 constexpr INTEGER kFeedCopy = 300;
 constexpr REAL kFracTol = 0.01;    // tolerance of the fraction specs
 constexpr REAL kDewwStart = 400.0, kDewwLow = 273.0;
+constexpr REAL kKelvin0 = 273.15;  // 0 C in K
 
 bool undefined(REAL v) { return v < kUndefBelow; }
 
@@ -106,6 +112,72 @@ bool company_flash(INTEGER ispec, REAL value, const Vec<REAL>& rh, INTEGER n, co
   return true;
 }
 
+REAL def0(REAL v) { return undefined(v) ? 0.0 : v; }
+
+// What the solids of a stream make of its flash.
+struct SolidScan {
+  bool carries = false;    // a solid phase, or a solid-only component in the feed
+  bool dissolved = false;  // a dissolving solid partly out of its solid phase
+  bool all = false;        // nothing but solids
+};
+
+constexpr REAL kSolidMatch = 1e-6;  // relative match of a feed fraction and its solid amount
+
+// Scans the solid groups of the stream: feed z, solid phase w (nullptr when the
+// problem has no solids) and the solid fraction of the real header.
+SolidScan scan_solids(const Vec<REAL>& rh, const Vec<REAL>& z, const REAL* wp) {
+  SolidScan r;
+  if (wp == nullptr) return r;
+  const SolidGroups g = solid_groups();
+  const Vec<const REAL> w(wp, g_co.nc1());
+  const REAL fs = def0(rh(sr::kRhSolid));
+  auto differs = [&](INTEGER i) {
+    const REAL held = fs * w(i);
+    return std::fabs(held - z(i)) > kSolidMatch * std::max(std::fabs(z(i)), std::fabs(held));
+  };
+  for (INTEGER i = g.first(); i <= g.last(); ++i) {
+    if (w(i) > 0) r.carries = true;
+    if (i >= g.only_first && i <= g.only_last && z(i) > 0) r.carries = true;
+  }
+  for (INTEGER i = g.dis_first; i <= g.dis_last; ++i)
+    if (z(i) > 0 && differs(i)) r.dissolved = true;
+  r.all = true;
+  for (INTEGER i = 1; i <= g.fluid_last; ++i)
+    if (z(i) > 0) r.all = false;
+  for (INTEGER i = g.cap_first; i <= g.cap_last; ++i)
+    if (differs(i)) r.all = false;
+  r.all = r.all && r.carries;
+  return r;
+}
+
+// The all-solids road: no fluid phase; the enthalpy spec moves the
+// temperature (pressure), any other spec evaluates the enthalpy. True when
+// it failed.
+bool all_solids(INTEGER ispec, INTEGER fix, REAL value, REAL tol, const Vec<REAL>& rh) {
+  for (int k : {rhw::kVapFrac, rhw::kLiqFrac, rhw::kWaterFrac}) rh(k) = 0.0;
+  const bool trace = g_gdp.w(fdbg::kKDebug) > 0 || g_gdp.w(fdbg::kTrace) > 0;
+  auto show = [&](Str when) {
+    if (!trace) return;
+    const REAL t = rh(sr::kRhTemp);
+    FLine l;
+    l.A(" FLASH - ALL SOLIDS - ").A(when).A(" ENTHAL T,K=").E(14, 6, t).A("  T,C=")
+        .E(14, 6, t - kKelvin0).A(" PRES,KPA=").E(14, 6, rh(sr::kRhPres)).A(" ENTH=")
+        .E(14, 6, def0(rh(sr::kRhRate)) * def0(rh(rhw::kEnth)) +
+                      def0(rh(rhw::kFourFrac)) * def0(rh(rhw::kFourH)));
+    funit_write(g_sysunit.report, l.str());
+  };
+  show("BEFORE");
+  INTEGER e = 0;
+  if (ispec == fspec::kAdia) {
+    FLSLDA(fix, value, tol, e);
+  } else {
+    ENTHAL(e);
+    e = e > 1 ? 1 : 0;
+  }
+  show("AFTER");
+  return e != 0;
+}
+
 }  // namespace
 
 void FTPEST(REAL& t, REAL& p, const REAL* z, INTEGER n) {
@@ -146,6 +218,22 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
 
   const INTEGER pin0 = pin_level(isno);
   SRSET(isno, 1);
+  // Copies of a stream that carries solids: reference and result.
+  INTEGER ref = 0, res = 0;
+  auto finish = [&]() {
+    // The copies go; the stream is current again with access mode 0,
+    // without the pin this flash raised, on every exit.
+    for (INTEGER c : {ref, res})
+      if (c > 0) SRKILL(c);
+    if (g_head.cur(sr::kWork).stream() != isno) SRSET(isno, 0);
+    SRFREE(isno, pin0);
+    CLISPT();
+    g_gdp.w(fdbg::kNearPure) = near_pure0;
+    g_fls.status = 0;
+    g_fls.result_ptr = 0;
+    g_fls.active = 0;
+    g_fls.header_pos = 0;
+  };
   const CurStream& cs = g_head.cur(sr::kWork);
   REAL* rhp = cm_rptr(cs.rh(1));
   const Vec<REAL> rh(rhp);
@@ -163,10 +251,19 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
   const bool electrolyte = ISSPEC(code1) == 1;
   const bool activity = ISLACT(code1) || (second && ISLACT(code2)) || electrolyte ||
                         (second && ISSPEC(code2) == 1);
-  const INTEGER n = activity ? g_co.nl() : nvl;
   const INTEGER nc1 = g_co.nc1();
   const Vec<REAL> z(cm_rptr(cs.vec(kVecFeed, 1)), nc1), y(cm_rptr(cs.vec(kVecVapour, 1)), nc1),
       x(cm_rptr(cs.vec(kVecLiquid, 1)), nc1);
+  const SolidScan solid = scan_solids(rh, z, g_co.solids() ? cm_rptr(cs.vec(kVecSolid, 1)) : nullptr);
+  const INTEGER n = activity || solid.dissolved ? g_co.nl() : nvl;
+  if (solid.dissolved && !ISLACT(code1) && !(second && ISLACT(code2)) && !electrolyte &&
+      !(second && ISSPEC(code2) == 1) && (code1 < 125 || code1 > 128)) {
+    // Dissolving solids need a K-value method that treats them.
+    ERRREG(kMsgDissolvedSolids);
+    iffail = fres::kDissolved;
+    finish();
+    return;
+  }
 
   INTEGER st = 0;
   if (second) {
@@ -176,19 +273,6 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
   }
   const INTEGER warm = (option / 10) % 10, deriv = option % 10;
   cm_seti(cs.ih(sr::kIhPhase), 0);
-
-  auto finish = [&]() {
-    // Current again with access mode 0, without the pin this flash raised.
-    // Nothing in the flash makes another stream current at position 2, so
-    // a stream still shown there needs no second set-up.
-    if (g_head.cur(sr::kWork).stream() != isno) SRSET(isno, 0);
-    SRFREE(isno, pin0);
-    CLISPT();
-    g_gdp.w(fdbg::kNearPure) = near_pure0;
-    g_fls.status = 0;
-    g_fls.result_ptr = 0;
-    g_fls.active = 0;
-  };
 
   // Flow test.
   const REAL f = rh(sr::kRhRate);
@@ -239,9 +323,13 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
     case fspec::kAdia:
       // Without a molar rate (a stream flashed for its second rate) the
       // target is the total enthalpy, never a division by the zero rate.
+      // A stream that carries solids takes its total enthalpy.
       s.code = fspec::kCodeAdia;
-      s.value = f >= kFlow ? spv / f + rh(rhw::kEnth)
-                           : spv + rh(rhw::kFourFrac) * rh(rhw::kFourH);
+      if (solid.carries || f < kFlow)
+        s.value = (f >= kFlow ? f * def0(rh(rhw::kEnth)) : 0.0) + spv +
+                  def0(rh(rhw::kFourFrac)) * def0(rh(rhw::kFourH));
+      else
+        s.value = spv / f + rh(rhw::kEnth);
       break;
     case fspec::kIsen: s.code = fspec::kCodeIsen; s.value = spv / f + rh(rhw::kEntr); break;
     case fspec::kHotv: s.code = fspec::kCodeHotv; s.value = spv; break;
@@ -296,51 +384,86 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
     // No dissolved water yet; the free-water pressure is the flash's.
     g_ths.xwd = g_ths.ywd = 0.0;
     g_kvh.pfree = rh(sr::kRhPres);
-    const bool company = company_flash(ispec, s.value, rh, n, z, x, y, cm_rptr(kvec + 1), fix, w);
-    for (INTEGER i = 1; i <= n; ++i) cm_setr(tcs + i, comp_const(xpc::kTc, i));
-    std::vector<INTEGER> flags(static_cast<std::size_t>(nw), 1);
-    g.ispec = ispec;
-    g.unit = g_sysunit.report;
-    g.unit2 = g_sysunit.report;
-    g.n = n;
-    g.nvl = nvl;
-    g.warm = warm;
-    g.print = g_gdp.w(fdbg::kKDebug);
-    g.kthou = d2;
-    g.ktenth = d3;
-    g.khund = d1;
-    g.isno = isno;
-    g.itpfix = fix;
-    g.flags = flags.data();
-    g.specno = specno;
-    g.code = s.code;
-    g.deriv = deriv;
-    (void)pass;
-    g.rh = rhp;
-    g.z = z.p;
-    g.x = x.p;
-    g.y = y.p;
-    g.k = cm_rptr(kvec + 1);
-    for (int v = 0; v < 6; ++v) g.work[static_cast<std::size_t>(v)] = cm_rptr(kvec + nw * (v + 1) + 1);
-    g.work[6] = cm_rptr(tcs + 1);
-    g.t = rh.at(sr::kRhTemp);
-    g.p = rh.at(sr::kRhPres);
-    g.ftotlq = s.ftotlq;
-    g.fliqhc = rh.at(rhw::kLiqFrac);
-    g.fwater = rh.at(rhw::kWaterFrac);
-    g.fvapor = rh.at(rhw::kVapFrac);
-    g.spvalu = s.value;
-    g.tol = s.tol;
-    g.targ = temp;
-    g.parg = pres;
-    if (!company) FLASHG(g);
-    failed = !company && g.iffail != 0;
-    if (!failed && w >= 1 && w <= n) {
-      INTEGER present = 0;
-      for (INTEGER i = 1; i <= n; ++i) present += z(i) > 0 ? 1 : 0;
-      if (present == 1 && z(w) > 0 && rh(rhw::kLiqFrac) > 0 && !(rh(rhw::kWaterFrac) > 0)) {
-        rh(rhw::kWaterFrac) = rh(rhw::kLiqFrac);
-        rh(rhw::kLiqFrac) = 0.0;
+    if (solid.carries && !solid.all) {
+      // Reference and result copies (the all-solids road reads none).
+      SRDUP(isno, ref);
+      SRDUP(isno, res);
+      SRSET(isno, 1);
+    }
+    if (solid.all) {
+      failed = all_solids(ispec, fix, s.value, s.tol, rh);
+    } else {
+      const bool company = company_flash(ispec, s.value, rh, n, z, x, y, cm_rptr(kvec + 1), fix, w);
+      for (INTEGER i = 1; i <= n; ++i) cm_setr(tcs + i, comp_const(xpc::kTc, i));
+      std::vector<INTEGER> flags(static_cast<std::size_t>(nw), 1);
+      g.ispec = ispec;
+      g.unit = g_sysunit.report;
+      g.unit2 = g_sysunit.report;
+      g.n = n;
+      g.nvl = nvl;
+      g.warm = warm;
+      g.print = g_gdp.w(fdbg::kKDebug);
+      g.kthou = d2;
+      g.ktenth = d3;
+      g.khund = d1;
+      g.isno = isno;
+      g.refcopy = ref;
+      g.rescopy = res;
+      g.itpfix = fix;
+      g.flags = flags.data();
+      g.specno = specno;
+      g.code = s.code;
+      g.deriv = deriv;
+      (void)pass;
+      g.rh = rhp;
+      g.z = z.p;
+      g.x = x.p;
+      g.y = y.p;
+      g.k = cm_rptr(kvec + 1);
+      for (int v = 0; v < 6; ++v) g.work[static_cast<std::size_t>(v)] = cm_rptr(kvec + nw * (v + 1) + 1);
+      g.work[6] = cm_rptr(tcs + 1);
+      g.t = rh.at(sr::kRhTemp);
+      g.p = rh.at(sr::kRhPres);
+      g.ftotlq = s.ftotlq;
+      g.fliqhc = rh.at(rhw::kLiqFrac);
+      g.fwater = rh.at(rhw::kWaterFrac);
+      g.fvapor = rh.at(rhw::kVapFrac);
+      g.spvalu = s.value;
+      g.tol = s.tol;
+      g.dissolved = solid.dissolved ? 1.0 : 0.0;
+      g.targ = temp;
+      g.parg = pres;
+      if (!company) {
+        if (solid.carries) {
+          // The enthalpy routines read the temperature of the flashed fluid part.
+          g_fls.header_pos = cs.rh(sr::kRhTemp);
+          FLSRS1();
+        }
+        FLASHG(g);
+      }
+      failed = !company && g.iffail != 0;
+      if (!failed && w >= 1 && w <= n) {
+        INTEGER present = 0;
+        for (INTEGER i = 1; i <= n; ++i) present += z(i) > 0 ? 1 : 0;
+        if (present == 1 && z(w) > 0 && rh(rhw::kLiqFrac) > 0 && !(rh(rhw::kWaterFrac) > 0)) {
+          rh(rhw::kWaterFrac) = rh(rhw::kLiqFrac);
+          rh(rhw::kLiqFrac) = 0.0;
+        }
+      }
+      if (solid.carries) {
+        // The flashed fluid together with the solids, at the flash's
+        // temperature and pressure; after a failure the stream as it came.
+        // The copy leaves the stream's own source and word 10 as they were.
+        const REAL t = rh(sr::kRhTemp), p = rh(sr::kRhPres);
+        const INTEGER source = cm_geti(cs.ih(sr::kIhSource)), word10 = cm_geti(cs.ih(sr::kIhWord10));
+        if (!failed) FLASMS(isno, res, ref);
+        SRCOPY(failed ? ref : res, isno);
+        SRSET(isno, 1);
+        cm_seti(cs.ih(sr::kIhSource), source);
+        cm_seti(cs.ih(sr::kIhWord10), word10);
+        rh(sr::kRhTemp) = t;
+        rh(sr::kRhPres) = p;
+        g_fls.header_pos = 0;
       }
     }
   }
@@ -350,7 +473,8 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
     iffail = fres::kFailed;
     cm_seti(cs.ih(sr::kIhPhase), 0);
     for (int k : {rhw::kLiqH, rhw::kVapH, rhw::kWaterH, rhw::kWaterFrac, rhw::kLiqFrac}) rh(k) = 0.0;
-    rh(rhw::kVapFrac) = 1.0;
+    // The fluid all vapour at the feed composition; solids stay solid.
+    rh(rhw::kVapFrac) = solid.carries ? 1.0 - def0(rh(sr::kRhSolid)) : 1.0;
     for (INTEGER i = 1; i <= n; ++i) y(i) = z(i);
   } else {
     cm_seti(cs.ih(sr::kIhPhase), kPhaseFlashed);

@@ -9,9 +9,12 @@
 #include "flash/btplim.hpp"
 #include "flash/flashr.hpp"
 #include "flash/flastp.hpp"
+#include "flash/flsrs1.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "flash/hfun.hpp"
+#include "datamgr/vsset.hpp"
+#include "petro/speval.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
@@ -170,13 +173,16 @@ bool residual(Outer& o) {
     INTEGER ierr = 0;
     REAL tol = g.tol;
     o.spcalc = 0;
-    if (g.ispec == fspec::kIsen) {
+    const bool entropy = g.ispec == fspec::kIsen;
+    if (g.refcopy > 0) FLASMS(g.isno, g.rescopy, g.refcopy);
+    if (entropy) {
       ENTROP(ierr);
       SFUN(o.jerr, o.spcalc, g.spvalu, o.error, g.gtol, tol);
     } else {
       ENTHAL(ierr);
       HFUN(o.jerr, o.spcalc, g.spvalu, o.error, g.gtol, tol, g.refcopy);
     }
+    if (g.refcopy > 0) solids_back(g.isno, g.rescopy, g.rh, !entropy);
     g.tol = tol;
     if (ierr > 1) return false;
     o.sperr = o.error;
@@ -189,10 +195,26 @@ bool residual(Outer& o) {
     o.sperr = o.spcalc - g.spvalu;
     return true;
   }
-  return false;  // stream specs are evaluated by a service not part of this build
+  // A stream spec: its target and tolerance come from the spec record.
+  if (o.iopt != Iopt::kSpec || g.specno < 1) return false;
+  SPEVAL(g.specno, 0, g.spvalu, o.spcalc, o.error, g.tol, o.jerr);
+  if (o.jerr < 0) return false;
+  o.sperr = o.spcalc - g.spvalu;
+  if (g.print >= 1) {
+    FLine l;
+    funit_write(g.unit, l.A(" FLASHG-").A(g.itpfix == 2 ? "PRESS=" : "TEMP=")
+                            .E(14, 6, g.itpfix == 2 ? o.p() : o.t()).A(" SPCALC= ").E(14, 6, o.spcalc)
+                            .A(" SPVALU= ").E(14, 6, g.spvalu).str());
+  }
+  return true;
 }
 
 void set_var(Outer& o) {
+  if (o.kvar == 3) {
+    o.dvmin = 1e-6;
+    o.var = o.ifixlw == 1 ? o.fl() : o.fv();
+    return;
+  }
   o.var = o.g.itpfix == 2 ? o.p() : o.t();
   o.dvmin = std::max(kRelFloor * std::fabs(o.var), kRelFloor);
 }
@@ -322,13 +344,30 @@ Next fraction_flash(Outer& o) {
   return switch_back(o);
 }
 
+// Stream property codes that depend on the composition alone: a fraction
+// variable cannot be traded for temperature or pressure.
+bool composition_only(INTEGER code) { return code == 211 || code == 409 || (code >= 400 && code <= 405); }
+
 // Step 48: back to temperature or pressure. From a fraction variable that
 // solved in the reversed direction, or from a pure component beyond its
-// critical point, that needs a stream spec (not part of this
-// build); otherwise the search turns round once.
+// critical point, a stream spec whose value depends on more than the
+// composition goes on in temperature or pressure; otherwise the search
+// turns round once.
 Next switch_back(Outer& o) {
   const INTEGER f = o.g.iffail;
-  if ((f == 0 && o.idir == 2) || (f >= 11 && f <= 13)) return Next::kFail;
+  if ((f == 0 && o.idir == 2) || (f >= 11 && f <= 13)) {
+    if (o.g.specno < 1 || o.iopt != Iopt::kSpec || o.ifixlw == 0) return Next::kFail;
+    VSSET(o.g.specno, 0);
+    if (composition_only(cm_geti(g_curspec.intsec(spw::kPartOperand1) + spw::kCode))) return Next::kFail;
+    o.g.iffail = 0;
+    o.ifixlw = 0;
+    o.itrial = 1;
+    o.var = o.g.itpfix == 1 ? o.t() : o.p();
+    o.var_cell = o.var;
+    if (step_option() > 0) o.kvar = o.g.itpfix == 1 ? 1 : 2;
+    if (o.l2pure == 3) o.idir = 1;
+    return Next::kStep;
+  }
   if (o.idir == 2 || o.iopt != Iopt::kEnergy) return Next::kFail;
   o.g.iffail = 0;
   o.idir = 2;
@@ -454,6 +493,20 @@ Next solution(Outer& o) {
   return Next::kPass;
 }
 
+// Step 15: one FLASHR call from the flash status word of the entry; a
+// pure-component limit (11-13) is noted in L2PURE. True when the company
+// flash option ends the iteration there.
+bool flashr_stage(Outer& o, INTEGER status0) {
+  OuterFlash& g = o.g;
+  g_fls.status = status0;
+  call_flashr(o);
+  if (g.iffail >= 11 && g.iffail <= 13) {
+    o.l2pure = g.iffail - 10;
+    g.iffail = 0;
+  }
+  return gcl_option() == 1;
+}
+
 // Steps 11, 13 and 15: the fixed fraction of a dew, bubble or fraction
 // spec, solved whole by FLASHR.
 Next fixed_fraction(Outer& o, INTEGER status0) {
@@ -469,13 +522,33 @@ Next fixed_fraction(Outer& o, INTEGER status0) {
   if (g.tol > 0) g.gtol = g.tol;
   else if (g.tol < 0) g.gtol = g.spvalu == 0 ? -g.tol : std::fabs(g.tol / g.spvalu);
   else g.tol = g.gtol;
-  g_fls.status = status0;
-  call_flashr(o);
-  if (g.iffail >= 11 && g.iffail <= 13) {
-    o.l2pure = g.iffail - 10;
-    g.iffail = 0;
+  return flashr_stage(o, status0) ? Next::kEnd : Next::kPass;
+}
+
+// Steps 13 to 15 of a stream spec: the liquid fraction (code 13) or the
+// total liquid fraction becomes the variable, solved first by FLASHR.
+Next spec_fraction(Outer& o, INTEGER status0) {
+  OuterFlash& g = o.g;
+  o.iopt = Iopt::kSpec;
+  o.ifixlw = g.code == fspec::kCodeSpecHc ? 1 : 2;
+  REAL start = o.ifixlw == 1 ? o.fl() : g.ftotlq;
+  if (start <= 0.0) start = 0.05;
+  else if (start >= 1.0) start = 0.95;
+  o.fl() = g.ftotlq = start;
+  o.fv() = 1.0 - start;
+  if (step_option() > 0) {
+    o.kvar = 3;
+    o.dvart1 = std::max(1e-5, kRelFloor);
+    o.dvarp1 = std::max(1e-4, kRelFloor);
+    o.dvarlf = std::max(g.itpfix == 1 ? 5e-6 : 5e-5, 1e-6);
   }
-  if (gcl_option() == 1) return Next::kEnd;
+  if (flashr_stage(o, status0)) return Next::kEnd;
+  // A pure component beyond its critical point: once more from all vapour.
+  if (o.l2pure == 2 || o.l2pure == 3) {
+    o.fv() = 1.0;
+    g.ftotlq = o.fl() = 0.0;
+    if (flashr_stage(o, status0)) return Next::kEnd;
+  }
   return Next::kPass;
 }
 
@@ -593,9 +666,14 @@ void FLASHG(OuterFlash& g) {
       case fspec::kAdia: case fspec::kIsen: case fspec::kHotv: o.iopt = Iopt::kEnergy; break;
       default: o.iopt = Iopt::kFlashr; break;
     }
-    if (g.code == fspec::kCodeSpec || g.code == fspec::kCodeSpecHc || g.ispec == fspec::kHcfr) {
-      // The stream spec evaluator is not part of this build.
-      if (g.code == fspec::kCodeSpec || g.code == fspec::kCodeSpecHc) message(o, kMsgSpecNotEvaluated);
+    if (g.code == fspec::kCodeSpec || g.code == fspec::kCodeSpecHc) {
+      o.var_cell = g.itpfix == 1 ? o.t() : o.p();
+      isothermal(o, g.itpfix, 0);
+      o.t_first = o.t();
+      o.p_first = o.p();
+      next = spec_fraction(o, status0);
+    } else if (g.ispec == fspec::kHcfr) {
+      // The hydrocarbon-liquid fraction search is not part of this build.
       next = Next::kFail;
     } else if (o.iopt == Iopt::kFlashr) {
       next = fixed_fraction(o, status0);
@@ -677,7 +755,9 @@ void FLASHG(OuterFlash& g) {
                                                                      : kMsgFlashFailedSpec);
         } else if (g.ispec != fspec::kAdia) {
           INTEGER ierr = 0;
+          if (g.refcopy > 0) FLASMS(g.isno, g.rescopy, g.refcopy);
           ENTHAL(ierr);
+          if (g.refcopy > 0) solids_back(g.isno, g.rescopy, g.rh, true);
         }
         g.gtol = gtol0;
         g.tol = tol0;

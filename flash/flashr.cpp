@@ -410,7 +410,7 @@ Go Search::classify(REAL gf) {
   const REAL dz = r.zv - r.zl;
   REAL kmax = 0, kmin = 1e38;
   for (INTEGER i = 1; i <= n; ++i) {
-    if (i == w || !(g.z[i - 1] > 0)) return Go::kTrial;
+    if (i == w || !(g.z[i - 1] > 0)) continue;
     kmax = std::max(kmax, g.k[i - 1]);
     kmin = std::min(kmin, g.k[i - 1]);
   }

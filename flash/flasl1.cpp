@@ -7,6 +7,7 @@
 #include "datamgr/gblock.hpp"
 #include "flash/btplim.hpp"
 #include "flash/flastp.hpp"
+#include "flash/flsngl.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "phaseeq/kcalc.hpp"
@@ -120,7 +121,8 @@ namespace frac {
 
 bool kvalues(FracFlash& a, INTEGER ideriv, INTEGER kxflag) {
   INTEGER istat = 0, ier = 0;
-  KCALC(a.ncvl, a.nctot, a.y, a.x, a.k, a.t, a.p, a.zv, a.zl, 12, ideriv, kxflag, istat, a.arg14, ier);
+  g_flash_kvalues(a.ncvl, a.nctot, a.y, a.x, a.k, a.t, a.p, a.zv, a.zl, 12, ideriv, kxflag, istat,
+                  a.arg14, ier);
   return ier <= 0;
 }
 

@@ -13,6 +13,8 @@
 #include "platform/fview.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/xextrp.hpp"
+#include "petro/speval.hpp"
+#include "thermo/fcinit.hpp"
 #include "thermo/tolx1.hpp"
 #include "thermo/xpcalc.hpp"
 
@@ -154,10 +156,12 @@ void FLASL2(FracFlash& a) {
       k(i) = kKMin;
     }
     x(impure) = y(impure) = 1.0;
-    // The method set's own critical constants are not available here: the
-    // component data stand.
-    const REAL puretc = comp_const(xpc::kTc, impure);
-    purepc = comp_const(xpc::kPc, impure);
+    // The method set's own critical constants; the component data where
+    // they are missing or unusable.
+    REAL puretc = spethr_item(g_ths.current_set, impure, 1);
+    purepc = spethr_item(g_ths.current_set, impure, 2);
+    if (!(puretc > 1.0)) puretc = comp_const(xpc::kTc, impure);
+    if (!(purepc > kPcFloor)) purepc = comp_const(xpc::kPc, impure);
     if (a.iprint >= 3) {
       FLine s;
       funit_write(a.iout, s.A(" PURETC=").E(14, 6, puretc).A("   PUREPC=").E(14, 6, purepc).str());

@@ -8,7 +8,8 @@ inline constexpr INTEGER kSnglLiquid = 1;  // the result is liquid: the incipien
 inline constexpr INTEGER kSnglVapour = 2;  // the result is vapour: the incipient phase is liquid
 inline constexpr INTEGER kSnglKFailed = 50;
 
-// K-value entry of the two-phase flash routines (FLASHN, FLSNGL, FLSNPC), in
+// K-value entry of the two-phase flash routines (FLASHN, FLSNGL, FLSNPC) and of
+// the specified-fraction solvers (FLASL1, FLASL2), in
 // KCALC's argument order. It is KCALC; a test may stand a scripted K-value
 // source in its place.
 using FlashKvalueFn = void (*)(INTEGER ncvl, INTEGER nctot, const REAL* x1, const REAL* x2,

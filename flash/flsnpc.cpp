@@ -9,6 +9,8 @@
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
+#include "petro/speval.hpp"
+#include "thermo/fcinit.hpp"
 #include "thermo/xpcalc.hpp"
 
 namespace tvx {
@@ -70,11 +72,18 @@ void trace_const(INTEGER iprint, INTEGER iout, Str what, REAL v, Str from) {
   funit_write(iout, l.A(what).E(14, 6, v).A("  FROM ").A(from).str());
 }
 
-// Critical constant `rv` of component m: the method set's special-property
-// value is not part of this build (it answers undefined), so the component
-// data give it; `ask` false skips the method set (traced only when asked).
-REAL critical(INTEGER iprint, INTEGER iout, Str what, int rv, INTEGER m, bool ask) {
-  if (ask) trace_const(iprint, iout, what, kUndefReal, "THERMO");
+// Critical constant `rv` (thermo operand item `item`) of component m: the
+// method set's own value when it holds one, else the component data; `ask`
+// false skips the method set. `from_data` tells where the value came from.
+REAL critical(INTEGER iprint, INTEGER iout, Str what, int rv, INTEGER item, INTEGER m, bool ask,
+              bool& from_data) {
+  from_data = false;
+  if (ask) {
+    const REAL v = spethr_item(g_ths.current_set, m, item);
+    trace_const(iprint, iout, what, v, "THERMO");
+    if (defined(v)) return v;
+  }
+  from_data = true;
   const REAL v = comp_const(rv, m);
   if (defined(v)) trace_const(iprint, iout, what, v, "COMP DATA");
   return v;
@@ -99,9 +108,12 @@ void FLSNPC(INTEGER mm, INTEGER iout, INTEGER ncvl, INTEGER nctot, INTEGER iprin
   const Vec<REAL> fx(x, nctot), fy(y, nctot), fk(k, nctot);
   iffail = 0;
   fx(mm) = fy(mm) = fk(mm) = 1.0;
-  const REAL tc = critical(iprint, iout, " CRITICAL TEMPERATURE = ", xpc::kTc, mm, true);
-  const REAL pc = critical(iprint, iout, " CRITICAL PRESSURE    = ", xpc::kPc, mm, !defined(tc));
-  REAL om = critical(iprint, iout, " OMEGA                = ", xpc::kOmega, mm, true);
+  // Once the critical temperature came from the component data, so does
+  // the critical pressure.
+  bool tc_data = false, other = false;
+  const REAL tc = critical(iprint, iout, " CRITICAL TEMPERATURE = ", xpc::kTc, 1, mm, true, tc_data);
+  const REAL pc = critical(iprint, iout, " CRITICAL PRESSURE    = ", xpc::kPc, 2, mm, !tc_data, other);
+  REAL om = critical(iprint, iout, " OMEGA                = ", xpc::kOmega, 3, mm, true, other);
   if (!defined(om)) {
     om = 0.0;
     trace_const(iprint, iout, " OMEGA                = ", om, "DEFAULT");

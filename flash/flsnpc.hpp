@@ -34,7 +34,8 @@ inline constexpr int kFlsnpcAux = 500;  // room of the search's coefficient vect
 // fails or the estimate is below 1E-6 kPa, the dew temperature at P; a
 // failed temperature search returns its IFFAIL at once. Then fliqhc = 1 -
 // fvapor and K-values at the final compositions (KXFLAG 1). Critical data
-// come from the component data. A failed K-value evaluation gives IFFAIL 1.
+// come from the current method set (the thermo operand of specs), else from
+// the component data. A failed K-value evaluation gives IFFAIL 1.
 void FLSNPC(INTEGER mm, INTEGER iout, INTEGER ncvl, INTEGER nctot, INTEGER iprint, INTEGER& iffail,
             INTEGER ideriv, const REAL* z, REAL* x, REAL* y, REAL* k, REAL t, REAL p, REAL& ftotlq,
             REAL& fliqhc, REAL& fwater, REAL& fvapor, REAL& zv, REAL& zl, REAL& arg);

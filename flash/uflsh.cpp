@@ -89,6 +89,11 @@ void svc_stream_give(INTEGER before) {
     g_head.cur(sr::kWork) = CurStream{};
 }
 
+HoldPosition2::HoldPosition2() : held_(g_head.cur(sr::kWork).stream()) {
+  g_head.cur(sr::kWork) = CurStream{};
+}
+HoldPosition2::~HoldPosition2() { svc_stream_give(held_); }
+
 void svc_stream_release() {
   INTEGER& no = g_svcs.no;
   if (no > 0 && ISRSTA(no) == sr::kInternal) SRKILL(no);

@@ -63,6 +63,21 @@ INTEGER svc_stream_take();
 // Ends a use: position 2 shows the stream `before` again (writable), or
 // nothing when before is 0.
 void svc_stream_give(INTEGER before);
+// Sets aside the stream at position 2 (the one GSTHER made current) while a
+// service runs several flashes and evaluations on the service stream, so
+// that each of them does not make it current again at its end; on
+// destruction it is made current again (writable), as the last of them
+// would have left it.
+class HoldPosition2 {
+ public:
+  HoldPosition2();
+  ~HoldPosition2();
+  HoldPosition2(const HoldPosition2&) = delete;
+  HoldPosition2& operator=(const HoldPosition2&) = delete;
+
+ private:
+  INTEGER held_;
+};
 // Deletes the service stream (the case close calls it before saving).
 void svc_stream_release();
 // Start-up state.

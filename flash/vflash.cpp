@@ -319,6 +319,7 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
     for (INTEGER i = 1; i <= nc; ++i) srw(r.feed, svr::comp(i)) = static_cast<SINGLE>(in.comp[i - 1]);
   }
   if (GSTHER(in.id, set) != 0) return fail(vfl::kNoStream);
+  const HoldPosition2 hold;
   trace.value(" Thermo set number", static_cast<long long>(set));
   trace.line("Before Flash...");
 

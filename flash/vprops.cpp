@@ -157,6 +157,7 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   if (ncomp != nc || nc <= 0 || nc > svr::kMaxComp) return fail(vpr::kBadCount);
   INTEGER set = 0;
   if (GSTHER(id, set) != 0) return fail(vpr::kNoStream);
+  const HoldPosition2 hold;
   trace.value(" Thermo set number", static_cast<long long>(set));
   REAL sum = 0;
   for (INTEGER i = 0; i < nc; ++i) sum += comp[i];
@@ -210,8 +211,11 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   trace.line(" Dry volume flow = %.10g", props[vpr::kDryVol - 1]);
   trace.line(" Wet volume flow = %.10g", props[vpr::kWetVol - 1]);
 
+  // Transport on the kept service stream: no stream made and deleted per call.
   SINGLE tr[ttv::kCount] = {};
-  TTPROP(ttk::kAll, iphase, tr, r.feed, st);
+  const INTEGER before = g_head.cur(sr::kWork).stream();
+  TTPROP(ttk::kAll, iphase, tr, r.feed, svc_stream_take(), st);
+  svc_stream_give(before);
   if (st != 0) {
     // All nine words are written on every request that gets this far.
     for (int k : {vpr::kCond, vpr::kVisc, vpr::kSurf}) props[k - 1] = 0.0;

@@ -29,7 +29,7 @@ enum class FuLast : unsigned char { None, Read, Write };
 struct FuRecCache {
   static constexpr long long kMaxBytes = 4 * 1024 * 1024;
   static constexpr long long kMinWays = 64;
-  static constexpr long long kReadAhead = 32 * 1024;  // bytes a missed read brings in
+  static constexpr long long kReadAhead = 64 * 1024;  // bytes a missed read brings in
   long ways = 0;                 // 0: nothing held
   std::size_t capacity = 0;      // bytes of data
   std::unique_ptr<char[]> data;  // ways records of recl bytes
@@ -342,29 +342,46 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
   FuRecCache& c = g_fu.cache[unit];
   long w = c.find(rec, nbytes);
   if (w < 0) {
-    // The record and those after it, as far as the file holds them, up to
-    // kReadAhead bytes and the last way, into their ways in one transfer.
+    // The aligned block of kReadAhead bytes that holds the record (from the
+    // record itself where the block would wrap round the last way), as far
+    // as the file holds it, into its ways in one transfer: records read in
+    // file order, forwards or backwards, then cost one transfer per block.
     if (c.ways == 0) c.allocate(s->recl, s->size);
-    w = static_cast<long>(c.way(rec));
-    const long long room = std::min<long long>(FuRecCache::kReadAhead / s->recl, c.ways - w);
-    const long long n = std::min<long long>(std::max<long long>(room, 1) * s->recl, s->size - off);
-    for (long long k = 0; k * s->recl < n; ++k) c.rec[static_cast<std::size_t>(w + k)] = 0;
-    if (!seek_to(*s, off, FuLast::Read)) return kFuReadErr;
-    char* at = c.data.get() + static_cast<std::size_t>(w) * s->recl;
-    std::size_t got = std::fread(at, 1, static_cast<std::size_t>(n), s->f);
-    if (got != static_cast<std::size_t>(n)) {
+    const long per = static_cast<long>(std::max<long long>(FuRecCache::kReadAhead / s->recl, 1));
+    long first = (rec - 1) / per * per + 1;
+    long long room = std::min<long long>(per, c.ways - static_cast<long>(c.way(first)));
+    if (rec - first >= room) {
+      first = rec;
+      room = std::min<long long>(per, c.ways - static_cast<long>(c.way(rec)));
+    }
+    const long w0 = static_cast<long>(c.way(first));
+    const long long from = static_cast<long long>(first - 1) * s->recl;
+    const long long n = std::min<long long>(room * s->recl, s->size - from);
+    for (long long k = 0; k * s->recl < n; ++k) c.rec[static_cast<std::size_t>(w0 + k)] = 0;
+    // Straight from the file, past the stream's buffer (written data is
+    // flushed first); the stream's position is not moved.
+    char* at = c.data.get() + static_cast<std::size_t>(w0) * s->recl;
+    bool ok = s->last != FuLast::Write || std::fflush(s->f) == 0;
+    for (long long got = 0; ok && got < n;) {
+      const ssize_t k = pread(fileno(s->f), at + got, static_cast<std::size_t>(n - got),
+                              static_cast<off_t>(from + got));
+      if (k < 0 && errno == EINTR) continue;
+      ok = k > 0;
+      got += ok ? k : 0;
+    }
+    if (!ok) {
       // The file shrank under us, or the system failed the read.
       std::clearerr(s->f);
       s->last = FuLast::None;
       s->pos = -1;
       return kFuReadErr;
     }
-    s->pos = off + n;
     for (long long k = 0; k * s->recl < n; ++k) {
-      c.rec[static_cast<std::size_t>(w + k)] = rec + static_cast<long>(k);
-      c.bytes[static_cast<std::size_t>(w + k)] =
+      c.rec[static_cast<std::size_t>(w0 + k)] = first + static_cast<long>(k);
+      c.bytes[static_cast<std::size_t>(w0 + k)] =
           static_cast<int>(std::min<long long>(s->recl, n - k * s->recl));
     }
+    w = static_cast<long>(c.way(rec));
   }
   std::memcpy(buf, c.data.get() + static_cast<std::size_t>(w) * s->recl,
               static_cast<std::size_t>(nbytes));

@@ -112,7 +112,7 @@ void preset_slots() {
   }
   set_rec(th::kSecSpare1, th::kSlotPhi, kPhiIdealGas);
   for (int j : kSetDataNone) cm_seti(th_dword(th::kDpSetData, j, dp::kAddress), kNone);
-  g_sprc.table = {kUnassigned, kUnassigned};
+  g_sprp.set = {};
   for (int k = 1; k <= th::kDescWords; ++k) set_rec(th::kSecDesc, k, kBlankWord);
 }
 
@@ -290,13 +290,7 @@ void FCINI2() {
                                       th::kSlotCondL, th::kSlotSurf};
   for (int r = 1; r <= 5; ++r) fill(m.trans(r), kTransportSlots[r - 1]);
   // The refinery property caches belong to the set that was current.
-  RefineryCache& rc = g_sprc;
-  for (INTEGER& a : rc.table)
-    if (a != kUnassigned) CMFREI(a);
-  if (rc.special102 != kUnassigned) CMFREI(rc.special102);
-  if (rc.special60 != kUnassigned) CMFREI(rc.special60);
-  for (INTEGER& a : rc.work)
-    if (a != kUnassigned) CMFRER(a);
+  refinery_release();
   COMLD2();
 }
 

@@ -383,7 +383,13 @@ void pure_values(INTEGER kind, REAL t, REAL p, INTEGER nc, REAL* r) {
 
 }  // namespace
 
-void TTPROP(INTEGER kind, INTEGER phase, SINGLE* values, const SINGLE* rec, INTEGER& ierr) {
+namespace {
+
+// TTPROP's work; `stream` (current and writable at position 2) is used for
+// kinds 3 to 6, made by `make` when it is 0.
+template <class MakeStream>
+void ttprop_run(INTEGER kind, INTEGER phase, SINGLE* values, const SINGLE* rec, INTEGER& ierr,
+                MakeStream make) {
   const INTEGER nc = g_co.nc1();
   const Vec<const SINGLE> r(rec, ttr::kCompFirst - 1 + nc);
   if (!(r(ttr::kRate) > 0)) {
@@ -412,10 +418,8 @@ void TTPROP(INTEGER kind, INTEGER phase, SINGLE* values, const SINGLE* rec, INTE
   if (pure) {
     pure_values(kind, t, p, nc, out);
   } else {
-    TempStream tmp;
     const INTEGER set = g_ths.current_set;
-    INTEGER result = 0;
-    SRCREA(kInternalStream, " ", tmp.number, result);
+    const INTEGER number = make();
     const CurStream& s = g_head.cur(sr::kWork);
     const bool liquid = phase == kTtLiquid || kind == ttk::kSurface;
     for (INTEGER i = 1; i <= nc; ++i) {
@@ -439,7 +443,7 @@ void TTPROP(INTEGER kind, INTEGER phase, SINGLE* values, const SINGLE* rec, INTE
     auto property = [&](INTEGER ireq, int v) {
       INTEGER st = 0;
       const bool vap = ireq == trq::kVapVisc || ireq == trq::kVapCond;
-      SRTRAN(tmp.number, 0, 0, vap ? ireq : 0, vap ? 0 : ireq, q, st);
+      SRTRAN(number, 0, 0, vap ? ireq : 0, vap ? 0 : ireq, q, st);
       out[v - 1] = q[vap ? trs::kVapPhase : trs::kLiqPhase];
       if (ierr == 0) ierr = st;
     };
@@ -457,6 +461,22 @@ void TTPROP(INTEGER kind, INTEGER phase, SINGLE* values, const SINGLE* rec, INTE
     for (int v = 0; v < ttv::kCount; ++v) out[v] = DMCONV(out[v], kDims[v], kInternal, kInput);
   }
   for (INTEGER i = 0; i < n; ++i) values[i] = static_cast<SINGLE>(out[i]);
+}
+
+}  // namespace
+
+void TTPROP(INTEGER kind, INTEGER phase, SINGLE* values, const SINGLE* rec, INTEGER& ierr) {
+  TempStream tmp;
+  ttprop_run(kind, phase, values, rec, ierr, [&tmp] {
+    INTEGER result = 0;
+    SRCREA(kInternalStream, " ", tmp.number, result);
+    return tmp.number;
+  });
+}
+
+void TTPROP(INTEGER kind, INTEGER phase, SINGLE* values, const SINGLE* rec, INTEGER stream,
+            INTEGER& ierr) {
+  ttprop_run(kind, phase, values, rec, ierr, [stream] { return stream; });
 }
 
 }  // namespace tvx

@@ -59,6 +59,13 @@ inline constexpr INTEGER kTtLiquid = 2;
 // the call.
 void TTPROP(INTEGER kind, INTEGER phase, SINGLE* values, const SINGLE* rec, INTEGER& ierr);
 
+// TTPROP working on a stream the caller holds instead of a temporary one:
+// `stream` is current and writable at position 2 and is overwritten (the
+// flash services pass their kept stream, so that a request moves nothing
+// to or from the file). Position 2 is left showing it.
+void TTPROP(INTEGER kind, INTEGER phase, SINGLE* values, const SINGLE* rec, INTEGER stream,
+            INTEGER& ierr);
+
 // Positions of the seven results of SRTRAN.
 namespace trs {
 inline constexpr int kCount = 7;

@@ -150,6 +150,13 @@ TEST(EntityDescription, Layouts) {
       {0, 0, "UNIT", 3, "            ", "Name", "UNIT    3  - '            ' - 'Name'"},
       {0, 0, "STREAM", 12345, "", "", "STREAM ****"},
       {1, 1, "STREAM", -12, "X", "", " -12 , 'X'"},
+      // The four columns' limits, as printf's %4d fills them.
+      {1, 0, "UNIT", 0, "", "", "   0"},
+      {1, 0, "UNIT", 9999, "", "", "9999"},
+      {1, 0, "UNIT", 10000, "", "", "****"},
+      {1, 0, "UNIT", -999, "", "", "-999"},
+      {1, 0, "UNIT", -1000, "", "", "****"},
+      {1, 0, "UNIT", -2147483647 - 1, "", "", "****"},
       // Cut at column 75.
       {0, 0, "STREAM", 1, "ABCDEFGHIJKL", name40,
        std::string("STREAM    1  - 'ABCDEFGHIJKL' - 'Feed to column") + std::string(26, ' ') + "'"},

@@ -85,8 +85,11 @@ class Comld : public ::testing::Test {
     g_flspec.value = 3.5f;
     g_fl3.iw.fill(4);
     g_fl3.state.fill(4);
-    g_sprc.table = {5, 5};
-    g_sprc.table_flag = {1, 1};
+    g_sprp.set[0].core = g_sprp.set[1].core = 5;
+    g_sprt.generic[4].core = 6;
+    g_sprt.user[0].core = 7;
+    g_sprt.blend_reads = 3;
+    g_sprh.work = {8, 9};
     g_sprq.n_generic = 3;
     g_sprq.flag.fill(1);
     g_sprq.user.fill(8);
@@ -149,8 +152,13 @@ TEST_F(Comld, PresetsTheEngineBlocks) {
   // Tolerances preset.
   EXPECT_EQ(g_tol.w(tol::kBracketRel), 1e-6);
   // Refinery handles unassigned, requests cleared.
-  EXPECT_EQ(g_sprc.table[0], kUnassigned);
-  EXPECT_EQ(g_sprc.table_flag[1], 0);
+  EXPECT_FALSE(g_sprp.set[0].loaded());
+  EXPECT_FALSE(g_sprp.set[1].loaded());
+  EXPECT_FALSE(g_sprt.generic[4].loaded());
+  EXPECT_FALSE(g_sprt.user[0].loaded());
+  EXPECT_EQ(g_sprt.blend_reads, 0);
+  EXPECT_EQ(g_sprh.work[0], kUnassigned);
+  EXPECT_EQ(g_sprh.work[1], kUnassigned);
   EXPECT_EQ(g_sprq.n_generic, 0);
   for (INTEGER f : g_sprq.flag) EXPECT_EQ(f, 0);
   for (INTEGER u : g_sprq.user) EXPECT_EQ(u, 0);

@@ -18,7 +18,7 @@ TEST_F(UnitWithoutData, ReadersAnswerStatusOneAndTheDatabaseStaysUsable) {
   // slot-record word 10), written without a data record.
   s.units.push_back(simple_unit("E-200", "NO DATA", 20001, {{2, 1}, {10, 1}}));
   const Counts c = open_and_count(build("nodata", s));
-  ASSERT_EQ(c.nu, 3);
+  ASSERT_EQ(c.nu, 4);  // the sample's separator, heater and stabiliser, and E-200
   const SampleExchanger h = sample_heater();
   for (int round = 0; round < 2; ++round) {
     for (const char* attr : {"DutyCalc", "AreaCalc", "ColdFeedTempCalc"}) {

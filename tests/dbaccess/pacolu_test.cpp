@@ -203,6 +203,9 @@ TEST_F(Columns, ExtractorAnswersItsOwnTrayKeywords) {
          {"TrayNetLiq1Rates", 31, profile(kNetLiq1)},
          {"TrayNetLiq2Rates", 31, profile(kNetLiq2)}});
   sweep_ints("Llex", "X-1", {{"AlgorithmType", {4}}, {"NumberOfTrays", {4}}});
+  // The unit class names an extractor "Llex", any other column "Colu".
+  sweep_texts("UNIT", "X-1", {{"CLASS", 16, "Llex"}});
+  sweep_texts("UNIT", "C-1", {{"CLASS", 16, "Colu"}});
 }
 
 TEST_F(Columns, WithoutHeatersOrHeatLossesDutiesAreZero) {
@@ -243,6 +246,8 @@ TEST_F(Columns, CountsBeyondTheWorkLimitsAreCutWithStatusOne) {
       {"PumpAroundRate", pa::kReal, kMaxPumpArounds},
       {"DecantTrays", pa::kInteger, kMaxDecants}, {"QLossData", pa::kReal, kMaxTrays},
       {"TrayTemperatures", pa::kReal, kMaxTrays},
+      // Rows of the three components for the trays held.
+      {"TrayLiquidMoleFracs", pa::kReal, kMaxTrays * 3},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.keyword);

@@ -91,14 +91,14 @@ TEST_F(PaMisc, CountsAndBuildsTheTables) {
   const Counts c = open_and_count(stem);
   EXPECT_EQ(c.nc, 7);
   EXPECT_EQ(c.ns, 5);
-  EXPECT_EQ(c.nu, 2);
+  EXPECT_EQ(c.nu, 3);
   EXPECT_EQ(c.ierr, 0);
   int isol = -1, ns = -1, nc = -1, nu = -1;
   ::DBMISC(&isol, &ns, &nc, &nu);
   EXPECT_EQ(isol, 1);
   EXPECT_EQ(ns, 5);
   EXPECT_EQ(nc, 7);
-  EXPECT_EQ(nu, 2);
+  EXPECT_EQ(nu, 3);
 
   const QueryIndex& t = g_paidx;
   EXPECT_EQ(t.ncomp, 7);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "patest.hpp"
+#include "tools/lib/tvxcolumn.hpp"
 
 namespace tvx::dbtest {
 namespace {
@@ -48,7 +49,7 @@ class SampleUnits : public PaFiles {
     PaFiles::SetUp();
     const Counts c = open_and_count(build("gas", sample_gas_plant(support_stem())));
     ASSERT_EQ(c.ierr, 0);
-    ASSERT_EQ(c.nu, 2);
+    ASSERT_EQ(c.nu, 3);
   }
   void TearDown() override {
     ::PACLOS();
@@ -156,8 +157,9 @@ TEST_F(SampleUnits, HeaterResultsAreConsistent) {
   EXPECT_LT(h.duty, 985.0 * 20.0 * 45.0);
 }
 
-TEST_F(SampleUnits, UnitClassAnswersForBothUnits) {
-  expect_texts("UNIT", " ", "IDS", {"V-100", "E-100"});
+TEST_F(SampleUnits, UnitClassAnswersForEveryUnit) {
+  expect_texts("UNIT", " ", "IDS", {"V-100", "E-100", "T-100"});
+  expect_texts("UNIT", "T-100", "CLASS", {"Colu"}, 20);
   expect_texts("UNIT", "V-100", "CLASS", {"Flash"}, 20);
   expect_texts("UNIT", "E-100", "CLASS", {"Hx"}, 20);
   expect_texts("UNIT", "V-100", "TYPE", {"FLASH"}, 20);
@@ -171,6 +173,34 @@ TEST_F(SampleUnits, UnitClassAnswersForBothUnits) {
   expect_texts("UNIT", "V-100", "ProdData", {"GAS", "CONDENSATE", "WATER"});
   expect_texts("UNIT", "E-100", "FeedData", {"GAS"});
   expect_texts("UNIT", "E-100", "ProdData", {"WARM GAS"});
+}
+
+// The stabiliser answers its configuration, its stored profiles and, as the
+// opened sample is on the computed path, tray compositions rebuilt from its
+// trays: each liquid row sums to 1, and tray 1 (a total condenser) has no
+// vapour.
+TEST_F(SampleUnits, StabiliserAnswersItsTrays) {
+  expect_int("Colu", "T-100", "NumberOfTrays", kStabiliserTrays);
+  expect_int("Colu", "T-100", "CondenserType", 1);
+  expect_real("Colu", "T-100", "CondenserDuty", 26, -2.6e6);
+  const ColumnTrays t = stabiliser_trays(sample_components(), 3);
+  const RealAnswer temps = real("Colu", "TrayTemperatures", 1, "T-100", 20);
+  ASSERT_EQ(temps.n, kStabiliserTrays);
+  for (int k = 0; k < kStabiliserTrays; ++k)
+    EXPECT_NEAR(temps.v[static_cast<std::size_t>(k)], t.temp[static_cast<std::size_t>(k)], 1e-4);
+  const RealAnswer x = real("Colu", "TrayLiquidMoleFracs", 1, "T-100", 100);
+  const RealAnswer y = real("Colu", "TrayVaporMoleFracs", 1, "T-100", 100);
+  ASSERT_EQ(x.ierr, 0);
+  ASSERT_EQ(x.n, kStabiliserTrays * 7);
+  for (int tray = 0; tray < kStabiliserTrays; ++tray) {
+    double sx = 0.0, sy = 0.0;
+    for (int i = 0; i < 7; ++i) {
+      sx += x.v[static_cast<std::size_t>(tray * 7 + i)];
+      sy += y.v[static_cast<std::size_t>(tray * 7 + i)];
+    }
+    EXPECT_NEAR(sx, 1.0, 1e-6);
+    EXPECT_NEAR(sy, tray == 0 ? 0.0 : 1.0, 1e-6);
+  }
 }
 
 // The heater's product is a stream of the sample like the others.

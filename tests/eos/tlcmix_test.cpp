@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "cubic_harness.hpp"
@@ -437,6 +438,60 @@ TEST(MixingRules, TbmxPairQuantities) {
     EXPECT_NEAR(u2, (dup - dum) / (2 * ht), 1e-6 * std::fabs(u2)) << comp;
     EXPECT_NEAR(v2, (dvp - dvm) / (2 * ht), 1e-7 * v0 / (t * t)) << comp;
   }
+}
+
+// The pair terms of TLTBMX depend on T only and are kept between calls while
+// their inputs stay equal: a call that reuses them (same T, other x, lower
+// option) gives exactly what a call that makes them afresh gives, and a pair
+// coefficient changed in place (same storage) is seen at once.
+TEST(MixingRules, TbmxKeptPairTermsFollowTheirInputs) {
+  System s = make_system(Family::kPr, kTbmx, {kNitrogen, kMethane, kEthane, kButane});
+  const RVec x1 = {0.1, 0.4, 0.2, 0.3}, x2 = {0.25, 0.25, 0.3, 0.2};
+  auto fresh = [&](REAL t, const RVec& x, int iopt) {
+    s.mix(t + 7, x, iopt);  // another temperature: the kept terms are replaced
+    return s.mix(t, x, iopt);
+  };
+  for (int iopt = 1; iopt <= 4; ++iopt) {
+    SCOPED_TRACE(iopt);
+    const Mixture cold = fresh(300, x2, iopt);
+    s.mix(300, x1, 4);
+    expect_same(s.mix(300, x2, iopt), cold, 0, "same T, other x");
+  }
+  const Mixture before = fresh(300, x2, 4);
+  const int np = s.block().np();
+  REAL* alpha1 = &s.rsec[s.block().w_pairs() - 1 + 6 * np];
+  for (REAL* word : {alpha1, alpha1 + np + 2}) {  // alpha1 of pair 1, alpha2 of pair 3
+    *word += 0.5;
+    const Mixture seen = s.mix(300, x2, 4);
+    EXPECT_NE(seen.am, before.am);
+    expect_same(seen, fresh(300, x2, 4), 0, "coefficient changed in place");
+    *word -= 0.5;
+  }
+  expect_same(s.mix(300, x2, 4), before, 0, "restored");
+}
+
+// The signed cube root of the rule: within one unit in the last place of the
+// correctly rounded root (long double reference) from the smallest subnormal
+// to the largest double, exact on exact cubes, and 0, inf and NaN kept.
+TEST(MixingRules, TbmxCubeRootIsCorrectToOneUlp) {
+  std::mt19937_64 rng(20261213);
+  std::uniform_real_distribution<double> mant(1.0, 2.0);
+  std::uniform_int_distribution<int> expo(-1074, 1023);
+  for (int n = 0; n < 200000; ++n) {
+    const REAL z = std::ldexp(mant(rng), expo(rng)) * (n % 2 ? -1 : 1);
+    if (z == 0 || !std::isfinite(z)) continue;
+    const REAL ref = static_cast<REAL>(std::cbrt(static_cast<long double>(z)));
+    const REAL ulp = std::nextafter(std::fabs(ref), INFINITY) - std::fabs(ref);
+    ASSERT_LE(std::fabs(tb_cbrt(z) - ref), ulp) << z;
+  }
+  for (REAL r : {2.0, 3.0, 0.5, 7.0, 1024.0, 0x1p-300})
+    EXPECT_EQ(tb_cbrt(r * r * r), r) << r;
+  EXPECT_EQ(tb_cbrt(-27.0), -3.0);
+  EXPECT_EQ(tb_cbrt(0.0), 0.0);
+  EXPECT_EQ(tb_cbrt(INFINITY), INFINITY);
+  EXPECT_EQ(tb_cbrt(-INFINITY), -INFINITY);
+  EXPECT_TRUE(std::isnan(tb_cbrt(NAN)));
+  EXPECT_EQ(tb_cbrt(0x1p-1074), 0x1p-358);  // the smallest subnormal
 }
 
 }  // namespace

@@ -485,9 +485,9 @@ TEST_F(DefaultRoute, NearPureFeedSkipsTheFinalFlash) {
   for (int i = 1; i <= kNc; ++i) cm_setr(cs().vec(1, i), kVapour[static_cast<std::size_t>(i - 1)]);
 }
 
-// A stream spec needs the spec evaluator, which is not
-// part of this build: the flash fails with the note that the spec
-// cannot be evaluated and the outer iteration's failure note.
+// A stream spec whose number the database does not hold cannot be
+// evaluated: the flash fails with the note that the spec cannot be
+// evaluated and the outer iteration's failure note.
 TEST_F(DefaultRoute, StreamSpecificationCannotBeEvaluated) {
   at("TWOPH", kT2, kP2);
   const INTEGER n0 = g_msgbuf.nnote + g_msgbuf.nwarn + g_msgbuf.nerr;

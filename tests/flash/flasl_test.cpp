@@ -4,6 +4,7 @@
 // two solvers against each other on C1..C10.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "datamgr/cminit.hpp"
 #include "flash/flasl1.hpp"
 #include "flash/flasl2.hpp"
+#include "flash/flsngl.hpp"
 #include "flash/flwrk.hpp"
 #include "frtest.hpp"
+#include "phaseeq/kvwork.hpp"
 
 namespace tvx::frtest {
 namespace {
@@ -257,6 +260,56 @@ TEST_F(FracFlashTest, PressureRestarts) {
   const std::vector<REAL> expect = {10.0, 0.1, 1e-3, 1e-5, 1e-6};
   ASSERT_EQ(starts.size(), expect.size());
   for (std::size_t i = 0; i < expect.size(); ++i) EXPECT_NEAR(starts[i], expect[i], 1e-6 * expect[i]);
+}
+
+// Attempts failing both ways. A K-value stand-in without a root at V = 0.5:
+// K = s (1 + 0.05 i) (1000/P)^0.01 jumps from above 1 (s = 1) to below 1
+// (s = 0.5) at 1500 kPa, and from below to above 1 at 5 kPa. The attempt
+// from 1000 kPa swings about 1500 kPa until it fails above its start, the
+// restart at 10 kPa swings about 5 kPa and fails below its start: FLASL2
+// gives up then (1, with P given back) instead of making all six starts.
+struct TwoWays {
+  std::vector<REAL> p;
+};
+TwoWays g_two;
+void two_ways_k(INTEGER ncvl, INTEGER, const REAL*, const REAL*, REAL* kval, REAL, REAL pres, REAL& zv,
+                REAL& zl, INTEGER, INTEGER, INTEGER, INTEGER& istat, REAL&, INTEGER& ier) {
+  g_two.p.push_back(pres);
+  const Vec<REAL> dkdp = kv_vec(kvw::kDkdp), dkdt = kv_vec(kvw::kDkdt);
+  const REAL s = pres >= 100.0 ? (pres < 1500.0 ? 1.0 : 0.5) : (pres > 5.0 ? 0.5 : 1.0);
+  for (INTEGER i = 1; i <= ncvl; ++i) {
+    kval[i - 1] = s * (1.0 + 0.05 * static_cast<REAL>(i)) * std::pow(1000.0 / pres, 0.01);
+    dkdp(i) = -0.01 * kval[i - 1] / pres;
+    dkdt(i) = 0.0;
+  }
+  zv = 0.9;
+  zl = 0.1;
+  istat = 0;
+  ier = 0;
+}
+
+TEST_F(FracFlashTest, PressureAttemptsFailingBothWays) {
+  open_comps({eostest::kMethane, eostest::kNitrogen});
+  const FlashKvalueFn saved = g_flash_kvalues;
+  g_flash_kvalues = &two_ways_k;
+  g_two = TwoWays{};
+  testing::internal::CaptureStdout();
+  const Solve s = solve(Solver::kFlasl2, {0.5, 0.5}, 2, 0.5, 300.0, 1000.0, 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  g_flash_kvalues = saved;
+  EXPECT_EQ(s.iffail, ffr::kFailed);
+  EXPECT_EQ(s.p, 1000.0);
+  std::vector<REAL> starts;
+  const std::string key = "NEXT PRSTAR=";
+  for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
+    starts.push_back(std::stod(out.substr(at + key.size(), 16)));
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_NEAR(starts[0], 10.0, 1e-9);
+  // The first attempt climbed above its start, the second fell below 10 kPa.
+  const auto restart = std::find(g_two.p.begin(), g_two.p.end(), 10.0);
+  ASSERT_NE(restart, g_two.p.end());
+  EXPECT_GT(*std::max_element(g_two.p.begin(), restart), 1000.0);
+  EXPECT_LT(*std::min_element(restart, g_two.p.end()), 10.0);
 }
 
 // A K-value method whose evaluation fails (a company package class, not

@@ -13,6 +13,7 @@
 #include "flash/flasl2.hpp"
 #include "tests/flash3/fwtest.hpp"
 #include "tools/lib/tvxcorr.hpp"
+#include "tools/lib/tvxsample.hpp"
 
 namespace tvx::frtest {
 
@@ -67,18 +68,7 @@ class FracFiles : public fwtest::FlashFiles {
   // 801, Perry's 8th ed., Table 2-156).
   void open_with_enthalpy(const std::vector<Component>& comps) {
     open_comps(comps, 0, th::kRouteEos, [&](DatabaseSpec& spec) {
-      BuildCorrSet cp{xpt::kIdealGasH, 1, {}};
-      for (std::size_t i = 0; i < comps.size(); ++i) {
-        CorrEntry e;
-        e.comp = static_cast<INTEGER>(i + 1);
-        e.form = 17;  // Aly-Lee
-        e.c = {0.0, 33298.0, 79933.0, 2086.9, 41602.0, 991.96};
-        e.factor = 1e-3;
-        e.tmin = 100.0;
-        e.tmax = 1500.0;
-        cp.entries.push_back(e);
-      }
-      spec.correlations = {cp};
+      spec.correlations = {methane_heat_capacities(static_cast<int>(comps.size()))};
       for (int slot : {th::kSlotHL, th::kSlotHV}) {
         spec.method_sets[0].code[slot] = 101;
         spec.method_sets[0].dir[slot] = 1;

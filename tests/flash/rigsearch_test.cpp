@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
+#include "flash3/flashw.hpp"
 #include "flash/flashg.hpp"
 #include "flash/flashk.hpp"
 #include "flash/flashr.hpp"
@@ -18,6 +20,7 @@
 #include "flash/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "frtest.hpp"
+#include "thermo/thblk.hpp"
 #include "runtime/spline.hpp"
 
 namespace tvx::frtest {
@@ -33,6 +36,19 @@ struct Synth {
   std::vector<bool> bad;
   REAL zlast = -1;                     // last component's feed fraction at the last flash
   INTEGER msg = -1;                    // the flash message flag during the last flash
+  // Water: the free-water fraction the flash reports, and the dissolved-water
+  // fraction XWD it leaves (negative: untouched); inside the band XWD is what
+  // the dew-point split's liquid holds, x(water) = z(water)/K(water), so that
+  // liquid is water-saturated.
+  REAL free_water = 0;
+  REAL xwd = -1;
+  REAL sat_lo = 1e30, sat_hi = -1e30;
+  // Or XWD = x(water) exp(slope (T - ts)): the liquid is under-saturated below
+  // ts (free water would form) and over-saturated above it.
+  REAL ts = 0, slope = 0;
+  INTEGER water = 0;
+  std::vector<bool> saturated;
+  std::vector<std::array<REAL, 4>> out;  // each flash's vapour, HC liquid, free water, total liquid
 };
 Synth g_syn;
 
@@ -61,7 +77,16 @@ void synth_flash(IsoFlash& a) {
   if (bad) teta = 1.0;
   *a.fvapor = teta;
   *a.fliqhc = *a.ftotlq = 1.0 - teta;
-  *a.fwater = 0.0;
+  *a.fwater = g_syn.free_water;
+  g_syn.out.push_back({*a.fvapor, *a.fliqhc, *a.fwater, *a.ftotlq});
+  const bool sat = v >= g_syn.sat_lo && v <= g_syn.sat_hi;
+  g_syn.saturated.push_back(sat);
+  if (g_syn.water > 0) {
+    const INTEGER w = g_syn.water;
+    const REAL xw = a.z[w - 1] / a.k[w - 1];
+    g_ths.xwd = sat ? xw : g_syn.slope > 0 ? xw * std::exp(g_syn.slope * (v - g_syn.ts)) : g_syn.xwd;
+    g_ths.ywd = 0.0;
+  }
   *a.zv = bad ? 0.33 : 0.9;
   *a.zl = bad ? 0.30 : 0.1;
   *a.iffail = 0;
@@ -91,6 +116,8 @@ class RigorousSearch : public FracFiles {
     REAL t = 0, p = 0, gflsh = 0;
     bool searched = false;
     RVec z;  // the feed as FLASHR left it
+    REAL fv = 0, fl = 0, fw = 0, tl = 0;  // the split FLASHR left
+    RVec k;
   };
   // FLASHR at the fixed vapour fraction v (total liquid fraction 1 - v).
   Run flashr(const RVec& z0, INTEGER itpfix, REAL v, REAL t, REAL p, INTEGER khund = 0, INTEGER pass = 1) {
@@ -145,7 +172,7 @@ class RigorousSearch : public FracFiles {
     FLASHR(r);
     g_gdp.w(fdbg::kPass) = 0;
     EXPECT_EQ(r.searched, pass == 1 || r.searched);
-    return {r.iffail, tt, pp, g.gflsh, r.searched, z};
+    return {r.iffail, tt, pp, g.gflsh, r.searched, z, fv, fl, fw, g.ftotlq, kk};
   }
 
   // Root of the Wilson Rachford-Rice sum at fraction v by bisection on T.
@@ -250,6 +277,138 @@ TEST_F(RigorousSearch, WaterStartEstimateIsCapped) {
   flashr(z, 2, 1.0, 350.0, 1000.0, 2);
   ASSERT_FALSE(g_syn.seen.empty());
   EXPECT_NEAR(g_syn.seen.front(), 41.68 / 0.1, 0.02 * 416.8);  // steam tables: 41.68 kPa at 350 K
+}
+
+const Component kWaterComp{"water", 647.1, 22064.0, 0.344};
+const std::vector<Component> kGasWater = {eostest::kMethane, eostest::kPropane, kWaterComp};
+const RVec kZw = {0.6, 0.35, 0.05};
+
+// Code 2: the fixed split has no free water (the liquid dissolves all of it,
+// XWD 0.5) while the flashes report some: at the second good point, where
+// the residual changes sign, the search ends without a solution inside its
+// water handling. Without the flashed free water the same search is solved.
+TEST_F(RigorousSearch, FreeWaterOnlyInTheFlashGivesCodeTwo) {
+  open_comps(kGasWater, 3, th::kRouteEos + th::kDecantDigit);
+  const REAL root = wilson_t(kZw, 0.5, 2000.0);
+  struct Row {
+    REAL free_water;
+    INTEGER iffail;
+  };
+  for (const Row& c : {Row{0.0, frr::kSolved}, Row{0.01, frr::kWaterFailed}}) {
+    SCOPED_TRACE(c.free_water);
+    g_syn = Synth{};
+    g_syn.water = 3;
+    g_syn.xwd = 0.5;
+    g_syn.free_water = c.free_water;
+    const Run r = flashr(kZw, 1, 0.5, root + 20.0, 2000.0);
+    EXPECT_EQ(r.iffail, c.iffail);
+    if (c.iffail == frr::kSolved) {
+      EXPECT_NEAR(r.t, root, 0.05);
+    }
+    // Ended at the first pair of good points of opposite sign.
+    if (c.iffail == frr::kWaterFailed) {
+      EXPECT_LT(g_syn.seen.size(), 10u);
+    }
+  }
+  g_ths.xwd = g_ths.ywd = 0.0;
+}
+
+// Water saturation: a dew point whose liquid is water-saturated over a band
+// of temperatures (XWD equal to the split's x(water) there). The search,
+// coming down from above the band, ends at the first saturated point whose
+// total liquid fraction has not changed since the flash before (both all
+// vapour): there, not at the dew point of the hydrocarbons.
+TEST_F(RigorousSearch, WaterSaturatedPointEndsTheSearch) {
+  open_comps(kGasWater, 3, th::kRouteEos + th::kDecantDigit);
+  const REAL root = wilson_t(kZw, 1.0, 2000.0);
+  g_syn = Synth{};
+  g_syn.water = 3;
+  g_syn.xwd = 0.9;  // outside the band: far from saturated, no free water
+  g_syn.sat_lo = root + 2.0;
+  g_syn.sat_hi = root + 30.0;
+  const Run r = flashr(kZw, 1, 1.0, root + 40.0, 2000.0);
+  EXPECT_EQ(r.iffail, frr::kSolved);
+  ASSERT_FALSE(g_syn.saturated.empty());
+  EXPECT_TRUE(g_syn.saturated.back());
+  EXPECT_GE(r.t, root + 2.0);
+  EXPECT_LE(r.t, root + 30.0);
+  // Without the band the same search finds the dew point.
+  g_syn = Synth{};
+  g_syn.water = 3;
+  g_syn.xwd = 0.9;
+  const Run d = flashr(kZw, 1, 1.0, root + 40.0, 2000.0);
+  EXPECT_EQ(d.iffail, frr::kSolved);
+  EXPECT_NEAR(d.t, root, 0.05);
+  g_ths.xwd = g_ths.ywd = 0.0;
+}
+
+// Water-solution mode: the dew point of the hydrocarbons lies below the
+// temperature ts at which the liquid would be just water-saturated; the
+// search, solved there, restarts on the water residual -(x(water) - XWD)
+// and ends at ts, where the water is just dissolved. (The restart steps from
+// the dew point by the last, small step of the search, at most 51 times: ts
+// lies close above it, as the water-solution point of a real dew point does.)
+TEST_F(RigorousSearch, WaterSolutionModeEndsWhereTheWaterJustDissolves) {
+  open_comps(kGasWater, 3, th::kRouteEos + th::kDecantDigit);
+  const REAL root = wilson_t(kZw, 1.0, 2000.0);
+  g_syn = Synth{};
+  g_syn.water = 3;
+  g_syn.ts = root + 1.3;
+  g_syn.slope = 0.05;
+  const Run r = flashr(kZw, 1, 1.0, root + 40.0, 2000.0);
+  EXPECT_EQ(r.iffail, frr::kSolved);
+  // |x(water) - XWD| / XWD below 2e-5 at the end: within 2e-5 / slope of ts.
+  EXPECT_NEAR(r.t, g_syn.ts, 2e-5 / g_syn.slope);
+  // The search met the dew point of the hydrocarbons on the way.
+  EXPECT_TRUE(std::any_of(g_syn.seen.begin(), g_syn.seen.end(),
+                          [&](REAL t) { return std::fabs(t - root) < 0.05; }));
+  // With ts below the dew point the liquid at the dew point holds its water:
+  // the dew point is the answer.
+  g_syn = Synth{};
+  g_syn.water = 3;
+  g_syn.ts = root - 10.0;
+  g_syn.slope = 0.05;
+  const Run d = flashr(kZw, 1, 1.0, root + 40.0, 2000.0);
+  EXPECT_EQ(d.iffail, frr::kSolved);
+  EXPECT_NEAR(d.t, root, 0.05);
+  g_ths.xwd = g_ths.ywd = 0.0;
+}
+
+// Exit re-split: with water in the feed (a trace) and the total liquid
+// fraction fixed, a search whose flash before the last differs from the
+// fixed split by at most 0.1 % in vapour fraction leaves the
+// split FLASHW gives at the fractions of the flash before the last (as a
+// plain flash, the search's own mode) with the residual of the search;
+// without water the split at the fixed fraction stands.
+TEST_F(RigorousSearch, ExitSplitAtTheKeptFractions) {
+  open_comps(kGasWater, 3, th::kRouteEos + th::kDecantDigit);
+  g_ths.xwd = g_ths.ywd = 0.0;
+  const RVec dry = {0.6, 0.4, 0.0}, trace = {0.6, 0.4 - 1e-4, 1e-4};
+  for (const RVec& z : {trace, dry}) {
+    const bool wet = z[2] > 0;
+    SCOPED_TRACE(wet);
+    const REAL root = wilson_t(z, 0.5, 2000.0);
+    g_syn = Synth{};
+    const Run r = flashr(z, 1, 0.5, root + 20.0, 2000.0);
+    ASSERT_EQ(r.iffail, frr::kSolved);
+    ASSERT_GE(g_syn.out.size(), 2u);
+    EXPECT_LE(std::fabs(r.gflsh), 1e-5);
+    if (!wet) {
+      EXPECT_EQ(r.fv, 0.5);
+      EXPECT_EQ(r.tl, 0.5);
+      continue;
+    }
+    const std::array<REAL, 4>& kept = g_syn.out[g_syn.out.size() - 2];
+    ASSERT_LE(std::fabs(kept[0] - 0.5), 0.001 * 0.5);
+    REAL tl = kept[3], hc = kept[1], fw = kept[2], fv = kept[0], gf = 0;
+    RVec zz = z, x(3), y(3);
+    FLASHW(3, 3, 0, z[2], tl, hc, fw, fv, gf, zz.data(), x.data(), y.data(), r.k.data());
+    EXPECT_EQ(r.fv, fv);
+    EXPECT_EQ(r.fl, hc);
+    EXPECT_EQ(r.fw, fw);
+    EXPECT_EQ(r.tl, tl);
+    EXPECT_NE(r.fv, 0.5);  // not the split at the fixed fraction
+  }
 }
 
 // The decision ladder: a pure feed beyond its critical temperature (FLASL2

@@ -20,32 +20,12 @@
 #include "petro/spe400.hpp"
 #include "petro/std86a.hpp"
 #include "petro/stmtbp.hpp"
+#include "petrodb.hpp"
 #include "tests/thermo/builtdb.hpp"
 #include "tools/lib/tvxpetro.hpp"
 
 namespace tvx {
 namespace {
-
-DatabaseSpec petro_spec(const std::string& support) { return petroleum_sample(support); }
-
-class CurveDb : public BuiltDatabase<&petro_spec> {
- protected:
-  void SetUp() override {
-    use(1);
-    saved_ = g_prob;
-  }
-  void TearDown() override { g_prob = saved_; }
-  static const BuildComponent& comp(int i) { return petroleum_components()[static_cast<std::size_t>(i - 1)]; }
-  // Whole-stream composition of a stored stream.
-  static std::vector<REAL> composition(const char* id) {
-    SRSETT(ISRNO(id));
-    const CurStream& s = g_head.cur(sr::kView);
-    std::vector<REAL> z;
-    for (INTEGER i = 1; i <= g_co.nc1(); ++i) z.push_back(cm_getr(s.vec(1, static_cast<int>(i))));
-    return z;
-  }
-  ProblemBlock saved_;
-};
 
 // API Technical Data Book procedure 3A3.1 (Daubert), ASTM D2887 to TBP,
 // coefficients as tabulated in Riazi, ASTM MNL50 (2005), Table 3.5, degrees

@@ -28,9 +28,10 @@ class KvSample : public KvFiles {
     s.method_sets[0].option[th::kSlotK] = option_;
     if (code_ != 0) s.method_sets[0].code[th::kSlotK] = code_;
     open_spec(s, "sample");
-    const BuildStream& feed = s.streams[0];
-    y_ = feed.y;
-    x_ = feed.x;
+    // The separator's gas and condensate as the phases (FEED's stored
+    // phases are its own flash's, with a water-rich liquid).
+    y_ = s.streams[1].z;
+    x_ = s.streams[2].z;
   }
   // Water-free copy of a composition (water is component 7).
   static RVec dry(RVec x) {
@@ -46,9 +47,10 @@ class KvSample : public KvFiles {
   static constexpr REAL kT = 303.15, kP = 6000.0;
 };
 
-// FEED at 303.15 K and 6000 kPa: KXFLAG 0 gives clamped Wilson K-values,
-// KXFLAG 1 the Peng-Robinson K-values of the water-free phases (the vapour
-// at the water-free pressure); water's K-value is KWATER's both times.
+// The separator's phases at FEED's 303.15 K and 6000 kPa: KXFLAG 0 gives
+// clamped Wilson K-values, KXFLAG 1 the Peng-Robinson K-values of the
+// water-free phases (the vapour at the water-free pressure); water's K-value
+// is KWATER's both times.
 TEST_F(KvSample, FeedAgainstClosedForms) {
   ASSERT_EQ(g_head.water, 7);
   const std::vector<Component> c = sample_comps();

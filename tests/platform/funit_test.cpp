@@ -345,41 +345,55 @@ TEST_F(Funit, ThreeDirectUnitsInterleaved) {
 }
 
 // Records read are kept for later reads: a seeded random mix of partial and
-// whole writes and reads over more records than are kept, on a file that
-// starts ending inside a record, reads what a model of the file holds, and
-// the file holds it after the close.
+// whole writes and reads, on a file that starts ending inside a record, reads
+// what a model of the file holds, and the file holds it after the close.
+// Small records: the whole file is one read-ahead block. Large records: a
+// block holds eight, the file grows from 3 records to 200, past the records
+// kept (67), so blocks are read backwards and forwards, records share a
+// way with others and the block that would wrap round the last way starts
+// at the record itself.
 TEST_F(Funit, ReadsAfterWritesFollowAModelOfTheFile) {
-  constexpr int kRecl = 16, kRecs = 20;
-  std::string model = "0123456789abcdefXYZ";  // ends inside record 2
-  put("m", model);
-  ASSERT_EQ(funit_open(52, path("m"), direct(FuStatus::Old, FuAction::ReadWrite, kRecl)), kFuOk);
-  std::uint32_t seed = 77u;
-  auto next = [&seed](std::uint32_t n) { return ((seed = seed * 1664525u + 1013904223u) >> 8) % n; };
-  char buf[kRecl];
-  for (int step = 0; step < 4000; ++step) {
-    const long rec = 1 + next(kRecs);
-    const int n = static_cast<int>(next(kRecl + 1));
-    const std::size_t off = static_cast<std::size_t>(rec - 1) * kRecl;
-    if (next(4) == 0) {
-      for (int k = 0; k < n; ++k) buf[k] = static_cast<char>('A' + next(26));
-      ASSERT_EQ(funit_write_rec(52, rec, buf, n), kFuOk);
-      // A gap before the record reads as zeros; the record keeps the bytes
-      // the file held after the new ones and is completed with zeros.
-      if (model.size() < off + n) model.resize(off + n, '\0');
-      model.replace(off, static_cast<std::size_t>(n), buf, static_cast<std::size_t>(n));
-      if (model.size() < off + kRecl) model.resize(off + kRecl, '\0');
-    } else {
-      const int rc = funit_read_rec(52, rec, buf, n);
-      if (off + n > model.size()) {
-        ASSERT_EQ(rc, kFuPastEnd) << step;
+  struct Case {
+    int recl;
+    int recs;
+    int steps;
+  };
+  for (const Case c : {Case{16, 20, 4000}, Case{8192, 200, 1500}}) {
+    SCOPED_TRACE(c.recl);
+    const std::size_t recl = static_cast<std::size_t>(c.recl);
+    std::string model = std::string(2 * recl, 'a') + "XYZ";  // ends inside record 3
+    for (std::size_t k = 0; k < model.size(); ++k) model[k] = static_cast<char>('a' + k % 23);
+    put("m", model);
+    ASSERT_EQ(funit_open(52, path("m"), direct(FuStatus::Old, FuAction::ReadWrite, c.recl)), kFuOk);
+    std::uint32_t seed = 77u;
+    auto next = [&seed](std::uint32_t n) { return ((seed = seed * 1664525u + 1013904223u) >> 8) % n; };
+    std::vector<char> buf(recl);
+    for (int step = 0; step < c.steps; ++step) {
+      const long rec = 1 + next(static_cast<std::uint32_t>(c.recs));
+      const int n = static_cast<int>(next(static_cast<std::uint32_t>(c.recl) + 1));
+      const std::size_t off = static_cast<std::size_t>(rec - 1) * recl;
+      if (next(4) == 0) {
+        for (int k = 0; k < n; ++k) buf[k] = static_cast<char>('A' + next(26));
+        ASSERT_EQ(funit_write_rec(52, rec, buf.data(), n), kFuOk);
+        // A gap before the record reads as zeros; the record keeps the bytes
+        // the file held after the new ones and is completed with zeros.
+        if (model.size() < off + n) model.resize(off + n, '\0');
+        model.replace(off, static_cast<std::size_t>(n), buf.data(), static_cast<std::size_t>(n));
+        if (model.size() < off + recl) model.resize(off + recl, '\0');
       } else {
-        ASSERT_EQ(rc, kFuOk) << step;
-        ASSERT_EQ(std::string(buf, n), model.substr(off, n)) << "step " << step << " record " << rec;
+        const int rc = funit_read_rec(52, rec, buf.data(), n);
+        if (off + n > model.size()) {
+          ASSERT_EQ(rc, kFuPastEnd) << step;
+        } else {
+          ASSERT_EQ(rc, kFuOk) << step;
+          ASSERT_EQ(std::string(buf.data(), n), model.substr(off, n))
+              << "step " << step << " record " << rec;
+        }
       }
     }
+    ASSERT_EQ(funit_close(52), kFuOk);
+    EXPECT_EQ(get("m"), model);
   }
-  ASSERT_EQ(funit_close(52), kFuOk);
-  EXPECT_EQ(get("m"), model);
 }
 
 }  // namespace

@@ -214,18 +214,18 @@ TEST_F(MethodSets, SwitchingSetsReleasesTheRefineryCaches) {
   store_rows();
   load();
   make_current(1);
-  RefineryCache& rc = g_sprc;
-  rc.table[0] = ICMGTI(10, 0);
-  rc.special60 = ICMGTI(60, 0);
-  rc.work[1] = ICMGTR(10, 0);
-  rc.table_flag[0] = 1;
+  g_sprp.set[0].core = ICMGTI(10, 0);
+  g_sprt.generic[4].core = ICMGTI(12, 0);
+  g_sprt.user[2].core = ICMGTI(12, 0);
+  g_sprh.work[1] = ICMGTR(10, 0);
   make_current(1);  // same set: kept
-  EXPECT_NE(rc.table[0], kUnassigned);
+  EXPECT_TRUE(g_sprp.set[0].loaded());
+  EXPECT_TRUE(g_sprt.generic[4].loaded());
   make_current(2);
-  EXPECT_EQ(rc.table[0], kUnassigned);
-  EXPECT_EQ(rc.special60, kUnassigned);
-  EXPECT_EQ(rc.work[1], kUnassigned);
-  EXPECT_EQ(rc.table_flag[0], 0);
+  EXPECT_FALSE(g_sprp.set[0].loaded());
+  EXPECT_FALSE(g_sprt.generic[4].loaded());
+  EXPECT_FALSE(g_sprt.user[2].loaded());
+  EXPECT_EQ(g_sprh.work[1], kUnassigned);
 }
 
 TEST_F(MethodSets, ComponentDataBlockReplacesTheDescriptorPositionsItHolds) {

@@ -352,6 +352,7 @@ void build_case(const DatabaseSpec& s) {
   for (const BuildStream& b : s.streams) build_stream(b, nc);
   for (const UnitDef& u : s.units) unit_add(u);
   for (const ColumnDef& col : s.columns) column_add(col);
+  build_specs(s.specs, s.cs_items, s.reaction_sets, nc);
   c.case_name.assign(s.save_case ? Str(s.case_name) : Str(" "));
 }
 

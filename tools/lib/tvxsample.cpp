@@ -3,10 +3,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 
 #include "eos/tlalfa.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/xpcalc.hpp"
+#include "tools/lib/tvxcolumn.hpp"
+#include "tools/lib/tvxflashed.hpp"
 
 namespace tvx {
 
@@ -187,6 +191,25 @@ std::string numbered(const char* prefix, int k) {
   return buf;
 }
 
+// FEED's phase split, enthalpy and phase compositions as the library's own
+// flash gives them at its temperature and pressure, so that the stored
+// stream and VFLASH agree; made once per support file.
+void flash_sample_feed(DatabaseSpec& s, const std::string& support) {
+  static std::map<std::string, std::vector<FlashedStream>> made;
+  const std::vector<std::string> ids = {"FEED"};
+  auto it = made.find(support);
+  if (it == made.end()) {
+    std::vector<FlashedStream> f;
+    std::string err;
+    if (!flash_streams(s, ids, f, err)) {
+      std::fprintf(stderr, "sample_gas_plant: %s\n", err.c_str());
+      std::abort();
+    }
+    it = made.emplace(support, f).first;
+  }
+  apply_flashed(s, ids, it->second);
+}
+
 }  // namespace
 
 SampleExchanger sample_heater() {
@@ -301,7 +324,8 @@ DatabaseSpec sample_gas_plant(const std::string& support) {
   std::vector<REAL> pure = water;
   pure[kWater - 1] = 1.0;
   const std::vector<REAL> y = gas_fractions();
-  // Feed: 98.5 % vapour, the rest condensate and free water.
+  // Feed: its phase split as the separator balance gives it, replaced by
+  // the library's own flash below.
   s.streams = {
       {"FEED", "RAW GAS FROM THE GATHERING SYSTEM", 2, 1, kFeedTemp, kFeedPres, kFeedRate, kUndefReal,
        kGasRate / kFeedRate, kLiquidRate / kFeedRate, kWaterRate / kFeedRate, kFeed, y, kCondensate},
@@ -317,6 +341,10 @@ DatabaseSpec sample_gas_plant(const std::string& support) {
                        kGasRate, kUndefReal, 1.0, 0.0, 0.0, y, y, {}});
   // The separator and the heater with their solved results.
   s.units = {separator(), gas_heater()};
+
+  flash_sample_feed(s, support);
+  // The condensate stabiliser T-100 and its solved trays (tvxcolumn.hpp).
+  s.units.push_back(stabiliser_unit(s.components, kCondensateStream));
 
   s.text32 = "GAS PLANT INLET SEPARATION";
   s.text80 = "SAMPLE DATABASE WRITTEN BY THE DATABASE BUILDER";
@@ -398,6 +426,13 @@ DatabaseSpec sized_gas_plant(const std::string& support, int ncomp, int nstrm, i
 // Poling, Prausnitz and O'Connell, The Properties of Gases and Liquids, 5th
 // ed., Appendix A (n-hexane's acentric factor 0.301 as the equation-of-state
 // tests use it).
+BuildCorrSet methane_heat_capacities(int n) {
+  BuildCorrSet cp{xpt::kIdealGasH, 1, {}};
+  for (INTEGER i = 1; i <= n; ++i) cp.entries.push_back(ideal_gas(kMethane));
+  for (INTEGER i = 1; i <= n; ++i) cp.entries[static_cast<std::size_t>(i - 1)].comp = i;
+  return cp;
+}
+
 const std::vector<BuildComponent>& alkane_components() {
   auto comp = [](const char* id, INTEGER lib, REAL mw, REAL tb, REAL tc, REAL pc, REAL vc, REAL zc,
                  REAL om) {

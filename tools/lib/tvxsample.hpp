@@ -1,7 +1,8 @@
 // The sample database: a small gas-processing case (a raw natural gas split
 // by an inlet separator into gas, condensate and free water), described for
-// the database builder, its separator V-100 and gas heater E-100 with data
-// records holding their solved results. `make demo` opens it.
+// the database builder, its separator V-100, gas heater E-100 and condensate
+// stabiliser T-100 with data records holding their solved results. `make
+// demo` opens it.
 #pragma once
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ DatabaseSpec sample_gas_plant(const std::string& support);
 // Peng-Robinson method set "PR10" (kij 0, no water, no enthalpy
 // correlations), with the equimolar stream "FEED" at 300 K, 100 kPa.
 const std::vector<BuildComponent>& alkane_components();
+
+// Ideal-gas enthalpies of n components that all take methane's Aly-Lee heat
+// capacity, for flashes through FLASH that evaluate the stream's enthalpy.
+BuildCorrSet methane_heat_capacities(int n);
 DatabaseSpec alkane_sample(const std::string& support);
 
 // The solved results the sample stores for its gas heater E-100 (class "Hx",

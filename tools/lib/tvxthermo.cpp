@@ -58,6 +58,7 @@ ThPtr th_store_record(const ThSetSpec& s) {
   INTEGER len = 0, core = kUnassigned, e = 0;
   ThPtr p = th_no_block();
   if (!th_lay_out(s, len, core)) return p;
+  write_refinery_sets(s.refinery, len, core);
   STHPTR(2, len, core, p.data(), e);
   CMFREI(core);
   return p;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ftypes.hpp"
+#include "tools/lib/tvxrefprop.hpp"
 
 namespace tvx {
 
@@ -29,6 +30,7 @@ struct ThSetSpec {
   std::map<int, ThPtr> block;         // directory entry -> method data block
   std::map<int, INTEGER> int_off, real_off;  // slot -> work offsets
   ThPtr comp = th_no_block();         // component data block
+  RefinerySets refinery;              // refinery property sets 1 and 2
 };
 
 // Stores a method data block of one integer and one real sector.

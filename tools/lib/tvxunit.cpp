@@ -201,17 +201,18 @@ INTEGER UnitParts::int_value(INTEGER d, INTEGER w) const {
 
 namespace {
 
-// Offset, from the record's start, of integer sector j as the record would
-// be laid out.
-INTEGER int_sector_offset(const UnitRecord& r, int j) {
+// Offset, from the record's start, of sector j of a kind as the record
+// would be laid out.
+INTEGER sector_offset(const UnitRecord& r, int kind, int j) {
   INTEGER ierr = 0;
   {
     const RecordLists lists(r);
     SBMLTF(1, ierr, lists.l);
   }
   if (ierr != 0) throw std::invalid_argument("the record cannot be laid out");
-  return g_sb.offset(sb::kInt, j);
+  return g_sb.offset(kind, j);
 }
+INTEGER int_sector_offset(const UnitRecord& r, int j) { return sector_offset(r, sb::kInt, j); }
 
 }  // namespace
 
@@ -238,16 +239,22 @@ UnitRecord unit_with_parts(UnitRecord r, const UnitParts& p) {
 
 UnitRecord unit_with_located_parts(UnitRecord r, const UnitParts& p) {
   if (!r.sizing.empty()) throw std::invalid_argument("the record has sizing values of its own");
-  if (p.part.empty()) return r;
+  if (p.part.empty() && p.real_sector.empty()) return r;
   INTEGER last_near = 0, first_far = 0, last_far = 0;
-  for (const auto& [d, v] : p.part) {
+  auto note = [&](INTEGER d) {
     if (d < kUnitPartFirstWord) throw std::invalid_argument("a part's record word lies in the header");
     if (d <= kUnitPartLastWord) {
-      last_near = d;
+      last_near = std::max(last_near, d);
     } else {
-      if (first_far == 0) first_far = d;
-      last_far = d;
+      first_far = first_far == 0 ? d : std::min(first_far, d);
+      last_far = std::max(last_far, d);
     }
+  };
+  for (const auto& e : p.part) note(e.first);
+  for (const auto& [d, j] : p.real_sector) {
+    note(d);
+    if (r.reals.find(j) == r.reals.end() || r.reals.at(j).empty())
+      throw std::invalid_argument("a record word locates a real sector the record lacks");
   }
   if (last_near > 0) r.sizing.assign(static_cast<std::size_t>(last_near - kUnitPartFirstWord + 1), 0);
   const int locator = r.ints.empty() ? 1 : r.ints.rbegin()->first + 1;
@@ -259,21 +266,24 @@ UnitRecord unit_with_located_parts(UnitRecord r, const UnitParts& p) {
     start.push_back(static_cast<INTEGER>(words.size()));
     words.insert(words.end(), v.begin(), v.end());
   }
+  if (words.empty()) words.assign(1, 0);
   // The locator sector covers the far record words.
   const INTEGER lbase = int_sector_offset(r, locator);
   if (first_far > 0) {
     if (first_far <= lbase) throw std::invalid_argument("a far record word lies before the locator");
     r.ints[locator].assign(static_cast<std::size_t>(last_far - lbase), 0);
   }
-  const INTEGER base = int_sector_offset(r, sector);
-  std::size_t k = 0;
-  for (const auto& [d, v] : p.part) {
-    const INTEGER off = base + start[k++];
+  auto locate = [&](INTEGER d, INTEGER off) {
     if (d <= kUnitPartLastWord)
       r.sizing[static_cast<std::size_t>(d - kUnitPartFirstWord)] = off;
     else
       r.ints[locator][static_cast<std::size_t>(d - lbase - 1)] = off;
-  }
+  };
+  const INTEGER base = int_sector_offset(r, sector);
+  std::size_t k = 0;
+  for (const auto& e : p.part) locate(e.first, base + start[k++]);
+  // Real sectors lie after every integer sector: their offsets are final.
+  for (const auto& [d, j] : p.real_sector) locate(d, sector_offset(r, sb::kReal, j));
   return r;
 }
 
@@ -484,16 +494,29 @@ ColumnUnits column_add(const ColumnDef& c) {
 UnitRecord column_data_record(const ColumnData& c) {
   constexpr int kFeedSys = 11, kProductSys = 12;
   UnitParts p;
+  UnitRecord r = unit_data_record();
   for (const auto& [e, v] : c.section) p.int_at(kColumnSectionWord, e) = v;
   for (const auto& [d, v] : c.ints)
     for (std::size_t k = 0; k < v.size(); ++k) p.int_at(d, static_cast<INTEGER>(k + 1)) = v[k];
-  for (const auto& [d, v] : c.reals)
+  for (const auto& [d, v] : c.reals) {
+    const INTEGER j = d - kColumnResultBase;
+    if (j >= kColumnFirstResult && j <= kColumnLastResult && !v.empty()) {
+      r.reals[static_cast<int>(j)] = v;
+      p.real_sector[d] = static_cast<int>(j);
+      continue;
+    }
     for (std::size_t k = 0; k < v.size(); ++k) p.set_real_at(d, static_cast<INTEGER>(k + 1), v[k]);
-  UnitRecord r = unit_data_record();
+  }
+  for (const auto& [j, v] : c.int_sectors) r.ints[j] = v;
+  r.dps.assign(static_cast<std::size_t>(std::max(c.dp_entries, 1)), unit_no_block());
   const auto np = static_cast<INTEGER>(c.product_codes.size());
   for (INTEGER k = 1; k <= np; ++k)
     r.sys_word(kProductSys, k) = c.product_codes[static_cast<std::size_t>(k - 1)];
-  for (INTEGER k = 1; k <= c.feeds; ++k) r.sys_word(kFeedSys, k) = 1;
+  if (c.feed_list.empty()) {
+    for (INTEGER k = 1; k <= c.feeds; ++k) r.sys_word(kFeedSys, k) = 1;
+  } else {
+    r.sys[kFeedSys] = c.feed_list;
+  }
   unit_set_dims(r, kFeedSys, c.feeds, 1);
   unit_set_dims(r, kProductSys, np, 1);
   return unit_with_located_parts(r, p);

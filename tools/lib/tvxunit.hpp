@@ -59,6 +59,10 @@ UnitPtr unit_store(const UnitRecord& r);
 // occupies record words offset + 2w - 1 and offset + 2w.
 struct UnitParts {
   std::map<INTEGER, std::vector<INTEGER>> part;  // record word d -> the part's words
+  // Record words that locate a real sector of the record instead of a part:
+  // record word d -> real sector j (real w of the sector is record words
+  // offset + 2w - 1 and offset + 2w). unit_with_located_parts only.
+  std::map<INTEGER, int> real_sector = {};
 
   INTEGER& int_at(INTEGER d, INTEGER w);
   void set_real_at(INTEGER d, INTEGER w, REAL v);
@@ -81,8 +85,10 @@ UnitRecord unit_with_parts(UnitRecord r, const UnitParts& p);
 // As unit_with_parts, for words d past the sizing values too: those words
 // lie in a locator integer sector appended after the record's last (its
 // word w is record word offset + w), which grows to cover the highest d;
-// the parts follow in the sector after it. Throws std::invalid_argument
-// when a word d lies before the locator sector.
+// the parts follow in the sector after it; the words of p.real_sector get
+// the offsets of their real sectors. Throws std::invalid_argument when a
+// word d lies before the locator sector or names a real sector the record
+// lacks.
 UnitRecord unit_with_located_parts(UnitRecord r, const UnitParts& p);
 
 // The slot record a unit gets when its definition gives none: disk-pointer
@@ -134,14 +140,28 @@ UnitRecord unit_data_record(const std::vector<INTEGER>& connections = {});
 // extractor liquids 880 and 881, pump-around rates 961, heat losses 970),
 // the feed count in system sector 11 and the product codes in system sector
 // 12, with their dimensions in section 4.
+//
+// The reals of record words 859 .. 874 are the column results: real sector
+// d - 852 of the record, which record word d locates. Integer sectors of
+// int_sectors are stored as given (word 4 of sector 1 the tray count of the
+// tray loaders, sector 16 the method set of each tray); feed_list, when
+// given, is system sector 11 (its first entry's stream number the template
+// stream of the tray streams); the first disk-pointer sector has
+// dp_entries entries (the last one names the stored property block).
 struct ColumnData {
   std::map<INTEGER, INTEGER> section;
   std::map<INTEGER, std::vector<INTEGER>> ints;
   std::map<INTEGER, std::vector<REAL>> reals;
   INTEGER feeds = 0;
   std::vector<INTEGER> product_codes;
+  std::map<int, std::vector<INTEGER>> int_sectors = {};
+  std::vector<INTEGER> feed_list = {};
+  int dp_entries = 1;
 };
 inline constexpr INTEGER kColumnSectionWord = 491;
+// Record word 852 + j locates real sector j of the column results.
+inline constexpr INTEGER kColumnResultBase = 852;
+inline constexpr int kColumnFirstResult = 7, kColumnLastResult = 22;
 UnitRecord column_data_record(const ColumnData& c);
 
 // The values the column builder stores in its column record: integer word w

@@ -1,0 +1,49 @@
+// Kinematic viscosity of a refinery blend: the component viscosity from its
+// two ASTM D341 constants, the viscosity blending indexes and the blend at
+// any temperature or at the two reference temperatures of the data.
+#pragma once
+#include "platform/ftypes.hpp"
+
+namespace tvx {
+
+// Index modes of the blending-index transforms.
+namespace rix {
+inline constexpr INTEGER kToValue = 1;  // index to value
+inline constexpr INTEGER kToIndex = 2;  // value to index
+}  // namespace rix
+
+// Kinds of the code-377 double logarithm: the forms at the first and second
+// reference temperature.
+namespace rvk {
+inline constexpr INTEGER kFirst = 1;
+inline constexpr INTEGER kSecond = 2;
+}  // namespace rvk
+
+// Kinematic viscosity value (cSt) at temperature t (K) of nc components of
+// mole fractions x with the per-component data v1, v2 (correlation
+// constants for codes 371 and 373, blending indexes at the reference
+// temperatures t1, t2 for codes 377 and 385), blended on basis ibasis. Undefined where the
+// blend has nothing to work from: code 375 or another code without a
+// correlation, no weight, no component with data, a code 377/385 temperature
+// that is neither reference temperature, or the Birch conversion of 385.
+void KVISCO(INTEGER iblend, INTEGER ibasis, REAL t, REAL t1, REAL t2, const REAL* x,
+            const REAL* v1, const REAL* v2, INTEGER nc, REAL a, REAL b, REAL& value);
+
+// Viscosity (cSt) at t (K) of one component from its ASTM D341 constants,
+// ln ln Z = c1 + c2 ln T, for codes 371, 373 and 374 (other codes leave
+// visc unchanged). Constants both 0 or either undefined give 0.
+void KVCALC(REAL c1, REAL c2, REAL t, REAL& visc, INTEGER iblend);
+
+// Viscosity blending index of code iblend: mode 1 index idx to viscosity
+// visc, mode 2 visc to idx. 373: the quartic index in ln(visc); 377: the
+// double logarithm of kind 1 or 2; 385: the Birch conversion (undefined
+// here); any other code: the power law with a, b.
+void CVKVIS(INTEGER mode, INTEGER kind, REAL& idx, REAL& visc, INTEGER iblend, REAL a, REAL b);
+
+// The power-law blending index: mode 1 value = 10^min(a (log10 idx - b), 35)
+// (0 for idx <= 0), mode 2 idx = 10^min(log10(value) / a + b, 35) (0 for
+// value <= 0).
+REAL power_law_value(REAL idx, REAL a, REAL b);
+REAL power_law_index(REAL value, REAL a, REAL b);
+
+}  // namespace tvx

@@ -1,0 +1,25 @@
+#include "petro/rpblend.hpp"
+
+#include "datamgr/coolds.hpp"
+#include "dbaccess/comrd.hpp"
+#include "petro/stmtbp.hpp"
+
+namespace tvx {
+
+REAL rp_weight(INTEGER ibasis, REAL xi, INTEGER i) {
+  if (ibasis == rbb::kMole) return xi;
+  const REAL m = xi * co_const_real(cocd::kMolWeight, i);
+  if (ibasis == rbb::kMass) return m;
+  return m / co_const_real(cocd::kSpecGravity, i);
+}
+
+bool rp_d86_curve(const REAL* x, INTEGER nc, REAL* curve) {
+  for (int k = 0; k < kCurvePoints; ++k) curve[k] = kUndefReal;
+  if (nc < 1 || g_prob.o(cvo::kD86Method) == cvo::kPackageD86) return false;
+  // The curve zeroes the water entry for the call and restores it.
+  if (composition_curve(crv::kD86, const_cast<REAL*>(x), nc, 0, curve) == 0) return true;
+  for (int k = 0; k < kCurvePoints; ++k) curve[k] = kUndefReal;
+  return false;
+}
+
+}  // namespace tvx

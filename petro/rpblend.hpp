@@ -1,0 +1,62 @@
+// Blend method codes of the refinery properties and the component weights
+// of a blend on a mole, mass or standard liquid volume basis.
+#pragma once
+#include "platform/ftypes.hpp"
+
+namespace tvx {
+
+// Blend method codes of a refinery property.
+namespace rbl {
+inline constexpr INTEGER kPowerLaw = 371;    // power-law blending index (A, B)
+inline constexpr INTEGER kLinear = 372;      // linear blend of the component values
+inline constexpr INTEGER kOwn = 373;         // the property's own correlation or index
+inline constexpr INTEGER kUserIndex = 374;   // user-added blending correlation
+inline constexpr INTEGER kUserRoutine = 375; // user-added property routine
+inline constexpr INTEGER kFlash10 = 376;     // flash point from the 10 per cent point
+inline constexpr INTEGER kTwoRef = 377;      // Celsius flash point; viscosity at two temperatures
+inline constexpr INTEGER kCedarReid = 378;   // Cedar cold-flow transform; reciprocal smoke point
+inline constexpr INTEGER kCedarGibbs = 379;  // Cedar cold-flow transform
+inline constexpr INTEGER kBirchCold = 385;   // Birch cold-flow method and conversions
+inline constexpr INTEGER kBirchCold2 = 386;  // Birch cold-flow method, kind 2
+inline constexpr INTEGER kBirch = 387;       // Birch package correlations
+}  // namespace rbl
+
+// Blending bases.
+namespace rbb {
+inline constexpr INTEGER kMole = 1;
+inline constexpr INTEGER kMass = 2;
+inline constexpr INTEGER kVolume = 3;  // and any other value
+}  // namespace rbb
+
+// Weight of component i (1-based) with mole fraction xi in a blend on basis
+// ibasis: xi (mole), xi M (mass), xi M / SG (any other basis: standard liquid
+// volume), from the component constants of the current problem.
+REAL rp_weight(INTEGER ibasis, REAL xi, INTEGER i);
+
+}  // namespace tvx
+
+namespace tvx {
+
+// Temperature scales of the correlations written in Fahrenheit or Rankine.
+inline constexpr REAL kRankinePerKelvin = 1.8;
+inline constexpr REAL kFahrenheitZero = 459.67;  // Rankine of 0 degrees F
+inline constexpr REAL kCelsiusZero = 273.15;     // kelvin of 0 degrees C
+inline constexpr REAL to_fahrenheit(REAL t) { return kRankinePerKelvin * t - kFahrenheitZero; }
+inline constexpr REAL from_fahrenheit(REAL f) { return (f + kFahrenheitZero) / kRankinePerKelvin; }
+
+// Points of the 21-point curves (0, 5, ..., 100 per cent).
+namespace rcp {
+inline constexpr int kT0 = 1;
+inline constexpr int kT5 = 2;
+inline constexpr int kT10 = 3;
+inline constexpr int kT50 = 11;
+}  // namespace rcp
+
+// The ASTM D86 curve (21 temperatures, K, at 0, 5, ..., 100 per cent) of the
+// composition x of nc components: components ordered by normal boiling
+// point, the problem's initial- and end-point percents and D86 method word.
+// false (curve undefined) when no curve is formed, the method word names the
+// package method (5) or the composition has no liquid.
+bool rp_d86_curve(const REAL* x, INTEGER nc, REAL* curve);
+
+}  // namespace tvx

@@ -1,0 +1,47 @@
+#include "petro/stcetn.hpp"
+
+#include <cmath>
+
+#include "company/cvmeth.hpp"
+#include "petro/rpblend.hpp"
+#include "petro/stmtbp.hpp"
+#include "thermo/sxprop.hpp"
+
+namespace tvx {
+
+namespace {
+constexpr REAL kGramsPerCm3 = 1000.0;  // kg/m3 per g/cm3
+
+// Water-free standard liquid density (kind kStdDens, kg/m3) or API gravity
+// (kind kApi) of the composition.
+REAL dry_average(INTEGER kind, const REAL* x, INTEGER nc) {
+  REAL avgx = 0, avg = 0, sumx = 0, sum = 0;
+  SXPROP(kind, 1, nc, problem_water_in(nc), x, avgx, avg, sumx, sum);
+  return avgx;
+}
+}  // namespace
+
+REAL cetane_index(REAL d, REAL b) {
+  const REAL lb = std::log10(b);
+  return 454.74 - 1641.416 * d + 774.74 * d * d - 0.554 * b + 97.803 * lb * lb;
+}
+
+void CETANE(INTEGER iblend, const REAL* x, INTEGER nc, REAL& value) {
+  value = kUndefReal;
+  if (iblend != rbl::kOwn && iblend != rbl::kBirch) return;
+  REAL curve[kCurvePoints];
+  if (!rp_d86_curve(x, nc, curve)) return;
+  const REAL t50 = curve[rcp::kT50 - 1];
+  if (iblend == rbl::kOwn) {
+    const REAL b = t50 - kCelsiusZero;
+    if (b <= 0.0) return;
+    value = cetane_index(dry_average(sxk::kStdDens, x, nc) / kGramsPerCm3, b);
+    return;
+  }
+  REAL t50f = to_fahrenheit(t50);
+  if (t50f <= 0.0) return;
+  REAL api = dry_average(sxk::kApi, x, nc);
+  g_pkg_mob.MCETAN(&t50f, &api, &value, &iblend);
+}
+
+}  // namespace tvx

@@ -1,0 +1,118 @@
+#include "petro/stnamp.hpp"
+
+#include <array>
+
+#include "company/stpidl.hpp"
+#include "datamgr/cminit.hpp"
+#include "petro/cutvol.hpp"
+#include "petro/rpdesc.hpp"
+#include "petro/sprst1.hpp"
+#include "petro/stuprp.hpp"
+
+namespace tvx {
+
+namespace {
+
+constexpr REAL kCompanyTemp = 300.0;  // K, the temperature STPIDL is asked at
+
+// Properties whose correlation is not built yet answer undefined.
+void not_built(const RpCall&, REAL&) {}
+
+// Initial and final boiling points; mean, cubic and molal averages.
+void boiling_point(const RpCall& c, REAL& value) { STIFBP(c.iprop, const_cast<REAL*>(c.x), c.nc, value); }
+void boiling_average(const RpCall& c, REAL& value) {
+  STMABP(c.iprop, c.blend, const_cast<REAL*>(c.x), c.nc, value);
+}
+
+// Own routines by property. The correlations of cloud, pour, flash, freeze
+// and cold-filter points, octane numbers, cetane number and index,
+// penetration index, smoke point, luminometer number, refractive index and
+// net heating value, and the boiling-point averages, plug in here.
+struct OwnRow {
+  INTEGER prop;
+  RpRoutine routine;
+};
+constexpr OwnRow kOwn[] = {
+    {rpn::kFlpo, not_built},  // FLSHPT, with P
+    {rpn::kOcfp, not_built},  // FLSHPT, with P
+    {rpn::kClou, not_built},  // CLOUDP
+    {rpn::kPour, not_built},  // POURPT
+    {rpn::kFrzp, not_built},  // FREZPT
+    {rpn::kCfpp, not_built},  // STCFPP
+    {rpn::kRon, not_built},   // RONMON
+    {rpn::kMon, not_built},   // RONMON
+    {rpn::kCeta, not_built},  // CETANE
+    {rpn::kPen, not_built},   // STPENI
+    {rpn::kSmok, not_built},  // STSMOK
+    {rpn::kLumi, not_built},  // STLUMI
+    {rpn::kRefi, not_built},  // STREFR
+    {rpn::kCetn, not_built},  // STCETN
+    {rpn::kMeab, boiling_average},
+    {rpn::kCabp, boiling_average},
+    {rpn::kMoab, boiling_average},
+    {rpn::kNhv, not_built},   // STANHV
+    {rpn::kIbp, boiling_point},
+    {rpn::kFbp, boiling_point},
+};
+
+constexpr std::array<RpRoutine, rpd::kRows + 1> own_table() {
+  std::array<RpRoutine, rpd::kRows + 1> t{};
+  for (const OwnRow& r : kOwn) t[static_cast<std::size_t>(r.prop)] = r.routine;
+  return t;
+}
+constexpr std::array<RpRoutine, rpd::kRows + 1> kOwnTable = own_table();
+
+bool common_code(INTEGER blend) {
+  return blend == rps::kPowerLaw || blend == rps::kLinear || blend == rps::kUserCorr ||
+         blend == rps::kUserProp;
+}
+
+void release_special() {
+  for (INTEGER& h : g_sprh.work)
+    if (h != kUnassigned) CMFRER(h);
+}
+
+}  // namespace
+
+RpRoutine rp_own_routine(INTEGER k) {
+  return k >= 1 && k <= rpd::kRows ? kOwnTable[static_cast<std::size_t>(k)] : nullptr;
+}
+
+void STNAMP(INTEGER iprop, const REAL* x, INTEGER nc, REAL& value, REAL p) {
+  value = kUndefReal;
+  if (iprop < 2 || iprop > rpd::kRows) return;
+  INTEGER ierr = 0;
+  SPRST1(rps::kGeneric, ierr);
+  if (ierr != 0) return;
+  RpCall c;
+  INTEGER flag = 0, icv1 = 0, icv2 = 0;
+  SPRST2(rps::kGeneric, iprop, c.basis, flag, c.blend, c.a, c.b, icv1, icv2, ierr);
+  if (ierr != 0) return;
+  c.iprop = iprop;
+  c.x = x;
+  c.v = cm_rptr(icv1 + 1);
+  c.nc = nc;
+  c.p = p;
+  if (c.blend == rps::kCompany) {
+    STPIDL(iprop, x, nc, value, kCompanyTemp);
+  } else if (const RpRoutine own = kOwnTable[static_cast<std::size_t>(iprop)]) {
+    own(c, value);
+  } else if (common_code(c.blend)) {
+    STUPRP(iprop, c.blend, c.basis, x, c.v, nc, c.a, c.b, value);
+  }
+  release_special();
+}
+
+void STUSRP(INTEGER iuser, const REAL* x, INTEGER nc, REAL& value) {
+  value = kUndefReal;
+  INTEGER ierr = 0;
+  SPRST1(rps::kUser, ierr);
+  if (ierr != 0) return;
+  INTEGER basis = 0, flag = 0, blend = 0, icv1 = 0, icv2 = 0;
+  REAL a = 0.0, b = 0.0;
+  SPRST2(rps::kUser, iuser, basis, flag, blend, a, b, icv1, icv2, ierr);
+  if (ierr != 0) return;
+  SPROPX(blend, basis, x, cm_rptr(icv1 + 1), nc, a, b, value, iuser);
+}
+
+}  // namespace tvx

@@ -1,0 +1,129 @@
+// The refinery and user property keywords of the stream reader on the
+// petroleum sample with refinery property sets: class-0 rows as blended,
+// the temperature rows in their class, absent properties undefined with
+// status 0, SPROP(n) through the user set, and the boiling-point rows of
+// the generic set reached through the average and end-point routines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "petro/cutvol.hpp"
+#include "petro/rpdesc.hpp"
+#include "petro/sprst1.hpp"
+#include "petro/stnamp.hpp"
+#include "runtime/dmconv.hpp"
+#include "thermo/fcinit.hpp"
+#include "tools/lib/tvxpetro.hpp"
+#include "tools/lib/tvxrefprop.hpp"
+#include "uotest.hpp"
+
+namespace tvx::uotest {
+namespace {
+
+constexpr int kNcPetro = kPetroWater;
+const std::vector<REAL> kSulfur = {0.1, 0.4, 0.9, 1.6, 0.0, 0.0};
+const std::vector<REAL> kUser3 = {2.0, 4.0, 6.0, 8.0, 1.0, 0.0};
+
+RefineryProperty prop(INTEGER n, INTEGER blend, const std::vector<REAL>& v) {
+  RefineryProperty p;
+  p.number = n;
+  p.blend = blend;
+  p.basis = rps::kMole;
+  p.values = v;
+  return p;
+}
+
+DatabaseSpec spec(const std::string& support) {
+  DatabaseSpec s = petroleum_sample(support);
+  s.method_sets[0].refinery.generic = std::vector<RefineryProperty>{
+      prop(rpn::kSulf, rps::kLinear, kSulfur),  prop(rpn::kPour, rps::kPowerLaw, kSulfur),
+      prop(rpn::kMeab, rps::kOwnMethod, kSulfur), prop(rpn::kCabp, rps::kOwnMethod, kSulfur),
+      prop(rpn::kMoab, rps::kOwnMethod, kSulfur), prop(rpn::kIbp, rps::kOwnMethod, kSulfur),
+      prop(rpn::kFbp, rps::kOwnMethod, kSulfur)};
+  s.method_sets[0].refinery.user = std::vector<RefineryProperty>{prop(3, rps::kLinear, kUser3)};
+  return s;
+}
+
+class PaRefinery : public PaFiles {
+ protected:
+  void SetUp() override {
+    PaFiles::SetUp();
+    stem_ = build("petroref", spec(support_stem()));
+    ASSERT_EQ(open_and_count(stem_).ierr, 0);
+  }
+  void TearDown() override {
+    ::PACLOS();
+    PaFiles::TearDown();
+  }
+  static Answer ask(Str attr, INTEGER iuom = 1) { return query("STREAM", attr, "CUT", iuom); }
+  static REAL blend(const std::vector<REAL>& v) {
+    const std::vector<REAL> z = petroleum_cut_composition();
+    REAL s = 0.0;
+    for (std::size_t i = 0; i < v.size(); ++i) s += z[i] * v[i];
+    return s;
+  }
+  std::string stem_;
+};
+
+TEST_F(PaRefinery, RowsInThreeUnitSets) {
+  struct Row {
+    const char* kw;
+    INTEGER dim;
+    REAL internal;
+  };
+  const Row rows[] = {
+      {"SulfurWtPerc", 0, blend(kSulfur)},
+      {"SPROP(3)", 0, blend(kUser3)},
+      {"SPROP(003)", 0, blend(kUser3)},
+      // Present, its routine not built yet; absent: undefined, answered.
+      {"PourPt", 1, kUndefReal},
+      {"FlashPt", 1, kUndefReal},
+      {"CloudPt", 1, kUndefReal},
+      {"FreezePt", 1, kUndefReal},
+      {"Ash", 0, kUndefReal},
+      {"SPROP(9)", 0, kUndefReal},
+  };
+  for (INTEGER iuom : {1, 2, 5}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.kw) + " in set " + std::to_string(iuom));
+      const Answer a = ask(r.kw, iuom);
+      EXPECT_EQ(a.ierr, 0);
+      EXPECT_EQ(a.nval, 1);
+      EXPECT_EQ(a.idim, r.dim);
+      const REAL expect = r.dim != 0 ? DMCONV(r.internal, r.dim, 1, iuom) : r.internal;
+      EXPECT_NEAR(a.r[0], expect, 1e-12 * std::fabs(expect));
+      if (is_undef(r.internal)) {
+        EXPECT_EQ(a.r[0], kUndefReal);
+      }
+    }
+  }
+}
+
+TEST_F(PaRefinery, BoilingPointRowsOfTheGenericSet) {
+  ASSERT_EQ(ask("SulfurWtPerc").ierr, 0);  // the stream and its set current
+  std::vector<REAL> z = petroleum_cut_composition();
+  for (INTEGER k : {rpn::kMeab, rpn::kCabp, rpn::kMoab}) {
+    REAL got = 0.0, direct = 0.0;
+    STNAMP(k, z.data(), kNcPetro, got, 200.0);
+    STMABP(k, rps::kOwnMethod, z.data(), kNcPetro, direct);
+    EXPECT_GT(got, 300.0) << k;
+    EXPECT_LT(got, 450.0) << k;
+    EXPECT_EQ(got, direct) << k;
+  }
+  // Molal below cubic average: the heavier cuts weigh more by volume.
+  REAL mo = 0.0, cu = 0.0;
+  STNAMP(rpn::kMoab, z.data(), kNcPetro, mo, 200.0);
+  STNAMP(rpn::kCabp, z.data(), kNcPetro, cu, 200.0);
+  EXPECT_NE(mo, cu);
+  for (INTEGER k : {rpn::kIbp, rpn::kFbp}) {
+    REAL got = 0.0, direct = 0.0;
+    STNAMP(k, z.data(), kNcPetro, got, 200.0);
+    STIFBP(k, z.data(), kNcPetro, direct);
+    EXPECT_EQ(got, direct) << k;
+    EXPECT_GT(got, 250.0) << k;
+  }
+}
+
+}  // namespace
+}  // namespace tvx::uotest

@@ -1,0 +1,169 @@
+#include "tools/lib/tvxflashed.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "datamgr/cminit.hpp"
+#include "datamgr/coolds.hpp"
+#include "datamgr/entblk.hpp"
+#include "datamgr/srset.hpp"
+#include "dbaccess/open2.hpp"
+#include "dbaccess/t8clsf.hpp"
+#include "flash/flash.hpp"
+#include "flash/flashg.hpp"
+
+namespace tvx {
+
+namespace {
+
+constexpr int kVecVapour = 2, kVecLiquid = 3;  // stream component vectors
+
+// Moves n bytes through fd with io (read or write), across short transfers.
+template <class Byte, class Io>
+bool move_all(int fd, Byte* c, std::size_t n, Io io) {
+  while (n > 0) {
+    const ssize_t k = io(fd, c, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    c += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return true;
+}
+bool write_all(int fd, const void* p, std::size_t n) {
+  return move_all(fd, static_cast<const char*>(p), n, ::write);
+}
+bool read_all(int fd, void* p, std::size_t n) {
+  return move_all(fd, static_cast<char*>(p), n, ::read);
+}
+
+// The child's work: the values of every stream in order (4 + 2 nc reals
+// each), after a status word 0; a status word k > 0 when stream k failed
+// (-1: the database could not be written).
+void child(const DatabaseSpec& spec, const std::vector<std::string>& ids, int fd) {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("tvx_flashed_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir, ec);
+  const std::string stem = (dir / "sample").string();
+  std::string err;
+  REAL status = 0;
+  std::vector<REAL> values;
+  if (ec || !build_database(stem, spec, err)) {
+    status = -1;
+  } else {
+    INTEGER out = 0;
+    // The work folder of the run: the support file's folder, as the
+    // library's clients pass it.
+    OPEN2(stem, std::filesystem::path(spec.support).parent_path().string() + "/", out, 0);
+    const INTEGER nc = g_co.nc1();
+    for (std::size_t k = 0; k < ids.size() && status == 0; ++k) {
+      const BuildStream* b = nullptr;
+      for (const BuildStream& s : spec.streams)
+        if (s.id == ids[k]) b = &s;
+      const INTEGER no = b ? ISRNO(ids[k]) : 0;
+      INTEGER fail = 1;
+      if (no > 0) FLASH(no, 0, fspec::kIsot, 0, 0.0, 0, 0, b->temp, b->pres, fail);
+      if (fail != 0) {
+        status = static_cast<REAL>(k + 1);
+        break;
+      }
+      SRSET(no, kSrReadOnly);
+      const CurStream& c = g_head.cur(sr::kWork);
+      for (int w : {sr::kRhVapour, sr::kRhLiquid, sr::kRhWater, sr::kRhEnth})
+        values.push_back(cm_getr(c.rh(w)));
+      for (int v : {kVecVapour, kVecLiquid})
+        for (INTEGER i = 1; i <= nc; ++i) values.push_back(cm_getr(c.vec(v, static_cast<int>(i))));
+    }
+  }
+  const REAL count = static_cast<REAL>(values.size());
+  const bool ok = write_all(fd, &status, sizeof status) && write_all(fd, &count, sizeof count) &&
+                  write_all(fd, values.data(), values.size() * sizeof(REAL));
+  std::filesystem::remove_all(dir, ec);
+  _exit(ok ? 0 : 1);
+}
+
+}  // namespace
+
+bool flash_streams(const DatabaseSpec& spec, const std::vector<std::string>& ids,
+                   std::vector<FlashedStream>& out, std::string& err) {
+  out.clear();
+  int fds[2];
+  if (pipe(fds) != 0) {
+    err = "flash_streams: no pipe";
+    return false;
+  }
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    err = "flash_streams: no child process";
+    return false;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    child(spec, ids, fds[1]);
+  }
+  close(fds[1]);
+  REAL status = -2, count = 0;
+  std::vector<REAL> values;
+  bool ok = read_all(fds[0], &status, sizeof status) && read_all(fds[0], &count, sizeof count);
+  if (ok && count > 0) {
+    values.resize(static_cast<std::size_t>(count));
+    ok = read_all(fds[0], values.data(), values.size() * sizeof(REAL));
+  }
+  close(fds[0]);
+  int wst = 0;
+  while (waitpid(pid, &wst, 0) < 0 && errno == EINTR) {
+  }
+  if (!ok || !WIFEXITED(wst) || WEXITSTATUS(wst) != 0 || status < 0) {
+    err = "flash_streams: the database could not be written or opened";
+    return false;
+  }
+  if (status > 0) {
+    err = "flash_streams: the flash of stream " + ids[static_cast<std::size_t>(status) - 1] +
+          " failed";
+    return false;
+  }
+  const std::size_t nc = spec.components.size();
+  if (values.size() != ids.size() * (4 + 2 * nc)) {
+    err = "flash_streams: short results";
+    return false;
+  }
+  auto v = values.begin();
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    FlashedStream f;
+    f.vapour = *v++;
+    f.liquid = *v++;
+    f.water = *v++;
+    f.enthalpy = *v++;
+    f.y.assign(v, v + static_cast<std::ptrdiff_t>(nc));
+    v += static_cast<std::ptrdiff_t>(nc);
+    f.x.assign(v, v + static_cast<std::ptrdiff_t>(nc));
+    v += static_cast<std::ptrdiff_t>(nc);
+    out.push_back(f);
+  }
+  return true;
+}
+
+void apply_flashed(DatabaseSpec& spec, const std::vector<std::string>& ids,
+                   const std::vector<FlashedStream>& flashed) {
+  for (std::size_t k = 0; k < ids.size() && k < flashed.size(); ++k) {
+    for (BuildStream& s : spec.streams) {
+      if (s.id != ids[k]) continue;
+      const FlashedStream& f = flashed[k];
+      s.vapour = f.vapour;
+      s.liquid = f.liquid;
+      s.water = f.water;
+      s.enthalpy = f.enthalpy;
+      s.y = f.y;
+      s.x = f.x;
+    }
+  }
+}
+
+}  // namespace tvx
