@@ -6,6 +6,7 @@
 
 #include "company/cvmeth.hpp"
 #include "petro/rpblend.hpp"
+#include "petro/stuprp.hpp"
 #include "platform/fview.hpp"
 #include "runtime/xextrp.hpp"
 
@@ -14,7 +15,6 @@ namespace tvx {
 namespace {
 
 constexpr REAL kPresent = 1e-30;  // mole fractions above count as present
-constexpr REAL kExpCap = 35.0;    // power-law exponent cap
 
 // ASTM D341 relation in natural logarithms: clips of ln ln Z and of the
 // exponent of its low-viscosity correction.
@@ -108,16 +108,6 @@ REAL visc377(INTEGER kind, REAL idx) {
 
 }  // namespace
 
-REAL power_law_value(REAL idx, REAL a, REAL b) {
-  if (idx <= 0.0) return 0.0;
-  return std::pow(10.0, std::min(a * (std::log10(idx) - b), kExpCap));
-}
-
-REAL power_law_index(REAL value, REAL a, REAL b) {
-  if (value <= 0.0) return 0.0;
-  return std::pow(10.0, std::min(std::log10(value) / a + b, kExpCap));
-}
-
 void KVCALC(REAL c1, REAL c2, REAL t, REAL& visc, INTEGER iblend) {
   if (iblend != rbl::kPowerLaw && iblend != rbl::kOwn && iblend != rbl::kUserIndex) return;
   if ((c1 == 0.0 && c2 == 0.0) || is_undef(c1) || is_undef(c2)) {
@@ -152,10 +142,7 @@ void CVKVIS(INTEGER mode, INTEGER kind, REAL& idx, REAL& visc, INTEGER iblend, R
       g_pkg_mob.MBCVKV(&mode, &kind, &idx, &visc, &a);
       return;
     default:
-      if (to_value)
-        visc = power_law_value(idx, a, b);
-      else
-        idx = power_law_index(visc, a, b);
+      CVINDX(mode, idx, visc, a, b);
   }
 }
 

@@ -40,10 +40,4 @@ void KVCALC(REAL c1, REAL c2, REAL t, REAL& visc, INTEGER iblend);
 // here); any other code: the power law with a, b.
 void CVKVIS(INTEGER mode, INTEGER kind, REAL& idx, REAL& visc, INTEGER iblend, REAL a, REAL b);
 
-// The power-law blending index: mode 1 value = 10^min(a (log10 idx - b), 35)
-// (0 for idx <= 0), mode 2 idx = 10^min(log10(value) / a + b, 35) (0 for
-// value <= 0).
-REAL power_law_value(REAL idx, REAL a, REAL b);
-REAL power_law_index(REAL value, REAL a, REAL b);
-
 }  // namespace tvx

@@ -6,6 +6,7 @@
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
 #include "petro/rpblend.hpp"
+#include "petro/stuprp.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
@@ -53,9 +54,6 @@ struct RonWork {
 };
 RonWork g_ronw;
 
-// Set-1 property data for the group table. The refinery property set
-// loader is not built yet: every group property reads as absent.
-RpFetched fetch_set1(INTEGER) { return {}; }
 
 }  // namespace
 
@@ -119,7 +117,7 @@ void ron_load(INTEGER level, INTEGER nc, REAL* g, RpFetch fetch) {
   }
 }
 
-void RONLD1(INTEGER level, INTEGER nc, REAL* g) { ron_load(level, nc, g, fetch_set1); }
+void RONLD1(INTEGER level, INTEGER nc, REAL* g) { ron_load(level, nc, g, rp_fetch_generic); }
 
 void RONSSI(INTEGER iprop, INTEGER ibasis, const REAL* x, const REAL* w, const REAL* v,
             INTEGER nc, INTEGER n3, const REAL* g, REAL* b, REAL* h, REAL* d, INTEGER level,
@@ -236,6 +234,14 @@ void RONSIM(INTEGER iprop, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER
   RONLD1(level, nc, g_ronw.g.data());
   RONSSI(iprop, ibasis, x, g_ronw.w.data(), v, nc, rgrp::kCount, g_ronw.g.data(), g_ronw.b.data(),
          g_ronw.h.data(), g_ronw.d.data(), level, value);
+}
+
+void RONMON(INTEGER iprop, INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc,
+            REAL a, REAL b, REAL& value) {
+  if (rp_common_code(iblend))
+    STUPRP(iprop, iblend, ibasis, x, v, nc, a, b, value);
+  else if (iblend == rbl::kOwn)
+    RONSIM(iprop, ibasis, x, v, nc, value);
 }
 
 }  // namespace tvx
