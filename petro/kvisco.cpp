@@ -5,7 +5,10 @@
 #include <numbers>
 
 #include "company/cvmeth.hpp"
+#include "company/stpidl.hpp"
+#include "datamgr/cminit.hpp"
 #include "petro/rpblend.hpp"
+#include "petro/sprst1.hpp"
 #include "petro/stuprp.hpp"
 #include "platform/fview.hpp"
 #include "runtime/xextrp.hpp"
@@ -181,6 +184,25 @@ void KVISCO(INTEGER iblend, INTEGER ibasis, REAL t, REAL t1, REAL t2, const REAL
     REAL idx = s / sw;
     CVKVIS(rix::kToValue, first ? rvk::kFirst : rvk::kSecond, idx, value, iblend, a, b);
   }
+}
+
+bool rp_kinematic_viscosity(const REAL* x, INTEGER nc, REAL t, REAL& nu) {
+  constexpr INTEGER kKvis = 1;
+  INTEGER ierr = 0;
+  SPRST1(rps::kGeneric, ierr);
+  if (ierr != 0) return false;
+  INTEGER basis = 0, flag = 0, blend = 0, icv1 = 0, icv2 = 0;
+  REAL a = 0.0, b = 0.0;
+  SPRST2(rps::kGeneric, kKvis, basis, flag, blend, a, b, icv1, icv2, ierr);
+  if (ierr != 0) return false;
+  if (blend == rps::kCompany) {
+    STPIDL(kKvis, x, nc, nu, t);
+    return true;
+  }
+  const INTEGER refs = g_sprp.blend(rps::kGeneric).r[rps::kBdRefTemps - 1];
+  KVISCO(blend, basis, t, cm_getr(refs + 1), cm_getr(refs + 2), x, cm_rptr(icv1 + 1), cm_rptr(icv2 + 1),
+         nc, a, b, nu);
+  return true;
 }
 
 }  // namespace tvx

@@ -29,6 +29,13 @@ inline constexpr INTEGER kSecond = 2;
 void KVISCO(INTEGER iblend, INTEGER ibasis, REAL t, REAL t1, REAL t2, const REAL* x,
             const REAL* v1, const REAL* v2, INTEGER nc, REAL a, REAL b, REAL& value);
 
+// Kinematic viscosity nu (cSt) of the composition x of nc components at t
+// (K) from property 1 of the generic set of the current thermo set: blend
+// code 390 the company stream property, any other code KVISCO with the
+// property's reference temperatures. false (nu untouched) when the thermo
+// set has no generic set or no property 1.
+bool rp_kinematic_viscosity(const REAL* x, INTEGER nc, REAL t, REAL& nu);
+
 // Viscosity (cSt) at t (K) of one component from its ASTM D341 constants,
 // ln ln Z = c1 + c2 ln T, for codes 371, 373 and 374 (other codes leave
 // visc unchanged). Constants both 0 or either undefined give 0.
