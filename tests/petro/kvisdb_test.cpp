@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+#include "datamgr/gblock.hpp"
+#include "datamgr/srset.hpp"
+#include "dbaccess/srprop.hpp"
 #include "petro/kvisco.hpp"
 #include "rptest.hpp"
 #include "thermo/lsurfd.hpp"
@@ -59,6 +62,31 @@ TEST_F(KvisDb, NoKinematicViscosityFailsTheMethod) {
   ierr = 0;
   EXPECT_EQ(VISL04(313.15, 500.0, kLiquid.data(), kNc, ierr), 0.0);
   EXPECT_EQ(ierr, kTrFailed);
+}
+
+TEST_F(KvisDb, StreamPropertiesStoreTheLiquidKinematicViscosities) {
+  // Requested: the liquid of "SPLIT" (water-free), at the two reference
+  // temperatures of the property options and at the stream's 300 K.
+  const REAL saved1 = g_gpr.r(gpr::kViscRefTemp1), saved2 = g_gpr.r(gpr::kViscRefTemp2);
+  g_gpr.r(gpr::kViscRefTemp1) = 313.15;
+  g_gpr.r(gpr::kViscRefTemp2) = 373.15;
+  g_sprq.flag[0] = 1;
+  const INTEGER n = ISRNO("SPLIT");
+  INTEGER st = -1;
+  SRPROP(kSrpEverything, n, 2, st);
+  ASSERT_EQ(st, 0);
+  SRSET(n, kSrWritable);
+  const CurStream& s = g_head.cur(sr::kWork);
+  RVec xdry = sstest::kX;
+  xdry[sstest::kWater - 1] = 0.0;
+  const REAL i2 = blend_sum(xdry, kKvis2, 3);
+  const REAL z2 = std::exp(std::exp(i2 * std::log(10.0)));
+  EXPECT_NEAR(cm_getr(s.rh(43)), double_log_first(blend_sum(xdry, kKvis1, 3)), 1e-10);
+  EXPECT_TRUE(sstest::near_rel(cm_getr(s.rh(44)), 0.5 * (z2 - 1.1 + std::sqrt((1.1 - z2) * (1.1 - z2) + 0.8)),
+                               1e-12));
+  EXPECT_EQ(cm_getr(s.rh(45)), kUndefReal);  // 300 K is neither reference temperature
+  g_gpr.r(gpr::kViscRefTemp1) = saved1;
+  g_gpr.r(gpr::kViscRefTemp2) = saved2;
 }
 
 }  // namespace
