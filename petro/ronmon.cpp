@@ -159,6 +159,15 @@ void RONSSI(INTEGER iprop, INTEGER ibasis, const REAL* x, const REAL* w, const R
       trace(l.str());
     }
   }
+  if (level >= 3) {
+    // The 6 by 6 form: four copies of the 3 by 3 block of 1 - K.
+    trace(" TKIJ(I,J)...");
+    for (int r = 0; r < 6; ++r) {
+      FLine l;
+      for (int c = 0; c < 6; ++c) l.F(10, 5, k.m[r % 3][c % 3]);
+      trace(l.str());
+    }
+  }
   // Pair defects. A component without group data (Q = 0) takes no part in
   // any defect: its pairs blend linearly.
   for (INTEGER j = 1; j <= nc; ++j)
@@ -178,6 +187,19 @@ void RONSSI(INTEGER iprop, INTEGER ibasis, const REAL* x, const REAL* w, const R
       if (den > 0.0) {
         hm(i, j) = 1.0 - num / den;
         hm(j, i) = hm(i, j);
+      }
+      if (level >= 3) {
+        // The pair vectors p (octanes), q (first component), r (second).
+        FLine l;
+        l.A("  P=");
+        for (int a = 0; a < 6; ++a) l.E(12, 4, a < 3 ? bv(i) : bv(j));
+        trace(l.str());
+        l.clear().A("  Q=");
+        for (int a = 0; a < 6; ++a) l.E(12, 4, a < 3 ? ui[a] : 0.0);
+        trace(l.str());
+        l.clear().A("  R=");
+        for (int a = 0; a < 6; ++a) l.E(12, 4, a < 3 ? 0.0 : uj[a - 3]);
+        trace(l.str());
       }
       if (level >= 4) {
         FLine l;
