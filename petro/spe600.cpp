@@ -2,13 +2,12 @@
 
 #include <vector>
 
-#include "company/stpidl.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
+#include "petro/kvisco.hpp"
 #include "petro/setphc.hpp"
-#include "petro/sprst1.hpp"
 #include "petro/ssprop.hpp"
 #include "petro/stnamp.hpp"
 #include "thermo/fcinit.hpp"
@@ -72,18 +71,10 @@ REAL mass_rate(const CurStream& s, INTEGER sel, bool whole) {
   return whole || iw == 0 ? rate * f * m : rate * f * (1.0 - xw) * md;
 }
 
-// Kinematic viscosity of x at rarg: the company routine for blend code 390;
-// the viscosity correlation is not built yet (undefined).
+// Kinematic viscosity of x at rarg (undefined without refinery data).
 void kinematic_viscosity(const REAL* x, INTEGER nc, REAL rarg, REAL& value) {
-  INTEGER ierr = 0;
   value = kUndefReal;
-  SPRST1(rps::kGeneric, ierr);
-  if (ierr != 0) return;
-  INTEGER basis = 0, flag = 0, blend = 0, icv1 = 0, icv2 = 0;
-  REAL a = 0.0, b = 0.0;
-  SPRST2(rps::kGeneric, 1, basis, flag, blend, a, b, icv1, icv2, ierr);
-  if (ierr != 0) return;
-  if (blend == rps::kCompany) STPIDL(1, x, nc, value, rarg);
+  rp_kinematic_viscosity(x, nc, rarg, value);
 }
 
 }  // namespace
