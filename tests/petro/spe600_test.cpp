@@ -15,17 +15,17 @@ namespace {
 class Spe600 : public RpDb {
  protected:
   static REAL code(const char* id, INTEGER c, INTEGER phase = 0, INTEGER option = 0, INTEGER user = 0) {
-    std::array<INTEGER, opw::kLen> op{};
-    op[opw::kKind - 1] = 1;
-    op[opw::kWhich - 1] = 0;
-    op[opw::kStream - 1] = ISRNO(id);
-    op[opw::kPhase - 1] = phase;
-    op[opw::kOption - 1] = option;
-    op[opw::kCode - 1] = c;
-    op[opw::kUser - 1] = user;
+    std::array<INTEGER, spw::kOperandLen> op{};
+    op[spw::kKind - 1] = 1;
+    op[spw::kWhich - 1] = 0;
+    op[spw::kStream - 1] = ISRNO(id);
+    op[spw::kPhase - 1] = phase;
+    op[p600::kVolumeWord - 1] = option;
+    op[spw::kCode - 1] = c;
+    op[p600::kUserWord - 1] = user;
     INTEGER status = 5;
     REAL value = -7.0;
-    SPE600(1, op.data(), opw::kLen, status, value, 0, 320.0);
+    SPE600(1, op.data(), spw::kOperandLen, status, value, 0, 320.0);
     EXPECT_EQ(status, 5);
     return value;
   }

@@ -10,6 +10,7 @@
 #include "datamgr/gblock.hpp"
 #include "datamgr/srset.hpp"
 #include "petro/spe400.hpp"
+#include "petro/spe600.hpp"
 #include "tests/petro/spectest.hpp"
 #include "thermo/ttprop.hpp"
 
@@ -62,12 +63,30 @@ TEST_F(Spestr, HeaderWordsAndCodesWithoutValue) {
     SCOPED_TRACE(testing::Message() << "stream " << c.stream << " code " << c.code << " phase " << c.phase);
     EXPECT_TRUE(near_rel(value(c.stream, c.code, c.phase, 11100), c.want, 1e-14));
   }
-  // Curve codes without a value, refinery codes (not served yet) and
-  // electrolyte codes beyond 801 (not served): no value, and the run goes on.
-  for (INTEGER code : {407, 408, 499, 601, 749, 802, 899}) {
+  // Curve codes without a value, a refinery property the stream's set does
+  // not carry, and electrolyte codes beyond 801 (not served): no value, and
+  // the run goes on.
+  for (INTEGER code : {407, 408, 499, 601, 605, 802, 899}) {
     SCOPED_TRACE(code);
     EXPECT_TRUE(is_undef(value(kSplit, code)));
   }
+}
+
+// The refinery codes reach their reader: the density of the whole stream.
+TEST_F(Spestr, RefineryCodesReachTheirReader) {
+  INTEGER rec[spw::kOperandLen] = {};
+  rec[spw::kKind - 1] = opk::kStream;
+  rec[spw::kStream - 1] = kSplit;
+  rec[spw::kCode - 1] = p600::kDensity;
+  REAL v = 7.0;
+  INTEGER norm = 0;
+  SPESTR(1, rec, spw::kOperandLen, v, norm, 0.0);
+  SRSETT(kSplit);
+  REAL direct = 7.0;
+  INTEGER st = 0;
+  SPE600(1, rec, spw::kOperandLen, st, direct, 0, 0.0);
+  EXPECT_EQ(v, direct);
+  EXPECT_GT(v, 0.0);
 }
 
 // The curve codes reach the distillation reader with the operand's extra
