@@ -17,17 +17,17 @@ class Spe600 : public RpDb {
  protected:
   static REAL code(const char* id, INTEGER c, INTEGER phase = 0, INTEGER option = 0, INTEGER user = 0,
                    REAL rarg = 320.0) {
-    std::array<INTEGER, op6::kLen> op{};
-    op[op6::kKind - 1] = 1;
-    op[op6::kWhich - 1] = 0;
-    op[op6::kStream - 1] = ISRNO(id);
-    op[op6::kPhase - 1] = phase;
-    op[op6::kOption - 1] = option;
-    op[op6::kCode - 1] = c;
-    op[op6::kUser - 1] = user;
+    std::array<INTEGER, spw::kOperandLen> op{};
+    op[spw::kKind - 1] = 1;
+    op[spw::kWhich - 1] = 0;
+    op[spw::kStream - 1] = ISRNO(id);
+    op[spw::kPhase - 1] = phase;
+    op[p600::kVolumeWord - 1] = option;
+    op[spw::kCode - 1] = c;
+    op[p600::kUserWord - 1] = user;
     INTEGER status = 5;
     REAL value = -7.0;
-    SPE600(1, op.data(), op6::kLen, status, value, 0, rarg);
+    SPE600(1, op.data(), spw::kOperandLen, status, value, 0, rarg);
     EXPECT_EQ(status, 5);
     return value;
   }
