@@ -112,6 +112,57 @@ TEST_F(KvFiles, PseudoRootOption) {
   g_thm.iseudi = 0;
 }
 
+// Code 510 on five components (methane beside the model's four): the model's
+// count is not the call's, so the gate stays shut and the general route of
+// the code, the asymmetric power-law cubic of the block's general part, gives
+// the K-values; the speciation model then answers for the sour species only,
+// when its own test passes (at least half water). The general part is the
+// block the plain code 116 reads, so the other K-values and their dK/dT equal
+// those of code 116 on the same data.
+TEST_F(KvFiles, SourWaterGateShutRoute) {
+  const std::vector<Component> c = {eostest::kMethane, eostest::kWater,
+                                    {"ammonia", 405.40, 11333.0, 0.257}, eostest::kCo2,
+                                    {"hydrogen sulfide", 373.20, 8940.0, 0.090}};
+  const INTEGER n = 5;
+  const eostest::System s = eostest::make_system(Family::kPr, eostest::kAsymPower, c);
+  const RVec y = {0.5, 0.2, 0.15, 0.1, 0.05};
+  const std::vector<RVec> liquids = {{0.05, 0.45, 0.3, 0.1, 0.1}, {0.05, 0.6, 0.2, 0.1, 0.05}};
+  const REAL t = 340.0, p = 300.0;
+  open_spec(kv_spec(c, eostest::kAsymPower, cubic_data(s)), "plain");
+  std::vector<KCall> plain;
+  for (const RVec& x : liquids) plain.push_back(kcalc(n, n, y, x, t, p, 1, 1));
+  close();
+
+  std::vector<INTEGER> ints(s.isec.begin(), s.isec.begin() + n);
+  const std::vector<INTEGER> words = gpswdata::int_words();
+  ints.insert(ints.end(), words.begin(), words.end());
+  const auto roff = static_cast<std::ptrdiff_t>(8 * n * (n - 1) / 2 + 7 * n + 2);
+  RVec reals(s.rsec.begin(), s.rsec.begin() + roff);
+  const RVec model = gpswdata::real_data();
+  reals.insert(reals.end(), model.begin(), model.end());
+  open_spec(kv_spec(c, 510, {1, 1, ints, reals}), "shut");
+  for (std::size_t j = 0; j < liquids.size(); ++j) {
+    const RVec& x = liquids[j];
+    SCOPED_TRACE(testing::Message() << "water " << x[1]);
+    ASSERT_EQ(plain[j].ier, 0);
+    const KCall shut = kcalc(n, n, y, x, t, p, 1, 1);
+    EXPECT_EQ(shut.ier, 0);
+    RVec k = plain[j].k, dk = plain[j].dkdt, d = model;
+    SOURK(gpswdata::kN, t, p, 0.0, x.data(), y.data(), n, 0, words.data(), d.data(), k.data(),
+          dk.data(), 2);
+    // 45 % water: the model does not answer; 60 %: it does.
+    if (j == 0) {
+      EXPECT_EQ(k, plain[j].k);
+    } else {
+      EXPECT_NE(k[2], plain[j].k[2]);
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_NEAR(shut.k[i], k[i], 1e-9 * k[i]) << i;
+      EXPECT_NEAR(shut.dkdt[i], dk[i], 1e-9 * std::fabs(dk[i]) + 1e-12) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tvx::kvtest
 
