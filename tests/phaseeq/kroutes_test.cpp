@@ -11,6 +11,7 @@
 #include "thermo/mstat.hpp"
 #include "phaseeq/sourex.hpp"
 #include "tests/phaseeq/gpswdata.hpp"
+#include "tests/phaseeq/sourtab.hpp"
 
 namespace tvx::kvtest {
 namespace {
@@ -112,13 +113,14 @@ TEST_F(KvFiles, PseudoRootOption) {
   g_thm.iseudi = 0;
 }
 
-// Code 510 on five components (methane beside the model's four): the model's
-// count is not the call's, so the gate stays shut and the general route of
-// the code, the asymmetric power-law cubic of the block's general part, gives
-// the K-values; the speciation model then answers for the sour species only,
-// when its own test passes (at least half water). The general part is the
-// block the plain code 116 reads, so the other K-values and their dK/dT equal
-// those of code 116 on the same data.
+// Codes 510 and 503 on five components (methane beside the models' four):
+// the model's count word is not the call's, so the gate stays shut and the
+// general route of the code, the asymmetric power-law cubic of the block's
+// general part, gives the K-values; the sour-water model then answers for
+// the sour species only, when its own test passes (510: at least half water;
+// 503: at least 0.4). The general part is the block the plain code 116
+// reads, so the other K-values and their dK/dT equal those of code 116 on
+// the same data.
 TEST_F(KvFiles, SourWaterGateShutRoute) {
   const std::vector<Component> c = {eostest::kMethane, eostest::kWater,
                                     {"ammonia", 405.40, 11333.0, 0.257}, eostest::kCo2,
@@ -133,33 +135,45 @@ TEST_F(KvFiles, SourWaterGateShutRoute) {
   for (const RVec& x : liquids) plain.push_back(kcalc(n, n, y, x, t, p, 1, 1));
   close();
 
-  std::vector<INTEGER> ints(s.isec.begin(), s.isec.begin() + n);
-  const std::vector<INTEGER> words = gpswdata::int_words();
-  ints.insert(ints.end(), words.begin(), words.end());
+  // 503: components of NH3, CO2, H2S, water; six presence flags; count 4.
+  const std::vector<INTEGER> words503 = {3, 4, 5, 2, 0, 0, 0, 0, 0, 0, 4};
+  const RVec tab503(sourtab::kTab.begin(), sourtab::kTab.end());
+  struct Case {
+    INTEGER code;
+    std::vector<INTEGER> words;
+    RVec model;
+    std::vector<bool> answers;  // per liquid: the model writes its K-values
+  } const cases[] = {{510, gpswdata::int_words(), gpswdata::real_data(), {false, true}},
+                     {503, words503, tab503, {true, true}}};
   const auto roff = static_cast<std::ptrdiff_t>(8 * n * (n - 1) / 2 + 7 * n + 2);
-  RVec reals(s.rsec.begin(), s.rsec.begin() + roff);
-  const RVec model = gpswdata::real_data();
-  reals.insert(reals.end(), model.begin(), model.end());
-  open_spec(kv_spec(c, 510, {1, 1, ints, reals}), "shut");
-  for (std::size_t j = 0; j < liquids.size(); ++j) {
-    const RVec& x = liquids[j];
-    SCOPED_TRACE(testing::Message() << "water " << x[1]);
-    ASSERT_EQ(plain[j].ier, 0);
-    const KCall shut = kcalc(n, n, y, x, t, p, 1, 1);
-    EXPECT_EQ(shut.ier, 0);
-    RVec k = plain[j].k, dk = plain[j].dkdt, d = model;
-    SOURK(gpswdata::kN, t, p, 0.0, x.data(), y.data(), n, 0, words.data(), d.data(), k.data(),
-          dk.data(), 2);
-    // 45 % water: the model does not answer; 60 %: it does.
-    if (j == 0) {
-      EXPECT_EQ(k, plain[j].k);
-    } else {
-      EXPECT_NE(k[2], plain[j].k[2]);
+  for (const Case& k : cases) {
+    std::vector<INTEGER> ints(s.isec.begin(), s.isec.begin() + n);
+    ints.insert(ints.end(), k.words.begin(), k.words.end());
+    RVec reals(s.rsec.begin(), s.rsec.begin() + roff);
+    reals.insert(reals.end(), k.model.begin(), k.model.end());
+    open_spec(kv_spec(c, k.code, {1, 1, ints, reals}), "shut" + std::to_string(k.code));
+    for (std::size_t j = 0; j < liquids.size(); ++j) {
+      const RVec& x = liquids[j];
+      SCOPED_TRACE(testing::Message() << "code " << k.code << " water " << x[1]);
+      ASSERT_EQ(plain[j].ier, 0);
+      const KCall shut = kcalc(n, n, y, x, t, p, 1, 1);
+      EXPECT_EQ(shut.ier, 0);
+      RVec kv = plain[j].k, dk = plain[j].dkdt, d = k.model;
+      std::vector<INTEGER> w = k.words;
+      if (k.code == 510) {
+        SOURK(gpswdata::kN, t, p, 0.0, x.data(), y.data(), n, 0, w.data(), d.data(), kv.data(),
+              dk.data(), 2);
+      } else {
+        PSOURK(d.data(), w.data() + 4, 2, p, t, x.data(), y.data(), kv.data(), dk.data(),
+               w.data(), n, 0);
+      }
+      EXPECT_EQ(kv != plain[j].k, k.answers[j]);
+      for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(shut.k[i], kv[i], 1e-9 * kv[i]) << i;
+        EXPECT_NEAR(shut.dkdt[i], dk[i], 1e-9 * std::fabs(dk[i]) + 1e-12) << i;
+      }
     }
-    for (std::size_t i = 0; i < 5; ++i) {
-      EXPECT_NEAR(shut.k[i], k[i], 1e-9 * k[i]) << i;
-      EXPECT_NEAR(shut.dkdt[i], dk[i], 1e-9 * std::fabs(dk[i]) + 1e-12) << i;
-    }
+    close();
   }
 }
 
