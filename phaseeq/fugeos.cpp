@@ -69,6 +69,9 @@ int block_components(INTEGER code, const INTEGER* isec, int ni, int nc) {
     const int ns = std::max(static_cast<int>(g_co.w(co::kVapLiq2)), nc);
     return ns == nc && ni > nc ? nc : 0;
   }
+  // The sour-water codes keep their model's words right after the alpha form
+  // codes (no control words): the block is the call's components.
+  if (special(code)) return ni > nc ? nc : 0;
   if (code != kHfCode) return ni - eosc::kControlWords;
   for (int nb = nc; nb + hfassoc::kCountWord <= ni; ++nb)
     if (isec[nb + hfassoc::kCountWord - 1] == ni - nb - hfassoc::kCountWord) return nb;

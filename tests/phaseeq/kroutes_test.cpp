@@ -11,6 +11,7 @@
 #include "thermo/mstat.hpp"
 #include "phaseeq/sourex.hpp"
 #include "tests/phaseeq/gpswdata.hpp"
+#include "tests/phaseeq/sourtab.hpp"
 
 namespace tvx::kvtest {
 namespace {
@@ -110,6 +111,70 @@ TEST_F(KvFiles, PseudoRootOption) {
   EXPECT_EQ(g_thm.iseudl, 1);
   EXPECT_NEAR(r.k[0], 1.0, 1e-12);  // one root for both phases
   g_thm.iseudi = 0;
+}
+
+// Codes 510 and 503 on five components (methane beside the models' four):
+// the model's count word is not the call's, so the gate stays shut and the
+// general route of the code, the asymmetric power-law cubic of the block's
+// general part, gives the K-values; the sour-water model then answers for
+// the sour species only, when its own test passes (510: at least half water;
+// 503: at least 0.4). The general part is the block the plain code 116
+// reads, so the other K-values and their dK/dT equal those of code 116 on
+// the same data.
+TEST_F(KvFiles, SourWaterGateShutRoute) {
+  const std::vector<Component> c = {eostest::kMethane, eostest::kWater,
+                                    {"ammonia", 405.40, 11333.0, 0.257}, eostest::kCo2,
+                                    {"hydrogen sulfide", 373.20, 8940.0, 0.090}};
+  const INTEGER n = 5;
+  const eostest::System s = eostest::make_system(Family::kPr, eostest::kAsymPower, c);
+  const RVec y = {0.5, 0.2, 0.15, 0.1, 0.05};
+  const std::vector<RVec> liquids = {{0.05, 0.45, 0.3, 0.1, 0.1}, {0.05, 0.6, 0.2, 0.1, 0.05}};
+  const REAL t = 340.0, p = 300.0;
+  open_spec(kv_spec(c, eostest::kAsymPower, cubic_data(s)), "plain");
+  std::vector<KCall> plain;
+  for (const RVec& x : liquids) plain.push_back(kcalc(n, n, y, x, t, p, 1, 1));
+  close();
+
+  // 503: components of NH3, CO2, H2S, water; six presence flags; count 4.
+  const std::vector<INTEGER> words503 = {3, 4, 5, 2, 0, 0, 0, 0, 0, 0, 4};
+  const RVec tab503(sourtab::kTab.begin(), sourtab::kTab.end());
+  struct Case {
+    INTEGER code;
+    std::vector<INTEGER> words;
+    RVec model;
+    std::vector<bool> answers;  // per liquid: the model writes its K-values
+  } const cases[] = {{510, gpswdata::int_words(), gpswdata::real_data(), {false, true}},
+                     {503, words503, tab503, {true, true}}};
+  const auto roff = static_cast<std::ptrdiff_t>(8 * n * (n - 1) / 2 + 7 * n + 2);
+  for (const Case& k : cases) {
+    std::vector<INTEGER> ints(s.isec.begin(), s.isec.begin() + n);
+    ints.insert(ints.end(), k.words.begin(), k.words.end());
+    RVec reals(s.rsec.begin(), s.rsec.begin() + roff);
+    reals.insert(reals.end(), k.model.begin(), k.model.end());
+    open_spec(kv_spec(c, k.code, {1, 1, ints, reals}), "shut" + std::to_string(k.code));
+    for (std::size_t j = 0; j < liquids.size(); ++j) {
+      const RVec& x = liquids[j];
+      SCOPED_TRACE(testing::Message() << "code " << k.code << " water " << x[1]);
+      ASSERT_EQ(plain[j].ier, 0);
+      const KCall shut = kcalc(n, n, y, x, t, p, 1, 1);
+      EXPECT_EQ(shut.ier, 0);
+      RVec kv = plain[j].k, dk = plain[j].dkdt, d = k.model;
+      std::vector<INTEGER> w = k.words;
+      if (k.code == 510) {
+        SOURK(gpswdata::kN, t, p, 0.0, x.data(), y.data(), n, 0, w.data(), d.data(), kv.data(),
+              dk.data(), 2);
+      } else {
+        PSOURK(d.data(), w.data() + 4, 2, p, t, x.data(), y.data(), kv.data(), dk.data(),
+               w.data(), n, 0);
+      }
+      EXPECT_EQ(kv != plain[j].k, k.answers[j]);
+      for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(shut.k[i], kv[i], 1e-9 * kv[i]) << i;
+        EXPECT_NEAR(shut.dkdt[i], dk[i], 1e-9 * std::fabs(dk[i]) + 1e-12) << i;
+      }
+    }
+    close();
+  }
 }
 
 }  // namespace
