@@ -41,14 +41,7 @@ void restart(Str action, INTEGER iset) {
   FChar<kActionLen> act(action);
   g_pkg_shl.SPPRSF(act.txt().data(), kActionLen, name.txt().data(), kRestartNameLen,
                    &g_cedar_pkg.word);
-  for (;;) {
-    FChar<kCedarWarnLen> text;
-    INTEGER level = 0, second = 0;
-    g_pkg_shl.SPPWRN(&g_cedar_pkg.word, act.txt().data(), kActionLen, text.txt().data(),
-                     kCedarWarnLen, &level, &second);
-    if (level <= 0) return;
-    register_restart(action, level, text.view());
-  }
+  cedar_warning_loop(action, [&](INTEGER level, Str text) { register_restart(action, level, text); });
 }
 
 }  // namespace

@@ -39,16 +39,17 @@ Str cedar_phase(INTEGER phase) { return phase == 1 ? "LIQUID" : "VAPOUR"; }
 
 INTEGER cedar_option(bool deriv, bool ideal) { return (deriv ? 1 : 0) + (ideal ? 4 : 0); }
 
+INTEGER cedar_detail::next_warning(Str text1, FChar<kCedarWarnLen>& text) {
+  FChar<kCedarNameLen> first(text1);
+  INTEGER level = 0, second = 0;
+  g_pkg_shl.SPPWRN(&g_cedar_pkg.word, first.txt().data(), kCedarNameLen, text.txt().data(),
+                   kCedarWarnLen, &level, &second);
+  return level;
+}
+
 void cedar_warnings(Str method, INTEGER info, CedarRule rule) {
   const INTEGER msglevel = g_gpr.w(gpr::kCompanyMsgLevel);
-  FChar<kCedarNameLen> name;
-  fmove(name.txt(), method);
-  for (;;) {
-    FChar<kCedarWarnLen> text;
-    INTEGER level = 0, second = 0;
-    g_pkg_shl.SPPWRN(&g_cedar_pkg.word, name.txt().data(), kCedarNameLen, text.txt().data(),
-                     kCedarWarnLen, &level, &second);
-    if (level <= 0) return;
+  cedar_warning_loop(method, [&](INTEGER level, Str text) {
     INTEGER number = 0;
     if (rule == CedarRule::kVapourPressure) {
       if (msglevel > 2) number = kMsgVapourPressure;
@@ -57,13 +58,13 @@ void cedar_warnings(Str method, INTEGER info, CedarRule rule) {
     } else if (msglevel == 4) {
       number = kMsgPropertyNote;
     }
-    if (number == 0) continue;
+    if (number == 0) return;
     msg_name(1, method);
     msg_int(1, level);
     msg_int(2, info);
-    msg_text(text.view().substr(0, kCedarMsgTextLen));
+    msg_text(text.substr(0, kCedarMsgTextLen));
     ERRREG(number);
-  }
+  });
 }
 
 void alder_check(INTEGER status, bool any_nonzero, Str caller) {

@@ -46,6 +46,11 @@ enum class CedarRule {
 // level and info, the text the first 250 characters of the warning.
 void cedar_warnings(Str method, INTEGER info, CedarRule rule);
 
+// Asks SPPWRN (first text: text1) for the package's warnings until its level
+// is 0, handing each level and warning text to on_warning.
+template <class F>
+void cedar_warning_loop(Str text1, F on_warning);
+
 // Ends the run with 1990060004 (stop code 15) when the Alder status is
 // negative, or not 0 when any_nonzero.
 void alder_check(INTEGER status, bool any_nonzero, Str caller);
@@ -55,5 +60,20 @@ void alder_check(INTEGER status, bool any_nonzero, Str caller);
 // package.
 void KSLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat);
 void EDLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat);
+
+namespace cedar_detail {
+// One SPPWRN call: the level (0 for none) and the warning text.
+INTEGER next_warning(Str text1, FChar<kCedarWarnLen>& text);
+}  // namespace cedar_detail
+
+template <class F>
+void cedar_warning_loop(Str text1, F on_warning) {
+  for (;;) {
+    FChar<kCedarWarnLen> text;
+    const INTEGER level = cedar_detail::next_warning(text1, text);
+    if (level <= 0) return;
+    on_warning(level, text.view());
+  }
+}
 
 }  // namespace tvx
