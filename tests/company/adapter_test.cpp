@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "company/edlhvl.hpp"
 #include "company/edlord.hpp"
 #include "company/kslstr.hpp"
 #include "company/kslvpr.hpp"
@@ -233,6 +234,134 @@ TEST(AlderAdapters, WaterSolubility) {
   xw = 3.0;
   SPCWSL(2, 2, 1, x, 300.0, 100.0, xw, dxw, st);
   EXPECT_EQ(xw, 3.0);
+}
+
+// EDLHVL: negative fractions as 0, the rest normalised; keyword count by the
+// switches; sum 0 gives 0 with no call.
+TEST(AlderAdapters, Enthalpy) {
+  FakeSet set(721);
+  FakeAlder pkg;
+  using K = std::vector<std::string>;
+  struct Case {
+    INTEGER code;
+    bool deriv, ideal;
+    K keys;
+  };
+  const Case cases[] = {
+      {721, false, false, {"COMP", "Z", "H"}},
+      {759, true, false, {"COMP", "Z", "H", "DHDT"}},
+      {753, true, true, {"COMP", "Z", "H", "DHDT", "HI"}},
+      {722, false, false, {"COMP", "H"}},
+      {756, true, false, {"COMP", "H", "DHDT"}},
+      {729, false, true, {"COMP", "H", "DHDT", "HI"}},
+  };
+  const REAL x[3] = {0.3, -0.2, 0.9};
+  for (const Case& c : cases) {
+    pkg.calls().clear();
+    CompanyPropRequest r;
+    r.code = c.code;
+    r.nc = 3;
+    r.t = 330.0;
+    r.p = 1500.0;
+    r.x = x;
+    r.phase = 2;
+    r.deriv = c.deriv;
+    r.ideal = c.ideal;
+    REAL h = 1, d = 1, hi = 1;
+    EDLHVL(r, h, d, hi);
+    ASSERT_EQ(pkg.calls().size(), 1u);
+    const AlderCall& call = pkg.calls()[0];
+    EXPECT_EQ(call.keys, c.keys) << c.code;
+    EXPECT_DOUBLE_EQ(call.p, 1.5);
+    EXPECT_EQ(call.phase, 1);
+    EXPECT_EQ(call.method, c.code);
+    const REAL* comp = call.slot[0];
+    EXPECT_DOUBLE_EQ(comp[0], 0.25);
+    EXPECT_EQ(comp[1], 0.0);
+    EXPECT_DOUBLE_EQ(comp[2], 0.75);
+  }
+  pkg.calls().clear();
+  const REAL none[2] = {0.0, -0.5};
+  CompanyPropRequest r;
+  r.code = 721;
+  r.nc = 2;
+  r.x = none;
+  REAL h = 5, d = 5, hi = 5;
+  EDLHVL(r, h, d, hi);
+  EXPECT_TRUE(pkg.calls().empty());
+  EXPECT_EQ(h, 0.0);
+  EXPECT_EQ(d, 0.0);
+}
+
+TEST(AlderAdapters, EntropyAndHeatCapacityRatio) {
+  FakeSet set(722);
+  FakeAlder pkg;
+  using K = std::vector<std::string>;
+  const REAL x[2] = {0.4, 0.6}, tiny[2] = {4e-6, 5e-6};
+  CompanyPropRequest r;
+  r.code = 722;
+  r.nc = 2;
+  r.p = 200.0;
+  r.x = x;
+  struct Case {
+    bool deriv, ideal;
+    K keys;
+  };
+  for (const Case& c : {Case{false, false, {"COMP", "S"}}, Case{true, false, {"COMP", "S", "DSDT"}},
+                        Case{false, true, {"COMP", "S", "DSDT", "SI"}}}) {
+    pkg.calls().clear();
+    r.deriv = c.deriv;
+    r.ideal = c.ideal;
+    REAL s = 0, d = 0, si = 0;
+    EDLSVL(r, s, d, si);
+    ASSERT_EQ(pkg.calls().size(), 1u);
+    EXPECT_EQ(pkg.calls()[0].keys, c.keys);
+    EXPECT_DOUBLE_EQ(pkg.calls()[0].p, 0.2);
+  }
+  pkg.calls().clear();
+  r.x = tiny;  // sum 9E-6: no call
+  REAL s = 3, d = 3, si = 3;
+  EDLSVL(r, s, d, si);
+  EXPECT_TRUE(pkg.calls().empty());
+  EXPECT_EQ(s, 3.0);
+
+  // Cp/Cv: the ratio of the two results; a zero Cv or a failure gives no ratio.
+  r.x = x;
+  struct Ratio {
+    REAL cp, cv;
+    INTEGER status;
+    REAL ratio;
+    INTEGER ierr;
+  };
+  const Ratio ratios[] = {{35.0, 25.0, 0, 1.4, 0}, {35.0, 0.0, 0, kUndefReal, 1},
+                          {35.0, 25.0, -1, kUndefReal, 1}, {35.0, 25.0, 11, 1.4, 0}};
+  for (const Ratio& c : ratios) {
+    pkg.answer().slot = {{2, c.cp}, {3, c.cv}};
+    pkg.answer().status = c.status;
+    REAL ratio = 0;
+    INTEGER ierr = -1;
+    EDLGCV(r, ratio, ierr);
+    EXPECT_DOUBLE_EQ(ratio, c.ratio);
+    EXPECT_EQ(ierr, c.ierr);
+  }
+}
+
+void entropy_with_failed_package() {
+  FakeSet set(722);
+  FakeAlder pkg;
+  pkg.answer().status = 11;  // any non-zero status is fatal here
+  const REAL x[1] = {1.0};
+  CompanyPropRequest r;
+  r.code = 722;
+  r.nc = 1;
+  r.x = x;
+  REAL s = 0, d = 0, si = 0;
+  EDLSVL(r, s, d, si);
+}
+
+TEST(AlderAdaptersDeath, NonZeroEntropyStatusEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(entropy_with_failed_package(), ::testing::ExitedWithCode(15), "");
 }
 
 // ---- Birch density ----
