@@ -651,5 +651,40 @@ TEST(LoadServices, BirchAndCedarLoadHooks) {
   EXPECT_EQ(g_entry_calls, (std::vector<std::string>{"X1BD65", "SHLINC"}));
 }
 
+// A new case opens each package's load hook in its edition only, and blanks
+// the restart file name block; the problem read builds the Alder order arrays.
+TEST(LoadServices, CaseOpenByEdition) {
+  struct Case {
+    INTEGER edition;
+    std::vector<std::string> calls;
+    bool order;
+  };
+  const Case cases[] = {{edition::kStandard, {}, false},
+                        {edition::kCedar, {"SHLINC"}, false},
+                        {edition::kBirch, {"X1BD65"}, false},
+                        {edition::kAlder, {}, true}};
+  const CoClassBlock saved = g_co;
+  for (const Case& c : cases) {
+    CMINIT(0, 0, 0);
+    g_co.w(co::kVapLiq) = 2;
+    g_co.w(co::kClass1) = 2;
+    g_co.w(co::kGroupFirst) = 1;
+    RecordAll rec;
+    EditionGuard ed(c.edition);
+    g_restart_names.dir.assign("/keep/");
+    g_mob_tables.value = 1.0;
+    COMLD();
+    EXPECT_EQ(g_restart_names.dir.view().find_first_not_of(' '), Str::npos);
+    EXPECT_EQ(g_mob_tables.value, c.edition == edition::kBirch ? 0.0 : 1.0);
+    COMRD();
+    EXPECT_EQ(g_entry_calls, c.calls) << c.edition;
+    EXPECT_EQ(g_edlord.vapliq != kUnassigned, c.order) << c.edition;
+    EXPECT_EQ(g_edlord.class1 != kUnassigned, c.order) << c.edition;
+    EDLORD(0);
+  }
+  g_co = saved;
+  g_mob_tables = BirchTables{};
+}
+
 }  // namespace
 }  // namespace tvx::pkgtest
