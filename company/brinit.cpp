@@ -134,7 +134,7 @@ void BRGPET(INTEGER, INTEGER n1, REAL*, REAL*, REAL*, REAL*, REAL*, REAL*, REAL*
   REAL tab[9][brb::kMapPairs] = {};
   g_pkg_br.BGNINT(list, tab[0], tab[1], tab[2], tab[3], tab[4], tab[5], tab[6], tab[7], tab[8]);
   // Which of the package's tables and of the outputs c1..c7 holds which
-  // constant is the package's business (role not given by the Part): the
+  // constant is the package's business (role not given): the
   // outputs keep the zeros of their allocation.
   INTEGER n = n1;
   g_pkg_br.BHSIGC(&n, d50);
