@@ -4,6 +4,7 @@
 // calls the entries through the module's table g_pkg_exx, which it never
 // changes; a test may put its own entries there for one scope.
 #pragma once
+#include <algorithm>
 #include <initializer_list>
 
 #include "company/pkgarg.hpp"
@@ -111,6 +112,8 @@ class AlderKeys {
   AlderKeys(std::initializer_list<const char*> keys);
   const char* data() const { return buf_; }
   const INTEGER* count() const { return &n_; }
+  // Only the first n keywords are read (n at most the list's length).
+  void set_count(INTEGER n) { n_ = std::min(n, n_); }
 
  private:
   char buf_[kPr1Slots * kAlderKeyLen];

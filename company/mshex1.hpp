@@ -25,7 +25,8 @@ struct CedarUtilEntries {
   pkg::Entry<5>* CNVFIL2 = pkg::returns;  // second entry point of CNVFIL
   // Restart file (second entry point of SPPMW): action "WRITE " or "READ  ",
   // file name of 200 characters, one package word.
-  pkg::Entry<5>* SPPRSF = pkg::returns;
+  pkg::Entry<5, pkg::At<1, char*>, pkg::At<2, int>, pkg::At<3, char*>, pkg::At<4, int>,
+             pkg::At<5, INTEGER*>>* SPPRSF = pkg::returns;
   pkg::Entry<9, pkg::At<7, char*>, pkg::At<8, int>>* CNVFIL = pkg::blank_text<7>;
   pkg::Entry<1, pkg::At<1, INTEGER*>>* SHHXOK = pkg::set_int<1, -1>;
   pkg::Entry<1, pkg::At<1, INTEGER*>>* SHMHOK = pkg::set_int<1, -1>;

@@ -1,5 +1,7 @@
 #include "dbaccess/comld.hpp"
 
+#include "company/edlord.hpp"
+#include "company/kslstr.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
 #include "datamgr/rxset.hpp"
@@ -12,6 +14,7 @@
 #include "runtime/cpu.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/irdiff.hpp"
+#include "runtime/isceos.hpp"
 #include "runtime/otline.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hvset.hpp"
@@ -60,6 +63,13 @@ void COMLD() {
   for (int p = 1; p <= kRxSetPositions; ++p) g_rxclass.set(p) = RxSetPosition{};
   g_cubic_eos.trace_request = 0;
   gpsw_reset();
+  g_restart_names = RestartNames{};
+  switch (ISPGET()) {
+    case edition::kAlder: EDLORD(0); break;
+    case edition::kCedar: SHLLD(); break;
+    case edition::kBirch: MOBLD(); break;
+    default: break;
+  }
 }
 
 void COMLD2() {

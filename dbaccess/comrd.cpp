@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "company/edlord.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/fileio.hpp"
 #include "datamgr/rwolds.hpp"
 #include "runtime/chstor.hpp"
+#include "runtime/isceos.hpp"
 #include "runtime/otline.hpp"
 #include "thermo/hvset.hpp"
 #include "thermo/thblk.hpp"
@@ -100,6 +102,7 @@ void distribute(const Record& rec) {
 }  // namespace
 
 void COMRD() {
+  if (ISPGET() == edition::kAlder) EDLORD(1);
   // Thermodynamic option record: as much of it as the option words hold.
   ThOptionWords& o = g_thopt;
   o.iw.fill(0);

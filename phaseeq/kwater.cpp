@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "company/edlwsl.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "runtime/irdiff.hpp"
+#include "runtime/isceos.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/wprop.hpp"
 
@@ -82,7 +84,9 @@ void WSOLST(INTEGER nctot, INTEGER iw, REAL t, const REAL* x, const REAL* c3, co
   }
 }
 
-void SPCWSL(INTEGER, INTEGER, INTEGER, const REAL*, REAL, REAL, REAL&, REAL&, INTEGER&) {}
+void SPCWSL(INTEGER, INTEGER, INTEGER, const REAL*, REAL, REAL, REAL& xw, REAL& dxwdt, INTEGER&) {
+  if (ISPGET() == edition::kAlder) EDLWSL(xw, dxwdt);
+}
 
 void WSOLTB() {}
 

@@ -1,5 +1,6 @@
 #include "phaseeq/vapres.hpp"
 
+#include "company/kslvpr.hpp"
 #include "datamgr/coolds.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "runtime/irdiff.hpp"
@@ -44,6 +45,9 @@ void VAPRES(INTEGER dflag, REAL t, REAL p) {
   XPCALC(xpt::kVapPress, ICORRS(xpt::kVapPress), g_co.nv(), 0, dflag, kExtrapolate, t, p, ps, dps);
 }
 
-void SPCVPR(INTEGER, INTEGER, REAL, REAL*, REAL*) {}
+void SPCVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat) {
+  if (ISPGET() == edition::kCedar) KSLVPR(n, dflag, t, psat, dpsat);
+  if (ISPGET() == edition::kAlder) EDLVPR(n, dflag, t, psat, dpsat);
+}
 
 }  // namespace tvx

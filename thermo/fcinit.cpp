@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "company/kslstr.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/fileio.hpp"
 #include "datamgr/coolds.hpp"
@@ -205,7 +206,13 @@ void FCINIT(INTEGER& iop1, INTEGER& iop2, INTEGER& iop3, INTEGER& iop4, INTEGER 
   h.ywd = 0.0;
   iop4 = th::kFourthOutput;
   const INTEGER n = iset < 1 ? h.default_set : iset;
-  if (n != h.current_set) FCINI1(n);
+  if (n != h.current_set) {
+    // The Cedar package keeps a restart file per set.
+    const bool cedar = ISPGET() == edition::kCedar;
+    if (cedar && h.current_set > 0) KSLSTR(h.current_set);
+    FCINI1(n);
+    if (cedar) KSLRST(n);
+  }
   if (h.loaded()) {
     slot_block(th::kSlotK, m.k.addr, m.k.len);
     const INTEGER w = rec(th::kSecOption, th::kSlotK);

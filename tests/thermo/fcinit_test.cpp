@@ -2,7 +2,13 @@
 // option digits, directory indexes, the default set and reloads.
 #include "thermo/fcinit.hpp"
 
+#include <string>
+#include <vector>
+
+#include "company/mshex1.hpp"
 #include "datamgr/coolds.hpp"
+#include "dbaccess/open2.hpp"
+#include "runtime/isceos.hpp"
 #include "petro/sprst1.hpp"
 #include "thermo/wprop.hpp"
 #include "thtest.hpp"
@@ -407,6 +413,44 @@ TEST_F(MethodSets, EntryWithoutRecordEndsTheRun) {
   store_th({a}, 1, 0, false);
   load();
   EXPECT_ABORT(make_current(1), "1990020003");
+}
+
+}  // namespace
+}  // namespace tvx::fitest
+
+namespace tvx::fitest {
+namespace {
+
+std::vector<std::string> g_restart_log;
+void log_restart(char* action, int alen, char* name, int nlen, INTEGER*) {
+  std::string n(name, static_cast<std::size_t>(nlen));
+  n.erase(n.find_last_not_of(' ') + 1);
+  g_restart_log.push_back(std::string(action, static_cast<std::size_t>(alen)) + n);
+}
+
+// The Cedar package keeps a restart file per set: saved before another set
+// replaces the current one, read after; the standard edition writes none.
+TEST_F(MethodSets, RestartFilesOnlyInTheCedarEdition) {
+  store_rows();
+  load();
+  const CedarUtilEntries entries = g_pkg_shl;
+  const EditionIdentity edition = g_edition;
+  const RunFileNames names = g_t8names;
+  g_pkg_shl.SPPRSF = log_restart;
+  g_t8names.database.assign("/db/plant.tx1");
+  g_restart_log.clear();
+  make_current(1);
+  make_current(2);
+  make_current(2);
+  EXPECT_TRUE(g_restart_log.empty());
+  g_edition.ispcno = g_edition.kspecl = edition::kCedar;
+  make_current(1);
+  make_current(1);  // the current set: no save, no load
+  EXPECT_EQ(g_restart_log,
+            (std::vector<std::string>{"WRITE /db/plant.s02", "READ  /db/plant.s01"}));
+  g_edition = edition;
+  g_pkg_shl = entries;
+  g_t8names = names;
 }
 
 }  // namespace
