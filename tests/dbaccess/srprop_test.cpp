@@ -657,7 +657,9 @@ TEST_F(Rvp, MethodDispatch) {
     EXPECT_EQ(g_counts.sperv2, k.sperv2);
     EXPECT_EQ(g_counts.idlrvp, k.idlrvp);
     EXPECT_EQ(g_counts.stmtbp, k.stmtbp);
-    if (k.stmtbp == 1) EXPECT_EQ(g_counts.d86_method, k.curve_option);  // option word 5
+    if (k.stmtbp == 1) {
+      EXPECT_EQ(g_counts.d86_method, k.curve_option);  // option word 5
+    }
     if (k.spervp == 1) {
       EXPECT_EQ(g_counts.method, k.method);
       EXPECT_DOUBLE_EQ(g_counts.slope, 0.6);  // (points 4 - 2) / 10
