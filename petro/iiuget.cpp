@@ -18,11 +18,15 @@ void check(bool ok) {
 
 }  // namespace
 
+bool unit_in_reader(INTEGER unit) {
+  return unit > 0 && g_un.pos(un::kReader).unit == unit && g_un.bank(un::kReader).unit == unit &&
+         g_un.work_unit == unit;
+}
+
 INTEGER IIUGET(INTEGER unit, INTEGER sector, INTEGER word, INTEGER& status) {
   status = 0;
   UnBank& b = g_un.bank(un::kReader);
-  if (unit > 0 && g_un.pos(un::kReader).unit == unit && b.unit == unit &&
-      g_un.work_unit == unit) {
+  if (unit_in_reader(unit)) {
     check(sector >= kFirstSector && sector <= kLastSector);
     INTEGER pos = b.sector(unb::kInt, static_cast<int>(sector));
     const INTEGER len = b.count(unb::kInt, static_cast<int>(sector));

@@ -12,6 +12,9 @@ inline constexpr INTEGER kIiugetRange = 1990050002;  // sector or word out of ra
 // of position 1 made current again). A sector or word out of range ends the
 // run (1990050002); status 1 when the unit has no stored data record (value
 // undefined), else 0.
+// True when the unit is the one of position 3 with its sections loaded.
+bool unit_in_reader(INTEGER unit);
+
 INTEGER IIUGET(INTEGER unit, INTEGER sector, INTEGER word, INTEGER& status);
 
 }  // namespace tvx

@@ -1,0 +1,180 @@
+// Unit attribute get and put: descriptors encoded back, the same values from
+// the loaded sections and from the stored record, element descriptors of a
+// vector attribute, and the statuses of bad requests (hand-built record).
+#include "petro/vatop.hpp"
+
+#include <gtest/gtest.h>
+
+#include "datamgr/unset.hpp"
+#include "petro/vatdec.hpp"
+#include "runtime/erabrt.hpp"
+#include "tests/dbaccess/untest.hpp"
+
+namespace tvx {
+namespace {
+
+// Message lines shown, kept instead of displayed.
+std::string g_shown;
+void keep_lines(INTEGER n, const MsgLine* lines, INTEGER) {
+  for (INTEGER i = 0; i < n; ++i) g_shown += std::string(lines[i].view()) + "\n";
+}
+
+constexpr INTEGER kU = kUndefInt;
+// Descriptor table (VAT sector 1), doubling as the element descriptors of
+// the vector attribute 3 (its offset names VAT sector 1):
+//  1 real pair, real sector 2, element 2, digits 1 0 0 0 2 1
+//  2 integer, integer sector 2, element 3
+//  3 real vector in real sector 3, element descriptors in VAT sector 1
+//  4 alias of attribute 1
+//  5 word 3 undefined
+constexpr INTEGER kVat[20] = {100020000, 2, 1000201, 0,  //
+                              300020000, 3, 0, 0,        //
+                              200030001, 1, 1234507, 9,  //
+                              500000000, 0, 0, 1,        //
+                              100020000, 1, kU, 0};
+
+class VatOp : public fitest::UnitRecords {
+ protected:
+  INTEGER unit_ = 0;
+  void SetUp() override {
+    UnitRecords::SetUp();
+    UnitRecord r;
+    r.dps.push_back(unit_no_block());
+    r.vat.assign(std::begin(kVat), std::end(kVat));
+    for (int n = 1; n <= 23; ++n) r.sys_word(n, 1) = n;
+    r.int_word(1, 1) = 1;
+    for (int w = 1; w <= 4; ++w) r.int_word(2, w) = 100 + w;
+    for (int w = 1; w <= 6; ++w) r.real_item(2, w) = 2.0 + 0.25 * w;
+    for (int w = 1; w <= 6; ++w) r.real_item(3, w) = 30.0 + w;
+    UnitDef u;
+    u.id = "A-1";
+    u.data = r;
+    unit_ = unit_add(u);
+  }
+  void load() {
+    INTEGER st = 0;
+    UOPLOD(unit_, 3, st);
+  }
+  void unload() {
+    UNFREE(unit_, 0);
+    g_un.pos(un::kReader).unit = 0;
+    g_un.bank(un::kReader).reset();
+  }
+};
+
+TEST(Vatenc, ReproducesADecodedDescriptorWithTheTensDigitZero) {
+  const INTEGER src[4] = {200370015, 8, 1234567, 11};
+  INTEGER flag = 0;
+  VATDEC(1, src, 4, flag);
+  ASSERT_EQ(flag, 0);
+  INTEGER out[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+  INTEGER st = -1;
+  VATENC(2, out, 8, st);
+  EXPECT_EQ(st, 0);
+  const INTEGER want[8] = {7, 7, 7, 7, 200370015, 8, 1234507, 11};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(out[i], want[i]) << i;
+  // Outside the table, or a field that does not fit its place: status 1,
+  // table untouched.
+  VATENC(3, out, 8, st);
+  EXPECT_EQ(st, 1);
+  g_vatw.digit[2] = 12;
+  VATENC(1, out, 8, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(out[0], 7);
+}
+
+TEST_F(VatOp, MemoryAndStoredGiveTheSameValues) {
+  struct Case {
+    INTEGER n, selector;
+    REAL real;
+    INTEGER integer;
+  };
+  // Real sector 2 item w holds 2 + w/4; integer sector 2 word w holds 100 + w.
+  const Case cases[] = {{1, 1, 2.5, 0}, {1, 2, 2.75, 0}, {2, 1, 0.0, 103}, {2, 2, 0.0, 103}};
+  for (bool memory : {true, false}) {
+    if (memory) load();
+    for (const Case& c : cases) {
+      INTEGER flag = 0;
+      VATDEC(c.n, kVat, 20, flag);
+      INTEGER iv = 0, st = -1;
+      REAL rv = 0.0;
+      VTSEGT(c.selector, unit_, iv, rv, st);
+      EXPECT_EQ(st, 0) << memory << " " << c.n;
+      EXPECT_EQ(rv, c.real) << memory << " " << c.n << " " << c.selector;
+      EXPECT_EQ(iv, c.integer) << memory << " " << c.n;
+    }
+    // An element past the sector: status 1, outputs untouched.
+    g_vatw.element = 99;
+    INTEGER iv = -4, st = 0;
+    REAL rv = -4.0;
+    VTSEGT(1, unit_, iv, rv, st);
+    EXPECT_EQ(st, 1);
+    EXPECT_EQ(rv, -4.0);
+    if (memory) unload();
+  }
+}
+
+TEST_F(VatOp, PutThenGetOnBothPaths) {
+  for (bool memory : {true, false}) {
+    if (memory) load();
+    const REAL put = memory ? 41.5 : 42.5;
+    REAL v = put;
+    INTEGER st = -1;
+    VATOP(unit_, 3, 2, v, st, 1);
+    EXPECT_EQ(st, 0) << memory;
+    v = 0.0;
+    VATGET(unit_, 3, 2, v, st);
+    EXPECT_EQ(st, 0) << memory;
+    EXPECT_EQ(v, put) << memory;
+    // A neighbour is untouched.
+    VATGET(unit_, 3, 1, v, st);
+    EXPECT_EQ(v, 31.0) << memory;
+    // Bad elements: status 1 and the get preset.
+    for (INTEGER e : {0, -1, 7}) {
+      v = 1.0;
+      VATGET(unit_, 3, e, v, st);
+      EXPECT_EQ(st, 1) << memory << " " << e;
+      EXPECT_EQ(v, kVatNoValue);
+    }
+    if (memory) unload();
+  }
+}
+
+TEST_F(VatOp, StoredGetDecodesTheElementDescriptor) {
+  REAL v = 0.0;
+  INTEGER st = -1;
+  VATGET(unit_, 3, 3, v, st);  // element 3: descriptor 3's words 3 and 4
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(v, 33.0);
+  EXPECT_EQ(g_vatw.segment, 3);
+  EXPECT_EQ(g_vatw.digit, (std::array<INTEGER, 6>{1, 2, 3, 4, 5, 7}));
+  EXPECT_EQ(g_vatw.extra, 9);
+  // Element 5: word 3 undefined registers 1100000016.
+  const MsgSink was = g_msg_sink;
+  g_msg_sink = keep_lines;
+  g_shown.clear();
+  VATGET(unit_, 3, 5, v, st);
+  g_msg_sink = was;
+  EXPECT_EQ(st, 1);
+  // Message 1100000016 (data/tarvx.err).
+  EXPECT_NE(g_shown.find("DESCRIPTOR OF THE ELEMENT IS UNDEFINED"), std::string::npos) << g_shown;
+  // A put writes the element's descriptor words from the descriptor words.
+  g_vatw.digit = {0, 0, 0, 0, 0, 3};
+  g_vatw.extra = 77;
+  v = 1.0;
+  VATOP(unit_, 3, 5, v, st, 1);
+  EXPECT_EQ(st, 0);
+  VATGET(unit_, 3, 5, v, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(v, 1.0);
+  EXPECT_EQ(g_vatw.digit[5], 3);
+  EXPECT_EQ(g_vatw.extra, 77);
+  // An undefined descriptor and a missing one: status 1.
+  for (INTEGER n : {5, 6, 0}) {
+    VATGET(unit_, n, 1, v, st);
+    EXPECT_EQ(st, 1) << n;
+  }
+}
+
+}  // namespace
+}  // namespace tvx
