@@ -93,6 +93,18 @@ bool stored_descriptor(INTEGER unit, INTEGER n, INTEGER (&d)[vat::kWords]) {
 
 }  // namespace
 
+void vat_decode_unit(INTEGER unit, INTEGER n, INTEGER& flag) {
+  flag = 1;
+  if (unit_in_reader(unit)) {
+    const INTEGER* table = nullptr;
+    INTEGER words = 0;
+    if (memory_table(table, words)) VATDEC(n, table, words, flag);
+    return;
+  }
+  INTEGER desc[vat::kWords];
+  if (stored_descriptor(unit, n, desc)) VATDEC(1, desc, vat::kWords, flag);
+}
+
 void VATENC(INTEGER n, INTEGER* table, INTEGER len, INTEGER& status) {
   const AttrDescWords& d = g_vatw;
   status = 1;

@@ -40,6 +40,11 @@ void VTSEGT(INTEGER selector, INTEGER unit, INTEGER& ivalue, REAL& value, INTEGE
 // put (not encodable: message 1100000017).
 void VATOP(INTEGER unit, INTEGER n, INTEGER element, REAL& value, INTEGER& status,
            INTEGER operation);
+// Decodes descriptor n of the unit's descriptor table (VATDEC) from its
+// loaded sections when it is the unit of position 3, else from its stored
+// data record; flag 1 as VATDEC gives it, or when the unit has no table.
+void vat_decode_unit(INTEGER unit, INTEGER n, INTEGER& flag);
+
 inline void VATGET(INTEGER unit, INTEGER n, INTEGER element, REAL& value, INTEGER& status) {
   VATOP(unit, n, element, value, status, vat::kGet);
 }

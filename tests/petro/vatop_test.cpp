@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "datamgr/unset.hpp"
+#include "petro/speuop.hpp"
+#include "petro/speval.hpp"
 #include "petro/vatdec.hpp"
+#include "runtime/dmconv.hpp"
 #include "runtime/erabrt.hpp"
 #include "tests/dbaccess/untest.hpp"
 
@@ -27,11 +30,21 @@ constexpr INTEGER kU = kUndefInt;
 //  3 real vector in real sector 3, element descriptors in VAT sector 1
 //  4 alias of attribute 1
 //  5 word 3 undefined
-constexpr INTEGER kVat[20] = {100020000, 2, 1000201, 0,  //
-                              300020000, 3, 0, 0,        //
-                              200030001, 1, 1234507, 9,  //
-                              500000000, 0, 0, 1,        //
-                              100020000, 1, kU, 0};
+//  6 and 7 real pair of element 2, option digit 6 = 2 and 0; 8 integer of
+//  integer sector 2 word 4 (undefined); 9 real pair of element 3, option
+//  digit 6 = 1; 10 alias of attribute 9; 11 alias of attribute 7
+constexpr INTEGER kVat[] = {100020000, 2, 1000201, 0,  //
+                            300020000, 3, 0, 0,        //
+                            200030001, 1, 1234507, 9,  //
+                            500000000, 0, 0, 1,        //
+                            100020000, 1, kU, 0,       //
+                            100020000, 2, 2, 0,        //
+                            100020000, 2, 0, 0,        //
+                            300020000, 4, 0, 0,        //
+                            100020000, 3, 1, 0,        //
+                            500000000, 0, 0, 9,        //
+                            500000000, 0, 0, 7};
+constexpr INTEGER kVatWords = static_cast<INTEGER>(std::size(kVat));
 
 class VatOp : public fitest::UnitRecords {
  protected:
@@ -43,7 +56,8 @@ class VatOp : public fitest::UnitRecords {
     r.vat.assign(std::begin(kVat), std::end(kVat));
     for (int n = 1; n <= 23; ++n) r.sys_word(n, 1) = n;
     r.int_word(1, 1) = 1;
-    for (int w = 1; w <= 4; ++w) r.int_word(2, w) = 100 + w;
+    for (int w = 1; w <= 3; ++w) r.int_word(2, w) = 100 + w;
+    r.int_word(2, 4) = kU;
     for (int w = 1; w <= 6; ++w) r.real_item(2, w) = 2.0 + 0.25 * w;
     for (int w = 1; w <= 6; ++w) r.real_item(3, w) = 30.0 + w;
     UnitDef u;
@@ -95,7 +109,7 @@ TEST_F(VatOp, MemoryAndStoredGiveTheSameValues) {
     if (memory) load();
     for (const Case& c : cases) {
       INTEGER flag = 0;
-      VATDEC(c.n, kVat, 20, flag);
+      VATDEC(c.n, kVat, kVatWords, flag);
       INTEGER iv = 0, st = -1;
       REAL rv = 0.0;
       VTSEGT(c.selector, unit_, iv, rv, st);
@@ -170,10 +184,71 @@ TEST_F(VatOp, StoredGetDecodesTheElementDescriptor) {
   EXPECT_EQ(g_vatw.digit[5], 3);
   EXPECT_EQ(g_vatw.extra, 77);
   // An undefined descriptor and a missing one: status 1.
-  for (INTEGER n : {5, 6, 0}) {
+  for (INTEGER n : {5, 99, 0}) {
     VATGET(unit_, n, 1, v, st);
     EXPECT_EQ(st, 1) << n;
   }
+}
+
+// The unit-attribute operand of a spec read through the descriptor table.
+TEST_F(VatOp, SpecOperandThroughEachDescriptorType) {
+  struct Case {
+    INTEGER which, attribute, element, selector;
+    REAL want;
+  };
+  // Real sector 2 item w holds 2 + w/4, integer sector 2 word 3 holds 103,
+  // real sector 3 item w holds 30 + w.
+  const REAL undef = kVatNoValue;
+  const Case cases[] = {
+      {0, 1, 0, 2, 2.5},    // real pair, option digit 6 = 1: the first real
+      {0, 6, 0, 1, 2.5},    // option digit 6 = 2: the caller's selector 1
+      {0, 6, 0, 2, 2.75},   //   and any other selector: the second real
+      {0, 7, 0, 1, 2.75},   // option digit 6 = 0: the second real
+      {0, 2, 0, 1, 103.0},  // an integer gives its value
+      {0, 8, 0, 1, undef},  // the undefined integer gives the undefined real
+      {0, 3, 4, 1, 34.0},   // a real vector element
+      {0, 10, 0, 1, 2.75},  // an alias of attribute 9: not converted
+      {0, 5, 0, 1, undef},  // undefined descriptor
+      {0, 99, 0, 1, undef}, // no such descriptor
+      {2, 1, 0, 1, undef},  // word 3 names no unit
+  };
+  for (bool memory : {true, false}) {
+    if (memory) load();
+    for (const Case& c : cases) {
+      INTEGER rec[spw::kOperandLen] = {};
+      rec[spw::kKind - 1] = opk::kUnitAttr;
+      rec[spw::kWhich - 1] = c.which;
+      rec[spw::kUnit - 1] = unit_;
+      rec[uop::kItem - 1] = c.attribute;
+      rec[uop::kElement - 1] = c.element;
+      INTEGER iv = 0;
+      REAL v = 0.0;
+      SPEUOP(c.selector, 1, rec, spw::kOperandLen, iv, v, 0.0);
+      EXPECT_EQ(v, c.want) << memory << " attribute " << c.attribute << " selector " << c.selector;
+      if (c.attribute == 2) {
+        EXPECT_EQ(iv, 103);
+      }
+    }
+    // An alias of attribute 7 gives its value in the input set (class 1).
+    INTEGER rec[spw::kOperandLen] = {};
+    rec[spw::kUnit - 1] = unit_;
+    rec[uop::kItem - 1] = 11;
+    INTEGER iv = 0;
+    REAL v = 0.0;
+    SPEUOP(1, 1, rec, spw::kOperandLen, iv, v, 0.0);
+    EXPECT_EQ(v, DMCONV(2.75, 1, 1, 5)) << memory;
+    if (memory) unload();
+  }
+}
+
+TEST(Speuop, AliasConversionByTheTargetAttribute) {
+  struct Case {
+    INTEGER k, dim;
+  };
+  for (Case c : {Case{1, 26}, Case{2, 1}, Case{8, 1}, Case{9, 0}, Case{10, 0}, Case{11, 1},
+                 Case{14, 1}, Case{15, 36}, Case{16, 12}, Case{17, 0}, Case{20, 2}, Case{21, 2},
+                 Case{22, 5}, Case{23, 5}, Case{24, 0}, Case{0, 0}})
+    EXPECT_EQ(uop_alias_dim(c.k), c.dim) << c.k;
 }
 
 }  // namespace
