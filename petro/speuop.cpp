@@ -1,6 +1,7 @@
 #include "petro/speuop.hpp"
 
 #include "datamgr/unset.hpp"
+#include "petro/iiuget.hpp"
 #include "petro/speval.hpp"
 #include "petro/vatdec.hpp"
 #include "petro/vatop.hpp"
@@ -39,7 +40,7 @@ void SPEUOP(INTEGER selector, INTEGER /*n*/, INTEGER* rec, INTEGER /*len*/, INTE
                        : which == 1 ? g_un.pos(un::kReader).unit
                                     : 0;
   // Only a unit with a slot record can be made current.
-  if (unit < 1 || unit > IUNNOU() || IUNSTA(unit) < 2) return;
+  if (!unit_readable(unit)) return;
   UNSET(unit, kReadOnly);
   const INTEGER item = rec[uop::kItem - 1];
   // The column items and the sub-unit mapping onto the parent column need
