@@ -16,6 +16,17 @@ INTEGER place_in(INTEGER parent, INTEGER unit) {
   return 0;
 }
 
+// Presets the outputs to the unit and v; true, with parent set, when the unit
+// has a parent.
+bool to_parent(INTEGER unit, INTEGER v, INTEGER& parent, INTEGER& out) {
+  parent = unit;
+  out = v;
+  const INTEGER p = sptw_parent(unit);
+  if (p == 0) return false;
+  parent = p;
+  return true;
+}
+
 }  // namespace
 
 INTEGER sptw_parent(INTEGER unit) {
@@ -26,11 +37,8 @@ INTEGER sptw_parent(INTEGER unit) {
 }
 
 void SPTWAT(INTEGER unit, INTEGER tray, INTEGER& parent, INTEGER& parent_tray) {
-  parent = unit;
-  parent_tray = tray;
-  const INTEGER p = sptw_parent(unit);
-  if (p == 0) return;
-  parent = p;
+  if (!to_parent(unit, tray, parent, parent_tray)) return;
+  const INTEGER p = parent;
   const INTEGER k = place_in(p, unit);
   INTEGER packed = 0;
   if (k > 0 && unit_int_word(p, sptw::kOffsetSector, k, packed) == UnitWordRead::kOk &&
@@ -39,17 +47,13 @@ void SPTWAT(INTEGER unit, INTEGER tray, INTEGER& parent, INTEGER& parent_tray) {
 }
 
 void SPDWAT(INTEGER unit, INTEGER element, INTEGER& parent, INTEGER& index) {
-  parent = unit;
-  index = element;
-  const INTEGER p = sptw_parent(unit);
-  if (p == 0) return;
-  parent = p;
+  if (!to_parent(unit, element, parent, index)) return;
+  const INTEGER p = parent;
   if (element < 1) {
     index = 0;
     return;
   }
   const INTEGER k = std::max<INTEGER>(place_in(p, unit), 1);
-  index = element;
   for (INTEGER j = 1; j < k; ++j) {
     INTEGER sub = 0, draws = 0;
     if (unit_int_word(p, sptw::kListSector, j, sub) == UnitWordRead::kOk && unit_readable(sub) &&
