@@ -234,7 +234,8 @@ void RVPTVP(REAL& rvp, REAL& tvp, INTEGER request) {
     }
     INTEGER iflag = 0, iwt = 0, st = 0;
     REAL ibp = 0, eep = 0;
-    r.stmtbp(iflag, crv::kD86, st, 0, g_sysunit.report, g_prob.o(popt::kCurveOption), g_head.water, nc,
+    // The D86 method is problem option word 5.
+    r.stmtbp(iflag, crv::kD86, st, 0, g_sysunit.report, g_prob.o(cvo::kD86Method), g_head.water, nc,
              w.order.data(), ip, ep, ibp, eep, iwt, w.mw.data(), w.tb.data(), w.sg.data(), z,
              w.cum.data(), w.mid.data(), w.curve.data(), w.tbpc.data());
     curve = st == 0 && defined(w.curve[kD86Low - 1]) && defined(w.curve[kD86High - 1]);

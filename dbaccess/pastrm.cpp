@@ -355,7 +355,8 @@ void PASTRM(Str attr, Str objid, PaReals rval, PaInts ival, PaTexts cval, INTEGE
   q.two_liquid = thermo_slot_code(th::kSlotK2) > 0;
   q.entropy = thermo_slot_code(th::kSlotSL) > 0;
 
-  nval = 1;
+  // The value count stays as PASTRP left it: 1, or the 13 zeros of a curve
+  // that could not be formed.
   itype = pa::kReal;
   lcval = pa::kNumLen;
   const StKey* key = std::find_if(std::begin(kKeys), std::end(kKeys),

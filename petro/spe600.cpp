@@ -91,7 +91,7 @@ void kinematic_viscosity(const REAL* x, INTEGER nc, REAL rarg, REAL& value) {
 void SPE600(INTEGER, const INTEGER* opnd, INTEGER, INTEGER&, REAL& value, INTEGER norm, REAL rarg) {
   auto word = [&](int w) { return opnd[w - 1]; };
   const INTEGER before1 = g_head.cur(sr::kView).stream(), before2 = g_head.cur(sr::kWork).stream();
-  const INTEGER stream = word(opw::kKind) == 1 && word(opw::kWhich) == 0 ? word(opw::kStream) : before2;
+  const INTEGER stream = word(op6::kKind) == 1 && word(op6::kWhich) == 0 ? word(op6::kStream) : before2;
   value = 0.0;
   if (stream < 1) return;
   // SETPHC reads position 1, VOLUME position 2: the stream is made current
@@ -103,8 +103,8 @@ void SPE600(INTEGER, const INTEGER* opnd, INTEGER, INTEGER&, REAL& value, INTEGE
   INTEGER o1 = 0, o2 = 0, o3 = 0, o4 = 0;
   FCINIT(o1, o2, o3, o4, cm_geti(s.ih(sr::kIhThermo)));
 
-  const INTEGER code = word(opw::kCode), k = code - 600;
-  const INTEGER sel = word(opw::kPhase);
+  const INTEGER code = word(op6::kCode), k = code - 600;
+  const INTEGER sel = word(op6::kPhase);
   if (code >= spe6::kFirst && code <= spe6::kUserCode) {
     if (header(s, sr::kRhRate) > 0.0) {
       INTEGER work = 0, vec = 0;
@@ -112,7 +112,7 @@ void SPE600(INTEGER, const INTEGER* opnd, INTEGER, INTEGER&, REAL& value, INTEGE
       SETPHC(sel, work, vec, amount, solid, norm);
       const REAL* x = cm_rptr(vec + 1);
       const INTEGER nc = g_co.nc1();
-      if (code == spe6::kUserCode) STUSRP(word(opw::kUser), x, nc, value);
+      if (code == spe6::kUserCode) STUSRP(word(op6::kUser), x, nc, value);
       else if (k == 1) kinematic_viscosity(x, nc, rarg, value);
       else STNAMP(k, x, nc, value, cm_getr(s.rh(sr::kRhPres)));
       CMFRER(work);
@@ -121,7 +121,7 @@ void SPE600(INTEGER, const INTEGER* opnd, INTEGER, INTEGER&, REAL& value, INTEGE
     REAL ta = 0, tb = 0, va = 0, vb = 0, la = 0, lb = 0;
     INTEGER st = 0;
     VOLUME(ta, tb, va, vb, la, lb, st);
-    const bool whole = (word(opw::kOption) / spe6::kPhaseDigit) % 10 == 1;
+    const bool whole = (word(op6::kOption) / spe6::kPhaseDigit) % 10 == 1;
     const REAL vol = sel == 1 ? (whole ? vb : va) : sel == 2 ? (whole ? lb : la) : (whole ? tb : ta);
     value = vol;
     if (code == spe6::kDensity && vol > 0.0) value = mass_rate(s, sel, whole) / vol;

@@ -7,7 +7,7 @@
 namespace tvx {
 
 // Words of the 44-word operand record read here.
-namespace opw {
+namespace op6 {
 inline constexpr int kLen = 44;
 inline constexpr int kKind = 1;      // 1: a stream operand
 inline constexpr int kWhich = 3;     // 1: the stream being flashed (position 2); 0: word 4
@@ -16,7 +16,7 @@ inline constexpr int kPhase = 10;    // 1 vapour, 2 liquid, other the whole stre
 inline constexpr int kOption = 11;   // ten-thousands digit 1: volumes of the whole phase
 inline constexpr int kCode = 13;
 inline constexpr int kUser = 14;     // user property number of code 701
-}  // namespace opw
+}  // namespace op6
 
 namespace spe6 {
 inline constexpr INTEGER kFirst = 601;

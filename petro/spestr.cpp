@@ -14,6 +14,7 @@
 #include "flash/flwrk.hpp"
 #include "petro/setphc.hpp"
 #include "petro/spe400.hpp"
+#include "petro/spe600.hpp"
 #include "petro/speval.hpp"
 #include "petro/ssprop.hpp"
 #include "thermo/copnum.hpp"
@@ -352,7 +353,7 @@ void SPESTR(INTEGER n, const INTEGER* rec, INTEGER len, REAL& value, INTEGER& no
   } else if (code >= 500 && code <= 599) {
     SPE500(n, rec, len, status, value);
   } else if (code >= 601 && code <= 749) {
-    value = kUndefReal;  // refinery property codes are not served yet
+    SPE600(n, rec, len, status, value, norm, extra);
   } else if (code >= 750 && code <= 799) {
     SPE700(n, rec, len, status, value, norm);
   } else if (code >= 801 && code <= 899) {

@@ -90,8 +90,8 @@ class Client(unittest.TestCase):
         iout, ierr = self.opened
         self.assertEqual(ierr, 0)
         self.assertGreater(iout, 6)
-        self.assertEqual(self.counts, (7, 5, 2, 0))
-        self.assertEqual(self.t.dbmisc(), (1, 5, 7, 2))
+        self.assertEqual(self.counts, (7, 5, 3, 0))
+        self.assertEqual(self.t.dbmisc(), (1, 5, 7, 3))
 
     def test_component_names(self):
         names, lc, n, ierr = self.t.texts("COMPS", "IDS", 16)
@@ -171,9 +171,14 @@ class Client(unittest.TestCase):
 
     def test_unit_operations_in_two_unit_sets(self):
         ids = self.t.text_values("UNIT", "IDS", 12)
-        self.assertEqual(ids, ["V-100", "E-100"])
+        self.assertEqual(ids, ["V-100", "E-100", "T-100"])
         self.assertEqual(self.t.text_values("UNIT", "CLASS", 20, "V-100"), ["Flash"])
         self.assertEqual(self.t.text_values("UNIT", "CLASS", 20, "E-100"), ["Hx"])
+        self.assertEqual(self.t.text_values("UNIT", "CLASS", 20, "T-100"), ["Colu"])
+        # The stabiliser's condenser duty, kJ/h.
+        duty, dim = self.t.real_values("Colu", "CondenserDuty", 1, "T-100")
+        self.assertEqual(dim, 26)
+        self.assertValues(duty, [-2.6e6])
         # The separator's stored results (adiabatic at 303.15 K, 5950 kPa)
         # and the heater's gas side (303.15 K in, 323.15 K out, 50 kPa drop).
         want = [("Flash", "V-100", "TempCalc", TEMPERATURE, 303.15),
@@ -209,7 +214,7 @@ class Client(unittest.TestCase):
         self.assertEqual((numbers, ierr), ([1, 2, 3, 4, 46, 49, 62], 0))
 
     def test_checked_calls(self):
-        self.assertEqual(self.t.misc_checked(), (7, 5, 2))
+        self.assertEqual(self.t.misc_checked(), (7, 5, 3))
         self.assertEqual(self.t.text_values("COMPS", "IDS", 16), [c[0] for c in COMPONENTS])
         mw, dim = self.t.real_values("COMPS", "MolWeight", 1)
         self.assertValues(mw, [c[1] for c in COMPONENTS])

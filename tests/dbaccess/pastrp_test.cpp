@@ -71,13 +71,14 @@ TEST_F(PaPetro, D86AndD1160Curves) {
     EXPECT_NEAR(d.r[static_cast<std::size_t>(k)], tbp_at_10mmhg(kCutTbp[static_cast<std::size_t>(k)]), 1e-6) << k;
 }
 
-// No curve of a water stream: status 1 and zeros, never a curve of 0 K
+// No curve of a water stream: status 1 and 13 zeros, never a curve of 0 K
 // reported as a success.
 TEST_F(PaPetro, NoCurveIsNotAnswered) {
   for (const char* kw : {"TBPCurve", "D86Curve", "D1160Curve"}) {
     const Answer a = ask(kw, "WATER");
     EXPECT_EQ(a.ierr, 1) << kw;
-    EXPECT_EQ(a.r[0], 0.0) << kw;
+    EXPECT_EQ(a.nval, kPatbpPoints) << kw;
+    for (int k = 0; k < kPatbpPoints; ++k) EXPECT_EQ(a.r[static_cast<std::size_t>(k)], 0.0) << kw << " " << k;
   }
 }
 

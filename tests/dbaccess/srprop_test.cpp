@@ -537,6 +537,7 @@ struct Counts {
   int spetvp = 0, stmtbp = 0, spervp = 0, sperv1 = 0, sperv2 = 0, idlrvp = 0;
   std::vector<REAL> temps;
   INTEGER method = 0;
+  INTEGER d86_method = 0;  // the D86 method handed to the curve
   REAL slope = 0, tvp = 0;
 } g_counts;
 
@@ -546,10 +547,11 @@ void fake_spetvp(INTEGER, INTEGER, INTEGER, REAL t, const REAL*, REAL*, REAL*, I
   ierr = 0;
   tvp = 10.0 * t;
 }
-void fake_stmtbp(INTEGER&, INTEGER, INTEGER& ierr, INTEGER, INTEGER, INTEGER, INTEGER, INTEGER,
+void fake_stmtbp(INTEGER&, INTEGER, INTEGER& ierr, INTEGER, INTEGER, INTEGER method, INTEGER, INTEGER,
                  const INTEGER*, REAL, REAL, REAL&, REAL&, INTEGER&, const REAL*, const REAL*,
                  const REAL*, REAL*, REAL*, REAL*, REAL* curve, REAL*) {
   ++g_counts.stmtbp;
+  g_counts.d86_method = method;
   ierr = 0;
   for (int k = 0; k < 21; ++k) curve[k] = 300.0 + 3.0 * k;
 }
@@ -655,6 +657,7 @@ TEST_F(Rvp, MethodDispatch) {
     EXPECT_EQ(g_counts.sperv2, k.sperv2);
     EXPECT_EQ(g_counts.idlrvp, k.idlrvp);
     EXPECT_EQ(g_counts.stmtbp, k.stmtbp);
+    if (k.stmtbp == 1) EXPECT_EQ(g_counts.d86_method, k.curve_option);  // option word 5
     if (k.spervp == 1) {
       EXPECT_EQ(g_counts.method, k.method);
       EXPECT_DOUBLE_EQ(g_counts.slope, 0.6);  // (points 4 - 2) / 10

@@ -20,6 +20,7 @@
 #include "petro/spe400.hpp"
 #include "petro/std86a.hpp"
 #include "petro/stmtbp.hpp"
+#include "runtime/errreg.hpp"
 #include "petrodb.hpp"
 #include "tests/thermo/builtdb.hpp"
 #include "tools/lib/tvxpetro.hpp"
@@ -135,11 +136,35 @@ TEST_F(CurveDb, NoCurveIsUndefined) {
   EXPECT_TRUE(is_undef(r));
 }
 
-// The package-curve option 4 still returns the TBP (with its message).
-TEST_F(CurveDb, PackageCurveOptionKeepsTheTbp) {
-  g_prob.o(cvo::kCurveOption) = cvo::kPackageCurve;
+// The package-curve option 4 still returns the TBP, with a warning; D86
+// method 4 gives a warning and no curve; method 3 warns when the 50 % D86
+// lies outside 200-900 F and returns its curve all the same.
+TEST_F(CurveDb, PackageCurvesAndRangeWarnings) {
+  struct Case {
+    const char* what;
+    INTEGER option, method, code;
+    const char* stream;
+    bool defined;
+  };
+  const Case cases[] = {
+      {"package TBP", cvo::kPackageCurve, 2, p400::kTbp, "CUT", true},
+      {"package D86", cvo::kPackageCurve, 2, p400::kD86, "CUT", false},
+      {"method 4", 1, 4, p400::kD86, "CUT", false},
+      {"method 3 below 200 F", 1, 3, p400::kD86, "HEXANE", true},
+  };
+  for (const Case& c : cases) {
+    g_prob.o(cvo::kCurveOption) = c.option;
+    g_prob.o(cvo::kD86Method) = c.method;
+    const INTEGER before = g_msgbuf.nwarn;
+    const REAL v = spe400(c.stream, operand(c.code), 50);
+    EXPECT_EQ(g_msgbuf.nwarn, before + 1) << c.what;
+    EXPECT_EQ(!is_undef(v), c.defined) << c.what;
+  }
+  g_prob = saved_;
+  const INTEGER before = g_msgbuf.nwarn;
   EXPECT_NEAR(spe400("CUT", operand(p400::kTbp), 50), 375.0, 1e-9);
-  EXPECT_TRUE(is_undef(spe400("CUT", operand(p400::kD86), 50)));
+  spe400("CUT", operand(p400::kD86), 50);
+  EXPECT_EQ(g_msgbuf.nwarn, before);
 }
 
 // The cut point of the column: "TOP" takes the 300 and 350 K cuts, half

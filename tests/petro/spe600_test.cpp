@@ -15,17 +15,17 @@ namespace {
 class Spe600 : public RpDb {
  protected:
   static REAL code(const char* id, INTEGER c, INTEGER phase = 0, INTEGER option = 0, INTEGER user = 0) {
-    std::array<INTEGER, opw::kLen> op{};
-    op[opw::kKind - 1] = 1;
-    op[opw::kWhich - 1] = 0;
-    op[opw::kStream - 1] = ISRNO(id);
-    op[opw::kPhase - 1] = phase;
-    op[opw::kOption - 1] = option;
-    op[opw::kCode - 1] = c;
-    op[opw::kUser - 1] = user;
+    std::array<INTEGER, op6::kLen> op{};
+    op[op6::kKind - 1] = 1;
+    op[op6::kWhich - 1] = 0;
+    op[op6::kStream - 1] = ISRNO(id);
+    op[op6::kPhase - 1] = phase;
+    op[op6::kOption - 1] = option;
+    op[op6::kCode - 1] = c;
+    op[op6::kUser - 1] = user;
     INTEGER status = 5;
     REAL value = -7.0;
-    SPE600(1, op.data(), opw::kLen, status, value, 0, 320.0);
+    SPE600(1, op.data(), op6::kLen, status, value, 0, 320.0);
     EXPECT_EQ(status, 5);
     return value;
   }

@@ -41,9 +41,9 @@ inline constexpr REAL kShift = 1.2;  // critical temperatures of set 6 over the 
 inline constexpr INTEGER kSplit = 1, kSour = 2, kNoRate = 3, kPureWater = 4;
 inline constexpr REAL kRate = 100.0, kFv = 0.5, kFl = 0.4, kFw = 0.1, kTemp = 300.0, kPres = 1500.0;
 inline constexpr REAL kH2sPpm = 15.9e-6;
-// Unit 3 "SPECS": word 2 of its system sector 15 names spec 3, word 1
-// holds 1500 (no spec).
-inline constexpr INTEGER kSpecUnit = 3;
+// Unit 1 "SPECS" (the only unit): word 2 of its system sector 15 names
+// spec 3, word 1 holds 1500 (no spec).
+inline constexpr INTEGER kSpecUnit = 1;
 
 inline const RVec kZ = {0.30, 0.10, 0.15, 0.20, 0.05, 0.05, 0.13, 0.02};
 inline const RVec kY = {0.55, 0.15, 0.10, 0.05, 0.08, 0.05, 0.01, 0.01};
@@ -295,7 +295,8 @@ inline DatabaseSpec spec(const std::string& support) {
   u.has_data = true;
   u.data = unit_data_record({});
   u.data.sys_word(15, 2) = 3;
-  s.units.push_back(u);
+  s.units = {u};
+  s.columns.clear();
   s.specs = spec_list();
   s.cs_items = {spec_list()[0]};
   s.cs_items[0].id = "CS1";

@@ -10,6 +10,7 @@
 #include "datamgr/gblock.hpp"
 #include "datamgr/srset.hpp"
 #include "petro/spe400.hpp"
+#include "petro/spe600.hpp"
 #include "tests/petro/spectest.hpp"
 #include "thermo/ttprop.hpp"
 
@@ -62,9 +63,9 @@ TEST_F(Spestr, HeaderWordsAndCodesWithoutValue) {
     SCOPED_TRACE(testing::Message() << "stream " << c.stream << " code " << c.code << " phase " << c.phase);
     EXPECT_TRUE(near_rel(value(c.stream, c.code, c.phase, 11100), c.want, 1e-14));
   }
-  // Curve codes without a value, refinery codes (not served yet) and
-  // electrolyte codes beyond 801 (not served): no value, and the run goes on.
-  for (INTEGER code : {407, 408, 499, 601, 749, 802, 899}) {
+  // Curve codes without a value and electrolyte codes beyond 801 (not
+  // served): no value, and the run goes on.
+  for (INTEGER code : {407, 408, 499, 802, 899}) {
     SCOPED_TRACE(code);
     EXPECT_TRUE(is_undef(value(kSplit, code)));
   }
@@ -87,6 +88,28 @@ TEST_F(Spestr, CurveCodesReachTheDistillationReader) {
   SPE400(1, rec, spw::kOperandLen, st, direct, 0, 50.0);
   EXPECT_EQ(v, direct);
   EXPECT_NE(v, 7.0);
+}
+
+// Refinery codes reach the refinery reader with the percent and switch.
+TEST_F(Spestr, RefineryCodesReachTheRefineryReader) {
+  for (INTEGER code : {spe6::kVolume, spe6::kDensity, INTEGER{720}}) {
+    SCOPED_TRACE(code);
+    INTEGER rec[spw::kOperandLen] = {};
+    rec[spw::kKind - 1] = opk::kStream;
+    rec[spw::kStream - 1] = kSplit;
+    rec[spw::kCode - 1] = code;
+    rec[spw::kPhase - 1] = 1;
+    rec[spw::kBasis - 1] = 10000;
+    REAL v = 7.0;
+    INTEGER norm = 0;
+    SPESTR(1, rec, spw::kOperandLen, v, norm, 310.0);
+    REAL direct = 7.0;
+    INTEGER st = 0;
+    SPE600(1, rec, spw::kOperandLen, st, direct, 0, 310.0);
+    EXPECT_EQ(v, direct);
+    if (code == 720) EXPECT_EQ(v, 0.0);
+    else EXPECT_GT(v, 0.0);
+  }
 }
 
 // Code 211 from the stored phase vectors: four bases x amount, fraction,

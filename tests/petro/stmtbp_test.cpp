@@ -11,6 +11,7 @@
 
 #include "petro/std86a.hpp"
 #include "petro/stmtbp.hpp"
+#include "tests/runtime/report_unit.hpp"
 
 namespace tvx {
 namespace {
@@ -39,8 +40,9 @@ struct Mix {
     mid.push_back(0);
   }
   INTEGER nc() const { return static_cast<INTEGER>(mw.size()); }
-  void run(INTEGER jflag, INTEGER method = 2, REAL k = 0.01, REAL j = 0.98) {
-    STMTBP(iflag, jflag, ierr, 0, 0, method, water, nc(), order.data(), k, j, ibp, ep, iwt, mw.data(),
+  void run(INTEGER jflag, INTEGER method = 2, REAL k = 0.01, REAL j = 0.98, INTEGER iprint = 0,
+           INTEGER iunit = 0) {
+    STMTBP(iflag, jflag, ierr, iprint, iunit, method, water, nc(), order.data(), k, j, ibp, ep, iwt, mw.data(),
            tb.data(), sg.data(), f.data(), cum.data(), mid.data(), curve.data(), tbpc.data());
   }
 };
@@ -282,6 +284,25 @@ TEST(ChainCurves, ResumedEqualsDirect) {
       EXPECT_NEAR(resumed.curve[static_cast<std::size_t>(i)], direct.curve[static_cast<std::size_t>(i)], 1e-9)
           << c.from << "->" << c.to << " point " << i;
   }
+}
+
+// The trace tables change no result; they name the entry, the curve ends,
+// the decanted water and the method-2 initial point.
+TEST(Stmtbp, TracesChangeNothing) {
+  ReportUnit out(61);
+  Mix quiet = hand_case(), traced = hand_case();
+  quiet.run(crv::kD86);
+  traced.run(crv::kD86, 2, 0.01, 0.98, 3, out.unit());
+  EXPECT_EQ(traced.curve, quiet.curve);
+  const std::vector<std::string> lines = out.take();
+  auto has = [&](const std::string& text) {
+    for (const std::string& l : lines)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  };
+  for (const char* t : {" ENTERED STMTBP - IFLAG=", " TBP000=", " TBP100=", "WATER IS DECANTED", " END VOLUME",
+                        " D86IP ..", "  D86=", " LEAVING D86IP"})
+    EXPECT_TRUE(has(t)) << t;
 }
 
 TEST(NonDecreasing, LowersEarlierPoints) {
