@@ -12,6 +12,7 @@
 #include "runtime/dmconv.hpp"
 #include "runtime/erabrt.hpp"
 #include "tests/dbaccess/untest.hpp"
+#include "tools/lib/tvxattr.hpp"
 
 namespace tvx {
 namespace {
@@ -22,47 +23,18 @@ void keep_lines(INTEGER n, const MsgLine* lines, INTEGER) {
   for (INTEGER i = 0; i < n; ++i) g_shown += std::string(lines[i].view()) + "\n";
 }
 
-constexpr INTEGER kU = kUndefInt;
-// Descriptor table (VAT sector 1), doubling as the element descriptors of
-// the vector attribute 3 (its offset names VAT sector 1):
-//  1 real pair, real sector 2, element 2, digits 1 0 0 0 2 1
-//  2 integer, integer sector 2, element 3
-//  3 real vector in real sector 3, element descriptors in VAT sector 1
-//  4 alias of attribute 1
-//  5 word 3 undefined
-//  6 and 7 real pair of element 2, option digit 6 = 2 and 0; 8 integer of
-//  integer sector 2 word 4 (undefined); 9 real pair of element 3, option
-//  digit 6 = 1; 10 alias of attribute 9; 11 alias of attribute 7
-constexpr INTEGER kVat[] = {100020000, 2, 1000201, 0,  //
-                            300020000, 3, 0, 0,        //
-                            200030001, 1, 1234507, 9,  //
-                            500000000, 0, 0, 1,        //
-                            100020000, 1, kU, 0,       //
-                            100020000, 2, 2, 0,        //
-                            100020000, 2, 0, 0,        //
-                            300020000, 4, 0, 0,        //
-                            100020000, 3, 1, 0,        //
-                            500000000, 0, 0, 9,        //
-                            500000000, 0, 0, 7};
-constexpr INTEGER kVatWords = static_cast<INTEGER>(std::size(kVat));
+// The builder's attribute table (tools/lib/tvxattr.hpp lists its descriptors).
+const std::vector<INTEGER> kVat = unit_attr_table();
+const INTEGER kVatWords = static_cast<INTEGER>(kVat.size());
 
 class VatOp : public fitest::UnitRecords {
  protected:
   INTEGER unit_ = 0;
   void SetUp() override {
     UnitRecords::SetUp();
-    UnitRecord r;
-    r.dps.push_back(unit_no_block());
-    r.vat.assign(std::begin(kVat), std::end(kVat));
-    for (int n = 1; n <= 23; ++n) r.sys_word(n, 1) = n;
-    r.int_word(1, 1) = 1;
-    for (int w = 1; w <= 3; ++w) r.int_word(2, w) = 100 + w;
-    r.int_word(2, 4) = kU;
-    for (int w = 1; w <= 6; ++w) r.real_item(2, w) = 2.0 + 0.25 * w;
-    for (int w = 1; w <= 6; ++w) r.real_item(3, w) = 30.0 + w;
     UnitDef u;
     u.id = "A-1";
-    u.data = r;
+    u.data = unit_attr_record();
     unit_ = unit_add(u);
   }
   void load() {
@@ -109,7 +81,7 @@ TEST_F(VatOp, MemoryAndStoredGiveTheSameValues) {
     if (memory) load();
     for (const Case& c : cases) {
       INTEGER flag = 0;
-      VATDEC(c.n, kVat, kVatWords, flag);
+      VATDEC(c.n, kVat.data(), kVatWords, flag);
       INTEGER iv = 0, st = -1;
       REAL rv = 0.0;
       VTSEGT(c.selector, unit_, iv, rv, st);
