@@ -12,6 +12,7 @@
 #include "datamgr/sbsetc.hpp"
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
+#include "petro/kvisco.hpp"
 #include "petro/sprst1.hpp"
 #include "petro/stsprp.hpp"
 #include "platform/fview.hpp"
@@ -40,6 +41,10 @@ constexpr REAL kMinMassBase = 1e-10;
 constexpr REAL kPhaseMass = 0.999999;
 constexpr INTEGER kRefineryDigit = 100000;  // request digit of the refinery properties
 constexpr REAL kAllWater = 0.9999;          // water mole fraction of a stream left alone
+constexpr std::size_t kKvisFlag = 0;        // request flag of generic property 1 (KVIS)
+// Real header words of the liquid's kinematic viscosities at the two
+// reference temperatures and at the stream temperature.
+constexpr int kRhKinematic[] = {43, 44, 45};
 
 // Work vectors of SRPROP: water-free compositions of the vapour and liquid
 // (the surface tension reads both) and of the phase in hand.
@@ -390,8 +395,17 @@ void SRPROP(INTEGER request, INTEGER stream, INTEGER phase, INTEGER& status) {
       transport(ph, srp::kViscosity, trq::kLiqVisc, g_thm.trans(2).code, ps, s, wet, dry, computed);
       transport(ph, srp::kSurfTension, trq::kSurface, g_thm.trans(5).code, ps, s, wet, dry, computed);
     }
-    // The kinematic viscosities of the liquid wait for the viscosity
-    // correlation: their words stay undefined.
+    // Kinematic viscosities of the liquid from the refinery set, when
+    // requested: at the two reference temperatures and the stream's.
+    if (ph == 2 && (request / kRefineryDigit) % 10 > 0 && g_sprq.flag[kKvisFlag] == 1 &&
+        ps.fw < kAllWater && ps.fdry > 0) {
+      const REAL at[] = {g_gpr.r(gpr::kViscRefTemp1), g_gpr.r(gpr::kViscRefTemp2), rh(sr::kRhTemp)};
+      for (std::size_t k = 0; k < std::size(at); ++k) {
+        REAL nu = kUndefReal;
+        rp_kinematic_viscosity(ps.xdry, nc, at[k], nu);
+        cm_setr(s.rh(kRhKinematic[k]), nu);
+      }
+    }
   }
 
   if (computed && !stop) {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-#include "petro/kvisco.hpp"
+#include "company/cvmeth.hpp"
 #include "petro/rpblend.hpp"
+#include "petro/stuprp.hpp"
+#include "thermo/spuser.hpp"
 
 namespace tvx {
 
@@ -12,22 +14,73 @@ namespace {
 // Rankine offset is 460, kept as published (not 459.67).
 constexpr REAL kC0 = 6.39693, kC1 = 9.21034;
 constexpr REAL kRankineOffset = 460.0;
+constexpr INTEGER kCloud = 2, kPour = 3, kFreeze = 38, kCfpp = 67;
+
+bool common(INTEGER iblend) {
+  return iblend == rbl::kPowerLaw || iblend == rbl::kUserIndex || iblend == rbl::kUserRoutine;
+}
+bool company_cold(INTEGER iblend) {
+  return iblend == rbl::kCedarReid || iblend == rbl::kCedarGibbs || iblend == rbl::kBirchCold ||
+         iblend == rbl::kBirchCold2;
+}
 }  // namespace
+
+void CLOUDP(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
+            REAL b, REAL& value) {
+  if (iblend == rbl::kUserRoutine) {
+    STUPRP(kCloud, iblend, ibasis, x, v, nc, a, b, value);
+  } else if (company_cold(iblend)) {
+    value = kUndefReal;  // the company cold-flow methods are not built
+  } else {
+    REAL s = CSPSUM(x, v, nc, ibasis);
+    CVCLPT(1, s, value, iblend, a, b, 0);
+  }
+}
+
+void POURPT(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
+            REAL b, REAL& value) {
+  if (common(iblend))
+    STUPRP(kPour, iblend, ibasis, x, v, nc, a, b, value);
+  else if (company_cold(iblend))
+    value = kUndefReal;
+}
+
+void FREZPT(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
+            REAL b, REAL& value) {
+  if (common(iblend))
+    STUPRP(kFreeze, iblend, ibasis, x, v, nc, a, b, value);
+  else if (iblend == rbl::kBirchCold || iblend == rbl::kBirchCold2)
+    value = kUndefReal;
+}
+
+void STCFPP(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
+            REAL b, REAL& value) {
+  if (iblend == rbl::kUserRoutine) {
+    STUPRP(kCfpp, iblend, ibasis, x, v, nc, a, b, value);
+  } else if (iblend == rbl::kBirchCold || iblend == rbl::kBirchCold2 || iblend == rbl::kBirch) {
+    value = kUndefReal;  // the Birch package is not present
+  } else {
+    REAL s = CSPSUM(x, v, nc, ibasis);
+    CVINDX(1, s, value, a, b);
+  }
+}
 
 void CVCLPT(INTEGER mode, REAL& idx, REAL& value, INTEGER iblend, REAL a, REAL b, INTEGER) {
   const bool to_value = mode == 1;
   switch (iblend) {
     case rbl::kPowerLaw:
+      CVINDX(mode, idx, value, a, b);
+      return;
+    case rbl::kUserIndex:
       if (to_value)
-        value = power_law_value(idx, a, b);
+        CVUSER(1, idx, value, a, b, kCloud);
       else
-        idx = power_law_index(value, a, b);
+        CVUSER(2, value, idx, a, b, kCloud);
       return;
     case rbl::kOwn: {
       const REAL scale = std::exp(kC0 - kC1 * a);
       if (to_value) {
-        value = idx <= 0.0 ? 0.0
-                           : from_fahrenheit(std::pow(idx, a) * scale - kRankineOffset);
+        value = idx <= 0.0 ? 0.0 : from_fahrenheit(std::pow(idx, a) * scale - kRankineOffset);
       } else {
         idx = std::pow((to_fahrenheit(value) + kRankineOffset) / scale, 1.0 / a);
       }
@@ -37,7 +90,7 @@ void CVCLPT(INTEGER mode, REAL& idx, REAL& value, INTEGER iblend, REAL a, REAL b
       if (to_value)
         value = kUndefReal;
       else
-        idx = iblend == rbl::kUserIndex ? kUndefReal : 0.0;
+        idx = 0.0;
   }
 }
 

@@ -5,8 +5,13 @@
 #include "company/cvmeth.hpp"
 #include "petro/rpblend.hpp"
 #include "petro/stmtbp.hpp"
+#include "petro/stuprp.hpp"
 
 namespace tvx {
+
+namespace {
+constexpr INTEGER kFlashPoint = 4;  // the property whose common blend serves both flash points
+}  // namespace
 
 REAL flash_point(INTEGER iblend, REAL t0, REAL t5, REAL t10) {
   switch (iblend) {
@@ -34,8 +39,12 @@ REAL flash_point(INTEGER iblend, REAL t0, REAL t5, REAL t10) {
   }
 }
 
-void FLSHPT(INTEGER iblend, INTEGER, const REAL* x, const REAL*, INTEGER nc, REAL, REAL,
+void FLSHPT(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a, REAL b,
             REAL& value, REAL) {
+  if (iblend == rbl::kPowerLaw || iblend == rbl::kUserIndex || iblend == rbl::kUserRoutine) {
+    STUPRP(kFlashPoint, iblend, ibasis, x, v, nc, a, b, value);
+    return;
+  }
   if (iblend != rbl::kOwn && iblend != rbl::kFlash10 && iblend != rbl::kTwoRef &&
       iblend != rbl::kBirch)
     return;

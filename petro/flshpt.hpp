@@ -13,9 +13,9 @@ namespace tvx {
 REAL flash_point(INTEGER iblend, REAL t0, REAL t5, REAL t10);
 
 // Flash point (properties 4 and 82) of the composition x of nc components:
-// codes 373, 376, 377 and 387 from the D86 curve (undefined without one);
-// the blended codes (371, 374, 375) and any other code leave value as the
-// caller set it. p, the stream pressure, is not read.
+// 371, 374, 375 the common blend of property 4; codes 373, 376, 377 and 387
+// from the D86 curve (undefined without one); any other code leaves value
+// as the caller set it. p, the stream pressure, is not read.
 void FLSHPT(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
             REAL b, REAL& value, REAL p);
 

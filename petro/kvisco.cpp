@@ -5,7 +5,11 @@
 #include <numbers>
 
 #include "company/cvmeth.hpp"
+#include "company/stpidl.hpp"
+#include "datamgr/cminit.hpp"
 #include "petro/rpblend.hpp"
+#include "petro/sprst1.hpp"
+#include "petro/stuprp.hpp"
 #include "platform/fview.hpp"
 #include "runtime/xextrp.hpp"
 
@@ -14,7 +18,6 @@ namespace tvx {
 namespace {
 
 constexpr REAL kPresent = 1e-30;  // mole fractions above count as present
-constexpr REAL kExpCap = 35.0;    // power-law exponent cap
 
 // ASTM D341 relation in natural logarithms: clips of ln ln Z and of the
 // exponent of its low-viscosity correction.
@@ -108,16 +111,6 @@ REAL visc377(INTEGER kind, REAL idx) {
 
 }  // namespace
 
-REAL power_law_value(REAL idx, REAL a, REAL b) {
-  if (idx <= 0.0) return 0.0;
-  return std::pow(10.0, std::min(a * (std::log10(idx) - b), kExpCap));
-}
-
-REAL power_law_index(REAL value, REAL a, REAL b) {
-  if (value <= 0.0) return 0.0;
-  return std::pow(10.0, std::min(std::log10(value) / a + b, kExpCap));
-}
-
 void KVCALC(REAL c1, REAL c2, REAL t, REAL& visc, INTEGER iblend) {
   if (iblend != rbl::kPowerLaw && iblend != rbl::kOwn && iblend != rbl::kUserIndex) return;
   if ((c1 == 0.0 && c2 == 0.0) || is_undef(c1) || is_undef(c2)) {
@@ -152,10 +145,7 @@ void CVKVIS(INTEGER mode, INTEGER kind, REAL& idx, REAL& visc, INTEGER iblend, R
       g_pkg_mob.MBCVKV(&mode, &kind, &idx, &visc, &a);
       return;
     default:
-      if (to_value)
-        visc = power_law_value(idx, a, b);
-      else
-        idx = power_law_index(visc, a, b);
+      CVINDX(mode, idx, visc, a, b);
   }
 }
 
@@ -194,6 +184,25 @@ void KVISCO(INTEGER iblend, INTEGER ibasis, REAL t, REAL t1, REAL t2, const REAL
     REAL idx = s / sw;
     CVKVIS(rix::kToValue, first ? rvk::kFirst : rvk::kSecond, idx, value, iblend, a, b);
   }
+}
+
+bool rp_kinematic_viscosity(const REAL* x, INTEGER nc, REAL t, REAL& nu) {
+  constexpr INTEGER kKvis = 1;
+  INTEGER ierr = 0;
+  SPRST1(rps::kGeneric, ierr);
+  if (ierr != 0) return false;
+  INTEGER basis = 0, flag = 0, blend = 0, icv1 = 0, icv2 = 0;
+  REAL a = 0.0, b = 0.0;
+  SPRST2(rps::kGeneric, kKvis, basis, flag, blend, a, b, icv1, icv2, ierr);
+  if (ierr != 0) return false;
+  if (blend == rps::kCompany) {
+    STPIDL(kKvis, x, nc, nu, t);
+    return true;
+  }
+  const INTEGER refs = g_sprp.blend(rps::kGeneric).r[rps::kBdRefTemps - 1];
+  KVISCO(blend, basis, t, cm_getr(refs + 1), cm_getr(refs + 2), x, cm_rptr(icv1 + 1), cm_rptr(icv2 + 1),
+         nc, a, b, nu);
+  return true;
 }
 
 }  // namespace tvx

@@ -29,6 +29,13 @@ inline constexpr INTEGER kSecond = 2;
 void KVISCO(INTEGER iblend, INTEGER ibasis, REAL t, REAL t1, REAL t2, const REAL* x,
             const REAL* v1, const REAL* v2, INTEGER nc, REAL a, REAL b, REAL& value);
 
+// Kinematic viscosity nu (cSt) of the composition x of nc components at t
+// (K) from property 1 of the generic set of the current thermo set: blend
+// code 390 the company stream property, any other code KVISCO with the
+// property's reference temperatures. false (nu untouched) when the thermo
+// set has no generic set or no property 1.
+bool rp_kinematic_viscosity(const REAL* x, INTEGER nc, REAL t, REAL& nu);
+
 // Viscosity (cSt) at t (K) of one component from its ASTM D341 constants,
 // ln ln Z = c1 + c2 ln T, for codes 371, 373 and 374 (other codes leave
 // visc unchanged). Constants both 0 or either undefined give 0.
@@ -39,11 +46,5 @@ void KVCALC(REAL c1, REAL c2, REAL t, REAL& visc, INTEGER iblend);
 // double logarithm of kind 1 or 2; 385: the Birch conversion (undefined
 // here); any other code: the power law with a, b.
 void CVKVIS(INTEGER mode, INTEGER kind, REAL& idx, REAL& visc, INTEGER iblend, REAL a, REAL b);
-
-// The power-law blending index: mode 1 value = 10^min(a (log10 idx - b), 35)
-// (0 for idx <= 0), mode 2 idx = 10^min(log10(value) / a + b, 35) (0 for
-// value <= 0).
-REAL power_law_value(REAL idx, REAL a, REAL b);
-REAL power_law_index(REAL value, REAL a, REAL b);
 
 }  // namespace tvx

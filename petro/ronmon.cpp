@@ -6,6 +6,7 @@
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
 #include "petro/rpblend.hpp"
+#include "petro/stuprp.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
@@ -53,9 +54,6 @@ struct RonWork {
 };
 RonWork g_ronw;
 
-// Set-1 property data for the group table. The refinery property set
-// loader is not built yet: every group property reads as absent.
-RpFetched fetch_set1(INTEGER) { return {}; }
 
 }  // namespace
 
@@ -119,7 +117,7 @@ void ron_load(INTEGER level, INTEGER nc, REAL* g, RpFetch fetch) {
   }
 }
 
-void RONLD1(INTEGER level, INTEGER nc, REAL* g) { ron_load(level, nc, g, fetch_set1); }
+void RONLD1(INTEGER level, INTEGER nc, REAL* g) { ron_load(level, nc, g, rp_fetch_generic); }
 
 void RONSSI(INTEGER iprop, INTEGER ibasis, const REAL* x, const REAL* w, const REAL* v,
             INTEGER nc, INTEGER n3, const REAL* g, REAL* b, REAL* h, REAL* d, INTEGER level,
@@ -161,6 +159,15 @@ void RONSSI(INTEGER iprop, INTEGER ibasis, const REAL* x, const REAL* w, const R
       trace(l.str());
     }
   }
+  if (level >= 3) {
+    // The 6 by 6 form: four copies of the 3 by 3 block of 1 - K.
+    trace(" TKIJ(I,J)...");
+    for (int r = 0; r < 6; ++r) {
+      FLine l;
+      for (int c = 0; c < 6; ++c) l.F(10, 5, k.m[r % 3][c % 3]);
+      trace(l.str());
+    }
+  }
   // Pair defects. A component without group data (Q = 0) takes no part in
   // any defect: its pairs blend linearly.
   for (INTEGER j = 1; j <= nc; ++j)
@@ -180,6 +187,19 @@ void RONSSI(INTEGER iprop, INTEGER ibasis, const REAL* x, const REAL* w, const R
       if (den > 0.0) {
         hm(i, j) = 1.0 - num / den;
         hm(j, i) = hm(i, j);
+      }
+      if (level >= 3) {
+        // The pair vectors p (octanes), q (first component), r (second).
+        FLine l;
+        l.A("  P=");
+        for (int a = 0; a < 6; ++a) l.E(12, 4, a < 3 ? bv(i) : bv(j));
+        trace(l.str());
+        l.clear().A("  Q=");
+        for (int a = 0; a < 6; ++a) l.E(12, 4, a < 3 ? ui[a] : 0.0);
+        trace(l.str());
+        l.clear().A("  R=");
+        for (int a = 0; a < 6; ++a) l.E(12, 4, a < 3 ? 0.0 : uj[a - 3]);
+        trace(l.str());
       }
       if (level >= 4) {
         FLine l;
@@ -236,6 +256,14 @@ void RONSIM(INTEGER iprop, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER
   RONLD1(level, nc, g_ronw.g.data());
   RONSSI(iprop, ibasis, x, g_ronw.w.data(), v, nc, rgrp::kCount, g_ronw.g.data(), g_ronw.b.data(),
          g_ronw.h.data(), g_ronw.d.data(), level, value);
+}
+
+void RONMON(INTEGER iprop, INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc,
+            REAL a, REAL b, REAL& value) {
+  if (rp_common_code(iblend))
+    STUPRP(iprop, iblend, ibasis, x, v, nc, a, b, value);
+  else if (iblend == rbl::kOwn)
+    RONSIM(iprop, ibasis, x, v, nc, value);
 }
 
 }  // namespace tvx

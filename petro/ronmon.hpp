@@ -3,6 +3,7 @@
 // olefin, aromatic and saturate contents that other refinery properties of
 // set 1 hold per component.
 #pragma once
+#include "petro/rpblend.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
@@ -31,14 +32,14 @@ inline constexpr int kCount = 3;
 // volume.
 inline constexpr INTEGER kRonWrongBasis = -3;
 
-// One property's component data as the set fetch hands it out: ierr 0 when
-// present, its blending basis and its component values v(1..nc).
-struct RpFetched {
-  INTEGER ierr = 1;
-  INTEGER basis = 0;
-  const REAL* v = nullptr;
-};
 using RpFetch = RpFetched (*)(INTEGER iprop);
+
+// Octane number iprop (45 RON, 46 MON) of the composition x of nc
+// components with component octanes v: 371, 372, 374, 375 the common blend;
+// 373 the interaction model (RONSIM); any other code no value (value as the
+// caller set it).
+void RONMON(INTEGER iprop, INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc,
+            REAL a, REAL b, REAL& value);
 
 // Octane number iprop (45 RON, else MON) of the composition x (mole
 // fractions, nc components) with component octanes v: the interaction

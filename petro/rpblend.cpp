@@ -1,5 +1,6 @@
 #include "petro/rpblend.hpp"
 
+#include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "dbaccess/comrd.hpp"
 #include "petro/stmtbp.hpp"
@@ -11,6 +12,16 @@ REAL rp_weight(INTEGER ibasis, REAL xi, INTEGER i) {
   const REAL m = xi * co_const_real(cocd::kMolWeight, i);
   if (ibasis == rbb::kMass) return m;
   return m / co_const_real(cocd::kSpecGravity, i);
+}
+
+RpFetched rp_fetch_generic(INTEGER iprop) {
+  RpFetched f;
+  SPRST1(rps::kGeneric, f.ierr);
+  if (f.ierr != 0) return f;
+  INTEGER flag = 0, icv1 = 0, icv2 = 0;
+  SPRST2(rps::kGeneric, iprop, f.basis, flag, f.blend, f.a, f.b, icv1, icv2, f.ierr);
+  if (f.ierr == 0) f.v = cm_rptr(icv1 + 1);
+  return f;
 }
 
 bool rp_d86_curve(const REAL* x, INTEGER nc, REAL* curve) {

@@ -1,17 +1,18 @@
 // Blend method codes of the refinery properties and the component weights
 // of a blend on a mole, mass or standard liquid volume basis.
 #pragma once
+#include "petro/sprst1.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
 
 // Blend method codes of a refinery property.
 namespace rbl {
-inline constexpr INTEGER kPowerLaw = 371;    // power-law blending index (A, B)
-inline constexpr INTEGER kLinear = 372;      // linear blend of the component values
-inline constexpr INTEGER kOwn = 373;         // the property's own correlation or index
-inline constexpr INTEGER kUserIndex = 374;   // user-added blending correlation
-inline constexpr INTEGER kUserRoutine = 375; // user-added property routine
+inline constexpr INTEGER kPowerLaw = rps::kPowerLaw;    // power-law blending index (A, B)
+inline constexpr INTEGER kLinear = rps::kLinear;        // linear blend of the component values
+inline constexpr INTEGER kOwn = rps::kOwnMethod;        // the property's own correlation or index
+inline constexpr INTEGER kUserIndex = rps::kUserCorr;   // user-added blending correlation
+inline constexpr INTEGER kUserRoutine = rps::kUserProp; // user-added property routine
 inline constexpr INTEGER kFlash10 = 376;     // flash point from the 10 per cent point
 inline constexpr INTEGER kTwoRef = 377;      // Celsius flash point; viscosity at two temperatures
 inline constexpr INTEGER kCedarReid = 378;   // Cedar cold-flow transform; reciprocal smoke point
@@ -23,10 +24,15 @@ inline constexpr INTEGER kBirch = 387;       // Birch package correlations
 
 // Blending bases.
 namespace rbb {
-inline constexpr INTEGER kMole = 1;
-inline constexpr INTEGER kMass = 2;
-inline constexpr INTEGER kVolume = 3;  // and any other value
+inline constexpr INTEGER kMole = rps::kMole;
+inline constexpr INTEGER kMass = rps::kMass;
+inline constexpr INTEGER kVolume = rps::kLiqVol;  // and any other value
 }  // namespace rbb
+
+// Codes whose value is the common blend of the property.
+inline constexpr bool rp_common_code(INTEGER c) {
+  return c == rbl::kPowerLaw || c == rbl::kLinear || c == rbl::kUserIndex || c == rbl::kUserRoutine;
+}
 
 // Weight of component i (1-based) with mole fraction xi in a blend on basis
 // ibasis: xi (mole), xi M (mass), xi M / SG (any other basis: standard liquid
@@ -36,6 +42,21 @@ REAL rp_weight(INTEGER ibasis, REAL xi, INTEGER i);
 }  // namespace tvx
 
 namespace tvx {
+
+// One property's data as a set fetch hands it out: ierr 0 when present, its
+// blend code, blending basis, parameters and component values v(1..nc).
+struct RpFetched {
+  INTEGER ierr = 1;
+  INTEGER basis = 0;
+  const REAL* v = nullptr;
+  INTEGER blend = 0;
+  REAL a = 0.0, b = 0.0;
+};
+
+// Property iprop of the generic set (set 1) of the current thermo set; its
+// blend data becomes the current one. ierr 1 when the set or the property
+// is absent.
+RpFetched rp_fetch_generic(INTEGER iprop);
 
 // Temperature scales of the correlations written in Fahrenheit or Rankine.
 inline constexpr REAL kRankinePerKelvin = 1.8;

@@ -2,13 +2,12 @@
 
 #include <vector>
 
-#include "company/stpidl.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
+#include "petro/kvisco.hpp"
 #include "petro/setphc.hpp"
-#include "petro/sprst1.hpp"
 #include "petro/ssprop.hpp"
 #include "petro/stnamp.hpp"
 #include "thermo/fcinit.hpp"
@@ -72,18 +71,10 @@ REAL mass_rate(const CurStream& s, INTEGER sel, bool whole) {
   return whole || iw == 0 ? rate * f * m : rate * f * (1.0 - xw) * md;
 }
 
-// Kinematic viscosity of x at rarg: the company routine for blend code 390;
-// the viscosity correlation is not built yet (undefined).
+// Kinematic viscosity of x at rarg (undefined without refinery data).
 void kinematic_viscosity(const REAL* x, INTEGER nc, REAL rarg, REAL& value) {
-  INTEGER ierr = 0;
   value = kUndefReal;
-  SPRST1(rps::kGeneric, ierr);
-  if (ierr != 0) return;
-  INTEGER basis = 0, flag = 0, blend = 0, icv1 = 0, icv2 = 0;
-  REAL a = 0.0, b = 0.0;
-  SPRST2(rps::kGeneric, 1, basis, flag, blend, a, b, icv1, icv2, ierr);
-  if (ierr != 0) return;
-  if (blend == rps::kCompany) STPIDL(1, x, nc, value, rarg);
+  rp_kinematic_viscosity(x, nc, rarg, value);
 }
 
 }  // namespace
@@ -91,7 +82,7 @@ void kinematic_viscosity(const REAL* x, INTEGER nc, REAL rarg, REAL& value) {
 void SPE600(INTEGER, const INTEGER* opnd, INTEGER, INTEGER&, REAL& value, INTEGER norm, REAL rarg) {
   auto word = [&](int w) { return opnd[w - 1]; };
   const INTEGER before1 = g_head.cur(sr::kView).stream(), before2 = g_head.cur(sr::kWork).stream();
-  const INTEGER stream = word(op6::kKind) == 1 && word(op6::kWhich) == 0 ? word(op6::kStream) : before2;
+  const INTEGER stream = word(spw::kKind) == 1 && word(spw::kWhich) == 0 ? word(spw::kStream) : before2;
   value = 0.0;
   if (stream < 1) return;
   // SETPHC reads position 1, VOLUME position 2: the stream is made current
@@ -103,28 +94,28 @@ void SPE600(INTEGER, const INTEGER* opnd, INTEGER, INTEGER&, REAL& value, INTEGE
   INTEGER o1 = 0, o2 = 0, o3 = 0, o4 = 0;
   FCINIT(o1, o2, o3, o4, cm_geti(s.ih(sr::kIhThermo)));
 
-  const INTEGER code = word(op6::kCode), k = code - 600;
-  const INTEGER sel = word(op6::kPhase);
-  if (code >= spe6::kFirst && code <= spe6::kUserCode) {
+  const INTEGER code = word(spw::kCode), k = code - 600;
+  const INTEGER sel = word(spw::kPhase);
+  if (code >= p600::kFirst && code <= p600::kUserCode) {
     if (header(s, sr::kRhRate) > 0.0) {
       INTEGER work = 0, vec = 0;
       REAL amount = 0.0, solid = 0.0;
       SETPHC(sel, work, vec, amount, solid, norm);
       const REAL* x = cm_rptr(vec + 1);
       const INTEGER nc = g_co.nc1();
-      if (code == spe6::kUserCode) STUSRP(word(op6::kUser), x, nc, value);
+      if (code == p600::kUserCode) STUSRP(word(p600::kUserWord), x, nc, value);
       else if (k == 1) kinematic_viscosity(x, nc, rarg, value);
       else STNAMP(k, x, nc, value, cm_getr(s.rh(sr::kRhPres)));
       CMFRER(work);
     }
-  } else if (code == spe6::kVolume || code == spe6::kDensity) {
+  } else if (code == p600::kVolume || code == p600::kDensity) {
     REAL ta = 0, tb = 0, va = 0, vb = 0, la = 0, lb = 0;
     INTEGER st = 0;
     VOLUME(ta, tb, va, vb, la, lb, st);
-    const bool whole = (word(op6::kOption) / spe6::kPhaseDigit) % 10 == 1;
+    const bool whole = (word(p600::kVolumeWord) / p600::kPhaseDigit) % 10 == 1;
     const REAL vol = sel == 1 ? (whole ? vb : va) : sel == 2 ? (whole ? lb : la) : (whole ? tb : ta);
     value = vol;
-    if (code == spe6::kDensity && vol > 0.0) value = mass_rate(s, sel, whole) / vol;
+    if (code == p600::kDensity && vol > 0.0) value = mass_rate(s, sel, whole) / vol;
   }
 
   if (set_before > 0 && g_ths.current_set != set_before) FCINIT(o1, o2, o3, o4, set_before);

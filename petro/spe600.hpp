@@ -2,29 +2,22 @@
 // properties of a stream phase, the user property, and the actual
 // volumetric rate and density of a phase.
 #pragma once
+#include "petro/speval.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
 
-// Words of the 44-word operand record read here.
-namespace op6 {
-inline constexpr int kLen = 44;
-inline constexpr int kKind = 1;      // 1: a stream operand
-inline constexpr int kWhich = 3;     // 1: the stream being flashed (position 2); 0: word 4
-inline constexpr int kStream = 4;
-inline constexpr int kPhase = 10;    // 1 vapour, 2 liquid, other the whole stream
-inline constexpr int kOption = 11;   // ten-thousands digit 1: volumes of the whole phase
-inline constexpr int kCode = 13;
-inline constexpr int kUser = 14;     // user property number of code 701
-}  // namespace op6
-
-namespace spe6 {
+// Words of the operand record (speval.hpp spw) read here besides the
+// stream, phase and code words, and the codes.
+namespace p600 {
+inline constexpr int kVolumeWord = spw::kBasis;  // ten-thousands digit 1: volumes of the whole phase
+inline constexpr int kUserWord = 14;             // user property number of code 701
 inline constexpr INTEGER kFirst = 601;
 inline constexpr INTEGER kUserCode = 701;
 inline constexpr INTEGER kVolume = 748;
 inline constexpr INTEGER kDensity = 749;
-inline constexpr INTEGER kPhaseDigit = 10000;  // of the option word
-}  // namespace spe6
+inline constexpr INTEGER kPhaseDigit = 10000;  // of the volume word
+}  // namespace p600
 
 // Value of code opnd(13) for the operand opnd(1..44). 601..700: generic
 // property code - 600 of the phase picked by word 10 (SETPHC with norm),

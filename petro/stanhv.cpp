@@ -3,6 +3,7 @@
 #include "datamgr/coolds.hpp"
 #include "petro/rpblend.hpp"
 #include "petro/stmtbp.hpp"
+#include "petro/stuprp.hpp"
 #include "runtime/dmconv.hpp"
 #include "platform/fview.hpp"
 #include "thermo/sxprop.hpp"
@@ -12,6 +13,7 @@ namespace tvx {
 namespace {
 constexpr INTEGER kDimHeatingValue = 28;  // energy per amount (Btu per lb in the English set)
 constexpr REAL kPercent = 100.0;
+constexpr INTEGER kSulfur = 5;
 }  // namespace
 
 REAL net_heating_btu(REAL api, REAL s, REAL w) {
@@ -19,9 +21,19 @@ REAL net_heating_btu(REAL api, REAL s, REAL w) {
   return qn - 0.01 * (s + w) * qn + 40.5 * s - 10.53 * w;
 }
 
-void STANHV(INTEGER iblend, const REAL* x, INTEGER nc, REAL& value, REAL s) {
+void STANHV(INTEGER iblend, const REAL* x, INTEGER nc, REAL& value) {
+  REAL s = 0.0;
+  if (iblend == rbl::kOwn) {
+    const RpFetched sulfur = rp_fetch_generic(kSulfur);
+    if (sulfur.ierr == 0) STUPRP(kSulfur, sulfur.blend, sulfur.basis, x, sulfur.v, nc, sulfur.a, sulfur.b, s);
+  }
+  net_heating_value(iblend, x, nc, s, value);
+}
+
+void net_heating_value(INTEGER iblend, const REAL* x, INTEGER nc, REAL s, REAL& value) {
   value = kUndefReal;
   if (iblend != rbl::kOwn) return;  // 387: the Birch package is not present
+  if (is_undef(s)) return;          // a sulfur content without value
   REAL api = 0, avg = 0, sumx = 0, sum = 0;
   const INTEGER iw = problem_water_in(nc);
   SXPROP(sxk::kApi, 1, nc, iw, x, api, avg, sumx, sum);

@@ -5,12 +5,15 @@
 #include "company/cvmeth.hpp"
 #include "petro/rpblend.hpp"
 #include "petro/stmtbp.hpp"
+#include "petro/stuprp.hpp"
 #include "thermo/sxprop.hpp"
 
 namespace tvx {
 
 namespace {
+
 constexpr REAL kGramsPerCm3 = 1000.0;  // kg/m3 per g/cm3
+constexpr INTEGER kCetaneNumber = 6;
 
 // Water-free standard liquid density (kind kStdDens, kg/m3) or API gravity
 // (kind kApi) of the composition.
@@ -19,6 +22,18 @@ REAL dry_average(INTEGER kind, const REAL* x, INTEGER nc) {
   SXPROP(kind, 1, nc, problem_water_in(nc), x, avgx, avg, sumx, sum);
   return avgx;
 }
+
+// The Birch cetane correlation on the D86 50 per cent point (degrees F,
+// above 0) and the water-free API gravity: the package is not present, so
+// the value it leaves unwritten stays undefined.
+void birch_cetane(INTEGER iblend, const REAL* x, INTEGER nc, REAL t50, REAL& value) {
+  value = kUndefReal;
+  REAL t50f = to_fahrenheit(t50);
+  if (t50f <= 0.0) return;
+  REAL api = dry_average(sxk::kApi, x, nc);
+  g_pkg_mob.MCETAN(&t50f, &api, &value, &iblend);
+}
+
 }  // namespace
 
 REAL cetane_index(REAL d, REAL b) {
@@ -38,10 +53,18 @@ void CETANE(INTEGER iblend, const REAL* x, INTEGER nc, REAL& value) {
     value = cetane_index(dry_average(sxk::kStdDens, x, nc) / kGramsPerCm3, b);
     return;
   }
-  REAL t50f = to_fahrenheit(t50);
-  if (t50f <= 0.0) return;
-  REAL api = dry_average(sxk::kApi, x, nc);
-  g_pkg_mob.MCETAN(&t50f, &api, &value, &iblend);
+  birch_cetane(iblend, x, nc, t50, value);
+}
+
+void STCETN(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
+            REAL b, REAL& value) {
+  if (rp_common_code(iblend)) {
+    STUPRP(kCetaneNumber, iblend, ibasis, x, v, nc, a, b, value);
+  } else if (iblend == rbl::kBirch) {
+    REAL curve[kCurvePoints];
+    value = kUndefReal;
+    if (rp_d86_curve(x, nc, curve)) birch_cetane(iblend, x, nc, curve[rcp::kT50 - 1], value);
+  }
 }
 
 }  // namespace tvx

@@ -1,4 +1,4 @@
-// Cetane index of a refinery blend.
+// Cetane number and cetane index of a refinery blend.
 #pragma once
 #include "platform/ftypes.hpp"
 
@@ -14,5 +14,12 @@ REAL cetane_index(REAL d, REAL b);
 // with a 50 per cent point at or below 273.15 K, for code 387 (the package is
 // not present) and for any other code.
 void CETANE(INTEGER iblend, const REAL* x, INTEGER nc, REAL& value);
+
+// Cetane number (property 6) of the composition x of nc components with
+// component values v: 371, 372, 374, 375 the common blend; 387 the Birch
+// correlation on the D86 curve (undefined: the package is not present); any
+// other code no value (value as the caller set it).
+void STCETN(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
+            REAL b, REAL& value);
 
 }  // namespace tvx

@@ -4,7 +4,14 @@
 
 #include "company/stpidl.hpp"
 #include "datamgr/cminit.hpp"
+#include "petro/cloudp.hpp"
 #include "petro/cutvol.hpp"
+#include "petro/flshpt.hpp"
+#include "petro/ronmon.hpp"
+#include "petro/stanhv.hpp"
+#include "petro/stcetn.hpp"
+#include "petro/strefr.hpp"
+#include "petro/stsmok.hpp"
 #include "petro/rpdesc.hpp"
 #include "petro/sprst1.hpp"
 #include "petro/stuprp.hpp"
@@ -15,8 +22,26 @@ namespace {
 
 constexpr REAL kCompanyTemp = 300.0;  // K, the temperature STPIDL is asked at
 
-// Properties whose correlation is not built yet answer undefined.
-void not_built(const RpCall&, REAL&) {}
+// The property correlations, called with the property's blend data.
+void flash(const RpCall& c, REAL& value) {
+  FLSHPT(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value, c.p);
+}
+void cloud_point(const RpCall& c, REAL& value) { CLOUDP(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void pour_point(const RpCall& c, REAL& value) { POURPT(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void freeze_point(const RpCall& c, REAL& value) { FREZPT(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void cfpp(const RpCall& c, REAL& value) { STCFPP(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void octane(const RpCall& c, REAL& value) {
+  RONMON(c.iprop, c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value);
+}
+void cetane_ix(const RpCall& c, REAL& value) { CETANE(c.blend, c.x, c.nc, value); }
+void penetration(const RpCall& c, REAL& value) { STPENI(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void smoke_point(const RpCall& c, REAL& value) { STSMOK(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void luminometer(const RpCall& c, REAL& value) { STLUMI(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void refractive(const RpCall& c, REAL& value) {
+  STREFR(c.iprop, c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value);
+}
+void cetane_number(const RpCall& c, REAL& value) { STCETN(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void heating_value(const RpCall& c, REAL& value) { STANHV(c.blend, c.x, c.nc, value); }
 
 // Initial and final boiling points; mean, cubic and molal averages.
 void boiling_point(const RpCall& c, REAL& value) { STIFBP(c.iprop, const_cast<REAL*>(c.x), c.nc, value); }
@@ -24,33 +49,30 @@ void boiling_average(const RpCall& c, REAL& value) {
   STMABP(c.iprop, c.blend, const_cast<REAL*>(c.x), c.nc, value);
 }
 
-// Own routines by property. The correlations of cloud, pour, flash, freeze
-// and cold-filter points, octane numbers, cetane number and index,
-// penetration index, smoke point, luminometer number, refractive index and
-// net heating value, and the boiling-point averages, plug in here.
+// Own routines by property.
 struct OwnRow {
   INTEGER prop;
   RpRoutine routine;
 };
 constexpr OwnRow kOwn[] = {
-    {rpn::kFlpo, not_built},  // FLSHPT, with P
-    {rpn::kOcfp, not_built},  // FLSHPT, with P
-    {rpn::kClou, not_built},  // CLOUDP
-    {rpn::kPour, not_built},  // POURPT
-    {rpn::kFrzp, not_built},  // FREZPT
-    {rpn::kCfpp, not_built},  // STCFPP
-    {rpn::kRon, not_built},   // RONMON
-    {rpn::kMon, not_built},   // RONMON
-    {rpn::kCeta, not_built},  // CETANE
-    {rpn::kPen, not_built},   // STPENI
-    {rpn::kSmok, not_built},  // STSMOK
-    {rpn::kLumi, not_built},  // STLUMI
-    {rpn::kRefi, not_built},  // STREFR
-    {rpn::kCetn, not_built},  // STCETN
+    {rpn::kFlpo, flash},
+    {rpn::kOcfp, flash},
+    {rpn::kClou, cloud_point},
+    {rpn::kPour, pour_point},
+    {rpn::kFrzp, freeze_point},
+    {rpn::kCfpp, cfpp},
+    {rpn::kRon, octane},
+    {rpn::kMon, octane},
+    {rpn::kCeta, cetane_ix},
+    {rpn::kPen, penetration},
+    {rpn::kSmok, smoke_point},
+    {rpn::kLumi, luminometer},
+    {rpn::kRefi, refractive},
+    {rpn::kCetn, cetane_number},
     {rpn::kMeab, boiling_average},
     {rpn::kCabp, boiling_average},
     {rpn::kMoab, boiling_average},
-    {rpn::kNhv, not_built},   // STANHV
+    {rpn::kNhv, heating_value},
     {rpn::kIbp, boiling_point},
     {rpn::kFbp, boiling_point},
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "datamgr/entblk.hpp"
+#include "petro/kvisco.hpp"
 #include "platform/fview.hpp"
 #include "runtime/irdiff.hpp"
 #include "runtime/tlvlmx.hpp"
@@ -28,6 +29,7 @@ constexpr REAL kNoCorrection = 10000.0;  // cP: viscosities from here on get no 
 constexpr REAL kStdWater = kWaterStdDensity;
 constexpr REAL kInversion = 0.72;  // default water fraction of the inversion
 constexpr INTEGER kEosMethod = 124;
+constexpr INTEGER kRefineryViscosity = 8;  // the refinery set's kinematic viscosity data
 
 REAL log10_(REAL v) { return std::log10(v); }
 
@@ -201,6 +203,24 @@ REAL VISL03(REAL t, REAL p, const REAL* x, INTEGER isel, INTEGER& ierr) {
   PETVIS(isel == 1 ? 5 : 4, c.tc * c.tbr, sg, t, c.tc, p, pc, riedel_alpha(pc, c.tbr), c.mw * rhol, mu,
          n100, n210);
   return mu / 1000.0;
+}
+
+REAL VISL04(REAL t, REAL p, const REAL* x, INTEGER nc, INTEGER& ierr) {
+  constexpr REAL kSquareMetresPerCst = 1e-6;
+  REAL nu = kUndefReal, rhol = 0.0;
+  INTEGER e = 0;
+  if (!rp_kinematic_viscosity(x, nc, t, nu) || !(nu > 0.0)) {
+    ierr = kTrFailed;
+    return 0.0;
+  }
+  RLCALC(nc, t, p, x, rhol, e);
+  if (e != 0 || !(rhol > 0.0)) {
+    ierr = kTrFailed;
+    return 0.0;
+  }
+  REAL mw = 0, avg = 0, sumx = 0, sum = 0;
+  SXPROP(sxk::kMw, 1, nc, 0, x, mw, avg, sumx, sum);
+  return nu * kSquareMetresPerCst * rhol * avg;
 }
 
 namespace {
@@ -377,7 +397,10 @@ void LVISCD(REAL t, REAL p, const REAL* x, const REAL* z, REAL& factor, INTEGER&
     case 901: case 902: case 903: case 904: case 905:
       UTRANS(code, th::kSlotVisL, utr::kViscosity, 2, tr_nl(), x, t, p, mu, ierr);
       return;
-    default:  // 8 (refinery data), others
+    case kRefineryViscosity:
+      mu = VISL04(t, p, x, tr_nl(), ierr);
+      break;
+    default:
       ierr = kTrNoMethod;
       return;
   }

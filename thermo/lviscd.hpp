@@ -22,6 +22,12 @@ inline bool emulsion_code(INTEGER code) { return code >= kEmulsionFirst && code 
 void LVISCD(REAL t, REAL p, const REAL* x, const REAL* z, REAL& factor, INTEGER& cont, REAL& mu,
             INTEGER code, INTEGER iwat, INTEGER& ierr);
 
+// Viscosity (Pa s) of the water-free liquid x (nc components) at t, p from
+// the refinery set's kinematic viscosity data (method code 8): nu (cSt)
+// times the liquid mass density. ierr 1 (and 0 returned) without a
+// kinematic viscosity above 0 or a liquid density.
+REAL VISL04(REAL t, REAL p, const REAL* x, INTEGER nc, INTEGER& ierr);
+
 // Riedel factor from Pc (kPa) and Tb / Tc.
 REAL riedel_alpha(REAL pc, REAL tbr);
 

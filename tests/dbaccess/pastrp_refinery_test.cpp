@@ -11,6 +11,7 @@
 #include "petro/cutvol.hpp"
 #include "petro/rpdesc.hpp"
 #include "petro/sprst1.hpp"
+#include "petro/stmtbp.hpp"
 #include "petro/stnamp.hpp"
 #include "runtime/dmconv.hpp"
 #include "thermo/fcinit.hpp"
@@ -24,12 +25,15 @@ namespace {
 constexpr int kNcPetro = kPetroWater;
 const std::vector<REAL> kSulfur = {0.1, 0.4, 0.9, 1.6, 0.0, 0.0};
 const std::vector<REAL> kUser3 = {2.0, 4.0, 6.0, 8.0, 1.0, 0.0};
+const std::vector<REAL> kRon = {95.0, 85.0, 70.0, 60.0, 25.0, 0.0};
+const std::vector<REAL> kParaffins = {100.0, 100.0, 100.0, 100.0, 100.0, 0.0};  // volume per cent
+const std::vector<REAL> kNone(kNcPetro, 0.0);
 
-RefineryProperty prop(INTEGER n, INTEGER blend, const std::vector<REAL>& v) {
+RefineryProperty prop(INTEGER n, INTEGER blend, const std::vector<REAL>& v, INTEGER basis = rps::kMole) {
   RefineryProperty p;
   p.number = n;
   p.blend = blend;
-  p.basis = rps::kMole;
+  p.basis = basis;
   p.values = v;
   return p;
 }
@@ -40,7 +44,12 @@ DatabaseSpec spec(const std::string& support) {
       prop(rpn::kSulf, rps::kLinear, kSulfur),  prop(rpn::kPour, rps::kPowerLaw, kSulfur),
       prop(rpn::kMeab, rps::kOwnMethod, kSulfur), prop(rpn::kCabp, rps::kOwnMethod, kSulfur),
       prop(rpn::kMoab, rps::kOwnMethod, kSulfur), prop(rpn::kIbp, rps::kOwnMethod, kSulfur),
-      prop(rpn::kFbp, rps::kOwnMethod, kSulfur)};
+      prop(rpn::kFbp, rps::kOwnMethod, kSulfur),
+      // The correlations: flash point from the D86 10 per cent point
+      // (376), cetane index (373), research octane by the interaction
+      // model (373) over all-paraffin cuts.
+      prop(rpn::kFlpo, 376, kNone), prop(rpn::kCeta, rps::kOwnMethod, kNone),
+      prop(rpn::kRon, rps::kOwnMethod, kRon, rps::kLiqVol), prop(20, rps::kLinear, kParaffins, rps::kLiqVol)};
   s.method_sets[0].refinery.user = std::vector<RefineryProperty>{prop(3, rps::kLinear, kUser3)};
   return s;
 }
@@ -76,9 +85,9 @@ TEST_F(PaRefinery, RowsInThreeUnitSets) {
       {"SulfurWtPerc", 0, blend(kSulfur)},
       {"SPROP(3)", 0, blend(kUser3)},
       {"SPROP(003)", 0, blend(kUser3)},
-      // Present, its routine not built yet; absent: undefined, answered.
-      {"PourPt", 1, kUndefReal},
-      {"FlashPt", 1, kUndefReal},
+      // Power law with A = B = 0: 10^0 (implausible data, as blended).
+      {"PourPt", 1, 1.0},
+      // Absent: undefined, answered.
       {"CloudPt", 1, kUndefReal},
       {"FreezePt", 1, kUndefReal},
       {"Ash", 0, kUndefReal},
@@ -97,6 +106,44 @@ TEST_F(PaRefinery, RowsInThreeUnitSets) {
         EXPECT_EQ(a.r[0], kUndefReal);
       }
     }
+  }
+}
+
+// The correlations reached through the stream reader: the D86 curve of the
+// stream's composition (water left out), its water-free standard density,
+// and the liquid volumes of the components (water counted, octane 0).
+TEST_F(PaRefinery, CorrelationRows) {
+  ASSERT_EQ(ask("SulfurWtPerc").ierr, 0);  // the stream and its set current
+  std::vector<REAL> z = petroleum_cut_composition();
+  std::vector<REAL> d86(kCurvePoints);
+  ASSERT_EQ(composition_curve(crv::kD86, z.data(), kNcPetro, 0, d86.data()), 0);
+  const std::vector<BuildComponent>& c = petroleum_components();
+  REAL m = 0, v = 0, vall = 0, ron = 0;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const REAL vi = z[i] * c[i].mw / c[i].sg;
+    vall += vi;
+    ron += vi * kRon[i];
+    if (static_cast<int>(i) + 1 == kPetroWater) continue;
+    m += z[i] * c[i].mw;
+    v += vi;
+  }
+  // Riazi-Daubert flash point (API Technical Data Book 2B7.1) in Rankine.
+  const REAL t10 = 1.8 * d86[2];
+  const REAL flash = 1.0 / (-0.014568 + 2.84947 / t10 + 0.001903 * std::log(t10)) / 1.8;
+  // ASTM D976 on the 50 per cent point (C) and the density (g/cm3).
+  const REAL b = d86[10] - 273.15, dens = m / v * 0.999014, lb = std::log10(b);
+  const REAL cci = 454.74 - 1641.416 * dens + 774.74 * dens * dens - 0.554 * b + 97.803 * lb * lb;
+  for (INTEGER iuom : {1, 2, 5}) {
+    const Answer fp = ask("FlashPt", iuom);
+    EXPECT_EQ(fp.idim, 1);
+    EXPECT_NEAR(fp.r[0], DMCONV(flash, 1, 1, iuom), 1e-6) << iuom;
+    const Answer ci = ask("CetanIndex", iuom);
+    EXPECT_EQ(ci.idim, 0);
+    EXPECT_NEAR(ci.r[0], cci, 1e-9) << iuom;
+    // All paraffins: no interaction, the liquid-volume average.
+    const Answer rn = ask("ResOctaneNumb", iuom);
+    EXPECT_EQ(rn.idim, 0);
+    EXPECT_NEAR(rn.r[0], ron / vall, 1e-9) << iuom;
   }
 }
 

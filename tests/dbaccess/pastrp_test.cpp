@@ -106,7 +106,9 @@ TEST(SpropKeyword, DigitsBetweenTheParentheses) {
   for (const Case& c : cases) {
     INTEGER n = -1;
     EXPECT_EQ(sprop_number(c.kw, n), c.ok) << c.kw;
-    if (c.ok) EXPECT_EQ(n, c.n) << c.kw;
+    if (c.ok) {
+      EXPECT_EQ(n, c.n) << c.kw;
+    }
   }
 }
 

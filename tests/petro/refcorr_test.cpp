@@ -17,6 +17,7 @@
 #include "petro/stmtbp.hpp"
 #include "petrodb.hpp"
 #include "sstest.hpp"
+#include "thermo/spuser.hpp"
 
 namespace tvx::sstest {
 namespace {
@@ -106,11 +107,20 @@ TEST(CloudIndex, RankinePowerTransform) {
   idx = 40.0;
   CVCLPT(rix::kToValue, idx, value, rbl::kPowerLaw, 0.5, 1.0, 0);
   EXPECT_DOUBLE_EQ(value, std::pow(10.0, 0.5 * (std::log10(40.0) - 1.0)));
-  for (INTEGER code : {rbl::kLinear, rbl::kUserIndex, 999}) {
+  for (INTEGER code : {rbl::kLinear, rbl::kTwoRef, 999}) {
     value = -7.0;
     CVCLPT(rix::kToValue, idx, value, code, 0.5, 1.0, 0);
     EXPECT_EQ(value, kUndefReal) << code;
   }
+  // 374 the user-added correlation of property 2, both ways.
+  REAL user = 0.0, user_idx = 0.0;
+  CVUSER(1, idx, user, 0.02, 500.0, 2);
+  CVCLPT(rix::kToValue, idx, value, rbl::kUserIndex, 0.02, 500.0, 0);
+  EXPECT_EQ(value, user);
+  CVUSER(2, 260.0, user_idx, 0.02, 500.0, 2);
+  value = 260.0;
+  CVCLPT(rix::kToIndex, idx, value, rbl::kUserIndex, 0.02, 500.0, 0);
+  EXPECT_EQ(idx, user_idx);
 }
 
 TEST(SmokePoint, TransformsAndLuminometer) {
@@ -171,7 +181,7 @@ TEST_F(StreamCorr, NetHeatingValueOfAComposition) {
   const REAL w = 100.0 * x[kWater - 1] * comp(kWater).mw / mall;
   for (REAL s : {0.0, 0.8}) {
     REAL value = -7.0;
-    STANHV(rbl::kOwn, x.data(), kNc, value, s);
+    net_heating_value(rbl::kOwn, x.data(), kNc, s, value);
     EXPECT_TRUE(near_rel(value, 2.326 * net_heating_btu(api, s, w), 1e-6)) << s;
   }
   EXPECT_NEAR(DMCONV(18356.2125, 28, dmtab::kSetEnglish, dmtab::kSetInternal), 42696.6, 0.5);

@@ -267,6 +267,7 @@ TEST_F(Ronsim, EmptyCompositionAndTrace) {
   EXPECT_TRUE(has(" ENTERED RONSSI - MON CALC. -- JBASIS="));
   EXPECT_TRUE(has("COMPONENT   CALCD OCTANE NUMBER"));
   EXPECT_TRUE(has(" KXY("));
+  EXPECT_TRUE(has(" TKIJ(I,J)..."));
   EXPECT_TRUE(has(" LEAVING RONSSI - VALUE ="));
   // Trace off: nothing printed.
   g_gdp.w(153) = 10;

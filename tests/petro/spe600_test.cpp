@@ -5,6 +5,7 @@
 #include "petro/spe600.hpp"
 
 #include <array>
+#include <cmath>
 
 #include "petro/ssprop.hpp"
 #include "rptest.hpp"
@@ -14,18 +15,19 @@ namespace {
 
 class Spe600 : public RpDb {
  protected:
-  static REAL code(const char* id, INTEGER c, INTEGER phase = 0, INTEGER option = 0, INTEGER user = 0) {
-    std::array<INTEGER, op6::kLen> op{};
-    op[op6::kKind - 1] = 1;
-    op[op6::kWhich - 1] = 0;
-    op[op6::kStream - 1] = ISRNO(id);
-    op[op6::kPhase - 1] = phase;
-    op[op6::kOption - 1] = option;
-    op[op6::kCode - 1] = c;
-    op[op6::kUser - 1] = user;
+  static REAL code(const char* id, INTEGER c, INTEGER phase = 0, INTEGER option = 0, INTEGER user = 0,
+                   REAL rarg = 320.0) {
+    std::array<INTEGER, spw::kOperandLen> op{};
+    op[spw::kKind - 1] = 1;
+    op[spw::kWhich - 1] = 0;
+    op[spw::kStream - 1] = ISRNO(id);
+    op[spw::kPhase - 1] = phase;
+    op[p600::kVolumeWord - 1] = option;
+    op[spw::kCode - 1] = c;
+    op[p600::kUserWord - 1] = user;
     INTEGER status = 5;
     REAL value = -7.0;
-    SPE600(1, op.data(), op6::kLen, status, value, 0, 320.0);
+    SPE600(1, op.data(), spw::kOperandLen, status, value, 0, rarg);
     EXPECT_EQ(status, 5);
     return value;
   }
@@ -70,6 +72,16 @@ TEST_F(Spe600, RefineryPropertiesOfAPhase) {
   EXPECT_EQ(code("SPLIT2", 601), kUndefReal);
   // No flow: 0 for every refinery code.
   for (INTEGER c : {601, 605, 701}) EXPECT_EQ(code("ZERO", c, 0, 0, 3), 0.0) << c;
+  // Kinematic viscosity (code 601): the set's KVIS data are code-377 double
+  // logarithm indexes at 313.15 and 373.15 K, blended by liquid volume;
+  // between the two temperatures there is no value.
+  auto dlog = [](REAL idx, bool first) {
+    const REAL zz = std::exp(std::exp(idx * std::log(10.0)));
+    return first ? zz - 0.6 : 0.5 * (zz - 1.1 + std::sqrt((1.1 - zz) * (1.1 - zz) + 0.8));
+  };
+  EXPECT_NEAR(code("SPLIT", 601, 0, 0, 0, 313.15), dlog(blend_sum(z, kKvis1, 3), true), 1e-10);
+  EXPECT_NEAR(code("SPLIT", 601, 0, 0, 0, 373.15), dlog(blend_sum(z, kKvis2, 3), false), 1e-10);
+  EXPECT_EQ(code("SPLIT", 601, 0, 0, 0, 320.0), kUndefReal);
   // Codes without a value.
   for (INTEGER c : {702, 720, 747}) EXPECT_EQ(code("SPLIT", c), 0.0) << c;
   // The method set current before is current again.

@@ -63,52 +63,43 @@ TEST_F(Spestr, HeaderWordsAndCodesWithoutValue) {
     SCOPED_TRACE(testing::Message() << "stream " << c.stream << " code " << c.code << " phase " << c.phase);
     EXPECT_TRUE(near_rel(value(c.stream, c.code, c.phase, 11100), c.want, 1e-14));
   }
-  // Curve codes without a value and electrolyte codes beyond 801 (not
-  // served): no value, and the run goes on.
-  for (INTEGER code : {407, 408, 499, 802, 899}) {
+  // Curve codes without a value, a refinery property the stream's set does
+  // not carry, and electrolyte codes beyond 801 (not served): no value, and
+  // the run goes on.
+  for (INTEGER code : {407, 408, 499, 601, 605, 802, 899}) {
     SCOPED_TRACE(code);
     EXPECT_TRUE(is_undef(value(kSplit, code)));
   }
 }
 
-// The curve codes reach the distillation reader with the operand's extra
-// real (the percent) and the normalisation switch.
-TEST_F(Spestr, CurveCodesReachTheDistillationReader) {
-  INTEGER rec[spw::kOperandLen] = {};
-  rec[spw::kKind - 1] = opk::kStream;
-  rec[spw::kStream - 1] = kSplit;
-  rec[spw::kCode - 1] = p400::kD86;
-  rec[opw::kOption3 - 1] = 1;
-  REAL v = 7.0;
-  INTEGER norm = 0;
-  SPESTR(1, rec, spw::kOperandLen, v, norm, 50.0);
-  SRSETT(kSplit);
-  REAL direct = 7.0;
-  INTEGER st = 0;
-  SPE400(1, rec, spw::kOperandLen, st, direct, 0, 50.0);
-  EXPECT_EQ(v, direct);
-  EXPECT_NE(v, 7.0);
-}
-
-// Refinery codes reach the refinery reader with the percent and switch.
-TEST_F(Spestr, RefineryCodesReachTheRefineryReader) {
-  for (INTEGER code : {spe6::kVolume, spe6::kDensity, INTEGER{720}}) {
-    SCOPED_TRACE(code);
+// The curve and refinery codes reach their readers with the operand's extra
+// real (the percent of a curve) and the normalisation switch: a D86 point
+// and the density of the whole stream.
+TEST_F(Spestr, CurveAndRefineryCodesReachTheirReaders) {
+  using Reader = void (*)(INTEGER, const INTEGER*, INTEGER, INTEGER&, REAL&, INTEGER, REAL);
+  struct Case {
+    INTEGER code, option3;
+    REAL extra;
+    Reader reader;
+  };
+  const Case cases[] = {{p400::kD86, 1, 50.0, SPE400}, {p600::kDensity, 0, 0.0, SPE600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
     INTEGER rec[spw::kOperandLen] = {};
     rec[spw::kKind - 1] = opk::kStream;
     rec[spw::kStream - 1] = kSplit;
-    rec[spw::kCode - 1] = code;
-    rec[spw::kPhase - 1] = 1;
-    rec[spw::kBasis - 1] = 10000;
+    rec[spw::kCode - 1] = c.code;
+    rec[opw::kOption3 - 1] = c.option3;
     REAL v = 7.0;
     INTEGER norm = 0;
-    SPESTR(1, rec, spw::kOperandLen, v, norm, 310.0);
+    SPESTR(1, rec, spw::kOperandLen, v, norm, c.extra);
+    SRSETT(kSplit);
     REAL direct = 7.0;
     INTEGER st = 0;
-    SPE600(1, rec, spw::kOperandLen, st, direct, 0, 310.0);
+    c.reader(1, rec, spw::kOperandLen, st, direct, 0, c.extra);
     EXPECT_EQ(v, direct);
-    if (code == 720) EXPECT_EQ(v, 0.0);
-    else EXPECT_GT(v, 0.0);
+    EXPECT_NE(v, 7.0);
+    EXPECT_FALSE(is_undef(v));
   }
 }
 

@@ -64,7 +64,7 @@ TEST_F(Stsprp, GenericSetOfTheStream) {
   SRAUX(kSrAuxWrite, stsp::kGenericKind, sr::kWork, st);
 
   // Requested: SULF, CCR, VIND, PEN, ANIL (about 5 K), CPWX, TAN (negative),
-  // CLOU (not built), POUR (absent), JT and BULK (kept slots).
+  // CLOU (372: no transform), POUR (absent), JT and BULK (kept slots).
   const INTEGER asked[] = {5, 39, 36, 37, 64, 94, 42, 2, 3, 54, 56};
   for (INTEGER k : asked) {
     g_sprq.flag[static_cast<std::size_t>(k - 1)] = 1;
@@ -92,7 +92,7 @@ TEST_F(Stsprp, GenericSetOfTheStream) {
       {5, blend_sum(z, kSulfur, 1), 1005},
       {39, named(39), 1039},
       {36, -1.2, 1036},           // a negative viscosity index is kept
-      {37, kUndefReal, 1037},     // its routine is not built yet
+      {37, -1.2, 1037},           // 372 blends linearly; a negative index is kept
       {64, kUndefReal, 1064},     // a temperature not above 10 K
       {94, congeal, 1094},
       {42, kUndefReal, 1042},     // a negative acid number

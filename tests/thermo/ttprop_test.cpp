@@ -583,10 +583,13 @@ TEST_F(LiquidViscosity, RoutesByCode) {
     EXPECT_TRUE(std::isfinite(v) && v > 0.0) << code;
   }
   // Methods this library does not hold, or codes that are none.
-  for (INTEGER code : {8, 901, 905, 0, 999}) {
+  for (INTEGER code : {901, 905, 0, 999}) {
     EXPECT_EQ(lviscd(code, t, p, kDry, ierr), 0.0) << code;
     EXPECT_EQ(ierr, kTrNoMethod);
   }
+  // The refinery kinematic viscosity: this set carries no refinery data.
+  EXPECT_EQ(lviscd(8, t, p, kDry, ierr), 0.0);
+  EXPECT_EQ(ierr, kTrFailed);
   EXPECT_EQ(lviscd(6, t, p, kDry, ierr), 0.0);  // no method data
   EXPECT_EQ(ierr, kTrFailed);
   // A non-emulsion code leaves the emulsion words as the caller preset them.

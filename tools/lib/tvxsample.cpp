@@ -186,9 +186,9 @@ UnitDef valve(const std::string& id, REAL t, REAL p, const std::vector<INTEGER>&
 
 // Identifier with a four-digit number.
 std::string numbered(const char* prefix, int k) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%s-%04d", prefix, k);
-  return buf;
+  char num[16];
+  std::snprintf(num, sizeof num, "%04d", k);
+  return std::string(prefix) + "-" + num;
 }
 
 // FEED's phase split, enthalpy and phase compositions as the library's own
