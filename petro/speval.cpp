@@ -14,6 +14,7 @@
 #include "flash/flwrk.hpp"
 #include "datamgr/gblock.hpp"
 #include "petro/spestr.hpp"
+#include "petro/speuop.hpp"
 #include "phaseeq/fugeos.hpp"
 #include "phaseeq/fvcalc.hpp"
 #include "platform/ftext.hpp"
@@ -105,8 +106,13 @@ void read_operand(INTEGER n, INTEGER code, bool csitem, int k, Operand& o) {
   const INTEGER rx_before = o.w(spw::kRxNo);
   switch (o.kind) {
     case opk::kStream: SPESTR(n, o.rec, spw::kOperandLen, o.value, norm, extra); break;
-    // Merged feeds, tray streams and unit attributes are not served here.
-    case opk::kMergedFeed: case opk::kTray: case opk::kUnitAttr: o.value = kUndefReal; break;
+    // Merged feeds and tray streams are not served here.
+    case opk::kMergedFeed: case opk::kTray: o.value = kUndefReal; break;
+    case opk::kUnitAttr: {
+      INTEGER ivalue = 0;
+      SPEUOP(digit(code, 1), n, o.rec, spw::kOperandLen, ivalue, o.value, extra);
+      break;
+    }
     case opk::kOtherSpec:
       SPESPE(n + (csitem ? kCsItemFlag : 0), o.rec, spw::kOperandLen, o.value);
       break;
