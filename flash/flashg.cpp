@@ -15,6 +15,7 @@
 #include "flash/hfun.hpp"
 #include "datamgr/vsset.hpp"
 #include "petro/speval.hpp"
+#include "phaseeq/vapres.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
@@ -197,7 +198,12 @@ bool residual(Outer& o) {
   }
   // A stream spec: its target and tolerance come from the spec record.
   if (o.iopt != Iopt::kSpec || g.specno < 1) return false;
+  // Vapour pressures of the trial are evaluated afresh; a stream with
+  // solids is evaluated as the flashed fluid put back with its solids.
+  g_vpc.t = kUndefReal;
+  if (g.refcopy > 0) FLASMS(g.isno, g.rescopy, g.refcopy);
   SPEVAL(g.specno, 0, g.spvalu, o.spcalc, o.error, g.tol, o.jerr);
+  if (g.refcopy > 0) solids_back(g.isno, g.rescopy, g.rh, false);
   if (o.jerr < 0) return false;
   o.sperr = o.spcalc - g.spvalu;
   if (g.print >= 1) {

@@ -17,6 +17,8 @@
 #include "tools/lib/tvxbuild.hpp"
 #include "tools/lib/tvxcorr.hpp"
 #include "tools/lib/tvxsample.hpp"
+#include "petro/speval.hpp"
+#include "tools/lib/tvxspec.hpp"
 
 namespace tvx::sltest {
 
@@ -45,6 +47,7 @@ inline constexpr REAL kRate = 100.0, kFs = 0.08;
 inline const RVec kSolGas = {0.50, 0.10, 0.15, 0.10, 0.02, 0.0, 0.08, 0.05};
 inline const RVec kSolGasSolid = {0, 0, 0, 0, 0, 0, 0.375, 0.625};
 inline constexpr REAL kT0 = 250.0, kP0 = 2000.0;  // two fluid phases
+inline constexpr REAL kSpecY = 0.12;  // propane in the vapour, target of spec 1
 // ALLSOL: solid carbon dioxide and coke only.
 inline const RVec kAllSol = {0, 0, 0, 0, 0, 0, 0.4, 0.6};
 
@@ -122,6 +125,15 @@ inline DatabaseSpec spec(const std::string& support) {
   s.streams = {stream("SOLGAS", kT0, kP0, kRate, kSolGas, kFs, kSolGasSolid),
                stream("FLUID", kT0, kP0, ff, fluid, 0.0, RVec(kNc, 0.0)),
                stream("ALLSOL", 200.0, 100.0, kRate, kAllSol, 1.0, kAllSol)};
+  // Spec 1: the propane mole fraction of the vapour of the stream being
+  // flashed (operand word 3 = 1: the stream at position 2).
+  BuildSpecRec c3;
+  c3.id = "C3VAP";
+  c3.a = stream_operand(0, 211, 1, 10200, 3 * 10000 + 3);
+  c3.a.words[spw::kWhich] = 1;
+  c3.target = kSpecY;
+  c3.tol = 1e-5;
+  s.specs.push_back(c3);
   return s;
 }
 

@@ -212,6 +212,29 @@ TEST_F(Solids, FractionSpecsAreThoseOfTheFluidPart) {
   }
 }
 
+// A stream spec on a stream with solids is evaluated on the flashed fluid
+// put back with its solids (the stream at position 2): the temperature that
+// meets the propane vapour fraction is that of the fluid part alone, and the
+// solids and every component's balance are kept.
+TEST_F(Solids, StreamSpecWithSolids) {
+  auto spec_flash = [](const char* id) {
+    INTEGER iffail = -1;
+    FLASH(ISRNO(id), 1, fspec::kSpec, 1, 0.0, 0, 0, -1.0, -1.0, iffail);
+    SRSET(ISRNO(id), kSrWritable);
+    return iffail;
+  };
+  reset("FLUID", kT0, kP0);
+  ASSERT_EQ(spec_flash("FLUID"), fres::kDone);
+  const REAL t_alone = rh(sr::kRhTemp);
+  EXPECT_NEAR(vec(2, 3), kSpecY, 2e-5 * kSpecY);
+  reset("SOLGAS", kT0, kP0);
+  ASSERT_EQ(spec_flash("SOLGAS"), fres::kDone);
+  EXPECT_NEAR(rh(sr::kRhTemp), t_alone, 1e-3);
+  EXPECT_NEAR(vec(2, 3), kSpecY, 2e-5 * kSpecY);
+  EXPECT_EQ(rh(sr::kRhSolid), kFs);
+  expect_balance(kSolGas, kSolGasSolid);
+}
+
 // All solids: no fluid phase; the isothermal flash evaluates the solid
 // enthalpy, the enthalpy spec moves the temperature to the closed form of
 // the linear enthalpy, and the pressure cannot meet it.
