@@ -8,7 +8,7 @@
 #include "flash/flash.hpp"
 #include "flash/flashg.hpp"
 #include "petro/speval.hpp"
-#include "tools/lib/tvxspec.hpp"
+#include "tools/lib/tvxtarget.hpp"
 
 namespace {
 

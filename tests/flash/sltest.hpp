@@ -18,7 +18,7 @@
 #include "tools/lib/tvxcorr.hpp"
 #include "tools/lib/tvxsample.hpp"
 #include "petro/speval.hpp"
-#include "tools/lib/tvxspec.hpp"
+#include "tools/lib/tvxtarget.hpp"
 
 namespace tvx::sltest {
 

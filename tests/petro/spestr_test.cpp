@@ -11,7 +11,7 @@
 #include "datamgr/srset.hpp"
 #include "petro/spe400.hpp"
 #include "petro/spe600.hpp"
-#include "tests/petro/spectest.hpp"
+#include "tests/petro/evaltest.hpp"
 #include "thermo/ttprop.hpp"
 
 namespace tvx::spectest {

@@ -15,7 +15,7 @@
 #include "runtime/dmconv.hpp"
 #include "runtime/chstor.hpp"
 #include "runtime/errreg.hpp"
-#include "tests/petro/spectest.hpp"
+#include "tests/petro/evaltest.hpp"
 #include "thermo/copnum.hpp"
 
 namespace tvx::spectest {

@@ -19,7 +19,7 @@
 #include "platform/ftext.hpp"
 #include "platform/ftypes.hpp"
 #include "tools/lib/tvxcorr.hpp"
-#include "tools/lib/tvxspec.hpp"
+#include "tools/lib/tvxtarget.hpp"
 #include "tools/lib/tvxthermo.hpp"
 #include "tools/lib/tvxunit.hpp"
 
@@ -137,7 +137,7 @@ struct DatabaseSpec {
   // Method data cache size words 1..14 of the global problem record.
   std::map<int, INTEGER> cache_sizes = {{8, 2000}, {9, 8000}, {11, 20000},
                                         {12, 8000}, {13, 8000}, {14, 4000}};
-  // Specs, CS items and reaction sets of the case (tvxspec.hpp).
+  // Specs, CS items and reaction sets of the case (tvxtarget.hpp).
   std::vector<BuildSpecRec> specs = {};
   std::vector<BuildSpecRec> cs_items = {};
   std::vector<BuildReactionSet> reaction_sets = {};

@@ -15,7 +15,7 @@
 #include "runtime/errreg.hpp"
 #include "tests/thermo/builtdb.hpp"
 #include "tools/lib/tvxsample.hpp"
-#include "tools/lib/tvxspec.hpp"
+#include "tools/lib/tvxtarget.hpp"
 
 namespace tvx {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/lib/tvxspec.hpp"
+#include "tools/lib/tvxtarget.hpp"
 
 #include "datamgr/fbibeg.hpp"
 #include "datamgr/rxset.hpp"
