@@ -47,6 +47,11 @@ void stream_operand(INTEGER n, INTEGER* rec, INTEGER len, INTEGER s, REAL& value
 }  // namespace
 
 SpecScratchScope::SpecScratchScope() : saved_word_(g_specscr.stream) {
+  // Without the stream class (no case open) no stream can be made.
+  if (g_ent.sr.slots == kUnassigned) {
+    g_specscr.stream = 0;
+    return;
+  }
   if (stream_exists(g_specscr.stream)) return;
   // Both positions keep their streams' slots while the temporary lives.
   SRSAVE();

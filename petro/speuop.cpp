@@ -82,14 +82,16 @@ bool column_item(INTEGER unit, INTEGER item, INTEGER n, INTEGER* rec, INTEGER le
   const bool known = item == 1 || item == 2 || item == 3 ||
                      (item >= spc::kRefluxLiquid && item <= spc::kTopRise);
   if (!known) return false;
+  if (item == 3) {
+    SPCOL2(n, spc::kGet, rec, len, value);
+    return true;
+  }
   // One scratch stream serves every tray load of the item.
   SpecScratchScope scope;
   if (item == 1)
     SPCOL1(n, rec, len, 1, 1, 1, value, extra);
   else if (item == 2)
     value = flow_ratio(unit, n, rec, len, extra);
-  else if (item == 3)
-    SPCOL2(n, spc::kGet, rec, len, value);
   else
     SPCOL3(item, value, rec, len, n);
   return true;
