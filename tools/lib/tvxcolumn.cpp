@@ -213,7 +213,10 @@ ColumnTrays two_liquid_trays(const std::vector<BuildComponent>& comps, const Two
   // The record unit's (the column unit's record has no room for sector 4
   // before the words that locate its arrays): the feeds of status 0 by
   // their liquid tray.
-  c.record_ints = {{4, s4}, {11, {3 * kTrayDiv + s.feed, 2 * kTrayDiv + s.gas}}, {12, cfg.product_codes}};
+  c.record_ints = {{4, s4},
+                   {11, {3 * kTrayDiv + s.feed, 2 * kTrayDiv + s.gas}},
+                   {12, cfg.product_codes},
+                   {16, c.method_sets}};
   return c;
 }
 

@@ -44,7 +44,7 @@ struct ColumnTrays {
   std::vector<REAL> liq_temp = {};
   // The stored lists of the column record unit (integer sector 4 with the
   // feed and product counts at words 51 and 52, 11 and 12 the packed feed
-  // and product words).
+  // and product words, 16 the method sets).
   std::map<int, std::vector<INTEGER>> record_ints = {};
   // System sector 11 when given (status x 10^8 + liquid tray x 10^4 +
   // stream); the first entry's stream is the template stream.
