@@ -16,6 +16,7 @@
 #include "petro/colsld.hpp"
 #include "petro/iiuget.hpp"
 #include "petro/sptwat.hpp"
+#include "runtime/chstor.hpp"
 #include "tests/dbaccess/uotest.hpp"
 #include "tools/lib/tvxbuild.hpp"
 #include "tools/lib/tvxcolumn.hpp"
@@ -83,6 +84,25 @@ TEST_F(TwoLiquidDb, ColumnNamesItsRecordAndTheSubUnitsTheirParent) {
     INTEGER v = -1;
     ASSERT_EQ(unit_int_word(units_.sections[k], 1, kColumnDrawsWord, v), UnitWordRead::kOk);
     EXPECT_EQ(v, draws[k]);
+  }
+  // Draws of the sub-units in the record, by number and by name: the side
+  // stripper's draws follow the 2 of the first sub-unit.
+  struct Draw {
+    std::size_t sub;
+    INTEGER element;
+    const char* name;
+    INTEGER index;
+  };
+  const Draw cases[] = {{0, 1, "", 1},           {0, 2, "", 2},          {1, 1, "", 3},
+                        {0, 0, "WATER DRAW", 2}, {0, 0, "OVHD LIQ", 1},  {1, 0, "SS BOTTOMS", 3},
+                        {1, 0, "WATER DRAW", 0}};
+  for (const Draw& d : cases) {
+    std::array<INTEGER, 3> name{};
+    INTEGER ierr = 0, parent = 0, index = -1;
+    CHSTOR(d.name, name.data(), 3, ierr);
+    SPDWAT(units_.sections[d.sub], d.element, name.data(), parent, index);
+    EXPECT_EQ(parent, record) << d.name;
+    EXPECT_EQ(index, d.index) << d.sub << " " << d.element << " " << d.name;
   }
 }
 
