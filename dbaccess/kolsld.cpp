@@ -20,29 +20,38 @@ namespace {
 
 using namespace kol;
 
+// Row work vectors of the loaders (each grows to the component count).
+std::vector<REAL> g_rowv[kRowWorks];
+
+}  // namespace
+
+namespace kol {
+
 CurStream& work() { return g_head.cur(sr::kWork); }
 void set_rh(int k, REAL v) { cm_setr(work().rh(k), v); }
 
-// Components of a composition row.
 INTEGER ncomp() { return std::max<INTEGER>(g_co.nc1(), 0); }
 
-// Value t of real sector j of the bound record; 0.0 when not held or
-// undefined.
 REAL bound_value(int j, INTEGER t) {
   REAL v = 0.0;
   if (!uo_real(j, t, v) || is_undef(v)) v = 0.0;
   return v;
 }
 
-// The phase's words of a tray, as both loaders read them.
-struct TrayPhase {
-  REAL temp = 0.0, pres = 0.0, rate = 0.0, enth = 0.0, word34 = 0.0, cp = 0.0;
-};
+void bound_reals(int j, INTEGER first, INTEGER n, REAL* out) {
+  for (INTEGER k = 0; k < n; ++k) out[k] = bound_value(j, first + k);
+}
 
-// Writes the phase into the stream current at position 2: header words,
-// the row (normalised when its sum is above 0) into vector 1 and the
-// phase's vector, the other phase's vector cleared.
-void write_phase(INTEGER phase, const TrayPhase& p, const REAL* row, bool with_cp) {
+REAL normalise(REAL* row) {
+  const INTEGER nc = ncomp();
+  REAL sum = 0.0;
+  for (INTEGER i = 0; i < nc; ++i) sum += row[i];
+  if (sum > 0.0)
+    for (INTEGER i = 0; i < nc; ++i) row[i] /= sum;
+  return sum;
+}
+
+void write_phase(INTEGER phase, const TrayPhase& p, REAL* row, bool with_cp) {
   const bool vap = phase == kVapour;
   set_rh(sr::kRhWater, 0.0);
   set_rh(kRhWaterH, 0.0);
@@ -62,33 +71,48 @@ void write_phase(INTEGER phase, const TrayPhase& p, const REAL* row, bool with_c
     set_rh(vap ? kRhSteamCp : kRhWaterCp, 0.0);
   }
   const INTEGER nc = ncomp();
-  REAL sum = 0.0;
-  for (INTEGER i = 1; i <= nc; ++i) sum += row[i - 1];
-  const REAL f = sum > 0.0 ? 1.0 / sum : 1.0;
+  normalise(row);
   const CurStream& s = work();
   const int own = vap ? 2 : 3, other = vap ? 3 : 2;
   for (INTEGER i = 1; i <= nc; ++i) {
-    const REAL x = row[i - 1] * f;
+    const REAL x = row[i - 1];
     cm_setr(s.vec(1, static_cast<int>(i)), x);
     cm_setr(s.vec(own, static_cast<int>(i)), x);
     cm_setr(s.vec(other, static_cast<int>(i)), 0.0);
   }
 }
 
-// Row t of a composition sector of the bound record into row (0.0 where
-// not held or undefined).
-void bound_row(int j, INTEGER t, REAL* row) {
-  const INTEGER nc = ncomp();
-  for (INTEGER i = 1; i <= nc; ++i) row[i - 1] = bound_value(j, (t - 1) * nc + i);
+REAL* row_work(int k) {
+  const auto n = static_cast<std::size_t>(std::max<INTEGER>(ncomp(), 1));
+  std::vector<REAL>& v = g_rowv[k];
+  if (v.size() < n) v.resize(n);
+  return v.data();
 }
 
-// Row work vector of the loaders (grows to the component count).
-std::vector<REAL> g_rowv;
-REAL* row_work() {
-  const auto n = static_cast<std::size_t>(std::max<INTEGER>(ncomp(), 1));
-  if (g_rowv.size() < n) g_rowv.resize(n);
-  return g_rowv.data();
+bool StoredRecord::open(INTEGER unit) {
+  total = 0;
+  addr = 0;
+  if (!un_has_data(unit)) return false;
+  UNSETT(unit);
+  INTEGER ilen = 0, iaddr = 0, part = 0;
+  UNPNTR(unit, ilen, iaddr, part, total, addr);
+  return total >= 1;
 }
+
+bool StoredRecord::reals(int j, INTEGER first, INTEGER n, REAL* out) const {
+  INTEGER ierr = 0, len = 0, off = 0;
+  if (total < 1) return false;
+  SBDLOC(total, addr, sb::kReal, j, ierr, len, off);
+  if (ierr != 0 || first < 1 || n < 0 || 2 * (first + n - 1) > len) return false;
+  if (n > 0) FILPRT(1, reinterpret_cast<INTEGER*>(out), 2 * n, total, total, addr, off + 2 * (first - 1) + 1);
+  for (INTEGER k = 0; k < n; ++k)
+    if (is_undef(out[k])) out[k] = 0.0;
+  return true;
+}
+
+}  // namespace kol
+
+namespace {
 
 }  // namespace
 
@@ -102,7 +126,7 @@ void KLTRS1(INTEGER tray, INTEGER phase) {
   p.word34 = bound_value(vap ? kWord3 : kWord4, tray);
   p.cp = bound_value(vap ? kCpVap : kCpLiq, tray);
   REAL* row = row_work();
-  bound_row(vap ? kYRows : kXRows, tray, row);
+  bound_reals(vap ? kYRows : kXRows, (tray - 1) * ncomp() + 1, ncomp(), row);
   write_phase(phase, p, row, true);
 }
 
@@ -119,7 +143,7 @@ void KOLCCU(INTEGER tray, INTEGER phase, INTEGER& status) {
     p.temp = bound_value(kTemp, tray);
     p.pres = bound_value(kPres, tray);
     REAL* row = row_work();
-    bound_row(vap ? kYRows : kXRows, tray, row);
+    bound_reals(vap ? kYRows : kXRows, (tray - 1) * ncomp() + 1, ncomp(), row);
     write_phase(phase, p, row, false);
     return;
   }
@@ -128,39 +152,31 @@ void KOLCCU(INTEGER tray, INTEGER phase, INTEGER& status) {
 
 void KOLNCU(INTEGER unit, INTEGER tray, INTEGER phase, INTEGER& status) {
   status = 1;
-  if (!un_has_data(unit)) return;
-  UNSETT(unit);
-  INTEGER ilen = 0, iaddr = 0, part = 0, total = 0, addr = 0;
-  UNPNTR(unit, ilen, iaddr, part, total, addr);
+  StoredRecord rec;
+  if (!rec.open(unit)) return;
   const bool vap = phase == kVapour;
   const INTEGER nc = ncomp();
-  // Reals first .. first + n - 1 of real sector j of the stored record.
-  auto read = [&](int j, INTEGER first, INTEGER n, REAL* out) {
-    INTEGER ierr = 0, len = 0, off = 0;
-    SBDLOC(total, addr, sb::kReal, j, ierr, len, off);
-    if (ierr != 0 || first < 1 || 2 * (first + n - 1) > len) return false;
-    FILPRT(1, reinterpret_cast<INTEGER*>(out), 2 * n, total, total, addr, off + 2 * (first - 1) + 1);
-    for (INTEGER k = 0; k < n; ++k)
-      if (is_undef(out[k])) out[k] = 0.0;
-    return true;
-  };
   TrayPhase p;
-  if (tray < 1 || !read(kTemp, tray, 1, &p.temp)) return;
-  read(kPres, tray, 1, &p.pres);
-  read(vap ? kNetVap : kNetLiq, tray, 1, &p.rate);
-  read(vap ? kWord3 : kWord4, tray, 1, &p.word34);
-  read(vap ? kHVap : kHLiq, tray, 1, &p.enth);
+  if (tray < 1 || !rec.reals(kTemp, tray, 1, &p.temp)) return;
+  rec.reals(kPres, tray, 1, &p.pres);
+  rec.reals(vap ? kNetVap : kNetLiq, tray, 1, &p.rate);
+  rec.reals(vap ? kWord3 : kWord4, tray, 1, &p.word34);
+  rec.reals(vap ? kHVap : kHLiq, tray, 1, &p.enth);
   REAL* row = row_work();
   std::fill_n(row, nc, 0.0);
-  if (nc > 0) read(vap ? kYRows : kXRows, (tray - 1) * nc + 1, nc, row);
+  if (nc > 0) rec.reals(vap ? kYRows : kXRows, (tray - 1) * nc + 1, nc, row);
   if (p.rate < 0.0) p.rate = 0.0;
   write_phase(phase, p, row, false);
   status = 0;
 }
 
-void KOLSLD(INTEGER unit, INTEGER tray, INTEGER phase, INTEGER& status) {
+bool col_bound(INTEGER unit) {
   const UnBank& b = g_un.bank(3);
-  if (unit != 0 && g_un.pos(3).unit == unit && b.unit == unit && b.bind.mode >= uo::kModeWhole)
+  return unit != 0 && g_un.pos(3).unit == unit && b.unit == unit && b.bind.mode >= uo::kModeWhole;
+}
+
+void KOLSLD(INTEGER unit, INTEGER tray, INTEGER phase, INTEGER& status) {
+  if (col_bound(unit))
     KOLCCU(tray, phase, status);
   else
     KOLNCU(unit, tray, phase, status);

@@ -16,6 +16,8 @@
 
 namespace tvx {
 
+struct CurStream;
+
 namespace kol {
 inline constexpr int kVapour = 1, kLiquid = 2;
 // Real sectors of the column results.
@@ -35,6 +37,39 @@ inline constexpr INTEGER kStreamMod = 10000;
 // Real header words the loaders write beyond those of entblk.hpp.
 inline constexpr int kRhWord3 = 3, kRhWord4 = 4, kRhWaterH = 15, kRhWaterCp = 17,
                      kRhSteamCp = 18, kRhVapH = 20, kRhVapCp = 22, kRhLiqH = 26, kRhLiqCp = 28;
+
+// Pieces the tray loaders of the column family share (here and the spec
+// operands' loaders, petro/colsld.hpp). The target is the stream current
+// at position 2.
+tvx::CurStream& work();
+void set_rh(int k, REAL v);
+INTEGER ncomp();  // components of a composition row
+// Value t of real sector j of the record bound at position 3; 0.0 when not
+// held or undefined. bound_reals: n values from value first.
+REAL bound_value(int j, INTEGER t);
+void bound_reals(int j, INTEGER first, INTEGER n, REAL* out);
+// Scales the row (ncomp values) to unit sum when its sum is above 0; the sum.
+REAL normalise(REAL* row);
+// The phase's words of a tray.
+struct TrayPhase {
+  REAL temp = 0.0, pres = 0.0, rate = 0.0, enth = 0.0, word34 = 0.0, cp = 0.0;
+};
+// Writes the phase: header words, the row (normalised in place) into vector
+// 1 and the phase's vector, the other phase's vector cleared; with_cp also
+// word 12 and the phase's heat capacity word.
+void write_phase(INTEGER phase, const TrayPhase& p, REAL* row, bool with_cp);
+// Row work vector k (0 .. kRowWorks - 1) of ncomp values.
+inline constexpr int kRowWorks = 4;
+REAL* row_work(int k = 0);
+// A unit's stored data record (made current at position 1 of the unit
+// class): reals first .. first + n - 1 of real sector j, undefined ones as
+// 0.0; false when the record or the sector lacks them.
+struct StoredRecord {
+  INTEGER total = 0, addr = 0;
+  bool open(INTEGER unit);
+  bool reals(int j, INTEGER first, INTEGER n, REAL* out) const;
+};
+
 }  // namespace kol
 
 // Loads phase 1 (vapour) or 2 (liquid) of tray t of the unit into the stream
@@ -49,6 +84,10 @@ void KOLSLD(INTEGER unit, INTEGER tray, INTEGER phase, INTEGER& status);
 void KOLCCU(INTEGER tray, INTEGER phase, INTEGER& status);
 void KLTRS1(INTEGER tray, INTEGER phase);
 void KOLNCU(INTEGER unit, INTEGER tray, INTEGER phase, INTEGER& status);
+
+// True when the unit's whole record is bound at position 3 of the unit
+// class (the loads then read it in memory).
+bool col_bound(INTEGER unit);
 
 // True when the stream number is 0 or below or above ISRNOS.
 bool CHKSNO(INTEGER stream);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "dbaccess/colitr.hpp"
 #include "petro/iiuget.hpp"
 
 namespace tvx {
 
 namespace {
+
+constexpr INTEGER kDrawNames = 1;  // XUHTR1 selector: the name list of integer sector 53
 
 // Place k (1-based) of the unit in the parent's sub-unit list; 0 when absent.
 INTEGER place_in(INTEGER parent, INTEGER unit) {
@@ -46,12 +49,13 @@ void SPTWAT(INTEGER unit, INTEGER tray, INTEGER& parent, INTEGER& parent_tray) {
     parent_tray = packed / sptw::kOffsetPlace % sptw::kOffsetLimit + tray - 1;
 }
 
-void SPDWAT(INTEGER unit, INTEGER element, INTEGER& parent, INTEGER& index) {
+void SPDWAT(INTEGER unit, INTEGER element, const INTEGER* name, INTEGER& parent, INTEGER& index) {
   if (!to_parent(unit, element, parent, index)) return;
   const INTEGER p = parent;
   if (element < 1) {
     index = 0;
-    return;
+    if (name != nullptr) XUHTR1(unit, index, name, kDrawNames);
+    if (index < 1) return;
   }
   const INTEGER k = std::max<INTEGER>(place_in(p, unit), 1);
   for (INTEGER j = 1; j < k; ++j) {

@@ -26,10 +26,12 @@ INTEGER sptw_parent(INTEGER unit);
 void SPTWAT(INTEGER unit, INTEGER tray, INTEGER& parent, INTEGER& parent_tray);
 
 // The parent column and the draw index there of draw `element` of the unit:
-// the unit and the element unchanged without a parent; else the element
+// the unit and the element unchanged without a parent; else the local draw
 // plus the draw counts (integer sector 1 word 10) of the sub-units listed
-// before it in the parent (an unlisted unit counts as the first). A draw
-// named rather than numbered (element below 1) is not resolved here: index 0.
-void SPDWAT(INTEGER unit, INTEGER element, INTEGER& parent, INTEGER& index);
+// before it in the parent (an unlisted unit counts as the first). The local
+// draw is the element, or for an element below 1 the draw the unit's name
+// list gives the 12-character name held in name[0..2] (XUHTR1); a name it
+// lacks, or none given, gives index 0.
+void SPDWAT(INTEGER unit, INTEGER element, const INTEGER* name, INTEGER& parent, INTEGER& index);
 
 }  // namespace tvx

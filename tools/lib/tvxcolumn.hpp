@@ -30,6 +30,25 @@ struct ColumnTrays {
   INTEGER loader_trays = -1;         // word 4 of integer sector 1; -1: the tray count
   // Property block: block b of a phase is values (b - 1) n + 1 .. b n.
   std::vector<REAL> vap_blocks, liq_blocks;
+  // Tray results beyond real sectors 7..22, stored as real sectors of the
+  // record (two-liquid sectors 26..29, solids 49..51, 58, 60, liquid
+  // a third block of sector 14 goes in h_liq's place),
+  // and integer sectors of the loaders (11: the vapour trays of the feeds,
+  // 12: packed product words; 17: the offset of each tray's row in sectors
+  // 26 and 27).
+  std::map<int, std::vector<REAL>> more_reals = {};
+  std::map<int, std::vector<INTEGER>> more_ints = {};
+  // Liquid temperature per tray (real sector 175): held by the column
+  // record unit of column_burst_units only (the column unit's record
+  // locates its arrays by record words a sector that far would push past).
+  std::vector<REAL> liq_temp = {};
+  // The stored lists of the column record unit (integer sector 4 with the
+  // feed and product counts at words 51 and 52, 11 and 12 the packed feed
+  // and product words, 16 the method sets).
+  std::map<int, std::vector<INTEGER>> record_ints = {};
+  // System sector 11 when given (status x 10^8 + liquid tray x 10^4 +
+  // stream); the first entry's stream is the template stream.
+  std::vector<INTEGER> feed_codes = {};
 
   INTEGER trays() const { return static_cast<INTEGER>(temp.size()); }
 };
@@ -44,6 +63,36 @@ UnitRecord column_property_block(const ColumnTrays& t);
 // trays carry property blocks, the block the record's last disk-pointer
 // entry names.
 UnitDef column_unit(const std::string& id, INTEGER type, ColumnData c, const ColumnTrays& t);
+
+// The column with its burst: the section units and the column record unit
+// of `burst` (its sections' trays adding up to the column's, the record's
+// tray sectors 7..18 and 20..22 holding the column's values), then the
+// column unit of column_unit, whose word 93 names the record unit. first is
+// the unit number the first section gets (units are numbered in the order
+// entered); the record unit is first + the section count, the column next.
+std::vector<UnitDef> column_burst_units(const std::string& id, INTEGER type, ColumnData c,
+                                        const ColumnTrays& t, ColumnDef burst, INTEGER first);
+
+// A two-liquid column of 6 trays over the sample's 7 components (methane,
+// ethane, propane, n-butane, nitrogen, carbon dioxide, water), algorithm
+// code 4: trays 1..5 hold a hydrocarbon and a water-rich liquid (sectors
+// 26..29, rows located by integer sector 17), tray 5 first- and
+// second-class solids (sectors 49..51, 58, 60), tray 6 is dry (no liquid);
+// feeds and products (a kind-6 water draw on tray 4) from the given
+// streams. Two sub-units: trays 1..4 (2 draws "OVHD LIQ", "WATER DRAW")
+// and a side stripper of trays 5..6 (1 draw "SS BOTTOMS").
+struct TwoLiquidStreams {
+  INTEGER feed = 1, gas = 2, water = 4, product = 3;
+};
+inline constexpr INTEGER kTwoLiquidTrays = 6;
+ColumnTrays two_liquid_trays(const std::vector<BuildComponent>& comps, const TwoLiquidStreams& s);
+ColumnData two_liquid_config(const TwoLiquidStreams& s);
+ColumnDef two_liquid_burst();
+// Appends the two-liquid column (type 120001) with its burst to the units of
+// a case holding the sample's streams FEED, GAS, WATER and CONDENSATE
+// (streams are numbered in the order given, units too); its numbers.
+struct DatabaseSpec;
+ColumnUnits two_liquid_add(DatabaseSpec& s, const std::string& id);
 
 // The sample's condensate stabiliser T-100: 10 trays at 1380..1425 kPa,
 // 313..420 K, a total condenser (tray 1 without vapour) and a reboiler on

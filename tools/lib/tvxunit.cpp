@@ -12,6 +12,7 @@
 #include "datamgr/scfind.hpp"
 #include "datamgr/unset.hpp"
 #include "platform/ftext.hpp"
+#include "runtime/chstor.hpp"
 
 namespace tvx {
 
@@ -426,14 +427,31 @@ UnitRecord column_record(const ColumnDef& c, const std::vector<INTEGER>& section
   put(49, 4 * n49);
   real_sectors(r, c, t, n49, n5, n6, n20, t + kReals1,
                [](INTEGER j, INTEGER w) { return column_real_tag(j, w); });
+  for (const auto& [j, v] : c.results) {
+    auto at = r.reals.find(j);
+    if (at != r.reals.end() && at->second.size() != v.size())
+      throw std::invalid_argument("a column result does not fit its sector");
+    r.reals[j] = v;
+  }
+  for (const auto& [j, v] : c.int_results) r.ints[j] = v;
   return r;
 }
 
-UnitRecord column_section_record(const ColumnDef& c, std::size_t k) {
+UnitRecord column_section_record(const ColumnDef& c, std::size_t k, INTEGER record_unit) {
   const ColumnSection& s = c.sections[k];
   UnitRecord r;
   std::vector<INTEGER>& s1 = r.ints[1];
   s1.assign(159, 0);
+  if (c.sub_units) {
+    s1[kColumnParentWord - 1] = record_unit;
+    s1[kColumnDrawsWord - 1] = s.draws;
+    constexpr int kNameSector = 53, kNameWords = 3;
+    for (const std::string& n : s.draw_names) {
+      INTEGER w[kNameWords] = {}, ierr = 0;
+      CHSTOR(n, w, kNameWords, ierr);
+      r.ints[kNameSector].insert(r.ints[kNameSector].end(), w, w + kNameWords);
+    }
+  }
   s1[4 - 1] = s.trays;
   s1[5 - 1] = s.n11;
   s1[7 - 1] = s.n5;
@@ -453,18 +471,21 @@ UnitRecord column_section_record(const ColumnDef& c, std::size_t k) {
   return r;
 }
 
-ColumnUnits column_add(const ColumnDef& c) {
-  ColumnUnits u;
+std::vector<UnitDef> column_burst_defs(const ColumnDef& c, INTEGER first) {
+  std::vector<UnitDef> defs;
+  const INTEGER ns = static_cast<INTEGER>(c.sections.size());
+  std::vector<INTEGER> numbers;
   for (std::size_t k = 0; k < c.sections.size(); ++k) {
     UnitDef s;
     const std::string number = std::to_string(k + 1);
     s.id = internal_id(c.id, std::string(1, 'S').append(number));
     s.status = 3;
-    s.type = c.section_type;
+    s.type = c.sections[k].type != 0 ? c.sections[k].type : c.section_type;
     s.name = c.id;
     s.name.append(" SECTION ").append(number);
-    s.data = column_section_record(c, k);
-    u.sections.push_back(unit_add(s));
+    s.data = column_section_record(c, k, first + ns);
+    defs.push_back(s);
+    numbers.push_back(first + static_cast<INTEGER>(k));
   }
   UnitDef rec;
   rec.id = internal_id(c.id, "R");
@@ -474,8 +495,19 @@ ColumnUnits column_add(const ColumnDef& c) {
   rec.slot = unit_slot_record();
   rec.slot.int_word(1, 1) = c.mark;
   rec.slot.int_word(1, 2) = c.mark2;
-  rec.data = column_record(c, u.sections);
-  u.record = unit_add(rec);
+  rec.data = column_record(c, numbers);
+  defs.push_back(rec);
+  return defs;
+}
+
+ColumnUnits column_add(const ColumnDef& c) {
+  ColumnUnits u;
+  const INTEGER first = IUNNOU() + 1;
+  const std::vector<UnitDef> defs = column_burst_defs(c, first);
+  for (std::size_t k = 0; k + 1 < defs.size(); ++k) u.sections.push_back(unit_add(defs[k]));
+  u.record = unit_add(defs.back());
+  if (u.record != first + static_cast<INTEGER>(defs.size()) - 1)
+    throw std::logic_error("column units were not numbered in the order entered");
 
   UnitDef col;
   col.id = c.id;
@@ -486,7 +518,7 @@ ColumnUnits column_add(const ColumnDef& c) {
   col.slot.int_word(1, 1) = c.column_slot[0];
   col.slot.int_word(1, 2) = c.column_slot[1];
   col.slot.int_word(1, 10) = c.column_slot[2];
-  col.data.int_word(1, 93) = u.record;
+  col.data.int_word(1, kColumnParentWord) = u.record;
   u.column = unit_add(col);
   return u;
 }
@@ -508,6 +540,7 @@ UnitRecord column_data_record(const ColumnData& c) {
     for (std::size_t k = 0; k < v.size(); ++k) p.set_real_at(d, static_cast<INTEGER>(k + 1), v[k]);
   }
   for (const auto& [j, v] : c.int_sectors) r.ints[j] = v;
+  for (const auto& [j, v] : c.real_sectors) r.reals[j] = v;
   r.dps.assign(static_cast<std::size_t>(std::max(c.dp_entries, 1)), unit_no_block());
   const auto np = static_cast<INTEGER>(c.product_codes.size());
   for (INTEGER k = 1; k <= np; ++k)

@@ -157,6 +157,8 @@ struct ColumnData {
   std::map<int, std::vector<INTEGER>> int_sectors = {};
   std::vector<INTEGER> feed_list = {};
   int dp_entries = 1;
+  // Real sectors stored as given (tray results beyond sectors 7..22).
+  std::map<int, std::vector<REAL>> real_sectors = {};
 };
 inline constexpr INTEGER kColumnSectionWord = 491;
 // Record word 852 + j locates real sector j of the column results.
@@ -185,6 +187,13 @@ struct ColumnSection {
   bool int5 = true;    // the section record has integer sector 5
   bool real6 = true;   // and real sector 6
   INTEGER int15 = 6;   // length of its integer sector 15
+  // With ColumnDef::sub_units: the section's draws (integer sector 1 word
+  // 10) and its unit type (0: the column's section_type; 120002 a side
+  // stripper).
+  INTEGER draws = 0;
+  INTEGER type = 0;
+  // Names of its draws (integer sector 53 of its record, three words each).
+  std::vector<std::string> draw_names = {};
 };
 
 struct ColumnDef {
@@ -201,6 +210,17 @@ struct ColumnDef {
   INTEGER section_type = 120001;
   // Words 1, 2 and 10 of the column unit's slot record.
   std::array<INTEGER, 3> column_slot = {0, 1, 0};
+  // Real sectors of the column record holding the column's own tray values
+  // (sector j: one value per tray, or nc per tray for sectors 20..22) in
+  // place of the tags; each must have the sector's length.
+  // A sector the record lacks is added.
+  std::map<int, std::vector<REAL>> results = {};
+  // Integer sectors of the column record in place of (or beside) the
+  // built ones.
+  std::map<int, std::vector<INTEGER>> int_results = {};
+  // The sections are sub-units of the column record: word 93 of their
+  // integer sector 1 names the record unit, word 10 holds their draws.
+  bool sub_units = false;
 };
 
 // The units column_add enters: the column unit (type 120001, its data record
@@ -224,8 +244,17 @@ INTEGER column_int_value(const ColumnDef& c, INTEGER j, INTEGER w);
 
 // The column record and the section records of a column.
 UnitRecord column_record(const ColumnDef& c, const std::vector<INTEGER>& section_units);
-UnitRecord column_section_record(const ColumnDef& c, std::size_t k);
+UnitRecord column_section_record(const ColumnDef& c, std::size_t k, INTEGER record_unit = 0);
+
+// The unit definitions column_add enters, in order: the sections, then the
+// column record unit; first is the unit number the first section gets (the
+// record unit's number is first + the section count).
+std::vector<UnitDef> column_burst_defs(const ColumnDef& c, INTEGER first);
 
 ColumnUnits column_add(const ColumnDef& c);
+
+// Word 93 of integer sector 1: the column record unit of a column, the
+// parent of a sub-unit; word 10: the draws of a sub-unit.
+inline constexpr int kColumnParentWord = 93, kColumnDrawsWord = 10;
 
 }  // namespace tvx
