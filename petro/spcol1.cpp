@@ -8,6 +8,7 @@
 #include "datamgr/srset.hpp"
 #include "datamgr/vsset.hpp"
 #include "dbaccess/kolsld.hpp"
+#include "petro/colsld.hpp"
 #include "petro/iiuget.hpp"
 #include "petro/setphc.hpp"
 #include "petro/specsr.hpp"
@@ -49,8 +50,8 @@ REAL tray_temperature(INTEGER unit, INTEGER t) {
   if (s <= 0) return kUndefReal;
   SRSETT(s);
   SRSET(s, kSrWritable);
-  INTEGER st = 0;
-  spec_tray_load(unit, t, kol::kVapour, 0, sps::kTrayNet, st);
+  INTEGER comp = 0, st = 0;
+  COLSLD(unit, t, kol::kVapour, 0, cls::kNet, comp, st);
   if (st != 0) return kUndefReal;
   return cm_getr(g_head.cur(sr::kWork).rh(sr::kRhTemp));
 }
@@ -78,7 +79,7 @@ void SPCOL1(INTEGER n, INTEGER* rec, INTEGER len, INTEGER kind_sel, INTEGER tray
 
 void SPCOL2(INTEGER /*n*/, INTEGER op, INTEGER* rec, INTEGER /*len*/, REAL& value) {
   INTEGER column = 0, index = 0;
-  SPDWAT(rec[spw::kUnit - 1], rec[spw::kSysWord - 1], column, index);
+  SPDWAT(rec[spw::kUnit - 1], rec[spw::kSysWord - 1], rec + spc::kDrawName - 1, column, index);
   const bool put = op == spc::kPut;
   REAL v = value;
   if (!put) value = kUndefReal;
@@ -105,11 +106,11 @@ void SPCOL3(INTEGER item, REAL& value, INTEGER* rec, INTEGER len, INTEGER n) {
     return r;
   };
   switch (item) {
-    case spc::kRefluxLiquid: value = rate(kol::kLiquid, trays - 1, sps::kTrayNet); break;
+    case spc::kRefluxLiquid: value = rate(kol::kLiquid, trays - 1, cls::kNet); break;
     case spc::kVapourShare:
     case spc::kLiquidShare: {
-      const REAL v = rate(kol::kVapour, trays, sps::kTrayTotal);
-      const REAL l = rate(kol::kLiquid, trays, sps::kTrayTotal);
+      const REAL v = rate(kol::kVapour, trays, cls::kTotal);
+      const REAL l = rate(kol::kLiquid, trays, cls::kTotal);
       if (is_undef(v) || is_undef(l)) return;
       const REAL share = v + l > 0.0 ? v / (v + l) : v;
       value = item == spc::kVapourShare ? share : 1.0 - share;

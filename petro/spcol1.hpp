@@ -9,6 +9,7 @@ namespace tvx {
 namespace spc {
 inline constexpr INTEGER kRateCode = 211;    // stream property code: rate in a basis
 inline constexpr int kDrawSector = 6;        // real sector of the draw values
+inline constexpr int kDrawName = 32;         // operand words 32-34: a draw's name (element < 1)
 inline constexpr int kTrayCountWord = 4;     // integer sector 1: number of trays
 inline constexpr int kChangedWord = 9;       // integer sector 1: set to 1 by a put in mode 4
 inline constexpr INTEGER kPutMode = 4;       // spec header word 1 of a put that marks the column
@@ -25,8 +26,9 @@ inline constexpr INTEGER kRefluxLiquid = 26, kVapourShare = 27, kLiquidShare = 2
 void SPCOL1(INTEGER n, INTEGER* rec, INTEGER len, INTEGER kind_sel, INTEGER tray, INTEGER selector,
             REAL& value, REAL extra);
 
-// Gets (op 1) or puts (op 2) draw value word 19 of the unit of word 5, in
-// its parent column's real sector 6 (SPDWAT). A put while the current spec's
+// Gets (op 1) or puts (op 2) draw value word 19 (below 1: the draw named by
+// words 32-34) of the unit of word 5, in its parent column's real sector 6
+// (SPDWAT). A put while the current spec's
 // header word 1 is 4 also sets the column's integer sector 1 word 9 to 1.
 // A get is undefined when the column holds no such draw.
 void SPCOL2(INTEGER n, INTEGER op, INTEGER* rec, INTEGER len, REAL& value);

@@ -10,14 +10,13 @@
 #include "datamgr/unset.hpp"
 #include "dbaccess/kolsld.hpp"
 #include "dbaccess/uoplod.hpp"
+#include "petro/colsld.hpp"
 #include "petro/iiuget.hpp"
 #include "petro/speval.hpp"
 #include "petro/spestr.hpp"
 #include "petro/srmerg.hpp"
 #include "petro/sptwat.hpp"
-#include "petro/vatop.hpp"
 #include "thermo/copnum.hpp"
-#include "thermo/mstat.hpp"
 
 namespace tvx {
 
@@ -85,25 +84,6 @@ void COGCLC(INTEGER comp, INTEGER cls, INTEGER& pos) {
   }
 }
 
-void spec_tray_load(INTEGER unit, INTEGER tray, INTEGER kind, INTEGER section, INTEGER selector,
-                    INTEGER& status) {
-  status = kNotAvailable;
-  // The two-liquid sections, the feed rate and the free-water draw are not
-  // served by this load.
-  if ((section >= sps::kFirstLiquid && section <= sps::kBothLiquids) ||
-      (selector != sps::kTrayNet && selector != sps::kTrayTotal))
-    return;
-  const INTEGER phase = kind == kol::kLiquid ? kol::kLiquid : kol::kVapour;
-  KOLSLD(unit, tray, phase, status);
-  if (status != 0 || selector != sps::kTrayTotal) return;
-  const CurStream& c = g_head.cur(sr::kWork);
-  if (cm_getr(c.rh(sr::kRhRate)) <= 0.0) return;
-  REAL v = 0.0;
-  if (unit_real_item(unit, phase == kol::kLiquid ? kol::kTotLiq : kol::kTotVap, tray, v, false) &&
-      !is_undef(v))
-    cm_setr(c.rh(sr::kRhRate), std::max(v, 0.0));
-}
-
 void SPTFSU(INTEGER unit, INTEGER /*kind*/, INTEGER& stream) {
   stream = 0;
   const INTEGER s = g_specscr.stream;
@@ -132,13 +112,13 @@ void SPECSR(INTEGER n, INTEGER* rec, INTEGER len, REAL& value, INTEGER selector,
   if (s <= 0) return;
   SRSETT(s);
   SRSET(s, kSrWritable);
-  INTEGER parent = 0, tray = 0, st = 0;
+  INTEGER parent = 0, tray = 0, comp = 0, st = 0;
   SPTWAT(rec[spw::kUnit - 1], rec[sps::kTray - 1], parent, tray);
   const INTEGER w = rec[sps::kSelector - 1];
-  spec_tray_load(parent, tray, w % sps::kKindMod, w / sps::kSectionPlace % sps::kSectionMod,
-                 selector, st);
+  COLSLD(parent, tray, w % sps::kKindMod, w / sps::kSectionPlace % sps::kSectionMod, selector, comp,
+         st);
   if (st != 0) return;
-  if (selector == sps::kTrayFeed) {
+  if (selector == cls::kFeed) {
     value = cm_getr(g_head.cur(sr::kWork).rh(sr::kRhRate));
     return;
   }

@@ -13,10 +13,6 @@ namespace sps {
 inline constexpr int kSelector = 10;  // tray-stream selector: kind + 100 x section
 inline constexpr int kTray = 20;      // tray number
 inline constexpr INTEGER kKindMod = 100, kSectionPlace = 100, kSectionMod = 10000;
-// Stream selectors of a tray load.
-// Sections of a two-liquid tray: first, second and both liquids.
-inline constexpr INTEGER kFirstLiquid = 6, kSecondLiquid = 7, kBothLiquids = 8;
-inline constexpr INTEGER kTrayNet = 1, kTrayTotal = 2, kTrayFeed = 3, kTrayWaterDraw = 4;
 }  // namespace sps
 
 // The stream the host names for tray and merged-feed loads (never set here).
@@ -48,14 +44,6 @@ void SPCL3A(INTEGER& stream);
 // Position (from 1) of component `comp` in the list of internal numbers of
 // class cls (1 or 2); 0 when absent, 0 or undefined.
 void COGCLC(INTEGER comp, INTEGER cls, INTEGER& pos);
-
-// Loads tray `tray` of column `unit` into the stream current at position 2:
-// kind 2 liquid, any other vapour; selector 1 net and 2 total rates.
-// status 0, or kNotAvailable for the two-liquid sections 6-8 and the
-// selectors 3 and 4, which this load does not serve; 1 when the column gives
-// no such tray.
-void spec_tray_load(INTEGER unit, INTEGER tray, INTEGER kind, INTEGER section, INTEGER selector,
-                    INTEGER& status);
 
 // Merges the feeds of the unit of position 3 (its system sector 11) into
 // the scratch stream and returns its number; 0, nothing merged, when the

@@ -82,18 +82,23 @@ bool column_item(INTEGER unit, INTEGER item, INTEGER n, INTEGER* rec, INTEGER le
   const bool known = item == 1 || item == 2 || item == 3 ||
                      (item >= spc::kRefluxLiquid && item <= spc::kTopRise);
   if (!known) return false;
+  // The tray readers name the column by word 5: the unit resolved here,
+  // also when word 3 asks for the unit of position 3.
+  const INTEGER named = rec[spw::kUnit - 1];
+  rec[spw::kUnit - 1] = unit;
   if (item == 3) {
     SPCOL2(n, spc::kGet, rec, len, value);
-    return true;
+  } else {
+    // One scratch stream serves every tray load of the item.
+    SpecScratchScope scope;
+    if (item == 1)
+      SPCOL1(n, rec, len, 1, 1, 1, value, extra);
+    else if (item == 2)
+      value = flow_ratio(unit, n, rec, len, extra);
+    else
+      SPCOL3(item, value, rec, len, n);
   }
-  // One scratch stream serves every tray load of the item.
-  SpecScratchScope scope;
-  if (item == 1)
-    SPCOL1(n, rec, len, 1, 1, 1, value, extra);
-  else if (item == 2)
-    value = flow_ratio(unit, n, rec, len, extra);
-  else
-    SPCOL3(item, value, rec, len, n);
+  rec[spw::kUnit - 1] = named;
   return true;
 }
 

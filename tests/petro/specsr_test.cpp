@@ -309,6 +309,60 @@ TEST_F(SpecColumn, FlowRatioFormsAgainstTheTrayRates) {
   EXPECT_GT(100.0 / kTiny, uop::kRatioCap);
 }
 
+// The two-liquid form (integer word 61 = 2) on the builder's two-liquid
+// column, bound at position 3: A the total vapour leaving tray 2, B and E
+// the net first and second liquids of tray 1 (the second blocks of real
+// sectors 28 and 29).
+class TwoLiquidRatio : public UnitDb {
+ protected:
+  void SetUp() override {
+    UnitDb::SetUp();
+    DatabaseSpec s = sample_gas_plant(support_stem());
+    units_ = two_liquid_add(s, "T-300");
+    s.units[static_cast<std::size_t>(units_.column - 1)].data.int_word(1, uop::kRatioFormWord) =
+        uop::kTwoLiquidForm;
+    // The tray rates do not depend on the stream numbers.
+    trays_ = two_liquid_trays(s.components, TwoLiquidStreams{});
+    open_counted(s);
+  }
+  void TearDown() override {
+    UNFREE(units_.column, 0);
+    UnitDb::TearDown();
+  }
+  ColumnUnits units_;
+  ColumnTrays trays_;
+};
+
+TEST_F(TwoLiquidRatio, TwoLiquidFormAgainstTheTrayRates) {
+  INTEGER st = 0;
+  UOPLOD(units_.column, uo::kModeWhole, st);
+  ASSERT_EQ(st, 0);
+  const REAL a = trays_.tot_vap[1];
+  const REAL b = trays_.more_reals.at(28)[kTwoLiquidTrays + 0];
+  const REAL e = trays_.more_reals.at(29)[kTwoLiquidTrays + 0];
+  ASSERT_GT(a - b - e, 0.0);
+  struct Case {
+    INTEGER w10;
+    REAL expected;
+  };
+  // v = 2: both liquids; 6: the first; any other: the second (no cap).
+  const Case cases[] = {{200, (e + b) / (a - b - e)}, {600, b / (a - b - e)}, {700, e / (a - b - e)},
+                        {300, e / (a - b - e)}};
+  for (const Case& c : cases) {
+    std::array<INTEGER, spw::kOperandLen> r{};
+    r[spw::kKind - 1] = opk::kUnitAttr;
+    r[spw::kWhich - 1] = 1;  // the unit of position 3
+    r[uop::kItem - 1] = 2;
+    r[sps::kSelector - 1] = c.w10;
+    const auto copy = r;
+    INTEGER iv = 0;
+    REAL v = 0.0;
+    SPEUOP(1, 0, r.data(), spw::kOperandLen, iv, v, 0.0);
+    EXPECT_NEAR(v, c.expected, 1e-12 * c.expected) << c.w10;
+    EXPECT_EQ(r, copy) << c.w10;
+  }
+}
+
 TEST_F(SpecColumn, TrayRateItemAndOverheadItems) {
   const INTEGER n = kStabiliserTrays;
   const REAL t_top = at(trays_.temp, n), t_below = at(trays_.temp, n - 1);

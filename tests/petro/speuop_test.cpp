@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "petro/iiuget.hpp"
 #include "petro/specsr.hpp"
 #include "petro/speval.hpp"
 #include "petro/sptwat.hpp"
@@ -119,6 +120,22 @@ TEST_F(ColumnAttrs, SubUnitAttributesAreReadInTheParent) {
     SPEUOP(1, 1, rec.data(), spw::kOperandLen, iv, v, 0.0);
     EXPECT_EQ(v, c.want) << c.what;
     EXPECT_EQ(rec, copy) << c.what;
+  }
+}
+
+TEST_F(ColumnAttrs, UnitNumbersWithoutARecordReadNothing) {
+  // Numbers naming no unit with a record (0, negative, beyond the units):
+  // no record, the run goes on; the parent mapping keeps the unit.
+  for (INTEGER unit : {0, -4, parent_ + 100}) {
+    INTEGER v = 0, st = 0;
+    EXPECT_EQ(unit_int_word(unit, 1, sptw::kParentWord, v), UnitWordRead::kNoRecord) << unit;
+    EXPECT_EQ(v, kUndefInt);
+    EXPECT_EQ(IIUGET(unit, 1, 1, st), kUndefInt);
+    EXPECT_EQ(st, 1);
+    INTEGER p = -1, t = -1;
+    SPTWAT(unit, 2, p, t);
+    EXPECT_EQ(p, unit);
+    EXPECT_EQ(t, 2);
   }
 }
 
