@@ -71,7 +71,7 @@ REAL flow_ratio(INTEGER unit, INTEGER n, INTEGER* rec, INTEGER len, REAL extra) 
   const REAL e = rate(1, 1, 1);
   rec[sps::kSelector - 1] = w10;
   if (any_undef({a, b, e})) return kUndefReal;
-  const REAL top = v == 2 ? e + b : v == 6 ? b : e;
+  const REAL top = v == uop::kBothLiquids ? e + b : v == uop::kFirstLiquid ? b : e;
   return ratio(top, a - b - e, false);
 }
 

@@ -16,6 +16,9 @@ inline constexpr INTEGER kPlacesWord = 16;     // integer sector 1: entries of t
 // Word 10 of the two liquid loads of the two-liquid ratio: liquid of
 // section 6 (first liquid) and 7 (second liquid).
 inline constexpr INTEGER kFirstLiquidLoad = 602, kSecondLiquidLoad = 702;
+// Variant digits of the two-liquid ratio: both liquids, the first liquid
+// (any other: the second).
+inline constexpr INTEGER kBothLiquids = 2, kFirstLiquid = 6;
 inline constexpr REAL kTinyDen = 1.0e-10, kRatioCap = 1.0e10;
 }  // namespace uop
 
