@@ -14,11 +14,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
+#include "datamgr/entblk.hpp"
+#include "datamgr/srform.hpp"
+#include "datamgr/srset.hpp"
 #include "petro/rpblend.hpp"
 #include "petro/sprst1.hpp"
 #include "petro/strind.hpp"
+#include "petro/stsprp.hpp"
 #include "petrodb.hpp"
 #include "rptest.hpp"
 #include "tools/lib/tvxrefprop.hpp"
@@ -132,6 +137,22 @@ class CedarDb : public BuiltDatabase<&spec> {
   static const BuildComponent& comp(int i) { return petroleum_components()[static_cast<std::size_t>(i - 1)]; }
   static REAL blend_sum(const RVec& x, const RVec& v, INTEGER basis) {
     return rptest::blend_sum(petroleum_components(), x, v, basis);
+  }
+  // Evaluates the generic properties props of stream "CUT" (composition x)
+  // under the current set into its record; their stored values, re-read.
+  static std::vector<REAL> evaluated(const RVec& x, std::initializer_list<INTEGER> props) {
+    const INTEGER n = ISRNO("CUT");
+    SRSET(n, kSrWritable);
+    g_sprq = SpecialRequests{};
+    for (INTEGER k : props) g_sprq.flag[static_cast<std::size_t>(k - 1)] = 1;
+    STSPRP(x.data(), kNc, rps::kGeneric, n, 200.0);
+    INTEGER st = -1;
+    SRAUX(kSrAuxRead, stsp::kGenericKind, sr::kWork, st);
+    EXPECT_EQ(st, 0);
+    const INTEGER reals = g_ent.rf(rf::kK11Reals);
+    std::vector<REAL> v;
+    for (INTEGER k : props) v.push_back(cm_getr(reals + k));
+    return v;
   }
   ProblemBlock saved_;
 };

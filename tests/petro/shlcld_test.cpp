@@ -11,14 +11,10 @@
 #include "cedartest.hpp"
 #include "company/cvmeth.hpp"
 #include "datamgr/cminit.hpp"
-#include "datamgr/entblk.hpp"
-#include "datamgr/srform.hpp"
-#include "datamgr/srset.hpp"
 #include "petro/cloudp.hpp"
 #include "petro/cvreid.hpp"
 #include "petro/stmtbp.hpp"
 #include "petro/stnamp.hpp"
-#include "petro/stsprp.hpp"
 #include "tests/company/pkgfake.hpp"
 
 namespace tvx::cedartest {
@@ -169,22 +165,10 @@ TEST_F(ColdDb, ColdFlowRoutinesAndTheStreamEvaluation) {
   EXPECT_EQ(v, cloud);
   STNAMP(rpn::kPour, x_.data(), kNc, v, 101.325);
   EXPECT_EQ(v, pour);
-  auto stored = [&](INTEGER set) {
-    use(set);
-    const INTEGER n = ISRNO("CUT");
-    SRSET(n, kSrWritable);
-    g_sprq = SpecialRequests{};
-    for (INTEGER k : {rpn::kClou, rpn::kPour}) g_sprq.flag[static_cast<std::size_t>(k - 1)] = 1;
-    STSPRP(x_.data(), kNc, rps::kGeneric, n, 200.0);
-    INTEGER st = -1;
-    SRAUX(kSrAuxRead, stsp::kGenericKind, sr::kWork, st);
-    EXPECT_EQ(st, 0);
-    const INTEGER reals = g_ent.rf(rf::kK11Reals);
-    return std::pair{cm_getr(reals + rpn::kClou), cm_getr(reals + rpn::kPour)};
-  };
-  EXPECT_EQ(stored(kSetCedar), std::pair(cloud, pour));
-  EXPECT_EQ(stored(kSetExact), std::pair(kUndefReal, kUndefReal));  // 385, 386
+  const std::vector<REAL> none = {kUndefReal, kUndefReal};
+  EXPECT_EQ(evaluated(x_, {rpn::kClou, rpn::kPour}), (std::vector<REAL>{cloud, pour}));
+  use(kSetExact);  // 385, 386
+  EXPECT_EQ(evaluated(x_, {rpn::kClou, rpn::kPour}), none);
 }
-
 }  // namespace
 }  // namespace tvx::cedartest

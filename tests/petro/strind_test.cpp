@@ -186,6 +186,15 @@ TEST_F(IndexDb, V50FromAnyTemperatureCorrelation) {
   EXPECT_NEAR(named(rpx::kV50, x_), 19.2, 1e-9);
 }
 
+TEST_F(IndexDb, CedarStreamEvaluationKeepsValuesAtZero) {
+  // RCR and ARIN of set 4 keep their preset 0: the Cedar edition stores
+  // it (class 2 and 6, not temperatures); the standard edition has no value.
+  use(kSetMissing);
+  const std::vector<REAL> none = {kUndefReal, kUndefReal}, zero = {0.0, 0.0};
+  EXPECT_EQ(evaluated(x_, {rpx::kRcr, rpx::kArin}), none);
+  EditionGuard cedar(edition::kCedar);
+  EXPECT_EQ(evaluated(x_, {rpx::kRcr, rpx::kArin}), zero);
+}
 // The Birch refractive index at 20 C: the package's answer, 4-byte.
 struct Ri20Log {
   int calls = 0;
