@@ -3,28 +3,28 @@
 // request, then turns the package's warnings into messages. Which of the
 // entries' further arguments carry the temperature, pressure, composition
 // and results is the package's (role not given): the adapters answer
-// undefined values and kNotAvailable.
+// undefined values and kRoleNotGiven.
 #pragma once
 #include "company/edlhvl.hpp"
 #include "company/kslvpr.hpp"
-#include "company/pkgarg.hpp"
+#include "company/pkgcall.hpp"
 
 namespace tvx {
 
 // The Cedar property call: the entry receives, in this order, the component
 // list and its count, the option code (cedar_option), the method name
-// (cedar_method) and the phase name (cedar_phase), each name as address and
-// length, then T (K), P (kPa) and the composition; the warnings follow by
-// rule, with the phase argument as the message's information value.
+// (cedar_method) and the phase name (cedar_phase), each name as its address
+// and the address of its length, then T (K), P (kPa) and the composition;
+// the warnings follow by rule, with the phase argument as the message's
+// information value.
 template <class... P>
 void cedar_call(void (*entry)(P...), const CompanyPropRequest& r, CedarRule rule) {
   CedarList list(r.nc);
   INTEGER option = cedar_option(r.deriv, r.ideal);
-  FChar<kCedarNameLen> method(cedar_method(r.code, r.phase)), phase(cedar_phase(r.phase));
-  REAL t = r.t, p = r.p;
-  pkg::call_lead(entry, list.id, &list.n, &option, method.txt().data(), kCedarNameLen,
-                 phase.txt().data(), kCedarNameLen, &t, &p, const_cast<REAL*>(r.x));
-  cedar_warnings(method.view(), r.phase, rule);
+  PkgText<kCedarNameLen> method(cedar_method(r.code, r.phase)), phase(cedar_phase(r.phase));
+  call_entry(entry, {list.id, &list.n, &option, method.addr(), method.len_addr(), phase.addr(),
+                     phase.len_addr(), pkg_addr(&r.t), pkg_addr(&r.p), pkg_addr(r.x)});
+  cedar_warnings(method.s.view(), r.phase, rule);
 }
 
 // Enthalpy and dh/dT (SPPHVL), entropy and ds/dT (SPPSVL); warnings as

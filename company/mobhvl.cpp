@@ -2,7 +2,7 @@
 
 #include "company/cvmeth.hpp"
 #include "datamgr/cminit.hpp"
-#include "thermo/mstat.hpp"
+#include "company/pkgcall.hpp"
 
 namespace tvx {
 
@@ -19,13 +19,12 @@ INTEGER birch_property(void (*entry)(P...), const CompanyPropRequest& r, REAL& v
     return 0;
   }
   INTEGER work = ICMGTR(r.nc, 1);
-  INTEGER model = r.code, nc = r.nc, phase = r.phase;
-  REAL t = r.t, p = r.p;
-  pkg::call_lead(entry, &model, &nc, cm_rptr(work + 1), &t, &p, const_cast<REAL*>(r.x), &phase);
+  call_entry(entry, {pkg_addr(&r.code), pkg_addr(&r.nc), cm_rptr(work + 1), pkg_addr(&r.t),
+                     pkg_addr(&r.p), pkg_addr(r.x), pkg_addr(&r.phase)});
   CMFRER(work);
   v = kUndefReal;  // role not given
   dv = kUndefReal;
-  return kNotAvailable;
+  return kRoleNotGiven;
 }
 
 }  // namespace
@@ -40,13 +39,12 @@ INTEGER MOBSVL(const CompanyPropRequest& r, REAL& s, REAL& dsdt) {
 
 INTEGER MOBFUG(const CompanyPropRequest& r, INTEGER, const CompanyFugOut& out) {
   for (INTEGER i = 0; i < r.nc; ++i) out.lnphi[i] = kUndefReal;
-  if (r.code < 731 || r.code > 733) return kNotAvailable;
-  INTEGER model = r.code, nc = r.nc, phase = r.phase;
-  REAL t = r.t, p = r.p;
-  pkg::call_lead(g_pkg_mob.MOBILK, &model, &nc, &t, &p, const_cast<REAL*>(r.x), &phase);
+  if (r.code < 731 || r.code > 733) return kRoleNotGiven;
+  call_entry(g_pkg_mob.MOBILK, {pkg_addr(&r.code), pkg_addr(&r.nc), pkg_addr(&r.t), pkg_addr(&r.p),
+                                pkg_addr(r.x), pkg_addr(&r.phase)});
   // Which argument holds the fugacities whose logarithms are taken is not
   // given (role not given): ln phi stays undefined.
-  return kNotAvailable;
+  return kRoleNotGiven;
 }
 
 }  // namespace tvx

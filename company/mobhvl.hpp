@@ -1,7 +1,7 @@
 // Birch enthalpy, entropy and fugacity adapters. Which of the entries'
 // arguments carry the temperature, pressure, composition and results beyond
 // the ones named here is the package's (role not given): the adapters
-// answer undefined values and kNotAvailable.
+// answer undefined values and kRoleNotGiven.
 #pragma once
 #include "company/edlhvl.hpp"
 

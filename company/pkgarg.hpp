@@ -71,39 +71,6 @@ inline void zero(REAL* v, INTEGER n) {
   for (INTEGER i = 0; i < n; ++i) v[i] = 0.0;
 }
 
-// ---- calls that bind only their leading arguments ----
-
-// Scratch words of the argument positions a call leaves unbound (their
-// roles are the package's): one block of kPadWords reals per position, room
-// for an array over the largest component list of the packages.
-inline constexpr int kPadWords = 236;
-inline constexpr int kMaxArgs = 48;
-inline REAL g_pad[kMaxArgs][kPadWords];
-
-template <std::size_t K, class P, class Tup>
-P pick_arg(const Tup& given) {
-  if constexpr (K < std::tuple_size_v<Tup>) {
-    return static_cast<P>(std::get<K>(given));
-  } else if constexpr (std::is_pointer_v<P>) {
-    return reinterpret_cast<P>(g_pad[K]);
-  } else {
-    return P{};  // the length of a scratch text
-  }
-}
-
-template <class... P, class Tup, std::size_t... I>
-void call_lead_at(void (*fn)(P...), const Tup& given, std::index_sequence<I...>) {
-  fn(pick_arg<I, P>(given)...);
-}
-
-// Calls entry fn with the given leading arguments; every later position
-// receives a scratch block of its own.
-template <class... P, class... L>
-void call_lead(void (*fn)(P...), L... lead) {
-  static_assert(sizeof...(L) <= sizeof...(P) && sizeof...(P) <= kMaxArgs);
-  call_lead_at(fn, std::tuple<L...>(lead...), std::index_sequence_for<P...>{});
-}
-
 // ---- inert bodies ----
 
 // Returns at once.

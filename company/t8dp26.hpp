@@ -15,13 +15,12 @@ struct CedarPropEntries {
   pkg::Entry<0>* SHLINC = pkg::returns;
   pkg::Entry<9>* SPPFRC = pkg::returns;
   pkg::Entry<5>* SPPHID = pkg::returns;
-  // The Cedar property calls: method and phase names in arguments 4-7.
-  pkg::Entry<15, pkg::At<4, char*>, pkg::At<5, int>, pkg::At<6, char*>, pkg::At<7, int>>* SPPHVL = pkg::returns;
+  pkg::Entry<15>* SPPHVL = pkg::returns;
   pkg::Entry<6>* SPPINI = pkg::returns;
   pkg::Entry<3>* SPPLOD = pkg::returns;
-  pkg::Entry<11, pkg::At<4, char*>, pkg::At<5, int>, pkg::At<6, char*>, pkg::At<7, int>>* SPPLRF = pkg::returns;
+  pkg::Entry<11>* SPPLRF = pkg::returns;
   pkg::Entry<14>* SPPRHO = pkg::returns;
-  pkg::Entry<15, pkg::At<4, char*>, pkg::At<5, int>, pkg::At<6, char*>, pkg::At<7, int>>* SPPSVL = pkg::returns;
+  pkg::Entry<15>* SPPSVL = pkg::returns;
   pkg::Entry<4>* SPPVER = pkg::returns;
   pkg::Entry<10>* SPPVPR = pkg::returns;
   pkg::Entry<22>* TSRF59 = pkg::returns;
@@ -36,8 +35,7 @@ struct CedarPropEntries {
              pkg::At<7, REAL*>, pkg::At<8, REAL*>, pkg::At<9, REAL*>, pkg::At<10, REAL*>,
              pkg::At<13, REAL*>, pkg::At<14, REAL*>>* SPPDBR = pkg::sppdbr;
   pkg::Entry<14, pkg::At<10, const INTEGER*>, pkg::At<13, REAL*>>* SPPDRP = pkg::sppdrp;
-  pkg::Entry<19, pkg::At<4, char*>, pkg::At<5, int>, pkg::At<6, char*>, pkg::At<7, int>, pkg::At<17, char*>,
-             pkg::At<18, int>>* SPPFUG = pkg::blank_text<17>;
+  pkg::Entry<19, pkg::At<17, char*>, pkg::At<18, int>>* SPPFUG = pkg::blank_text<17>;
   pkg::Entry<10, pkg::At<9, REAL*>>* SPPIFT = pkg::zero_reals<9>;
   pkg::Entry<11, pkg::At<10, REAL*>>* SPPTHC = pkg::zero_reals<10>;
   pkg::Entry<11, pkg::At<10, REAL*>>* SPPVIS = pkg::zero_reals<10>;
