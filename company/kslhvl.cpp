@@ -38,7 +38,7 @@ INTEGER KSLFUG(const CompanyPropRequest& r, INTEGER iopt, const CompanyFugOut& o
   CompanyPropRequest q = r;
   q.deriv = iopt >= fugopt::kTP;
   cedar_call(sppfug, q, CedarRule::kFugacity);
-  if (r.phase == 1) cedar_call(g_pkg_shl2.SPPLRF, q, CedarRule::kFugacity);
+  if (r.phase == cphase::kLiquid) cedar_call(g_pkg_shl2.SPPLRF, q, CedarRule::kFugacity);
   // Which arguments hold the fugacities whose logarithms are taken is not
   // given (role not given): ln phi is undefined.
   for (INTEGER i = 0; i < r.nc; ++i) out.lnphi[i] = kUndefReal;

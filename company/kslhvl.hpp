@@ -32,8 +32,8 @@ void cedar_call(void (*entry)(P...), const CompanyPropRequest& r, CedarRule rule
 INTEGER KSLHVL(const CompanyPropRequest& r, REAL& h, REAL& dhdt);
 INTEGER KSLSVL(const CompanyPropRequest& r, REAL& s, REAL& dsdt);
 
-// ln phi by SPPFUG and the liquid reference fugacity by SPPLRF; warnings as
-// 1030001256.
+// ln phi by SPPFUG and, for a liquid request, the liquid reference
+// fugacity by SPPLRF; warnings as 1030001256.
 INTEGER KSLFUG(const CompanyPropRequest& r, INTEGER iopt, const CompanyFugOut& out);
 
 }  // namespace tvx
