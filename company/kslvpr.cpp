@@ -16,6 +16,7 @@ CedarPackageBlock g_cedar_pkg;
 
 namespace {
 constexpr INTEGER kMsgVapourPressure = 1030001265;
+constexpr INTEGER kMsgFugacity = 1030001256;
 constexpr INTEGER kMsgPropertyWarning = 1030001263;
 constexpr INTEGER kMsgPropertyNote = 1030001264;
 constexpr INTEGER kMsgAlderFailure = 1990060004;
@@ -53,6 +54,8 @@ void cedar_warnings(Str method, INTEGER info, CedarRule rule) {
     INTEGER number = 0;
     if (rule == CedarRule::kVapourPressure) {
       if (msglevel > 2) number = kMsgVapourPressure;
+    } else if (rule == CedarRule::kFugacity) {
+      number = kMsgFugacity;
     } else if (level >= 2) {
       if (msglevel >= 3) number = kMsgPropertyWarning;
     } else if (msglevel == 4) {

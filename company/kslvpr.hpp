@@ -39,6 +39,7 @@ INTEGER cedar_option(bool deriv, bool ideal);
 enum class CedarRule {
   kVapourPressure,  // every warning as 1030001265 when the message level is above 2
   kProperty,        // level >= 2 as 1030001263 at message level >= 3; level 1 as 1030001264 at 4
+  kFugacity,        // every warning as 1030001256
 };
 
 // Asks SPPWRN for the package's warnings until its level is 0 and registers
