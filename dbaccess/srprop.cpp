@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "company/ksldrp.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
@@ -18,6 +19,7 @@
 #include "platform/fview.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/errreg.hpp"
+#include "runtime/isceos.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/rlcalc.hpp"
 #include "thermo/sxprop.hpp"
@@ -412,6 +414,10 @@ void SRPROP(INTEGER request, INTEGER stream, INTEGER phase, INTEGER& status) {
     INTEGER st = 0;
     SRAUX(kSrAuxWrite, srp::kDry, sr::kWork, st);
     SRAUX(kSrAuxWrite, srp::kWet, sr::kWork, st);
+  }
+  // The Cedar package's derived properties, into the cache just written.
+  if (!stop && ISPGET() == edition::kCedar) {
+    KSLDRP(stream, company_stream_request(cm_rptr(s.vec(kVecWhole, 1))));
   }
   if (before > 0 && g_ths.current_set != before) {
     INTEGER a = 0, b = 0, c = 0, d = 0;
