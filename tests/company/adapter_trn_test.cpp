@@ -655,6 +655,34 @@ TEST_F(CompanyCallers, EditionBranches) {
   }
 }
 
+// Standard edition with each company K-value code in the stream's set: no
+// entry, and the operand codes 702..747 answer 0.
+TEST_F(CompanyCallers, StandardEditionGate) {
+  RecordAll rec;
+  const INTEGER gas = ISRNO("GAS");
+  const INTEGER saved = cm_geti(th_iword(th::kSecCode, th::kSlotK));
+  for (INTEGER code = 711; code <= 765; ++code) {
+    cm_seti(th_iword(th::kSecCode, th::kSlotK), code);
+    REAL cv = 0;
+    CVCOMP(gas, cv);
+    INTEGER st = 0;
+    SRPROP(11, gas, 99, st);
+  }
+  cm_seti(th_iword(th::kSecCode, th::kSlotK), saved);
+  for (INTEGER code = 702; code <= 747; ++code) {
+    INTEGER opnd[spw::kOperandLen] = {};
+    opnd[spw::kKind - 1] = 1;
+    opnd[spw::kStream - 1] = gas;
+    opnd[spw::kCode - 1] = code;
+    opnd[spw::kPhase - 1] = 2;
+    REAL value = 5;
+    INTEGER st = 0;
+    SPE600(1, opnd, spw::kOperandLen, st, value, 0, 0.0);
+    EXPECT_EQ(value, 0.0) << code;
+  }
+  EXPECT_TRUE(g_entry_calls.empty()) << g_entry_calls.front();
+}
+
 // KCALC1 in the standard edition: every company code, no entry.
 class CompanyKValues : public kvtest::KvFiles {};
 
