@@ -68,13 +68,8 @@ INTEGER KSLDRC(const CompanyPropRequest& r, REAL& value) {
 }
 
 INTEGER KSLDRP(INTEGER stream, const CompanyPropRequest& r) {
-  INTEGER st = 0;
-  SRAUX(kSrAuxRead, srp::kDry, sr::kWork, st, stream);
-  if (st != 0) {
-    msg_int(1, stream);
-    msg_int(2, st);
-    ERRABT(kMsgNoCache, "KSLDRP");
-  }
+  bool formed = false;
+  cache_at_hand(srp::kDry, stream, formed, "KSLDRP");
   DerivedNames names;
   REAL results[kCedarDerivedNames] = {};
   derived_call(r, kCedarDerivedNames, names.s, &names.len, results);

@@ -20,9 +20,9 @@ CompanyPropRequest company_stream_request(const REAL* x);
 // names is not given: value undefined, the result kRoleNotGiven.
 INTEGER KSLDRC(const CompanyPropRequest& r, REAL& value);
 
-// Derived properties of stream into its property cache (SRAUX). A cache
-// that cannot be read ends the run with 1990100000 (values the stream and
-// the status). Where the package's results go in the cache is not given:
+// Derived properties of stream into its property cache (SRAUX), the stream
+// current at position 2. A cache that can be neither read nor formed ends
+// the run with 1990100000 (values the stream and the status). Where the package's results go in the cache is not given:
 // nothing is written, the result is kRoleNotGiven.
 INTEGER KSLDRP(INTEGER stream, const CompanyPropRequest& r);
 
