@@ -35,6 +35,8 @@ void SPCHID(INTEGER nc, INTEGER ideriv, REAL t, REAL* h, REAL* dhdt) {
 }
 
 void KSLHID(INTEGER nc, INTEGER ideriv, REAL t, REAL* h, REAL* dhdt) {
+  // T, NC, H and dH/dT in the order the request names them, the package word
+  // last as for every Cedar entry.
   INTEGER n = nc;
   g_pkg_shl2.SPPHID(&t, &n, h, dhdt, &g_cedar_pkg.word);
   const INTEGER code = thermo_slot_code(th::kSlotK);

@@ -361,6 +361,18 @@ TEST_F(CedarAdapters, Density) {
   }
 }
 
+// KSLVPR: the places of SPPVPR's results are not given, so the vapour
+// pressures (and slopes when asked) answer undefined.
+TEST_F(CedarAdapters, VapourPressureAnswersUndefined) {
+  for (INTEGER dflag : {0, 1}) {
+    REAL ps[2] = {1, 2}, dps[2] = {3, 4};
+    EXPECT_EQ(KSLVPR(2, dflag, kT, ps, dps), kRoleNotGiven);
+    EXPECT_EQ(ps[0], kUndefReal);
+    EXPECT_EQ(ps[1], kUndefReal);
+    EXPECT_EQ(dps[1], dflag == 1 ? kUndefReal : 4.0);
+  }
+}
+
 // ---- transport ----
 
 // The arguments of one SPCTRN call: three components, water third.
