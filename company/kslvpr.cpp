@@ -4,6 +4,7 @@
 
 #include "company/edinit.hpp"
 #include "company/mshex1.hpp"
+#include "company/pkgcall.hpp"
 #include "company/t8dp26.hpp"
 #include "datamgr/gblock.hpp"
 #include "runtime/errreg.hpp"
@@ -74,16 +75,22 @@ void alder_check(INTEGER status, bool any_nonzero, Str caller) {
   if (status < 0 || (any_nonzero && status != 0)) ERRABT(kMsgAlderFailure, caller);
 }
 
-void KSLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat) {
+INTEGER KSLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat) {
   CedarList list(n);
   REAL ref = 100.0;
   Str method = "CEDAR ";
-  FChar<kCedarNameLen> name;
-  fmove(name.txt(), method);
-  INTEGER len = kCedarNameLen;
-  g_pkg_shl2.SPPVPR(list.id, &list.n, &ref, name.txt().data(), &len, &t, &dflag, psat, dpsat,
-                    &g_cedar_pkg.word);
+  PkgText<kCedarNameLen> name(method);
+  // The list, the reference value and the method name as the entry's first
+  // arguments; the places of T, the switch and the results are the
+  // package's, so the results answer undefined.
+  call_entry(g_pkg_shl2.SPPVPR, {list.id, &list.n, &ref, name.addr(), name.len_addr(), &t,
+                                 &dflag, psat, dpsat, &g_cedar_pkg.word});
   cedar_warnings(method, n, CedarRule::kVapourPressure);
+  for (INTEGER i = 0; i < n; ++i) {
+    psat[i] = kUndefReal;
+    if (dflag == 1) dpsat[i] = kUndefReal;
+  }
+  return kRoleNotGiven;
 }
 
 void EDLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat) {

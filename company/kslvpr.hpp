@@ -58,8 +58,9 @@ void alder_check(INTEGER status, bool any_nonzero, Str caller);
 
 // Vapour pressures psat(1..n) (kPa) at t (K) and, when dflag is 1, their
 // temperature derivatives dpsat(1..n) (kPa/K), by the Cedar or the Alder
-// package.
-void KSLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat);
+// package. KSLVPR calls SPPVPR, whose result positions are not given: it
+// answers psat (and dpsat) undefined and the status kRoleNotGiven.
+INTEGER KSLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat);
 void EDLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat);
 
 namespace cedar_detail {

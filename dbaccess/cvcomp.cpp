@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "company/ksldrp.hpp"
 #include "company/stpidl.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
@@ -19,6 +20,7 @@
 #include "petro/stmtbp.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/irdiff.hpp"
+#include "runtime/isceos.hpp"
 #include "runtime/otline.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"
@@ -144,6 +146,18 @@ REAL cv_of(const Copy& c) {
 void CVCOMP(INTEGER stream, REAL& cv) {
   cv = kUndefReal;
   if (ISRSTA(stream) < sr::kNormal) return;
+  const INTEGER ed = ISPGET();
+  if (ed == edition::kCedar || ed == edition::kAlder) {
+    // The company package's Cp/Cv; how it gives Cv is not given, so Cv
+    // stays undefined.
+    SRSET(stream, kSrWritable);
+    const CompanyPropRequest r = company_stream_request(cm_rptr(g_head.cur(sr::kWork).vec(1, 1)));
+    REAL ratio = kUndefReal;
+    INTEGER ierr = 0;
+    if (ed == edition::kCedar) KSLGCV(r, ratio, ierr);
+    else EDLGCV(r, ratio, ierr);
+    return;
+  }
   Copy c;
   SRDUP(stream, c.number);
   if (c.number > 0) {

@@ -437,7 +437,7 @@ TEST_F(CedarWarnings, VapourPressureWarningsAboveLevelTwo) {
     g_cedar_calls.clear();
     REAL ps[3] = {0, 0, 0}, dps[3] = {0, 0, 0};
     SPCVPR(3, 0, 300.0, ps, dps);
-    EXPECT_EQ(ps[0], 55.0);
+    EXPECT_EQ(ps[0], kUndefReal);  // what the package wrote has no given place
     EXPECT_EQ(g_cedar_calls, (std::vector<std::string>{"SPPVPR 3 100.000000 CEDAR "}));
     ASSERT_EQ(msgs.issued().size(), msglevel > 2 ? 2u : 0u) << msglevel;
     for (const std::string& m : msgs.issued()) {
