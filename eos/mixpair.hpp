@@ -69,9 +69,11 @@ inline void single(int level, const REAL* sqa, const REAL* da, const REAL* d2a, 
 // derivatives, the gradient in x at abar (level >= 2: its temperature
 // derivative at dabart) and the full symmetric Hessian in x at dabarn
 // (level 4), forms the partials in mole numbers and the b outputs in place.
-// dbbart is scratch for G at level 4.
-template <int L>
-void finish(int nc, const REAL* b, const REAL* x, REAL am, REAL dam, REAL d2am, const Outputs& o) {
+// dbbart is scratch for G = H x at level 4; a rule that knows G otherwise
+// passes it as hx (kHx true).
+template <int L, bool kHx = false>
+void finish(int nc, const REAL* b, const REAL* x, REAL am, REAL dam, REAL d2am, const Outputs& o,
+            const REAL* hx = nullptr) {
   REAL* const grad = o.abar;
   REAL* const gradt = o.dabart;
   REAL sg = 0;
@@ -95,7 +97,11 @@ void finish(int nc, const REAL* b, const REAL* x, REAL am, REAL dam, REAL d2am, 
     REAL hs = 0;
     for (int kc = 1; kc <= nc; ++kc) {
       REAL sum = 0;
-      for (int m = 1; m <= nc; ++m) sum += x[m - 1] * hess(m, kc);
+      if constexpr (kHx) {
+        sum = hx[kc - 1];
+      } else {
+        for (int m = 1; m <= nc; ++m) sum += x[m - 1] * hess(m, kc);
+      }
       gg[kc - 1] = sum;
       hs += x[kc - 1] * sum;
     }

@@ -135,8 +135,10 @@ REAL s_second(REAL s, REAL da, REAL d2a) {
 struct TbmxViews {
   Mat<REAL> stack, cm, em, wm, c1m, e1m, w1m, c2m, e2m, w2m;
   Mat<REAL> ct, et, c1t, e1t;
+  // Weights of the Hessian's rank-two terms, one column per component present.
+  Mat<REAL> alt, bet;
   // y: the products of the stack with x (u, v, W x, then their derivatives).
-  Vec<REAL> cs, s1, s2, y, ph, pu, pv, puu, pvv, ga, gb, gp, gq, al, be, wa, wb, hv;
+  Vec<REAL> cs, s1, s2, y, ph, pu, pv, puu, pvv, ga, gb, gp, gq, al, be, hx;
 };
 
 struct TbmxWork {
@@ -152,7 +154,7 @@ TbmxWork g_tbmx_work;
 
 constexpr int kStackBlocks = 9;  // C, E, W and their two temperature derivatives
 constexpr int kTransBlocks = 4;  // transposes of C, E, dC/dT, dE/dT
-constexpr int kWorkVectors = 17;  // the vectors of TbmxViews but y
+constexpr int kWorkVectors = 15;  // the vectors of TbmxViews but y
 
 // Compares the inputs of the pair matrices at level L with the kept copy;
 // copies them when they differ. True when equal.
@@ -193,7 +195,7 @@ const TbmxViews& tbmx_views(int nc) {
   if (wk.view_nc == nc) return wk.views;
   const long n = nc, n2 = n * n;
   const std::size_t need =
-      static_cast<std::size_t>((kStackBlocks + kTransBlocks) * n2 + kWorkVectors * n +
+      static_cast<std::size_t>((kStackBlocks + kTransBlocks + 2) * n2 + kWorkVectors * n +
                                kStackBlocks * n);
   if (wk.w.size() < need) wk.w.resize(need);
   wk.act.resize(static_cast<std::size_t>(nc));
@@ -208,10 +210,13 @@ const TbmxViews& tbmx_views(int nc) {
   Mat<REAL>* tblocks[] = {&tv.ct, &tv.et, &tv.c1t, &tv.e1t};
   for (int k = 0; k < kTransBlocks; ++k) *tblocks[k] = Mat<REAL>(p + k * n, ldt, nc);
   p += ldt * n;
+  tv.alt = Mat<REAL>(p, n, nc);
+  tv.bet = Mat<REAL>(p + n2, n, nc);
+  p += 2 * n2;
   tv.y = Vec<REAL>(p, kStackBlocks * n);
   p += kStackBlocks * n;
   for (Vec<REAL>* v : {&tv.cs, &tv.s1, &tv.s2, &tv.ph, &tv.pu, &tv.pv, &tv.puu, &tv.pvv, &tv.ga,
-                       &tv.gb, &tv.gp, &tv.gq, &tv.al, &tv.be, &tv.wa, &tv.wb, &tv.hv}) {
+                       &tv.gb, &tv.gp, &tv.gq, &tv.al, &tv.be, &tv.hx}) {
     *v = Vec<REAL>(p, nc);
     p += n;
   }
@@ -372,15 +377,38 @@ void col_sym(long n, REAL* __restrict y, const REAL* __restrict w, const REAL* _
   for (long i = 0; i < n; ++i) y[i] = w[i] + a[i] * c[i] + b[i] * e[i] + (ak * ct[i] + bk * et[i]);
 }
 
-// y += sum over K rows r of (a_r c_r + b_r e_r)
-template <int K>
-void col_rank(long n, REAL* __restrict y, const REAL* a, const REAL* const* c, const REAL* b,
-              const REAL* const* e) {
+// al = wa (c - h e), be = wb e - h al
+void rank_weights(long n, REAL* __restrict al, REAL* __restrict be, REAL wa, REAL wb, REAL h,
+                  const REAL* __restrict c, const REAL* __restrict e) {
   for (long i = 0; i < n; ++i) {
-    REAL t = 0;
-    for (int r = 0; r < K; ++r) t += a[r] * c[r][i] + b[r] * e[r][i];
-    y[i] += t;
+    const REAL a = wa * (c[i] - h * e[i]);
+    al[i] = a;
+    be[i] = wb * e[i] - h * a;
   }
+}
+
+// y += a0 c0 + b0 e0 + a1 c1 + b1 e1 + a2 c2 + b2 e2 + a3 c3 + b3 e3
+void col_rank8(long n, REAL* __restrict y, REAL a0, const REAL* __restrict c0, REAL b0,
+               const REAL* __restrict e0, REAL a1, const REAL* __restrict c1, REAL b1,
+               const REAL* __restrict e1, REAL a2, const REAL* __restrict c2, REAL b2,
+               const REAL* __restrict e2, REAL a3, const REAL* __restrict c3, REAL b3,
+               const REAL* __restrict e3) {
+  for (long i = 0; i < n; ++i)
+    y[i] += ((a0 * c0[i] + b0 * e0[i]) + (a1 * c1[i] + b1 * e1[i])) +
+            ((a2 * c2[i] + b2 * e2[i]) + (a3 * c3[i] + b3 * e3[i]));
+}
+
+// y += a0 c0 + b0 e0 + a1 c1 + b1 e1
+void col_rank4(long n, REAL* __restrict y, REAL a0, const REAL* __restrict c0, REAL b0,
+               const REAL* __restrict e0, REAL a1, const REAL* __restrict c1, REAL b1,
+               const REAL* __restrict e1) {
+  for (long i = 0; i < n; ++i) y[i] += (a0 * c0[i] + b0 * e0[i]) + (a1 * c1[i] + b1 * e1[i]);
+}
+
+// y += a c + b e
+void col_rank2(long n, REAL* __restrict y, REAL a, const REAL* __restrict c, REAL b,
+               const REAL* __restrict e) {
+  for (long i = 0; i < n; ++i) y[i] += a * c[i] + b * e[i];
 }
 
 // The rule at level L with the pair matrices in place. With x independent:
@@ -406,14 +434,14 @@ void rule_sums(int nc, const REAL* sqa, const REAL* b, const REAL* x, const Tbmx
   const Vec<REAL> grad(o.abar, nc), gradt(o.dabart, nc);
   REAL am = 0, dam = 0, d2am = 0;
   for (int i = 1; i <= nc; ++i) {
-    const REAL su = u(i), sv = v(i), xs = xv(i) * s(i);
-    ph(i) = su * su * su / sv;
-    pu(i) = 3 * su * su / sv;
-    pv(i) = -ph(i) / sv;
+    const REAL su = u(i), rv = 1 / v(i), xs = xv(i) * s(i);
+    ph(i) = su * su * su * rv;
+    pu(i) = 3 * su * su * rv;
+    pv(i) = -ph(i) * rv;
     // Second partials: phi_uu = 6u/v, phi_uv = -3u^2/v^2, phi_vv = 2u^3/v^3.
-    puu(i) = 6 * su / sv;
-    pvv(i) = -2 * pv(i) / sv;
-    const REAL puv = -pu(i) / sv;
+    puu(i) = 6 * su * rv;
+    pvv(i) = -2 * pv(i) * rv;
+    const REAL puv = -pu(i) * rv;
     am += xv(i) * (0.5 * gw(i) + s(i) * ph(i));
     grad(i) = gw(i) + s(i) * ph(i);
     ga(i) = xs * pu(i);
@@ -445,7 +473,7 @@ void rule_sums(int nc, const REAL* sqa, const REAL* b, const REAL* x, const Tbmx
   }
   if constexpr (L >= 4) {
     const Mat<REAL> hess(o.dabarn, nc, nc);
-    const Vec<REAL> &al = tv.al, &be = tv.be, &wa = tv.wa, &wb = tv.wb, &hv = tv.hv;
+    const Vec<REAL> &al = tv.al, &be = tv.be;
     for (int i = 1; i <= nc; ++i) {
       al(i) = s(i) * pu(i);
       be(i) = s(i) * pv(i);
@@ -456,40 +484,49 @@ void rule_sums(int nc, const REAL* sqa, const REAL* b, const REAL* x, const Tbmx
               be.at(k), tv.em.col(k).at(k), al(k), tv.ct.col(k).at(k), be(k),
               tv.et.col(k).at(k));
     // The rank-two terms of the components present: with c and e the rows l
-    // of C and E and f = c - h e, h = u_l / (2 v_l), the column k gains
-    // wa f_k f + wb e_k e = alpha c + beta e, alpha = wa f_k, beta = wb e_k -
-    // h alpha (wa = 0 = wb for a component absent).
-    for (int l = 1; l <= nc; ++l) {
+    // of C and E and f = c - h e, h = u_l / (2 v_l), column k gains
+    // wa f_k f + wb e_k e = alpha_k c + beta_k e, alpha = wa f, beta = wb e -
+    // h alpha; alpha and beta of the m-th component present are column m of
+    // alt and bet.
+    const Mat<REAL> &ct = tv.ct, &et = tv.et, &alt = tv.alt, &bet = tv.bet;
+    for (int m = 0; m < na; ++m) {
+      const int l = act[m];
       const REAL xs = xv(l) * s(l);
-      wa(l) = xs * puu(l);
-      wb(l) = xs * 0.25 * pvv(l);  // x s u^3 / (2 v^3)
-      hv(l) = u(l) / (2 * v(l));
+      rank_weights(n, alt.col(m + 1).p, bet.col(m + 1).p, xs * puu(l), xs * 0.25 * pvv(l),
+                   puu(l) * (1.0 / 12), ct.col(l).p, et.col(l).p);
     }
-    const Mat<REAL> &ct = tv.ct, &et = tv.et, &cm = tv.cm, &em = tv.em;
-    for (int k = 1; k <= nc; ++k) {
-      const long len = n - k + 1;
-      REAL* const y = hess.col(k).at(k);
-      // Four rows a step, then two, then one.
-      for (int m = 0; m < na;) {
-        const int step = na - m >= 4 ? 4 : na - m >= 2 ? 2 : 1;
-        REAL al4[4], be4[4];
-        const REAL *c4[4], *e4[4];
-        for (int r = 0; r < step; ++r) {
-          const int l = act[m + r];
-          const REAL ek = em(l, k);
-          al4[r] = wa(l) * (cm(l, k) - hv(l) * ek);
-          be4[r] = wb(l) * ek - hv(l) * al4[r];
-          c4[r] = ct.col(l).at(k);
-          e4[r] = et.col(l).at(k);
-        }
-        if (step == 4) col_rank<4>(len, y, al4, c4, be4, e4);
-        else if (step == 2) col_rank<2>(len, y, al4, c4, be4, e4);
-        else col_rank<1>(len, y, al4, c4, be4, e4);
-        m += step;
+    // Four components a step, then two, then one.
+    for (int m = 0; m < na;) {
+      const int step = na - m >= 4 ? 4 : na - m >= 2 ? 2 : 1;
+      const REAL *c4[4], *e4[4], *a4[4], *b4[4];
+      for (int r = 0; r < step; ++r) {
+        c4[r] = ct.col(act[m + r]).p;
+        e4[r] = et.col(act[m + r]).p;
+        a4[r] = alt.col(m + r + 1).p;
+        b4[r] = bet.col(m + r + 1).p;
       }
+      for (long k = 0; k < n; ++k) {
+        REAL* const y = hess.col(k + 1).at(k + 1);
+        if (step == 4)
+          col_rank8(n - k, y, a4[0][k], c4[0] + k, b4[0][k], e4[0] + k, a4[1][k], c4[1] + k,
+                    b4[1][k], e4[1] + k, a4[2][k], c4[2] + k, b4[2][k], e4[2] + k, a4[3][k],
+                    c4[3] + k, b4[3][k], e4[3] + k);
+        else if (step == 2)
+          col_rank4(n - k, y, a4[0][k], c4[0] + k, b4[0][k], e4[0] + k, a4[1][k], c4[1] + k,
+                    b4[1][k], e4[1] + k);
+        else
+          col_rank2(n - k, y, a4[0][k], c4[0] + k, b4[0][k], e4[0] + k);
+      }
+      m += step;
     }
     for (int k = 1; k <= nc; ++k)
       for (int i = k + 1; i <= nc; ++i) hess(k, i) = hess(i, k);
+    // H x by Euler's theorem: the quadratic part is homogeneous of degree two
+    // in x (its H x is W x), the cube-root part of degree three (its H x is
+    // twice its gradient), so H x = 2 g - W x.
+    for (int i = 1; i <= nc; ++i) tv.hx(i) = 2 * grad(i) - gw(i);
+    mixpair::finish<L, true>(nc, b, x, am, dam, d2am, o, tv.hx.p);
+    return;
   }
   mixpair::finish<L>(nc, b, x, am, dam, d2am, o);
 }
