@@ -337,36 +337,48 @@ void pair_matrices(int nc, const REAL* sqa, const REAL* da, const REAL* d2a, con
 // Kernels over contiguous columns; the arguments never overlap, which lets
 // the compiler vectorise them.
 
-// y(1..rows) = sum_j x_j A(1..rows, j), four columns a step (past the last
-// column the first of the step again, with weight zero).
+// y(1..rows) = sum_j x_j A(1..rows, j), four columns a step, then two,
+// then one.
 void gemv(long rows, long cols, long ld, const REAL* __restrict a, const REAL* __restrict x,
           REAL* __restrict y) {
   for (long i = 0; i < rows; ++i) y[i] = 0;
-  for (long j = 0; j < cols; j += 4) {
-    REAL w[4];
-    const REAL* col[4];
-    for (long r = 0; r < 4; ++r) {
-      const bool in = j + r < cols;
-      w[r] = in ? x[j + r] : 0.0;
-      col[r] = a + (in ? j + r : j) * ld;
-    }
-    const REAL* __restrict a0 = col[0];
-    const REAL* __restrict a1 = col[1];
-    const REAL* __restrict a2 = col[2];
-    const REAL* __restrict a3 = col[3];
+  long j = 0;
+  for (; j + 3 < cols; j += 4) {
+    const REAL x0 = x[j], x1 = x[j + 1], x2 = x[j + 2], x3 = x[j + 3];
+    const REAL* __restrict a0 = a + j * ld;
+    const REAL* __restrict a1 = a0 + ld;
+    const REAL* __restrict a2 = a1 + ld;
+    const REAL* __restrict a3 = a2 + ld;
     for (long i = 0; i < rows; ++i)
-      y[i] += (w[0] * a0[i] + w[1] * a1[i]) + (w[2] * a2[i] + w[3] * a3[i]);
+      y[i] += (x0 * a0[i] + x1 * a1[i]) + (x2 * a2[i] + x3 * a3[i]);
+  }
+  if (j + 1 < cols) {
+    const REAL x0 = x[j], x1 = x[j + 1];
+    const REAL* __restrict a0 = a + j * ld;
+    const REAL* __restrict a1 = a0 + ld;
+    for (long i = 0; i < rows; ++i) y[i] += x0 * a0[i] + x1 * a1[i];
+    j += 2;
+  }
+  if (j < cols) {
+    const REAL x0 = x[j];
+    const REAL* __restrict a0 = a + j * ld;
+    for (long i = 0; i < rows; ++i) y[i] += x0 * a0[i];
   }
 }
 
-// g += a c + b e; from level 2 also gt += p c + q e + a c1 + b e1.
+// Two rows r at once: g += a_r c_r + b_r e_r; from level 2 also
+// gt += p_r c_r + q_r e_r + a_r c1_r + b_r e1_r.
 template <int L>
 void grad_cols(long n, REAL* __restrict g, REAL* __restrict gt, const REAL* __restrict c,
                const REAL* __restrict e, const REAL* __restrict c1, const REAL* __restrict e1,
-               REAL a, REAL b, REAL p, REAL q) {
+               REAL a, REAL b, REAL p, REAL q, const REAL* __restrict cc,
+               const REAL* __restrict ee, const REAL* __restrict cc1, const REAL* __restrict ee1,
+               REAL aa, REAL bb, REAL pp, REAL qq) {
   for (long i = 0; i < n; ++i) {
-    g[i] += a * c[i] + b * e[i];
-    if constexpr (L >= 2) gt[i] += p * c[i] + q * e[i] + a * c1[i] + b * e1[i];
+    g[i] += (a * c[i] + b * e[i]) + (aa * cc[i] + bb * ee[i]);
+    if constexpr (L >= 2)
+      gt[i] += ((p * c[i] + q * e[i]) + (a * c1[i] + b * e1[i])) +
+               ((pp * cc[i] + qq * ee[i]) + (aa * cc1[i] + bb * ee1[i]));
   }
 }
 
@@ -466,10 +478,15 @@ void rule_sums(int nc, const REAL* sqa, const REAL* b, const REAL* x, const Tbmx
   int na = 0;
   for (int l = 1; l <= nc; ++l)
     if (xv(l) != 0) act[na++] = l;
-  for (int m = 0; m < na; ++m) {
-    const int l = act[m];
+  // Two components a step; an odd last one paired with itself at weight zero.
+  for (int m = 0; m < na; m += 2) {
+    const int l = act[m], ll = m + 1 < na ? act[m + 1] : l;
+    const REAL w = m + 1 < na ? 1.0 : 0.0;
+    REAL p = 0, q = 0, pp = 0, qq = 0;  // read from level 2
+    if constexpr (L >= 2) p = gp(l), q = gq(l), pp = w * gp(ll), qq = w * gq(ll);
     grad_cols<L>(n, grad.p, gradt.p, tv.ct.col(l).p, tv.et.col(l).p, tv.c1t.col(l).p,
-                 tv.e1t.col(l).p, ga(l), gb(l), gp(l), gq(l));
+                 tv.e1t.col(l).p, ga(l), gb(l), p, q, tv.ct.col(ll).p, tv.et.col(ll).p,
+                 tv.c1t.col(ll).p, tv.e1t.col(ll).p, w * ga(ll), w * gb(ll), pp, qq);
   }
   if constexpr (L >= 4) {
     const Mat<REAL> hess(o.dabarn, nc, nc);
