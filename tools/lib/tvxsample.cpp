@@ -211,16 +211,20 @@ void flash_sample_streams(DatabaseSpec& s, const std::string& support) {
     const FlashedStream& sep = f[1];
     std::vector<REAL> pure(s.components.size(), 0.0);
     pure[kWater - 1] = 1.0;
-    const std::pair<const char*, std::pair<REAL, const std::vector<REAL>*>> parts[] = {
-        {"GAS", {sep.vapour, &sep.y}},
-        {"CONDENSATE", {sep.liquid, &sep.x}},
-        {"WATER", {sep.water, &pure}},
-        {"WARM GAS", {sep.vapour, &sep.y}}};
+    struct Part {
+      const char* id;
+      REAL share;                   // of the feed's rate
+      const std::vector<REAL>& z;   // composition
+    };
+    const Part parts[] = {{"GAS", sep.vapour, sep.y},
+                          {"CONDENSATE", sep.liquid, sep.x},
+                          {"WATER", sep.water, pure},
+                          {"WARM GAS", sep.vapour, sep.y}};
     std::vector<BuildStream> products;
-    for (const auto& [id, share] : parts) {
-      BuildStream b = stream_of(s, id);
-      b.rate = feed.rate * share.first;
-      b.z = *share.second;
+    for (const Part& q : parts) {
+      BuildStream b = stream_of(s, q.id);
+      b.rate = feed.rate * q.share;
+      b.z = q.z;
       products.push_back(b);
     }
     const std::vector<FlashedStream> g = flashed_or_abort(s, products);
