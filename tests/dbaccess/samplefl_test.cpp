@@ -167,6 +167,13 @@ TEST_F(SampleStreams, FlashedStreamsLeaveTheCallerAlone) {
   EXPECT_EQ(stream_values("FEED", "VaporFraction"), before);
   EXPECT_FALSE(flash_streams(spec_, {"NOSUCH"}, f, err));
   EXPECT_NE(err.find("NOSUCH"), std::string::npos) << err;
+  // A balance over a stream the spec does not hold, or one without a rate,
+  // has no value rather than counting that stream as zero.
+  EXPECT_TRUE(is_undef(enthalpy_balance(spec_, {"NOSUCH"}, {"GAS"})));
+  DatabaseSpec s = spec_;
+  s.streams[1].rate = kUndefReal;
+  EXPECT_TRUE(is_undef(enthalpy_balance(s, {"FEED"}, {"GAS"})));
+  EXPECT_FALSE(is_undef(enthalpy_balance(spec_, {"FEED"}, {"GAS"})));
 }
 
 }  // namespace
