@@ -133,7 +133,9 @@ TEST(CompanyColumns, ClassesDifferOnlyWhereTheCompanySaysSo) {
       const auto it = c.classes.find(k);
       const INTEGER want = it != c.classes.end() ? it->second : std[1][i];
       EXPECT_EQ(col[1][i], want) << c.name << " " << k;
-      if (it != c.classes.end()) EXPECT_NE(std[1][i], want) << c.name << " " << k;
+      if (it != c.classes.end()) {
+        EXPECT_NE(std[1][i], want) << c.name << " " << k;
+      }
       // The temperature class is the same in every table.
       EXPECT_EQ(col[1][i] == rpd::kClassTemp, std[1][i] == rpd::kClassTemp) << c.name << " " << k;
       for (int j : {0, 2, 3}) EXPECT_EQ(col[static_cast<std::size_t>(j)][i], std[static_cast<std::size_t>(j)][i]);
@@ -145,7 +147,9 @@ TEST(CompanyColumns, ClassesDifferOnlyWhereTheCompanySaysSo) {
   const Columns alder = columns(EXXSET);
   const auto at = [&](INTEGER n) { return std::find(alder[4].begin(), alder[4].end(), n) - alder[4].begin(); };
   EXPECT_EQ(std::count(alder[4].begin(), alder[4].end(), 89), 1);
-  if (std::find(std[4].begin(), std[4].end(), 90) != std[4].end()) EXPECT_LT(at(89), at(90));
+  if (std::find(std[4].begin(), std[4].end(), 90) != std[4].end()) {
+    EXPECT_LT(at(89), at(90));
+  }
 }
 
 TEST(CompanyColumns, TheEditionPicksTheTable) {
