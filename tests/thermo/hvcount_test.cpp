@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "datamgr/coolds.hpp"
-#include "runtime/irdiff.hpp"
+#include "tests/phaseeq/kvtest.hpp"
 #include "tests/thermo/builtdb.hpp"
 #include "thermo/hlcalc.hpp"
 #include "thermo/hvcalc.hpp"
@@ -44,32 +44,15 @@ DatabaseSpec solids_spec(const std::string& support) {
   return s;
 }
 
-// Z of the Peng-Robinson equation (Peng and Robinson, Ind. Eng. Chem.
-// Fundam. 15 (1976) 59) with the Soave alpha, kij = 0, from the critical
-// constants of the sample's components: the largest real root for the
-// vapour, the smallest for the liquid, by Newton from 1 and from B.
+// Z of the Peng-Robinson closed form (kij 0) of the fluid components from
+// the sample's critical constants.
 REAL pr_z(const RVec& x, REAL t, REAL p, bool vapour) {
-  constexpr REAL kOa = 0.457235528921, kOb = 0.0777960739039;  // exact PR constants
-  const std::vector<BuildComponent>& c = sample_components();
-  REAL sa = 0, b = 0;
+  std::vector<eostest::Component> c;
   for (int i = 0; i < kNv; ++i) {
-    const BuildComponent& k = c[static_cast<std::size_t>(i)];
-    const REAL m = 0.37464 + 1.54226 * k.omega - 0.26992 * k.omega * k.omega;
-    const REAL al = 1 + m * (1 - std::sqrt(t / k.tc));
-    const REAL ai = kOa * std::pow(kGasConstant * k.tc, 2) / k.pc * al * al;
-    sa += x[static_cast<std::size_t>(i)] * std::sqrt(ai);
-    b += x[static_cast<std::size_t>(i)] * kOb * kGasConstant * k.tc / k.pc;
+    const BuildComponent& b = sample_components()[static_cast<std::size_t>(i)];
+    c.push_back({"", b.tc, b.pc, b.omega});
   }
-  const REAL a = sa * sa, rt = kGasConstant * t;
-  const REAL aa = a * p / (rt * rt), bb = b * p / rt;
-  auto f = [&](REAL z) {
-    return z * z * z - (1 - bb) * z * z + (aa - 3 * bb * bb - 2 * bb) * z -
-           (aa * bb - bb * bb - bb * bb * bb);
-  };
-  auto df = [&](REAL z) { return 3 * z * z - 2 * (1 - bb) * z + (aa - 3 * bb * bb - 2 * bb); };
-  REAL z = vapour ? 1.0 : bb;
-  for (int k = 0; k < 100; ++k) z -= f(z) / df(z);
-  return z;
+  return kvtest::pr_lnphi(c, std::vector<RVec>(c.size(), RVec(c.size(), 0.0)), x, t, p, vapour).z;
 }
 
 class SolidOnlyComponents : public BuiltDatabase<&solids_spec> {
