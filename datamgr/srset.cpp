@@ -208,6 +208,18 @@ void SRSTUP(INTEGER stream, INTEGER position, INTEGER mode) {
   pin(slot, m.level, m.write, e.size(), core);
 }
 
+bool sr_shown(INTEGER stream, INTEGER position, bool writable) {
+  const CurStream& t = g_head.cur(position);
+  if (stream < 1 || t.stream() != stream) return false;
+  INTEGER slot = 0, core = 0;
+  SCLOC(stream, g_ent.sr.slots, slot, core);
+  if (slot == 0 || core != t.w(sr::kCore)) return false;
+  if (!writable) return true;
+  INTEGER entity, length, level, write, hier;
+  SCGET(g_ent.sr.slots, slot, entity, length, core, level, write, hier);
+  return write > 0;
+}
+
 void SRSET(INTEGER stream, INTEGER mode) {
   sr_enter("SRSET");
   SetupStat stat(kStatSrset, kNestSrset);

@@ -59,6 +59,13 @@ void SRSET(INTEGER stream, INTEGER mode);
 void SRSETT(INTEGER stream);
 void SRSTUP(INTEGER stream, INTEGER position, INTEGER mode);
 
+// Whether the position (2 or 1) still shows the stream as a set-up left it:
+// its table names the stream, a slot still holds the record at the table's
+// core and, when writable is asked, with the write flag raised. A set-up of
+// it again would then change nothing the position's users read (only the
+// slot's recency), so a caller may skip it.
+bool sr_shown(INTEGER stream, INTEGER position, bool writable);
+
 // Lowers the pin level of the stream's slot to at most level (clamped to
 // 0..3); nothing when no slot holds the stream.
 void SRFREE(INTEGER stream, INTEGER level);

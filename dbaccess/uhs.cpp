@@ -55,10 +55,10 @@ bool product_fractions(const SINGLE* rec, INTEGER iphase, INTEGER nt, std::vecto
   return true;
 }
 
-// Compressibility factor of the phase of composition x at t (K), p (kPa) and
-// molar rate fi from the density calculator on a temporary stream.
-REAL phase_z(INTEGER iphase, INTEGER nt, const std::vector<REAL>& x, REAL t, REAL p, REAL fi,
-             INTEGER& ierr) {
+// Density of the phase of composition x at t (K), p (kPa) and molar rate fi
+// from the density calculator on the service stream.
+REAL phase_rho(INTEGER iphase, INTEGER nt, const std::vector<REAL>& x, REAL t, REAL p, REAL fi,
+               INTEGER& ierr) {
   const INTEGER before = g_head.cur(sr::kWork).stream();
   const INTEGER isno = svc_stream_take();
   const CurStream& cs = g_head.cur(sr::kWork);
@@ -83,12 +83,8 @@ REAL phase_z(INTEGER iphase, INTEGER nt, const std::vector<REAL>& x, REAL t, REA
   else
     LDENS(isno, rho, b, c, d, e, f, st);
   if (st > 0) ierr = uhs::kDensError;
-  REAL pw = p;
-  const INTEGER w = g_head.water;
-  if (w >= 1 && w <= nt) pw = (1.0 - x[static_cast<std::size_t>(w - 1)]) * p;
-  const REAL z = rho > 0 ? pw / (rho * kGasConstant * t) : 0.0;
   svc_stream_give(before);
-  return z;
+  return rho;
 }
 
 }  // namespace
@@ -150,9 +146,19 @@ void UHS(INTEGER iprop, INTEGER iphase, const SINGLE* rec, SINGLE& out1, SINGLE&
     if (e > 0) ierr = uhs::kCalcError;
     r1 = DMCONV(s, kClassEntropy, kInt, kIn) * f;
   } else {
-    r1 = phase_z(iphase, nt, x, t, p, fi, ierr);
+    r1 = uhs_z(rec, phase_rho(iphase, nt, x, t, p, fi, ierr));
   }
   done();
+}
+
+REAL uhs_z(const SINGLE* rec, REAL rho) {
+  const REAL t = DMCONV(srw(rec, svr::kTemp), kClassTemp, kIn, kInt);
+  const REAL p = DMCONV(srw(rec, svr::kPres), kClassPres, kIn, kInt);
+  const REAL f = srw(rec, svr::kRate);
+  REAL pw = p;
+  const INTEGER w = g_head.water;
+  if (w >= 1 && w <= svc_ncomp()) pw = (1.0 - srw(rec, svr::comp(w)) / f) * p;
+  return rho > 0 ? pw / (rho * kGasConstant * t) : 0.0;
 }
 
 }  // namespace tvx

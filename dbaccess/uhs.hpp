@@ -34,4 +34,9 @@ inline constexpr REAL kPMin = 1.0e-6, kPMax = 1.0e10;    // kPa
 void UHS(INTEGER iprop, INTEGER iphase, const SINGLE* rec, SINGLE& out1, SINGLE& out2,
          INTEGER& ierr);
 
+// Compressibility factor of property 3 of the record's phase from the
+// density rho (internal units) the phase's density calculator gave at the
+// record's conditions: the dry pressure over rho R T, 0 without a density.
+REAL uhs_z(const SINGLE* rec, REAL rho);
+
 }  // namespace tvx

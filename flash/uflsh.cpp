@@ -41,16 +41,21 @@ bool blank(Str id) {
   return std::all_of(id.begin(), id.end(), [](char c) { return c == ' '; });
 }
 
-SINGLE to_input(REAL v, INTEGER cls) { return static_cast<SINGLE>(DMCONV(v, cls, kInt, kIn)); }
+// Conversions of the output records from internal to input units, fetched
+// once per call.
+struct OutUnits {
+  DmConv rate{kClassRate, kInt, kIn}, temp{kClassTemp, kInt, kIn}, pres{kClassPres, kInt, kIn},
+      duty{kClassDuty, kInt, kIn};
+};
 
 // One output record of a phase: rate, temperature, pressure, enthalpy flow
 // of the molar enthalpy h, the material words and the compressibility.
-void phase_header(SINGLE* r, REAL rate, REAL t, REAL p, REAL h, SINGLE liq, SINGLE wat, REAL z) {
-  srw(r, svr::kRate) = to_input(rate, kClassRate);
-  srw(r, svr::kTemp) = to_input(t, kClassTemp);
-  srw(r, svr::kPres) = to_input(p, kClassPres);
-  srw(r, svr::kEnth) =
-      static_cast<SINGLE>(DMCONV(rate * h, kClassDuty, kInt, kIn) * svr::kEnthScale);
+void phase_header(const OutUnits& u, SINGLE* r, REAL rate, REAL t, REAL p, REAL h, SINGLE liq,
+                  SINGLE wat, REAL z) {
+  srw(r, svr::kRate) = static_cast<SINGLE>(u.rate(rate));
+  srw(r, svr::kTemp) = static_cast<SINGLE>(u.temp(t));
+  srw(r, svr::kPres) = static_cast<SINGLE>(u.pres(p));
+  srw(r, svr::kEnth) = static_cast<SINGLE>(u.duty(rate * h) * svr::kEnthScale);
   srw(r, svr::kLiqFrac) = liq;
   srw(r, svr::kWaterFrac) = wat;
   srw(r, svr::kZ) = static_cast<SINGLE>(z);
@@ -59,13 +64,23 @@ void phase_header(SINGLE* r, REAL rate, REAL t, REAL p, REAL h, SINGLE liq, SING
 }  // namespace
 
 INTEGER svc_stream_take() {
-  INTEGER& no = g_svcs.no;
-  if (no > 0 && ISRSTA(no) == sr::kInternal) {
-    SRSET(no, kSrWritable);
-  } else {
-    INTEGER made = 0;
-    SRCREA(sr::kInternal, "", no, made);
-    SRFREE(no, 0);
+  ServiceStream& svc = g_svcs;
+  INTEGER& no = svc.no;
+  CurStream& cur = g_head.cur(sr::kWork);
+  if (!sr_shown(no, sr::kWork, true)) {
+    // The position table of its last use, while its slot still holds it
+    // there; else a set-up (or the stream made).
+    if (no > 0 && svc.table.stream() == no) cur = svc.table;
+    if (!sr_shown(no, sr::kWork, true)) {
+      if (no > 0 && ISRSTA(no) == sr::kInternal) {
+        SRSET(no, kSrWritable);
+      } else {
+        INTEGER made = 0;
+        SRCREA(sr::kInternal, "", no, made);
+        SRFREE(no, 0);
+      }
+    }
+    svc.table = cur;
   }
   const CurStream& cs = g_head.cur(sr::kWork);
   std::fill_n(cm_rvec(cs.w(sr::kRealHead), sr::kRealHeadLen).p, sr::kRealHeadLen, kUndefReal);
@@ -83,21 +98,28 @@ INTEGER svc_stream_take() {
 }
 
 void svc_stream_give(INTEGER before) {
-  if (before > 0)
-    SRSET(before, kSrWritable);
-  else
+  if (before > 0) {
+    if (!sr_shown(before, sr::kWork, true)) SRSET(before, kSrWritable);
+  } else if (!g_svcs.kept) {
     g_head.cur(sr::kWork) = CurStream{};
+  }
 }
 
-HoldPosition2::HoldPosition2() : held_(g_head.cur(sr::kWork).stream()) {
+HoldPosition2::HoldPosition2()
+    : held_(g_head.cur(sr::kWork).stream()), table_(g_head.cur(sr::kWork)), kept_(g_svcs.kept) {
   g_head.cur(sr::kWork) = CurStream{};
+  g_svcs.kept = true;
 }
-HoldPosition2::~HoldPosition2() { svc_stream_give(held_); }
+HoldPosition2::~HoldPosition2() {
+  g_svcs.kept = kept_;
+  g_head.cur(sr::kWork) = held_ > 0 ? table_ : CurStream{};
+  if (held_ > 0 && !sr_shown(held_, sr::kWork, true)) SRSET(held_, kSrWritable);
+}
 
 void svc_stream_release() {
-  INTEGER& no = g_svcs.no;
+  const INTEGER no = g_svcs.no;
   if (no > 0 && ISRSTA(no) == sr::kInternal) SRKILL(no);
-  no = 0;
+  g_svcs = ServiceStream{};
 }
 
 void svc_forget() { g_svcs = ServiceStream{}; }
@@ -111,7 +133,7 @@ INTEGER GSTTM1(Str id, INTEGER& set) {
   // never ends the host process.
   const INTEGER no = ISRNO(id);
   if (no <= 0 || ISRSTA(no) < sr::kNormal) return 1;
-  SRSET(no, kSrWritable);
+  if (!sr_shown(no, sr::kWork, true)) SRSET(no, kSrWritable);
   set = cm_geti(g_head.cur(sr::kWork).ih(sr::kIhThermo));
   if (set == kUndefInt) set = 0;
   return 0;
@@ -182,13 +204,15 @@ void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* au
     const REAL ft = get(sr::kRhRate), tt = get(sr::kRhTemp), pp = get(sr::kRhPres);
     const REAL fv = get(rhw::kVapFrac), fl = get(rhw::kLiqFrac);
     const REAL v = ft * fv, l = ft * fl;
-    phase_header(vap, v, tt, pp, get(rhw::kVapH), 0.0F, 0.0F, get(rhw::kZVap));
-    phase_header(liq, l, tt, pp, get(rhw::kLiqH), 1.0F, 0.0F, get(rhw::kZLiq));
+    const OutUnits u;
+    auto rate_in = [&u](REAL r) { return static_cast<SINGLE>(u.rate(r)); };
+    phase_header(u, vap, v, tt, pp, get(rhw::kVapH), 0.0F, 0.0F, get(rhw::kZVap));
+    phase_header(u, liq, l, tt, pp, get(rhw::kLiqH), 1.0F, 0.0F, get(rhw::kZLiq));
     for (INTEGER i = 1; i <= std::min(nc, nv); ++i) {
       const REAL y = cm_getr(s.vec(kVecVapour, i)), x = cm_getr(s.vec(kVecLiquid, i));
       aux[i - 1] = x > 0 && y >= 0 ? static_cast<SINGLE>(y / x) : 0.0F;
-      srw(vap, svr::comp(i)) = to_input(v * y, kClassRate);
-      srw(liq, svr::comp(i)) = to_input(l * x, kClassRate);
+      srw(vap, svr::comp(i)) = rate_in(v * y);
+      srw(liq, svr::comp(i)) = rate_in(l * x);
     }
     const INTEGER phase = cm_geti(s.ih(sr::kIhPhase));
     const INTEGER w = g_head.water;
@@ -202,15 +226,15 @@ void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* au
         std::fill_n(r, svr::kHeader + nc, 0.0F);
         const INTEGER hd = g_l2p.head(k);
         const REAL lk = (1.0 - fv) * ft * cm_getr(hd + l2p::kShare);
-        phase_header(r, lk, tt, pp, cm_getr(hd + l2p::kEnthalpy), k == 1 ? 1.0F : 0.0F,
+        phase_header(u, r, lk, tt, pp, cm_getr(hd + l2p::kEnthalpy), k == 1 ? 1.0F : 0.0F,
                      k == 1 ? 0.0F : 1.0F, cm_getr(hd + l2p::kZ));
         for (INTEGER i = 1; i <= std::min(nc, nv); ++i)
-          srw(r, svr::comp(i)) = to_input(lk * cm_getr(g_l2p.vec(k, l2p::kVecX) + i), kClassRate);
+          srw(r, svr::comp(i)) = rate_in(lk * cm_getr(g_l2p.vec(k, l2p::kVecX) + i));
       }
     } else if (w >= 1 && w <= nc) {
       const REAL fw = get(rhw::kWaterFrac);
       const REAL wr = fw > 0 ? ft * fw : 0.0;
-      phase_header(wat, wr, tt, pp, fw > 0 ? get(rhw::kWaterH) : 0.0, 1.0F, 1.0F, 0.0);
+      phase_header(u, wat, wr, tt, pp, fw > 0 ? get(rhw::kWaterH) : 0.0, 1.0F, 1.0F, 0.0);
       srw(wat, svr::comp(w)) = srw(wat, svr::kRate);
     }
   }

@@ -3,6 +3,7 @@
 // stream under one of eleven flash types, and the selection of a named
 // stream's method set.
 #pragma once
+#include "datamgr/entblk.hpp"
 #include "platform/ftext.hpp"
 #include "platform/ftypes.hpp"
 
@@ -55,19 +56,26 @@ struct ServiceRecords {
 // services make no file transfer per call and leave nothing in the database.
 struct ServiceStream {
   INTEGER no = 0;
+  CurStream table;  // its position-2 table as its last set-up left it
+  // Inside a HoldPosition2: the stream stays current at position 2 between
+  // the uses of one service, so that each use does not set it up again.
+  bool kept = false;
 };
 extern ServiceStream g_svcs;
 
-// Makes the service stream current at position 2, reset; its number.
+// Makes the service stream current at position 2, reset; its number. A
+// stream still shown there (kept by a hold), or still held by its slot where
+// its last set-up put it, is not set up again.
 INTEGER svc_stream_take();
 // Ends a use: position 2 shows the stream `before` again (writable), or
-// nothing when before is 0.
+// nothing when before is 0 (inside a hold: the service stream stays).
 void svc_stream_give(INTEGER before);
 // Sets aside the stream at position 2 (the one GSTHER made current) while a
-// service runs several flashes and evaluations on the service stream, so
-// that each of them does not make it current again at its end; on
-// destruction it is made current again (writable), as the last of them
-// would have left it.
+// service runs several flashes and evaluations on the service stream, which
+// stays current between them; on destruction the stream set aside is
+// current again (writable), as the last of them would have left it: its
+// position table is put back while its slot still holds it, else it is set
+// up again.
 class HoldPosition2 {
  public:
   HoldPosition2();
@@ -77,6 +85,8 @@ class HoldPosition2 {
 
  private:
   INTEGER held_;
+  CurStream table_;
+  bool kept_;
 };
 // Deletes the service stream (the case close calls it before saving).
 void svc_stream_release();

@@ -40,19 +40,24 @@ REAL factor(INTEGER cls) {
 
 }  // namespace
 
-void UDENS(INTEGER iphase, const SINGLE* rec, SINGLE& dry, SINGLE& wet, INTEGER& status) {
-  dry = wet = 0.0F;
-  status = 0;
-  if (iphase != 1 && iphase != 2) {
-    status = kUdensBadPhase;
-    return;
-  }
+namespace {
+
+// What the density calculator gave for the record's phase.
+struct PhaseDensity {
+  REAL dry = 0, wet = 0, dry_frac = 0, fi = 0;
+  INTEGER st = 0;
+};
+
+// The service stream set to phase iphase (1 or 2) of the record, then the
+// phase's density calculator.
+PhaseDensity phase_density(INTEGER iphase, const SINGLE* rec) {
+  PhaseDensity out;
   const INTEGER nc = svc_ncomp();
-  const INTEGER before = g_head.cur(sr::kWork).stream();
   const INTEGER isno = svc_stream_take();
   const CurStream& cs = g_head.cur(sr::kWork);
   const REAL f = srw(rec, svr::kRate);
   const REAL fi = DMCONV(f, kClassRate, kIn, kInt);
+  out.fi = fi;
   cm_setr(cs.rh(sr::kRhRate), fi);
   cm_setr(cs.rh(sr::kRhTemp), DMCONV(srw(rec, svr::kTemp), kClassTemp, kIn, kInt));
   cm_setr(cs.rh(sr::kRhPres), DMCONV(srw(rec, svr::kPres), kClassPres, kIn, kInt));
@@ -64,13 +69,12 @@ void UDENS(INTEGER iphase, const SINGLE* rec, SINGLE& dry, SINGLE& wet, INTEGER&
     cm_setr(cs.vec(kVecVapour, i), vapour ? z : 0.0);
     cm_setr(cs.vec(kVecLiquid, i), vapour ? 0.0 : z);
   }
-  REAL a = 0, b = 0, c = 0, d = 0, e = 0, g = 0;
-  INTEGER st = 0;
+  REAL d = 0, e = 0, g = 0;
   if (vapour) {
     cm_setr(cs.rh(rhw::kVapFrac), 1.0);
     cm_setr(cs.rh(rhw::kLiqFrac), 0.0);
     cm_setr(cs.rh(rhw::kWaterFrac), 0.0);
-    VDENS(isno, a, b, c, d, st);
+    VDENS(isno, out.dry, out.wet, out.dry_frac, d, out.st);
   } else {
     const INTEGER w = g_head.water;
     REAL fw = 0.0, h = 1.0;
@@ -85,16 +89,35 @@ void UDENS(INTEGER iphase, const SINGLE* rec, SINGLE& dry, SINGLE& wet, INTEGER&
     cm_setr(cs.rh(rhw::kWaterFrac), fw);
     cm_setr(cs.rh(rhw::kLiqFrac), h);
     cm_setr(cs.rh(rhw::kVapFrac), 0.0);
-    LDENS(isno, a, b, d, c, e, g, st);
+    LDENS(isno, out.dry, out.wet, d, out.dry_frac, e, g, out.st);
   }
+  return out;
+}
+
+// Dry and wet volume flows of the phase (input units) from its densities.
+void volume_flows(INTEGER iphase, const PhaseDensity& d, SINGLE& dry, SINGLE& wet,
+                  INTEGER& status) {
   // A density the calculator could not give is no volume: refuse it.
-  if (st != 0 || !(b > 0)) {
+  if (d.st != 0 || !(d.wet > 0)) {
     status = kUdensNoDensity;
-  } else {
-    const INTEGER cls = vapour ? kClassVapFlow : kClassLiqFlow;
-    wet = static_cast<SINGLE>(DMCONV(fi / b, cls, kInt, kIn));
-    dry = static_cast<SINGLE>(a > 0 ? DMCONV(c * fi / a, cls, kInt, kIn) : 0.0);
+    return;
   }
+  const INTEGER cls = iphase == 1 ? kClassVapFlow : kClassLiqFlow;
+  wet = static_cast<SINGLE>(DMCONV(d.fi / d.wet, cls, kInt, kIn));
+  dry = static_cast<SINGLE>(d.dry > 0 ? DMCONV(d.dry_frac * d.fi / d.dry, cls, kInt, kIn) : 0.0);
+}
+
+}  // namespace
+
+void UDENS(INTEGER iphase, const SINGLE* rec, SINGLE& dry, SINGLE& wet, INTEGER& status) {
+  dry = wet = 0.0F;
+  status = 0;
+  if (iphase != 1 && iphase != 2) {
+    status = kUdensBadPhase;
+    return;
+  }
+  const INTEGER before = g_head.cur(sr::kWork).stream();
+  volume_flows(iphase, phase_density(iphase, rec), dry, wet, status);
   svc_stream_give(before);
 }
 
@@ -194,15 +217,30 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   props[vpr::kEntr - 1] = DMCONV(o1, kClassEntropy, kIn, kInt) * vfl::kEntrScale;
   trace.line(" ENTR (input units) = %.10g", o1);
   trace.line(" ENTR (SI units) = %.10g", props[vpr::kEntr - 1]);
-  UHS(uhs::kZ, iphase, r.feed, o1, o2, st);
-  if (st != 0) return fail(vpr::kCompress);
+  // Z (UHS property 3) and the volume flows (UDENS) from one density
+  // evaluation where both would set the service stream alike: the vapour,
+  // or a liquid without free water.
+  const bool one_density = iphase == 1 || !(srw(r.feed, svr::kWaterFrac) > 0);
+  PhaseDensity dens;
+  if (one_density) {
+    dens = phase_density(iphase, r.feed);
+    if (dens.st > 0) return fail(vpr::kCompress);
+    o1 = static_cast<SINGLE>(uhs_z(r.feed, dens.dry));
+  } else {
+    UHS(uhs::kZ, iphase, r.feed, o1, o2, st);
+    if (st != 0) return fail(vpr::kCompress);
+  }
   props[vpr::kZ - 1] = o1;
   trace.line(" Compressibility = %.10g", o1);
   if (trace.on())
     for (int k = 1; k <= svr::kHeader; ++k) trace.line("%d %.10g", k, srw(r.feed, k));
 
   SINGLE dry = 0, wet = 0;
-  UDENS(iphase, r.feed, dry, wet, st);
+  st = 0;
+  if (one_density)
+    volume_flows(iphase, dens, dry, wet, st);
+  else
+    UDENS(iphase, r.feed, dry, wet, st);
   if (st != 0) return fail(vpr::kVolume);
   const INTEGER vcls = iphase == 1 ? kClassVapVol : kClassLiqVol;
   props[vpr::kDryVol - 1] = DMCONV(dry, vcls, kIn, kInt);

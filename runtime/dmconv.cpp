@@ -137,6 +137,11 @@ REAL DMCONV(REAL x, INTEGER idim, INTEGER ifrom, INTEGER ito) {
   INTEGER kind;
   REAL fa, fb, oa, ob;
   DMGETF(idim, ifrom, ito, kind, fa, fb, oa, ob);
+  return dm_apply(x, kind, fa, fb, oa, ob);
+}
+
+REAL dm_apply(REAL x, INTEGER kind, REAL fa, REAL fb, REAL oa, REAL ob) {
+  if (x < kUndefRealTest) return x;
   switch (kind) {
     case kDmLinear:
       return (x + oa) * fa / fb - ob;

@@ -168,6 +168,21 @@ void DMGETF(INTEGER idim, INTEGER ifrom, INTEGER ito, INTEGER& kind, REAL& fa, R
 // -131.5.
 REAL DMCONV(REAL x, INTEGER idim, INTEGER ifrom, INTEGER ito);
 
+// x converted by the conversion DMGETF gave (kind and factors): DMCONV's value.
+REAL dm_apply(REAL x, INTEGER kind, REAL fa, REAL fb, REAL oa, REAL ob);
+
+// One conversion with its factors fetched once, for many values while the
+// unit sets stay as they are: each value as DMCONV gives it.
+class DmConv {
+ public:
+  DmConv(INTEGER idim, INTEGER ifrom, INTEGER ito) { DMGETF(idim, ifrom, ito, kind_, fa_, fb_, oa_, ob_); }
+  REAL operator()(REAL x) const { return dm_apply(x, kind_, fa_, fb_, oa_, ob_); }
+
+ private:
+  INTEGER kind_ = kDmSame;
+  REAL fa_ = 1, fb_ = 1, oa_ = 0, ob_ = 0;
+};
+
 // factor and offset such that the linear conversion is factor * x + offset;
 // 1 and 0 for every conversion that is not linear (same unit, API degrees,
 // impossible).

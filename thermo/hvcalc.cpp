@@ -5,6 +5,7 @@
 
 #include "company/edlhvl.hpp"
 #include "datamgr/cminit.hpp"
+#include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/syinit.hpp"
 #include "eos/dimrex.hpp"
@@ -79,6 +80,7 @@ CubicCache g_cubic;
 // cache words.
 constexpr INTEGER kCacheOff = 1;     // switch 1 recomputes every call
 constexpr INTEGER kCacheByTemp = 2;  // switch 2 keeps the values of one temperature
+constexpr INTEGER kCacheWords = 3;
 
 // Codes whose pair data hold the interaction coefficients of two pair orders.
 bool two_orders(INTEGER code) {
@@ -195,6 +197,34 @@ void company_not_available(REAL& v, REAL& dv, INTEGER& ierr) {
 
 bool ideal_gas_code(INTEGER code) { return code == 107 || code == 1 || code == 5; }
 
+namespace {
+
+// Component count of the resident cubic block for a call of nc components.
+// A call may pass only the vapour-liquid components of a problem that counts
+// more (solids after them) while the block was written for every component:
+// its layout is then that of the problem's count, when its integer sector
+// holds that many alpha form codes with the three cache words and its real
+// sector reaches that count's pair terms; else the call's count.
+int block_count(INTEGER code, INTEGER nc) {
+  const ThMethodBlock& m = g_thm;
+  const Rule rule = rule_of(code);
+  const int n = static_cast<int>(nc), nt = static_cast<int>(g_co.total());
+  if (nt <= n || rule == Rule::kNrtl || rule == Rule::kUnifac) return n;
+  const CubicBlock full{nullptr, nullptr, nt, cubic_pair_words(static_cast<int>(code))};
+  return m.isec_len >= nt + kCacheWords && full.w_end_pairs() <= m.rsec_len ? nt : n;
+}
+
+// x of n components followed by zeros up to nb (kept between calls).
+const REAL* padded(const REAL* x, int n, int nb) {
+  static std::vector<REAL> w;
+  if (w.size() < static_cast<std::size_t>(nb)) w.resize(static_cast<std::size_t>(nb));
+  std::copy_n(x, n, w.begin());
+  std::fill(w.begin() + n, w.begin() + nb, 0.0);
+  return w.data();
+}
+
+}  // namespace
+
 INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd,
                     int level, REAL& z, REAL& hdep, REAL& dh, REAL& sdep) {
   const Rule rule = rule_of(code);
@@ -205,7 +235,10 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
   // last NC words) and integer word NC + 1; code 113: the UNIFAC data first,
   // the per-component words last. Neither has cache words.
   const bool nrtl = rule == Rule::kNrtl, unifac = rule == Rule::kUnifac;
-  const int n0 = static_cast<int>(nc);
+  // A block of more components than the call's: the composition padded with
+  // zeros to its count gives the full-count result of the same mixture.
+  const int n0 = block_count(code, nc);
+  if (n0 > nc) xd = padded(xd, nc, n0);
   const CubicBlock blk =
       unifac ? unifac_block_view(cm_iptr(m.isec_pos + 1), static_cast<int>(m.isec_len),
                                  cm_rptr(m.rsec_pos + 1), static_cast<int>(m.rsec_len), n0)
@@ -219,19 +252,20 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
   c.reserve(blk.nc, blk.np());
 
   // Alpha and interaction cache.
-  const bool words = !nrtl && !unifac && m.isec_len >= nc + 3;
-  INTEGER* cw = words ? cm_iptr(m.isec_pos + (code == 122 ? nc : m.isec_len - 3) + 1) : nullptr;
+  const bool words = !nrtl && !unifac && m.isec_len >= nc + kCacheWords;
+  INTEGER* cw =
+      words ? cm_iptr(m.isec_pos + (code == 122 ? n0 : m.isec_len - kCacheWords) + 1) : nullptr;
   const INTEGER sw = words ? cw[0] : 0;
   bool fresh = !words || sw == kCacheOff || cw[1] == 0 || IRDIFF(t, c.t) != 0;
   if (!fresh && cw[2] < level) fresh = true;
-  if (c.addr != g_mdc.res_addr || c.set != g_ths.current_set || c.code != code || c.nc != nc)
+  if (c.addr != g_mdc.res_addr || c.set != g_ths.current_set || c.code != code || c.nc != n0)
     fresh = true;
   if (fresh) {
     cubic_temperature_terms(blk, code, t, std::max(level, 3));
     c.addr = g_mdc.res_addr;
     c.set = g_ths.current_set;
     c.code = code;
-    c.nc = nc;
+    c.nc = n0;
     c.t = kUndefReal;
     if (words && sw == kCacheByTemp) {
       cw[1] = 1;
@@ -329,7 +363,7 @@ INTEGER cubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const R
   REAL hdep = 0, dh = 0, sdep = 0;
   const INTEGER rc = cubic_route(code, phase, nc, t, p, xd, 1, z, hdep, dh, sdep);
   if (rc != 0 || code != 124) return rc;
-  const CubicBlock blk{nullptr, cm_rptr(g_thm.rsec_pos + 1), static_cast<int>(nc),
+  const CubicBlock blk{nullptr, cm_rptr(g_thm.rsec_pos + 1), block_count(code, nc),
                        cubic_pair_words(124)};
   if (blk.w_shift() + nc - 1 > g_thm.rsec_len) return kNotAvailable;
   const REAL z0 = z;

@@ -182,7 +182,7 @@ REAL water_volume(REAL t, REAL p, REAL pdry) {
 struct Position2Guard {
   INTEGER stream = g_head.cur(sr::kWork).stream();
   ~Position2Guard() {
-    if (stream > 0) SRSET(stream, kSrReadOnly);
+    if (stream > 0 && !sr_shown(stream, sr::kWork, false)) SRSET(stream, kSrReadOnly);
   }
 };
 
@@ -195,7 +195,7 @@ void LDENS(INTEGER istrm, REAL& rhol, REAL& rholt, REAL& rhohc, REAL& fldry, REA
   rhol = rholt = rhohc = kUndefReal;
   fldry = flt = flhc = 0.0;
   const Position2Guard guard;
-  SRSETT(istrm);
+  if (!sr_shown(istrm, sr::kView, false)) SRSETT(istrm);
   const CurStream& s1 = g_head.cur(sr::kView);
   const REAL t = cm_getr(s1.rh(sr::kRhTemp)), p = cm_getr(s1.rh(sr::kRhPres));
   const REAL fw = cm_getr(s1.rh(sr::kRhWater)), fl = cm_getr(s1.rh(sr::kRhLiquid));

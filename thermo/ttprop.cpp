@@ -238,7 +238,7 @@ struct Position1Guard {
   INTEGER stream = g_head.cur(sr::kView).stream();
   INTEGER set = g_ths.current_set;
   ~Position1Guard() {
-    if (stream > 0) SRSETT(stream);
+    if (stream > 0 && !sr_shown(stream, sr::kView, false)) SRSETT(stream);
     if (set > 0 && g_ths.current_set != set) {
       INTEGER a = 0, b = 0, c = 0, d = 0;
       FCINIT(a, b, c, d, set);
@@ -266,7 +266,7 @@ void SRTRAN(INTEGER istrm, INTEGER ifw, INTEGER ifeed, INTEGER ivreq, INTEGER il
   for (int k = 0; k < trs::kCount; ++k) q[k] = kUndefReal;
   ierr = 0;
   const Position1Guard guard;
-  SRSETT(istrm);
+  if (!sr_shown(istrm, sr::kView, false)) SRSETT(istrm);
   {
     INTEGER a = 0, b = 0, c = 0, d = 0;
     FCINIT(a, b, c, d, cm_geti(g_head.cur(sr::kView).ih(sr::kIhThermo)));
@@ -422,8 +422,9 @@ void ttprop_run(INTEGER kind, INTEGER phase, SINGLE* values, const SINGLE* rec, 
     const INTEGER number = make();
     const CurStream& s = g_head.cur(sr::kWork);
     const bool liquid = phase == kTtLiquid || kind == ttk::kSurface;
+    const DmConv rate(kDimRate, kInput, kInternal);
     for (INTEGER i = 1; i <= nc; ++i) {
-      const REAL z = DMCONV(r(ttr::kCompFirst - 1 + i), kDimRate, kInput, kInternal) / total;
+      const REAL z = rate(r(ttr::kCompFirst - 1 + i)) / total;
       const int k = static_cast<int>(i);
       cm_setr(s.vec(kVecFeed, k), z);
       cm_setr(s.vec(kVecVapour, k), liquid ? 0.0 : z);

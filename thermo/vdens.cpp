@@ -67,7 +67,7 @@ void VDENS(INTEGER istrm, REAL& rhodry, REAL& rho, REAL& fvdry, REAL& fv, INTEGE
   ierr = 0;
   rhodry = rho = kUndefReal;
   fvdry = fv = 0.0;
-  SRSETT(istrm);
+  if (!sr_shown(istrm, sr::kView, false)) SRSETT(istrm);
   const CurStream& s = g_head.cur(sr::kView);
   const REAL t = cm_getr(s.rh(sr::kRhTemp)), p = cm_getr(s.rh(sr::kRhPres));
   auto finish = [&]() {

@@ -178,6 +178,37 @@ TEST_F(StreamSet, EvictionWritesBackAndClearsThePosition) {
   EXPECT_EQ(rh(sr::kRhTemp), 345.5);
 }
 
+// A position shows a stream while its table names it and a slot still holds
+// the record at the table's core; writable asks for the write flag too.
+TEST_F(StreamSet, ShownWhileTheSlotHoldsTheRecordWhereTheTableSays) {
+  const INTEGER a = create("A"), b = create("B");
+  SRSET(a, kSrWritable);
+  EXPECT_TRUE(sr_shown(a, sr::kWork, true));
+  EXPECT_FALSE(sr_shown(b, sr::kWork, false));  // another stream's table
+  EXPECT_FALSE(sr_shown(a, sr::kView, false));  // position 1 shows nothing
+  EXPECT_FALSE(sr_shown(0, sr::kWork, false));
+  const CurStream table_a = g_head.cur(sr::kWork);
+  // Read-only at position 1 after a close and open: no write flag.
+  const Ptr index = close_class();
+  open_class(index);
+  SRSETT(b);
+  EXPECT_TRUE(sr_shown(b, sr::kView, false));
+  EXPECT_FALSE(sr_shown(b, sr::kView, true));
+  // A table kept from before the slots changed hands shows nothing.
+  g_head.cur(sr::kWork) = table_a;
+  EXPECT_FALSE(sr_shown(a, sr::kWork, false));
+  SRSET(a, kSrWritable);
+  const CurStream again = g_head.cur(sr::kWork);
+  for (int i = 0; i < sr::kRecSlots; ++i) SRFREE(create(numbered("E", i)), 0);
+  g_head.cur(sr::kWork) = again;
+  EXPECT_EQ(slot_of(a).slot, 0);
+  EXPECT_FALSE(sr_shown(a, sr::kWork, false));
+  // Deleted: its positions are cleared.
+  SRSET(b, kSrWritable);
+  SRKILL(b);
+  EXPECT_FALSE(sr_shown(b, sr::kWork, false));
+}
+
 TEST_F(StreamSet, AllSlotsPinnedEndsTheRun) {
   for (int i = 0; i < sr::kRecSlots; ++i) {
     char id[8];

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
 #include "dbaccess/uhs.hpp"
@@ -117,6 +120,47 @@ TEST_F(Vprops, EntropyFractionsFromThePhaseRates) {
     EXPECT_EQ(s1, s0);
     srw(rec, svr::kLiqFrac) = fl;
   }
+}
+
+// The services keep their stream current between uses and put the named
+// stream back by its position table while the slots still hold them where
+// their set-ups put them. Once other streams have taken every slot, the same
+// request gives the same values bit for bit, the named stream is current with
+// its own record, and none of the other streams' records is written over.
+TEST_F(Vprops, KeptStreamsAfterTheirSlotsWereTaken) {
+  const VfOut f = vflash(VfIn{});
+  ASSERT_EQ(f.status, 0);
+  const INTEGER feed = ISRNO("FEED");
+  SRSET(feed, kSrWritable);
+  const REAL t_feed = cm_getr(g_head.cur(sr::kWork).rh(sr::kRhTemp));
+  const CurStream before = g_head.cur(sr::kWork);
+  const VpOut first = vprops(f.xv, 1);
+  expect_done(first);
+  const CurStream after = g_head.cur(sr::kWork);
+  EXPECT_TRUE(std::equal(std::begin(after.word), std::end(after.word), std::begin(before.word)));
+
+  // Streams of their own temperatures in every slot, each released.
+  std::vector<INTEGER> others;
+  for (int i = 0; i < sr::kRecSlots + 5; ++i) {
+    INTEGER n = 0, made = 0;
+    SRCREA(sr::kInternal, " ", n, made);
+    cm_setr(g_head.cur(sr::kWork).rh(sr::kRhTemp), 1000.0 + i);
+    SRFREE(n, 0);
+    others.push_back(n);
+  }
+  SRSET(feed, kSrWritable);
+  for (int round = 0; round < 2; ++round) {
+    const VpOut again = vprops(f.xv, 1);
+    for (int k = 0; k < vpr::kProps; ++k) EXPECT_EQ(again.v[k], first.v[k]) << k;
+    EXPECT_EQ(g_head.cur(sr::kWork).stream(), feed);
+    EXPECT_EQ(cm_getr(g_head.cur(sr::kWork).rh(sr::kRhTemp)), t_feed);
+  }
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    SRSET(others[i], kSrReadOnly);
+    EXPECT_EQ(cm_getr(g_head.cur(sr::kWork).rh(sr::kRhTemp)), 1000.0 + static_cast<REAL>(i)) << i;
+    SRKILL(others[i]);
+  }
+  SRSET(feed, kSrWritable);
 }
 
 // The companion services on records: a phase other than 1 or 2 and the
