@@ -248,6 +248,19 @@ UnitDef stabiliser_unit(const std::vector<BuildComponent>& comps, INTEGER tmpl) 
   return u;
 }
 
+std::vector<UnitDef> stabiliser_units(const std::vector<BuildComponent>& comps, INTEGER tmpl,
+                                      INTEGER first) {
+  ColumnDef burst;
+  ColumnSection half{kStabiliserTrays / 2, 0, 0, 0, 1, 0, true, true, 6, 1, 0, {}};
+  burst.sections = {half, half};
+  burst.mark = 3;  // sliced by the builder: no burst at the open
+  burst.presliced = true;
+  std::vector<UnitDef> u = column_burst_units("T-100", col8::kUnitColumn, stabiliser_config(),
+                                              stabiliser_trays(comps, tmpl), burst, first);
+  u.back().name = "CONDENSATE STABILISER";
+  return u;
+}
+
 ColumnData stabiliser_config() {
   ColumnData c;
   using namespace col8;

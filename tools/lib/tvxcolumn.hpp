@@ -105,5 +105,9 @@ ColumnData stabiliser_config();
 inline constexpr INTEGER kStabiliserTrays = 10;
 // The stabiliser as the sample enters it: unit "T-100" of type 120001.
 UnitDef stabiliser_unit(const std::vector<BuildComponent>& comps, INTEGER tmpl);
+// The stabiliser with its burst (column_burst_units): two sub-units of 5
+// trays, a record unit, then T-100; the first gets unit number first.
+std::vector<UnitDef> stabiliser_units(const std::vector<BuildComponent>& comps, INTEGER tmpl,
+                                      INTEGER first);
 
 }  // namespace tvx
