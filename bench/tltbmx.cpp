@@ -1,8 +1,8 @@
 // Cost of the TLTBMX mixing rule for the ten-component gas (against
-// BM_Tlcmix of bench/tlceos.cpp), at one temperature (the pair terms kept)
-// and at a new one on every call (an exponential per ordered pair and a
-// cube root per unordered pair), and of one HF association cubic evaluation
-// for a three-component HF mixture.
+// BM_Tlcmix of bench/tlceos.cpp and BM_TlcmixSameGas below), at one
+// temperature (the pair terms kept) and at a new one on every call (an
+// exponential per ordered pair and a cube root per unordered pair), and of
+// one HF association cubic evaluation for a three-component HF mixture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "bench/gas10.hpp"
 #include "eos/tlaeos.hpp"
 #include "eos/tlalfa.hpp"
+#include "eos/tlcmix.hpp"
 #include "eos/tltbmx.hpp"
 
 namespace {
@@ -66,6 +67,31 @@ void BM_Tltbmx(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_Tltbmx)->ArgName("opt")->Arg(1)->Arg(3)->Arg(4);
+
+// TLCMIX on the same gas and alpha functions with k = (P + Q)/2, the
+// quadratic part of the rule alone: the reference of the speed goal (TLTBMX
+// within three times TLCMIX) measured in the same run.
+void BM_TlcmixSameGas(benchmark::State& st) {
+  tvxbench::Gas10 gas;
+  Mix m(tvxbench::kGasNc);
+  const int iopt = static_cast<int>(st.range(0));
+  m.alpha(gas, kT);
+  std::vector<REAL> omk, domk, d2omk;
+  for (std::size_t k = 0; k < m.p.size(); ++k) {
+    omk.push_back(1 - 0.5 * (m.p[k] + m.q[k]));
+    domk.push_back(-0.5 * (m.dp[k] + m.dq[k]));
+    d2omk.push_back(-0.5 * (m.d2p[k] + m.d2q[k]));
+  }
+  for (auto _ : st) {
+    tvx::TLCMIX(m.sqa.data(), m.da.data(), m.d2a.data(), gas.b.data(), omk.data(), domk.data(),
+                d2omk.data(), iopt, 0, m.nc, gas.x, m.am, m.dam, m.d2am, m.abar.data(),
+                m.dabart.data(), m.dabarn.data(), m.bm, m.dbm, m.d2bm, m.bbar.data(),
+                m.dbbart.data(), m.dbbarn.data());
+    benchmark::DoNotOptimize(m.abar.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_TlcmixSameGas)->ArgName("opt")->Arg(1)->Arg(3)->Arg(4);
 
 // The same with the temperature changing on every call (two states taken in
 // turn), so the pair terms are made afresh each time: the cost of the first

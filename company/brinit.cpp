@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "company/bgnfug.hpp"
+#include "company/brcall.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "runtime/cpu.hpp"
@@ -168,11 +169,8 @@ void BRTFCR(REAL p, INTEGER nc, const REAL* x, const REAL* y, INTEGER& i3, INTEG
     xs[m - 1] = x[i - 1];
     ys[m - 1] = y[i - 1];
   }
-  // Argument positions of BXNORM beyond the array are the package's.
-  INTEGER four = 4;
-  REAL sum = 0.0;
-  g_pkg_br.BXNORM(&four, xs, &sum);
-  g_pkg_br.BXNORM(&four, ys, &sum);
+  bxnorm(4, xs);
+  bxnorm(4, ys);
   if (xs[1] * ys[1] * xs[2] * ys[2] > 0.0) {
     factor = 0.378 * std::pow((xs[1] + xs[2]) * pp / 14.7, 0.186) - 0.09 * ys[2];
   }

@@ -18,7 +18,11 @@ void company_forget() {
 
 AlderKeys::AlderKeys(std::initializer_list<const char*> keys) {
   pkg::blank(buf_, sizeof buf_);
-  for (const char* k : keys) pkg::put_text(buf_ + kAlderKeyLen * n_++, kAlderKeyLen, k);
+  for (const char* k : keys) add(k);
+}
+
+void AlderKeys::add(const char* key) {
+  if (n_ < kPr1Slots) pkg::put_text(buf_ + kAlderKeyLen * n_++, kAlderKeyLen, key);
 }
 
 INTEGER alder_mxp(const AlderKeys& keys, AlderSlots<kMxpSlots>& v, const AlderState& s,

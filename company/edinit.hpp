@@ -112,6 +112,8 @@ class AlderKeys {
   AlderKeys(std::initializer_list<const char*> keys);
   const char* data() const { return buf_; }
   const INTEGER* count() const { return &n_; }
+  // Appends a keyword (the list holds at most kPr1Slots).
+  void add(const char* key);
   // Only the first n keywords are read (n at most the list's length).
   void set_count(INTEGER n) { n_ = std::min(n, n_); }
 

@@ -5,6 +5,7 @@
 
 #include "company/edinit.hpp"
 #include "company/kslvpr.hpp"
+#include "runtime/isceos.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/wprop.hpp"
 
@@ -81,6 +82,32 @@ void EDLGCV(const CompanyPropRequest& r, REAL& ratio, INTEGER& ierr) {
   }
   ratio = cp / cv;
   ierr = 0;
+}
+
+void EDLFUG(const CompanyPropRequest& r, INTEGER iopt, const CompanyFugOut& out) {
+  // Keywords and slots in list order, by method code and derivative option.
+  AlderKeys keys{};
+  AlderSlots<kMxpSlots> v{};
+  auto add = [&](const char* key, REAL* slot) {
+    v.at[*keys.count()] = slot;
+    keys.add(key);
+  };
+  add("COMP", const_cast<REAL*>(r.x));
+  if (alder_cubic_code(r.code)) add("Z", out.z);
+  add("LFCI", out.lnphi);
+  if (ISLACT(r.code)) add("LNAC", out.lngam);
+  const bool dtp = iopt >= fugopt::kTP;
+  if (dtp) {
+    add("DLFCIDT", out.dlnphit);
+    add("DLFCIDP", out.dlnphip);
+  }
+  if (iopt >= fugopt::kComposition) add("DLFCIDN", out.dlnphin);
+  INTEGER word = 0;
+  alder_check(alder_mxp(keys, v, alder_state(r, word), "EDLFUG"), true, "EDLFUG");
+  // Pressure derivatives per MPa to per kPa.
+  if (dtp) {
+    for (INTEGER i = 0; i < r.nc; ++i) out.dlnphip[i] /= 1000.0;
+  }
 }
 
 }  // namespace tvx

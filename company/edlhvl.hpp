@@ -1,8 +1,15 @@
-// Alder enthalpy, entropy and heat-capacity-ratio adapters.
+// Alder enthalpy, entropy, fugacity and heat-capacity-ratio adapters, and
+// the requests the company property adapters take.
 #pragma once
 #include "platform/ftypes.hpp"
 
 namespace tvx {
+
+// Phase of a company request.
+namespace cphase {
+inline constexpr INTEGER kLiquid = 1;
+inline constexpr INTEGER kVapour = 2;
+}  // namespace cphase
 
 // One mixture property request of a company method.
 struct CompanyPropRequest {
@@ -15,6 +22,24 @@ struct CompanyPropRequest {
   bool deriv = false;      // temperature derivative wanted
   bool ideal = false;      // ideal-gas part wanted
 };
+
+// Outputs of one fugacity request (arrays over the nc components; dlnphin
+// nc x nc).
+struct CompanyFugOut {
+  REAL* z = nullptr;        // compressibility factor
+  REAL* lnphi = nullptr;    // ln fugacity coefficients
+  REAL* dlnphit = nullptr;  // d ln phi / dT (1/K)
+  REAL* dlnphip = nullptr;  // d ln phi / dP (1/kPa)
+  REAL* dlnphin = nullptr;  // d ln phi / dn
+  REAL* lngam = nullptr;    // ln activity coefficients
+};
+
+// Derivative order options of a fugacity request (eos_option).
+namespace fugopt {
+inline constexpr INTEGER kNone = 1;
+inline constexpr INTEGER kTP = 2;           // temperature and pressure derivatives
+inline constexpr INTEGER kComposition = 4;  // and composition derivatives
+}  // namespace fugopt
 
 // True for the Alder cubic codes whose calls ask for "Z".
 bool alder_cubic_code(INTEGER code);
@@ -31,5 +56,12 @@ void EDLSVL(const CompanyPropRequest& r, REAL& s, REAL& dsdt, REAL& si);
 // Cp/Cv of the mixture by EDLMXP: ierr 1 and ratio undefined when the
 // status is negative or Cv is 0, else ierr 0.
 void EDLGCV(const CompanyPropRequest& r, REAL& ratio, INTEGER& ierr);
+
+// Fugacities by EDLMXP at P / 1000: "COMP", "Z" (Alder cubic codes),
+// "LFCI", "LNAC" (activity-coefficient codes), "DLFCIDT" and "DLFCIDP"
+// (option kTP or more), "DLFCIDN" (option kComposition); the pressure
+// derivatives come per MPa and are divided by 1000. Any non-zero status
+// ends the run (1990060004).
+void EDLFUG(const CompanyPropRequest& r, INTEGER iopt, const CompanyFugOut& out);
 
 }  // namespace tvx

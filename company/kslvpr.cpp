@@ -4,6 +4,7 @@
 
 #include "company/edinit.hpp"
 #include "company/mshex1.hpp"
+#include "company/pkgcall.hpp"
 #include "company/t8dp26.hpp"
 #include "datamgr/gblock.hpp"
 #include "runtime/errreg.hpp"
@@ -16,6 +17,7 @@ CedarPackageBlock g_cedar_pkg;
 
 namespace {
 constexpr INTEGER kMsgVapourPressure = 1030001265;
+constexpr INTEGER kMsgFugacity = 1030001256;
 constexpr INTEGER kMsgPropertyWarning = 1030001263;
 constexpr INTEGER kMsgPropertyNote = 1030001264;
 constexpr INTEGER kMsgAlderFailure = 1990060004;
@@ -53,6 +55,8 @@ void cedar_warnings(Str method, INTEGER info, CedarRule rule) {
     INTEGER number = 0;
     if (rule == CedarRule::kVapourPressure) {
       if (msglevel > 2) number = kMsgVapourPressure;
+    } else if (rule == CedarRule::kFugacity) {
+      number = kMsgFugacity;
     } else if (level >= 2) {
       if (msglevel >= 3) number = kMsgPropertyWarning;
     } else if (msglevel == 4) {
@@ -71,16 +75,22 @@ void alder_check(INTEGER status, bool any_nonzero, Str caller) {
   if (status < 0 || (any_nonzero && status != 0)) ERRABT(kMsgAlderFailure, caller);
 }
 
-void KSLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat) {
+INTEGER KSLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat) {
   CedarList list(n);
   REAL ref = 100.0;
   Str method = "CEDAR ";
-  FChar<kCedarNameLen> name;
-  fmove(name.txt(), method);
-  INTEGER len = kCedarNameLen;
-  g_pkg_shl2.SPPVPR(list.id, &list.n, &ref, name.txt().data(), &len, &t, &dflag, psat, dpsat,
-                    &g_cedar_pkg.word);
+  PkgText<kCedarNameLen> name(method);
+  // The list, the reference value and the method name as the entry's first
+  // arguments; the places of T, the switch and the results are the
+  // package's, so the results answer undefined.
+  call_entry(g_pkg_shl2.SPPVPR, {list.id, &list.n, &ref, name.addr(), name.len_addr(), &t,
+                                 &dflag, psat, dpsat, &g_cedar_pkg.word});
   cedar_warnings(method, n, CedarRule::kVapourPressure);
+  for (INTEGER i = 0; i < n; ++i) {
+    psat[i] = kUndefReal;
+    if (dflag == 1) dpsat[i] = kUndefReal;
+  }
+  return kRoleNotGiven;
 }
 
 void EDLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat) {

@@ -39,6 +39,7 @@ INTEGER cedar_option(bool deriv, bool ideal);
 enum class CedarRule {
   kVapourPressure,  // every warning as 1030001265 when the message level is above 2
   kProperty,        // level >= 2 as 1030001263 at message level >= 3; level 1 as 1030001264 at 4
+  kFugacity,        // every warning as 1030001256
 };
 
 // Asks SPPWRN for the package's warnings until its level is 0 and registers
@@ -57,8 +58,9 @@ void alder_check(INTEGER status, bool any_nonzero, Str caller);
 
 // Vapour pressures psat(1..n) (kPa) at t (K) and, when dflag is 1, their
 // temperature derivatives dpsat(1..n) (kPa/K), by the Cedar or the Alder
-// package.
-void KSLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat);
+// package. KSLVPR calls SPPVPR, whose result positions are not given: it
+// answers psat (and dpsat) undefined and the status kRoleNotGiven.
+INTEGER KSLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat);
 void EDLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat);
 
 namespace cedar_detail {

@@ -1,9 +1,13 @@
 #include "company/spchid.hpp"
 
+#include "company/bgnfug.hpp"
+#include "company/brcall.hpp"
 #include "company/cvmeth.hpp"
 #include "company/edinit.hpp"
 #include "company/kslvpr.hpp"
+#include "company/pkgcall.hpp"
 #include "company/t8dp26.hpp"
+#include "runtime/irdiff.hpp"
 #include "runtime/isceos.hpp"
 #include "thermo/wprop.hpp"
 
@@ -31,6 +35,8 @@ void SPCHID(INTEGER nc, INTEGER ideriv, REAL t, REAL* h, REAL* dhdt) {
 }
 
 void KSLHID(INTEGER nc, INTEGER ideriv, REAL t, REAL* h, REAL* dhdt) {
+  // T, NC, H and dH/dT in the order the request names them, the package word
+  // last as for every Cedar entry.
   INTEGER n = nc;
   g_pkg_shl2.SPPHID(&t, &n, h, dhdt, &g_cedar_pkg.word);
   const INTEGER code = thermo_slot_code(th::kSlotK);
@@ -58,8 +64,14 @@ void SPCRHO(INTEGER nc, REAL t, REAL p, const REAL* x, const ThMethodRec& rec, I
   rho = 0.0;
   ierr = 1;
   switch (ISPGET()) {
+    case edition::kDogwood:
+      BRTRHO(nc, t, p, x, rec, iphase, z, rho, ierr);
+      break;
     case edition::kBirch:
       MOBRHO(nc, t, p, x, rec, iphase, z, rho, ierr);
+      break;
+    case edition::kCedar:
+      KSLRHO(nc, t, p, x, rec, iphase, z, rho, ierr);
       break;
     case edition::kAlder:
       if (ISEDL(rec.code)) {
@@ -68,9 +80,47 @@ void SPCRHO(INTEGER nc, REAL t, REAL p, const REAL* x, const ThMethodRec& rec, I
         MOBRHO(nc, t, p, x, rec, iphase, z, rho, ierr);
       }
       break;
-    default:  // the Dogwood and Cedar density adapters are not built: no value
+    default:
       break;
   }
+}
+
+namespace {
+
+// Role not given: the package's density results have no given position.
+void density_role_not_given(REAL& z, REAL& rho, INTEGER& ierr) {
+  z = kUndefReal;
+  rho = kUndefReal;
+  ierr = kRoleNotGiven;
+}
+
+}  // namespace
+
+void BRTRHO(INTEGER nc, REAL t, REAL p, const REAL* x, const ThMethodRec& rec, INTEGER iphase,
+            REAL& z, REAL& rho, INTEGER& ierr) {
+  DogwoodCall c(nc, t, p, x);
+  // The package's options; which one it reads for which request is its own.
+  PkgText<16> ethylene("ETHYLENE"), broot("BROOT DENSITY");
+  INTEGER code = rec.code, phase = iphase;
+  REAL value = 0.0;  // the entry's real output (argument 8)
+  call_entry(g_pkg_br.BGNRHO,
+             {&c.nc, &c.t, &c.p, c.x, &phase, &code, nullptr, &value, ethylene.addr(),
+              ethylene.len_addr(), broot.addr(), broot.len_addr(), nullptr, nullptr, nullptr});
+  DogwoodCall::check(value, "B-R DENSITY:");
+  density_role_not_given(z, rho, ierr);
+}
+
+void KSLRHO(INTEGER nc, REAL t, REAL p, const REAL* x, const ThMethodRec& rec, INTEGER iphase,
+            REAL& z, REAL& rho, INTEGER& ierr) {
+  CedarList list(nc);
+  const Str method = cedar_method(rec.code, iphase);
+  PkgText<kCedarNameLen> name(method), phase(cedar_phase(iphase));
+  REAL gas = kGasConstant;  // the package's 8.314471
+  call_entry(g_pkg_shl2.SPPRHO,
+             {list.id, &list.n, &t, &p, pkg_addr(x), name.addr(), name.len_addr(), phase.addr(),
+              phase.len_addr(), &gas, &g_cedar_pkg.word, nullptr, nullptr, nullptr});
+  cedar_warnings(method, iphase, CedarRule::kProperty);
+  density_role_not_given(z, rho, ierr);
 }
 
 void EDLRHO(INTEGER nc, REAL t, REAL p, const REAL* x, const ThMethodRec& rec, INTEGER iphase,
@@ -109,7 +159,11 @@ INTEGER mob_density_model(INTEGER code) {
 void MOBRHO(INTEGER nc, REAL t, REAL p, const REAL* x, const ThMethodRec& rec, INTEGER iphase,
             REAL& z, REAL& rho, INTEGER& ierr) {
   INTEGER model = mob_density_model(rec.code);
-  g_pkg_mob.MOBILD(&model, &nc, &t, &p, const_cast<REAL*>(x), &iphase, &z, &rho, &ierr);
+  // The model number first; the positions of the other arguments are the
+  // package's.
+  call_entry(g_pkg_mob.MOBILD,
+             {&model, &nc, &t, &p, pkg_addr(x), &iphase, nullptr, nullptr, nullptr});
+  density_role_not_given(z, rho, ierr);
 }
 
 }  // namespace tvx

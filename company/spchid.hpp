@@ -18,8 +18,8 @@ void SPCHID(INTEGER nc, INTEGER ideriv, REAL t, REAL* h, REAL* dhdt);
 // Compressibility z and molar density rho of the composition x(1..nc) at T
 // (K) and P (kPa) in phase iphase, for the density method record rec of a
 // company method. z and rho are first 0.0 and ierr 1; the adapter of the
-// edition (Dogwood none built, Birch MOBRHO, Cedar KSLRHO none built, Alder
-// EDLRHO for Alder codes and MOBRHO for Birch codes) then answers.
+// edition (Dogwood BRTRHO, Birch MOBRHO, Cedar KSLRHO, Alder EDLRHO for
+// Alder codes and MOBRHO for Birch codes) then answers.
 void SPCRHO(INTEGER nc, REAL t, REAL p, const REAL* x, const ThMethodRec& rec, INTEGER iphase,
             REAL& z, REAL& rho, INTEGER& ierr);
 
@@ -30,9 +30,19 @@ void EDLHID(INTEGER nc, INTEGER ideriv, REAL t, REAL* h, REAL* dhdt);
 
 // EDLRHO: Alder EDLMXP with "COMP", "Z", "RHO", "MW" at P / 1000; rho :=
 // rho * 1000 / MW and ierr 0, or ierr 1 and rho untouched when MW <= 0; a
-// negative status ends the run (1990060004). MOBRHO: Birch MOBILD with the
-// model number of the code (mob_density_model).
+// negative status ends the run (1990060004).
+// MOBRHO: Birch MOBILD with the model number of the code (mob_density_model)
+// first. BRTRHO: Dogwood BGNRHO (the Dogwood call; options "ETHYLENE" and
+// "BROOT DENSITY"; its real output above the limit gives 1040010050 "B-R
+// DENSITY:"). KSLRHO: Cedar SPPRHO with the method and phase names and the
+// gas constant, then the warning loop. The positions of the packages' results
+// are not given: these three answer z and rho undefined and ierr
+// kRoleNotGiven.
 void EDLRHO(INTEGER nc, REAL t, REAL p, const REAL* x, const ThMethodRec& rec, INTEGER iphase,
+            REAL& z, REAL& rho, INTEGER& ierr);
+void BRTRHO(INTEGER nc, REAL t, REAL p, const REAL* x, const ThMethodRec& rec, INTEGER iphase,
+            REAL& z, REAL& rho, INTEGER& ierr);
+void KSLRHO(INTEGER nc, REAL t, REAL p, const REAL* x, const ThMethodRec& rec, INTEGER iphase,
             REAL& z, REAL& rho, INTEGER& ierr);
 void MOBRHO(INTEGER nc, REAL t, REAL p, const REAL* x, const ThMethodRec& rec, INTEGER iphase,
             REAL& z, REAL& rho, INTEGER& ierr);

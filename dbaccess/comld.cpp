@@ -1,5 +1,6 @@
 #include "dbaccess/comld.hpp"
 
+#include "company/asinit.hpp"
 #include "company/edlord.hpp"
 #include "company/kslstr.hpp"
 #include "datamgr/entblk.hpp"
@@ -70,6 +71,7 @@ void COMLD() {
     case edition::kBirch: MOBLD(); break;
     default: break;
   }
+  if (EXXMOB() || ISPGET() == edition::kBirch) ASINIT();
 }
 
 void COMLD2() {

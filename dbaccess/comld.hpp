@@ -18,7 +18,8 @@ void SETCOM();
 // handles (COMLD2), special property requests (COMLD3), flash work table and
 // message counters (FLWRK mode 0), tolerances (TOLX1), thermodynamic control
 // word 1 and user-added method switches 0, the problem words kept for the
-// save, local K-model control (LOCINI).
+// save, local K-model control (LOCINI); the company load services of the
+// edition, and the crude-assay table (ASINIT) in the Birch editions.
 void COMLD();
 
 // Marks the loaded refinery property sets, their per-property blend data

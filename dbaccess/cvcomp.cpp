@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "company/ksldrp.hpp"
 #include "company/stpidl.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
@@ -19,6 +20,7 @@
 #include "petro/stmtbp.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/irdiff.hpp"
+#include "runtime/isceos.hpp"
 #include "runtime/otline.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"
@@ -144,6 +146,18 @@ REAL cv_of(const Copy& c) {
 void CVCOMP(INTEGER stream, REAL& cv) {
   cv = kUndefReal;
   if (ISRSTA(stream) < sr::kNormal) return;
+  const INTEGER ed = ISPGET();
+  if (ed == edition::kCedar || ed == edition::kAlder) {
+    // The company package's Cp/Cv; how it gives Cv is not given, so Cv
+    // stays undefined.
+    SRSET(stream, kSrWritable);
+    const CompanyPropRequest r = company_stream_request(cm_rptr(g_head.cur(sr::kWork).vec(1, 1)));
+    REAL ratio = kUndefReal;
+    INTEGER ierr = 0;
+    if (ed == edition::kCedar) KSLGCV(r, ratio, ierr);
+    else EDLGCV(r, ratio, ierr);
+    return;
+  }
   Copy c;
   SRDUP(stream, c.number);
   if (c.number > 0) {
@@ -174,14 +188,11 @@ constexpr REAL kIdlTemp = 300.0;
 
 // Work of RVPTVP, sized to the component count.
 struct RvpWork {
-  std::vector<REAL> y, k, mw, tb, sg, cum, mid, curve, tbpc;
-  std::vector<INTEGER> order;
+  std::vector<REAL> y, k, curve;
   void reserve(std::size_t n) {
-    for (auto* v : {&y, &k, &mw, &tb, &sg, &cum, &mid})
+    for (auto* v : {&y, &k})
       if (v->size() < n) v->resize(n);
-    if (order.size() < n) order.resize(n);
     curve.resize(kCurvePoints);
-    tbpc.resize(kCurvePoints);
   }
 };
 RvpWork g_rvpw;
@@ -220,24 +231,7 @@ void RVPTVP(REAL& rvp, REAL& tvp, INTEGER request) {
   // The D86 curve, from the components sorted by normal boiling point.
   bool curve = false;
   if (g_prob.o(popt::kPetroOption) != kNoCurveOption) {
-    for (INTEGER i = 1; i <= nc; ++i) {
-      const auto k = static_cast<std::size_t>(i - 1);
-      w.mw[k] = co_const_real(cocd::kMolWeight, i);
-      w.tb[k] = co_const_real(cocd::kNormBoil, i);
-      w.sg[k] = co_const_real(cocd::kSpecGravity, i);
-    }
-    SORTR(1, static_cast<int>(nc), w.tb.data(), w.order.data());
-    REAL ep = g_prob.end_point, ip = g_prob.init_point;
-    if (ep > 1.0) {
-      ep /= 100.0;
-      ip /= 100.0;
-    }
-    INTEGER iflag = 0, iwt = 0, st = 0;
-    REAL ibp = 0, eep = 0;
-    // The D86 method is problem option word 5.
-    r.stmtbp(iflag, crv::kD86, st, 0, g_sysunit.report, g_prob.o(cvo::kD86Method), g_head.water, nc,
-             w.order.data(), ip, ep, ibp, eep, iwt, w.mw.data(), w.tb.data(), w.sg.data(), z,
-             w.cum.data(), w.mid.data(), w.curve.data(), w.tbpc.data());
+    const INTEGER st = composition_curve(crv::kD86, z, nc, 0, w.curve.data(), r.stmtbp, g_head.water);
     curve = st == 0 && defined(w.curve[kD86Low - 1]) && defined(w.curve[kD86High - 1]);
   }
   const INTEGER rvp_set = g_prob.o(kRvpSetOption) > 0 ? g_prob.o(kRvpSetOption) : own;

@@ -2,6 +2,7 @@
 // constant-volume heat capacity of a stream and its vapour pressures.
 #pragma once
 #include "dbaccess/padata.hpp"
+#include "petro/stmtbp.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
@@ -27,9 +28,7 @@ void RVPTVP(REAL& rvp, REAL& tvp, INTEGER request);
 // calls).
 struct RvpRoutes {
   void (*spetvp)(INTEGER, INTEGER, INTEGER, REAL, const REAL*, REAL*, REAL*, INTEGER&, REAL&);
-  void (*stmtbp)(INTEGER&, INTEGER, INTEGER&, INTEGER, INTEGER, INTEGER, INTEGER, INTEGER,
-                 const INTEGER*, REAL, REAL, REAL&, REAL&, INTEGER&, const REAL*, const REAL*,
-                 const REAL*, REAL*, REAL*, REAL*, REAL*, REAL*);
+  StmtbpRoutine stmtbp;
   void (*spervp)(INTEGER, INTEGER, REAL, REAL, REAL&);
   void (*sperv1)(INTEGER, INTEGER, INTEGER, const REAL*, REAL, INTEGER&, REAL&);
   void (*sperv2)(INTEGER, INTEGER, INTEGER, INTEGER, const REAL*, REAL, INTEGER&, REAL&);

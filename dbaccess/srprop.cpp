@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "company/ksldrp.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
@@ -18,6 +19,7 @@
 #include "platform/fview.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/errreg.hpp"
+#include "runtime/isceos.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/rlcalc.hpp"
 #include "thermo/sxprop.hpp"
@@ -90,22 +92,6 @@ bool flag_word(INTEGER phase, INTEGER w, INTEGER cache, INTEGER& at, INTEGER& wo
   worth = 1;
   for (INTEGER k = 1; k < d; ++k) worth *= 10;
   return true;
-}
-
-// The stream's stored cache of the kind in the slot of position 2, or a new
-// one when it has none (formed true); a cache that can be neither ends the
-// run.
-void cache_at_hand(INTEGER kind, INTEGER stream, bool& formed) {
-  INTEGER st = 0;
-  SRAUX(kSrAuxRead, kind, sr::kWork, st);
-  formed = st != 0;
-  if (!formed) return;
-  INTEGER st2 = 0;
-  SRAUX(kSrAuxForm, kind, sr::kWork, st2);
-  if (st2 == 0) return;
-  msg_int(1, stream);
-  msg_int(2, std::max(st, st2));
-  ERRABT(kMsgNoCache, "SRPROP");
 }
 
 // Positions (real elements) of the wet and dry parts of phase code 0..2.
@@ -266,6 +252,19 @@ void SRPR01(INTEGER phase, INTEGER iwat, const REAL* xp, REAL total, REAL water,
   }
 }
 
+void cache_at_hand(INTEGER kind, INTEGER stream, bool& formed, Str routine) {
+  INTEGER st = 0;
+  SRAUX(kSrAuxRead, kind, sr::kWork, st);
+  formed = st != 0;
+  if (!formed) return;
+  INTEGER st2 = 0;
+  SRAUX(kSrAuxForm, kind, sr::kWork, st2);
+  if (st2 == 0) return;
+  msg_int(1, stream);
+  msg_int(2, std::max(st, st2));
+  ERRABT(kMsgNoCache, routine);
+}
+
 void SRPROP(INTEGER request, INTEGER stream, INTEGER phase, INTEGER& status) {
   status = 0;
   const INTEGER sst = ISRSTA(stream);
@@ -296,8 +295,8 @@ void SRPROP(INTEGER request, INTEGER stream, INTEGER phase, INTEGER& status) {
   }
   if (request % 10 != 2) {
     bool dry_formed = false, wet_formed = false;
-    cache_at_hand(srp::kDry, stream, dry_formed);
-    cache_at_hand(srp::kWet, stream, wet_formed);
+    cache_at_hand(srp::kDry, stream, dry_formed, "SRPROP");
+    cache_at_hand(srp::kWet, stream, wet_formed, "SRPROP");
     // A cache read from the stream takes the stream's present conditions; a
     // new one was initialised when it was formed.
     if (!dry_formed) SRAINI(srp::kDry);
@@ -412,6 +411,10 @@ void SRPROP(INTEGER request, INTEGER stream, INTEGER phase, INTEGER& status) {
     INTEGER st = 0;
     SRAUX(kSrAuxWrite, srp::kDry, sr::kWork, st);
     SRAUX(kSrAuxWrite, srp::kWet, sr::kWork, st);
+  }
+  // The Cedar package's derived properties, into the cache just written.
+  if (!stop && ISPGET() == edition::kCedar) {
+    KSLDRP(stream, company_stream_request(cm_rptr(s.vec(kVecWhole, 1))));
   }
   if (before > 0 && g_ths.current_set != before) {
     INTEGER a = 0, b = 0, c = 0, d = 0;

@@ -7,6 +7,7 @@
 // d = w mod 10 (10 for 0) of the part's flag word (w - d) / 10 + 1, worth
 // 10^(d-1); the flash clears every mark of a stream it changes (CLISPT).
 #pragma once
+#include "platform/ftext.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
@@ -65,6 +66,12 @@ inline constexpr int kSurfTension = 15;
 // only when something was computed. Statuses above. A cache that cannot be
 // formed ends the run (kMsgNoCache). The unused argument is left out.
 void SRPROP(INTEGER request, INTEGER stream, INTEGER phase, INTEGER& status);
+
+// The stream's stored cache of the kind in the slot of position 2, or a new
+// one when it has none (formed true); a cache that can be neither ends the
+// run (kMsgNoCache, the stream and the status as values 1 and 2, routine
+// the caller's name).
+void cache_at_hand(INTEGER kind, INTEGER stream, bool& formed, Str routine);
 
 // Constant-based mixture properties of one phase into the wet and dry parts
 // at real positions wet and dry (element wet + w is word w): critical

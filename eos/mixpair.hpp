@@ -65,6 +65,64 @@ inline void single(int level, const REAL* sqa, const REAL* da, const REAL* d2a, 
   }
 }
 
+// The final step shared by the rules: from a_m and its temperature
+// derivatives, the gradient in x at abar (level >= 2: its temperature
+// derivative at dabart) and the full symmetric Hessian in x at dabarn
+// (level 4), forms the partials in mole numbers and the b outputs in place.
+// dbbart is scratch for G = H x at level 4; a rule that knows G otherwise
+// passes it as hx (kHx true).
+template <int L, bool kHx = false>
+void finish(int nc, const REAL* b, const REAL* x, REAL am, REAL dam, REAL d2am, const Outputs& o,
+            const REAL* hx = nullptr) {
+  REAL* const grad = o.abar;
+  REAL* const gradt = o.dabart;
+  REAL sg = 0;
+  for (int i = 0; i < nc; ++i) sg += x[i] * grad[i];
+  for (int i = 0; i < nc; ++i) o.abar[i] = am + grad[i] - sg;
+  o.am = am;
+  if constexpr (L >= 2) {
+    REAL sgt = 0;
+    for (int i = 0; i < nc; ++i) sgt += x[i] * gradt[i];
+    for (int i = 0; i < nc; ++i) o.dabart[i] = dam + gradt[i] - sgt;
+    o.dam = dam;
+    o.dbm = 0;
+  }
+  if constexpr (L >= 3) {
+    o.d2am = d2am;
+    o.d2bm = 0;
+  }
+  if constexpr (L >= 4) {
+    const Mat<REAL> hess(o.dabarn, nc, nc);
+    REAL* const gg = o.dbbart;
+    REAL hs = 0;
+    for (int kc = 1; kc <= nc; ++kc) {
+      REAL sum = 0;
+      if constexpr (kHx) {
+        sum = hx[kc - 1];
+      } else {
+        for (int m = 1; m <= nc; ++m) sum += x[m - 1] * hess(m, kc);
+      }
+      gg[kc - 1] = sum;
+      hs += x[kc - 1] * sum;
+    }
+    for (int kc = 1; kc <= nc; ++kc)
+      for (int j = 1; j <= nc; ++j)
+        hess(j, kc) += hs - gg[j - 1] - gg[kc - 1] + o.abar[j - 1];
+    const Mat<REAL> dbn(o.dbbarn, nc, nc);
+    for (int kc = 1; kc <= nc; ++kc)
+      for (int j = 1; j <= nc; ++j) dbn(j, kc) = b[j - 1];
+  }
+
+  REAL bm = 0;
+  for (int i = 0; i < nc; ++i) {
+    bm += x[i] * b[i];
+    o.bbar[i] = b[i];
+  }
+  o.bm = bm;
+  if constexpr (L >= 2)
+    for (int i = 0; i < nc; ++i) o.dbbart[i] = 0;
+}
+
 // Rule: coef<L>(k) gives the PairCoef of pair k (1-based, pair order; the
 // derivatives only as far as level L asks), and for a
 // rule with kAsym true comp(xi, xj, k) the PairComp of pair k = (i, j), i > j.
@@ -170,46 +228,7 @@ void mix(const Rule& rule, int nc, const REAL* sqa, const REAL* da, const REAL* 
     if constexpr (L >= 4) hess(i + 1, i + 1) += hii;
   }
 
-  REAL sg = 0;
-  for (int i = 0; i < nc; ++i) sg += x[i] * grad[i];
-  for (int i = 0; i < nc; ++i) o.abar[i] = am + grad[i] - sg;
-  o.am = am;
-  if constexpr (L >= 2) {
-    REAL sgt = 0;
-    for (int i = 0; i < nc; ++i) sgt += x[i] * gradt[i];
-    for (int i = 0; i < nc; ++i) o.dabart[i] = dam + gradt[i] - sgt;
-    o.dam = dam;
-    o.dbm = 0;
-  }
-  if constexpr (L >= 3) {
-    o.d2am = d2am;
-    o.d2bm = 0;
-  }
-  if constexpr (L >= 4) {
-    REAL* const gg = o.dbbart;
-    REAL hs = 0;
-    for (int kc = 1; kc <= nc; ++kc) {
-      REAL sum = 0;
-      for (int m = 1; m <= nc; ++m) sum += x[m - 1] * hess(m, kc);
-      gg[kc - 1] = sum;
-      hs += x[kc - 1] * sum;
-    }
-    for (int kc = 1; kc <= nc; ++kc)
-      for (int j = 1; j <= nc; ++j)
-        hess(j, kc) += hs - gg[j - 1] - gg[kc - 1] + o.abar[j - 1];
-    const Mat<REAL> dbn(o.dbbarn, nc, nc);
-    for (int kc = 1; kc <= nc; ++kc)
-      for (int j = 1; j <= nc; ++j) dbn(j, kc) = b[j - 1];
-  }
-
-  REAL bm = 0;
-  for (int i = 0; i < nc; ++i) {
-    bm += x[i] * b[i];
-    o.bbar[i] = b[i];
-  }
-  o.bm = bm;
-  if constexpr (L >= 2)
-    for (int i = 0; i < nc; ++i) o.dbbart[i] = 0;
+  finish<L>(nc, b, x, am, dam, d2am, o);
 }
 
 // Runs the rule at the derivative order iopt (1 to 4); any other option

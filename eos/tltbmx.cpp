@@ -122,37 +122,42 @@ REAL s_second(REAL s, REAL da, REAL d2a) {
   return (d2a - 2 * s1 * s1) / (2 * s);
 }
 
-// Quadratic part: sig = 2 (1 - kbar) = 2 - (P + Q).
-struct QuadRule {
-  static constexpr bool kAsym = false;
-  PairVecs v;
-  template <int L>
-  mixpair::PairCoef coef(int k) const {
-    mixpair::PairCoef c{};
-    c.sig = 2 - (v.p[k - 1] + v.q[k - 1]);
-    if constexpr (L >= 2) c.sig1 = -(v.dp[k - 1] + v.dq[k - 1]);
-    if constexpr (L >= 3) c.sig2 = -(v.d2p[k - 1] + v.d2q[k - 1]);
-    return c;
-  }
-  mixpair::PairComp comp(REAL, REAL, int) const { return {}; }
+// Work of the rule. The pair matrices depend on temperature only (s and the
+// pair vectors), not on x; they are stored column by column in one block so
+// that all their sums over x are one matrix-vector product: column j holds
+// C(., j), E(., j), W(., j), then as far as the level asks the first and
+// second temperature derivatives of the three, with C(i, j) = cbrt(s_j D_ij
+// E_ij) and W(i, j) = s_i s_j w_ij (w_ii = 2), the quadratic part's Hessian
+// in x. A second block holds the transposes of C, E, dC/dT and dE/dT for the
+// sums over the first index. The pair matrices are kept with a copy of the
+// inputs they were made from and reused while those stay equal to the bit
+// (a flash calls the rule for each phase and each iteration at one T).
+struct TbmxViews {
+  Mat<REAL> stack, cm, em, wm, c1m, e1m, w1m, c2m, e2m, w2m;
+  Mat<REAL> ct, et, c1t, e1t;
+  // Weights of the Hessian's rank-two terms, one column per component present.
+  Mat<REAL> alt, bet;
+  // y: the products of the stack with x (u, v, W x, then their derivatives).
+  Vec<REAL> cs, s1, s2, y, ph, pu, pv, puu, pvv, ga, gb, gp, gq, al, be, hx;
 };
 
-// Work of the cube-root part: the pair matrices C = cbrt(z), E and their
-// temperature derivatives, the Hessian, and per-component vectors, grown
-// when a larger mixture comes. The pair matrices depend on temperature only
-// (s, the pair vectors), not on x: they are kept with a copy of the inputs
-// they were made from and reused while those inputs stay equal to the bit
-// (a flash calls the rule for each phase and each iteration at one T).
 struct TbmxWork {
   std::vector<REAL> w;
   std::vector<REAL> key;  // s, p, q, alpha1, alpha2; da, dp, dq; d2a, d2p, d2q
+  std::vector<int> act;   // components of nonzero x
   int key_nc = 0;
   int key_level = 0;      // derivative level the pair matrices hold; 0 none
+  int view_nc = 0;        // component count the views are laid out for
+  TbmxViews views;
 };
 TbmxWork g_tbmx_work;
 
+constexpr int kStackBlocks = 9;  // C, E, W and their two temperature derivatives
+constexpr int kTransBlocks = 4;  // transposes of C, E, dC/dT, dE/dT
+constexpr int kWorkVectors = 15;  // the vectors of TbmxViews but y
+
 // Compares the inputs of the pair matrices at level L with the kept copy;
-// copies them when they differ (or fill is set). True when equal.
+// copies them when they differ. True when equal.
 template <int L>
 bool same_pair_inputs(int nc, const REAL* sqa, const REAL* da, const REAL* d2a,
                       const PairVecs& pv) {
@@ -183,52 +188,53 @@ bool same_pair_inputs(int nc, const REAL* sqa, const REAL* da, const REAL* d2a,
   return false;
 }
 
-// Storage of the cube-root part at nc components, from the work block.
-struct CubeViews {
-  Mat<REAL> cm, em, c1m, e1m, c2m, e2m, ct, et, c1t, e1t, hm;
-  Vec<REAL> cs, s1, s2, u, v, u1, v1, u2, v2, ph, pu, pvv, g, gt, puu, puv, pvv2, fa, eb, ta, tb;
-};
-
-CubeViews cube_views(int nc) {
+// The views of the work block at nc components, laid out again only when
+// the count changes.
+const TbmxViews& tbmx_views(int nc) {
+  TbmxWork& wk = g_tbmx_work;
+  if (wk.view_nc == nc) return wk.views;
   const long n = nc, n2 = n * n;
-  std::vector<REAL>& w = g_tbmx_work.w;
-  const std::size_t need = static_cast<std::size_t>(11 * n2 + 21 * n);
-  if (w.size() < need) {
-    w.resize(need);
-    g_tbmx_work.key_level = 0;  // the pair matrices moved with the storage
+  const std::size_t need =
+      static_cast<std::size_t>((kStackBlocks + kTransBlocks + 2) * n2 + kWorkVectors * n +
+                               kStackBlocks * n);
+  if (wk.w.size() < need) wk.w.resize(need);
+  wk.act.resize(static_cast<std::size_t>(nc));
+  wk.key_level = 0;  // the pair matrices are laid out anew
+  REAL* p = wk.w.data();
+  TbmxViews& tv = wk.views;
+  const long lds = kStackBlocks * n, ldt = kTransBlocks * n;
+  tv.stack = Mat<REAL>(p, lds, nc);
+  Mat<REAL>* blocks[] = {&tv.cm, &tv.em, &tv.wm, &tv.c1m, &tv.e1m, &tv.w1m, &tv.c2m, &tv.e2m, &tv.w2m};
+  for (int k = 0; k < kStackBlocks; ++k) *blocks[k] = Mat<REAL>(p + k * n, lds, nc);
+  p += lds * n;
+  Mat<REAL>* tblocks[] = {&tv.ct, &tv.et, &tv.c1t, &tv.e1t};
+  for (int k = 0; k < kTransBlocks; ++k) *tblocks[k] = Mat<REAL>(p + k * n, ldt, nc);
+  p += ldt * n;
+  tv.alt = Mat<REAL>(p, n, nc);
+  tv.bet = Mat<REAL>(p + n2, n, nc);
+  p += 2 * n2;
+  tv.y = Vec<REAL>(p, kStackBlocks * n);
+  p += kStackBlocks * n;
+  for (Vec<REAL>* v : {&tv.cs, &tv.s1, &tv.s2, &tv.ph, &tv.pu, &tv.pv, &tv.puu, &tv.pvv, &tv.ga,
+                       &tv.gb, &tv.gp, &tv.gq, &tv.al, &tv.be, &tv.hx}) {
+    *v = Vec<REAL>(p, nc);
+    p += n;
   }
-  REAL* p = w.data();
-  auto mat = [&p, nc, n2]() {
-    const Mat<REAL> m(p, nc, nc);
-    p += n2;
-    return m;
-  };
-  auto vec = [&p, nc]() {
-    const Vec<REAL> v(p, nc);
-    p += nc;
-    return v;
-  };
-  CubeViews cv;
-  cv.cm = mat(), cv.em = mat(), cv.c1m = mat(), cv.e1m = mat(), cv.c2m = mat(), cv.e2m = mat();
-  cv.ct = mat(), cv.et = mat(), cv.c1t = mat(), cv.e1t = mat(), cv.hm = mat();
-  for (Vec<REAL>* v : {&cv.cs, &cv.s1, &cv.s2, &cv.u, &cv.v, &cv.u1, &cv.v1, &cv.u2, &cv.v2,
-                       &cv.ph, &cv.pu, &cv.pvv, &cv.g, &cv.gt, &cv.puu, &cv.puv, &cv.pvv2,
-                       &cv.fa, &cv.eb, &cv.ta, &cv.tb})
-    *v = vec();
-  return cv;
+  wk.view_nc = nc;
+  return tv;
 }
 
 // The pair matrices at level L: C(i,j) = cbrt(s_j) cbrt(D_ij) E_ij^(1/3)
 // with cbrt(D_ji) = -cbrt(D_ij), so one cube root per component and per
 // unordered pair, and one exponential per ordered pair giving E^(1/3), whose
 // cube is E; then the temperature derivatives (none for the cube root at
-// |z| <= 1e-25; D = 0 on the diagonal).
+// |z| <= 1e-25; D = 0 on the diagonal); W and its derivatives from s and w.
 template <int L>
 void pair_matrices(int nc, const REAL* sqa, const REAL* da, const REAL* d2a, const PairVecs& pv,
-                   const CubeViews& cv) {
-  const Mat<REAL> &cm = cv.cm, &em = cv.em, &c1m = cv.c1m, &e1m = cv.e1m, &c2m = cv.c2m,
-                  &e2m = cv.e2m;
-  const Vec<REAL> &cs = cv.cs, &s1 = cv.s1, &s2 = cv.s2;
+                   const TbmxViews& tv) {
+  const Mat<REAL> &cm = tv.cm, &em = tv.em, &c1m = tv.c1m, &e1m = tv.e1m, &c2m = tv.c2m,
+                  &e2m = tv.e2m;
+  const Vec<REAL> &cs = tv.cs, &s1 = tv.s1, &s2 = tv.s2;
   const Vec<const REAL> s(sqa, nc);
   for (int i = 1; i <= nc; ++i) {
     cs(i) = signed_cbrt(s(i));
@@ -286,182 +292,270 @@ void pair_matrices(int nc, const REAL* sqa, const REAL* da, const REAL* d2a, con
       }
     }
   }
-  if constexpr (L >= 2) {
-    for (int i = 1; i <= nc; ++i) {
+  // W = s_i s_j w_ij, w = 2 - (P + Q), and its temperature derivatives.
+  const Mat<REAL> &wm = tv.wm, &w1m = tv.w1m, &w2m = tv.w2m;
+  k = 0;
+  for (int c = 2; c <= nc; ++c) {
+    for (int r = 1; r < c; ++r, ++k) {
+      const REAL w = 2 - (pv.p[k] + pv.q[k]), rho = s(r) * s(c);
+      wm(r, c) = wm(c, r) = rho * w;
+      if constexpr (L >= 2) {
+        const REAL w1 = -(pv.dp[k] + pv.dq[k]), rho1 = s1(r) * s(c) + s(r) * s1(c);
+        w1m(r, c) = w1m(c, r) = rho1 * w + rho * w1;
+        if constexpr (L >= 3) {
+          const REAL w2 = -(pv.d2p[k] + pv.d2q[k]);
+          const REAL rho2 = s2(r) * s(c) + 2 * s1(r) * s1(c) + s(r) * s2(c);
+          w2m(r, c) = w2m(c, r) = rho2 * w + 2 * rho1 * w1 + rho * w2;
+        }
+      }
+    }
+  }
+  for (int i = 1; i <= nc; ++i) {
+    wm(i, i) = 2 * s(i) * s(i);
+    if constexpr (L >= 2) {
       c1m(i, i) = e1m(i, i) = 0;
-      if constexpr (L >= 3) c2m(i, i) = e2m(i, i) = 0;
+      w1m(i, i) = 2 * da[i - 1];
+    }
+    if constexpr (L >= 3) {
+      c2m(i, i) = e2m(i, i) = 0;
+      w2m(i, i) = 2 * d2a[i - 1];
     }
   }
   // Transposes, so that the sums over the first index run down columns.
   for (int j = 1; j <= nc; ++j) {
     for (int i = 1; i <= nc; ++i) {
-      cv.ct(i, j) = cm(j, i);
-      cv.et(i, j) = em(j, i);
+      tv.ct(i, j) = cm(j, i);
+      tv.et(i, j) = em(j, i);
       if constexpr (L >= 2) {
-        cv.c1t(i, j) = c1m(j, i);
-        cv.e1t(i, j) = e1m(j, i);
+        tv.c1t(i, j) = c1m(j, i);
+        tv.e1t(i, j) = e1m(j, i);
       }
     }
   }
 }
 
-// Column kernels of the cube-root sums over n contiguous values; the
-// arguments never overlap, which lets the compiler vectorise them.
-void col_axpy(long n, REAL* __restrict y, REAL a, const REAL* __restrict x) {
-  for (long i = 0; i < n; ++i) y[i] += a * x[i];
-}
-// y += a f + b e
-void col_rank2(long n, REAL* __restrict y, const REAL* __restrict a, REAL f,
-               const REAL* __restrict b, REAL e) {
-  for (long i = 0; i < n; ++i) y[i] += a[i] * f + b[i] * e;
-}
-// y += w (a c + b e)
-void col_pair(long n, REAL* __restrict y, REAL w, REAL a, const REAL* __restrict c, REAL b,
-              const REAL* __restrict e) {
-  for (long i = 0; i < n; ++i) y[i] += w * (a * c[i] + b * e[i]);
-}
-// y += x (s1 (a c + b e) + s (al c + a c1 + bl e + b e1))
-void col_pair_t(long n, REAL* __restrict y, REAL x, REAL s, REAL s1, REAL a, REAL b, REAL al,
-                REAL bl, const REAL* __restrict c, const REAL* __restrict e,
-                const REAL* __restrict c1, const REAL* __restrict e1) {
-  for (long i = 0; i < n; ++i) {
-    const REAL t0 = a * c[i] + b * e[i];
-    const REAL t1 = al * c[i] + a * c1[i] + bl * e[i] + b * e1[i];
-    y[i] += x * (s1 * t0 + s * t1);
+// Kernels over contiguous columns; the arguments never overlap, which lets
+// the compiler vectorise them.
+
+// y(1..rows) = sum_j x_j A(1..rows, j), four columns a step, then two,
+// then one.
+void gemv(long rows, long cols, long ld, const REAL* __restrict a, const REAL* __restrict x,
+          REAL* __restrict y) {
+  for (long i = 0; i < rows; ++i) y[i] = 0;
+  long j = 0;
+  for (; j + 3 < cols; j += 4) {
+    const REAL x0 = x[j], x1 = x[j + 1], x2 = x[j + 2], x3 = x[j + 3];
+    const REAL* __restrict a0 = a + j * ld;
+    const REAL* __restrict a1 = a0 + ld;
+    const REAL* __restrict a2 = a1 + ld;
+    const REAL* __restrict a3 = a2 + ld;
+    for (long i = 0; i < rows; ++i)
+      y[i] += (x0 * a0[i] + x1 * a1[i]) + (x2 * a2[i] + x3 * a3[i]);
+  }
+  if (j + 1 < cols) {
+    const REAL x0 = x[j], x1 = x[j + 1];
+    const REAL* __restrict a0 = a + j * ld;
+    const REAL* __restrict a1 = a0 + ld;
+    for (long i = 0; i < rows; ++i) y[i] += x0 * a0[i] + x1 * a1[i];
+    j += 2;
+  }
+  if (j < cols) {
+    const REAL x0 = x[j];
+    const REAL* __restrict a0 = a + j * ld;
+    for (long i = 0; i < rows; ++i) y[i] += x0 * a0[i];
   }
 }
 
-// Adds the cube-root term sum_l x_l s_l phi(u_l, v_l), phi = u^3/v, and its
-// partials to the outputs of the quadratic part. With x independent:
-// gradient g_i = s_i phi_i + sum_l x_l s_l (phi_u C(l,i) + phi_v E(l,i)),
-// Hessian H, then ABAR_k = a + g_k - sum x g and n dABAR_i/dn_j = H_ij - G_i
-// - G_j + sum x G, G = x H, as in the quadratic rules. The x-sums of the
-// Hessian use phi's second partials as the rank-two form
-// phi_uu f f' + (u^3 / (2 v^3)) e e', f = c - (u / 2v) e. Every sum runs
-// down contiguous columns in its natural order.
+// Two rows r at once: g += a_r c_r + b_r e_r; from level 2 also
+// gt += p_r c_r + q_r e_r + a_r c1_r + b_r e1_r.
 template <int L>
-void cube_part(int nc, const REAL* sqa, const REAL* x, const CubeViews& cv, REAL& am, REAL& dam,
-               REAL& d2am, REAL* abar, REAL* dabart, REAL* dabarn) {
-  const Mat<REAL> &cm = cv.cm, &em = cv.em, &c1m = cv.c1m, &e1m = cv.e1m, &c2m = cv.c2m,
-                  &e2m = cv.e2m, &ct = cv.ct, &et = cv.et, &c1t = cv.c1t, &e1t = cv.e1t,
-                  &hm = cv.hm;
-  const Vec<REAL> &s1 = cv.s1, &s2 = cv.s2, &u = cv.u, &v = cv.v, &u1 = cv.u1, &v1 = cv.v1,
-                  &u2 = cv.u2, &v2 = cv.v2, &ph = cv.ph, &pu = cv.pu, &pvv = cv.pvv, &g = cv.g,
-                  &gt = cv.gt, &puu = cv.puu, &puv = cv.puv, &pvv2 = cv.pvv2, &fa = cv.fa,
-                  &eb = cv.eb, &ta = cv.ta, &tb = cv.tb;
-  const Vec<const REAL> s(sqa, nc), xv(x, nc);
-
-  for (int i = 1; i <= nc; ++i) u(i) = v(i) = u1(i) = v1(i) = u2(i) = v2(i) = 0;
-  for (int j = 1; j <= nc; ++j) {
-    const REAL xj = xv(j);
-    col_axpy(nc, u.at(1), xj, cm.col(j).at(1));
-    col_axpy(nc, v.at(1), xj, em.col(j).at(1));
-    if constexpr (L >= 2) {
-      col_axpy(nc, u1.at(1), xj, c1m.col(j).at(1));
-      col_axpy(nc, v1.at(1), xj, e1m.col(j).at(1));
-    }
-    if constexpr (L >= 3) {
-      col_axpy(nc, u2.at(1), xj, c2m.col(j).at(1));
-      col_axpy(nc, v2.at(1), xj, e2m.col(j).at(1));
-    }
-  }
-  for (int i = 1; i <= nc; ++i) {
-    const REAL su = u(i), sv = v(i);
-    ph(i) = su * su * su / sv;
-    pu(i) = 3 * su * su / sv;
-    pvv(i) = -ph(i) / sv;  // phi_v
-    // Second partials: phi_uu = 6u/v, phi_uv = -3u^2/v^2, phi_vv = 2u^3/v^3.
-    puu(i) = 6 * su / sv;
-    puv(i) = -pu(i) / sv;
-    pvv2(i) = -2 * pvv(i) / sv;
-  }
-
-  REAL c0 = 0, c0t = 0, c0tt = 0;
-  for (int l = 1; l <= nc; ++l) {
-    const REAL xl = xv(l);
-    c0 += xl * s(l) * ph(l);
-    if constexpr (L >= 2) {
-      const REAL dphi = pu(l) * u1(l) + pvv(l) * v1(l);
-      c0t += xl * (s1(l) * ph(l) + s(l) * dphi);
-      // d(phi_u)/dT and d(phi_v)/dT of row l.
-      ta(l) = puu(l) * u1(l) + puv(l) * v1(l);
-      tb(l) = puv(l) * u1(l) + pvv2(l) * v1(l);
-      if constexpr (L >= 3) {
-        const REAL d2phi = puu(l) * u1(l) * u1(l) + 2 * puv(l) * u1(l) * v1(l) +
-                           pvv2(l) * v1(l) * v1(l) + pu(l) * u2(l) + pvv(l) * v2(l);
-        c0tt += xl * (s2(l) * ph(l) + 2 * s1(l) * dphi + s(l) * d2phi);
-      }
-    }
-  }
-  for (int i = 1; i <= nc; ++i) {
-    g(i) = s(i) * ph(i);
-    if constexpr (L >= 2) gt(i) = s1(i) * ph(i) + s(i) * (pu(i) * u1(i) + pvv(i) * v1(i));
-  }
-  for (int l = 1; l <= nc; ++l) {
-    const REAL xl = xv(l);
-    if (xl == 0) continue;
-    const REAL w = xl * s(l), a = pu(l), b = pvv(l);
-    col_pair(nc, g.at(1), w, a, ct.col(l).at(1), b, et.col(l).at(1));
+void grad_cols(long n, REAL* __restrict g, REAL* __restrict gt, const REAL* __restrict c,
+               const REAL* __restrict e, const REAL* __restrict c1, const REAL* __restrict e1,
+               REAL a, REAL b, REAL p, REAL q, const REAL* __restrict cc,
+               const REAL* __restrict ee, const REAL* __restrict cc1, const REAL* __restrict ee1,
+               REAL aa, REAL bb, REAL pp, REAL qq) {
+  for (long i = 0; i < n; ++i) {
+    g[i] += (a * c[i] + b * e[i]) + (aa * cc[i] + bb * ee[i]);
     if constexpr (L >= 2)
-      col_pair_t(nc, gt.at(1), xl, s(l), s1(l), a, b, ta(l), tb(l), ct.col(l).at(1),
-                 et.col(l).at(1), c1t.col(l).at(1), e1t.col(l).at(1));
+      gt[i] += ((p * c[i] + q * e[i]) + (a * c1[i] + b * e1[i])) +
+               ((pp * cc[i] + qq * ee[i]) + (aa * cc1[i] + bb * ee1[i]));
   }
-  REAL sg = 0, sgt = 0;
+}
+
+// y = w + a c + b e + ak ct + bk et (a, b vectors; ak, bk scalars).
+void col_sym(long n, REAL* __restrict y, const REAL* __restrict w, const REAL* __restrict a,
+             const REAL* __restrict c, const REAL* __restrict b, const REAL* __restrict e,
+             REAL ak, const REAL* __restrict ct, REAL bk, const REAL* __restrict et) {
+  for (long i = 0; i < n; ++i) y[i] = w[i] + a[i] * c[i] + b[i] * e[i] + (ak * ct[i] + bk * et[i]);
+}
+
+// al = wa (c - h e), be = wb e - h al
+void rank_weights(long n, REAL* __restrict al, REAL* __restrict be, REAL wa, REAL wb, REAL h,
+                  const REAL* __restrict c, const REAL* __restrict e) {
+  for (long i = 0; i < n; ++i) {
+    const REAL a = wa * (c[i] - h * e[i]);
+    al[i] = a;
+    be[i] = wb * e[i] - h * a;
+  }
+}
+
+// y += a0 c0 + b0 e0 + a1 c1 + b1 e1 + a2 c2 + b2 e2 + a3 c3 + b3 e3
+void col_rank8(long n, REAL* __restrict y, REAL a0, const REAL* __restrict c0, REAL b0,
+               const REAL* __restrict e0, REAL a1, const REAL* __restrict c1, REAL b1,
+               const REAL* __restrict e1, REAL a2, const REAL* __restrict c2, REAL b2,
+               const REAL* __restrict e2, REAL a3, const REAL* __restrict c3, REAL b3,
+               const REAL* __restrict e3) {
+  for (long i = 0; i < n; ++i)
+    y[i] += ((a0 * c0[i] + b0 * e0[i]) + (a1 * c1[i] + b1 * e1[i])) +
+            ((a2 * c2[i] + b2 * e2[i]) + (a3 * c3[i] + b3 * e3[i]));
+}
+
+// y += a0 c0 + b0 e0 + a1 c1 + b1 e1
+void col_rank4(long n, REAL* __restrict y, REAL a0, const REAL* __restrict c0, REAL b0,
+               const REAL* __restrict e0, REAL a1, const REAL* __restrict c1, REAL b1,
+               const REAL* __restrict e1) {
+  for (long i = 0; i < n; ++i) y[i] += (a0 * c0[i] + b0 * e0[i]) + (a1 * c1[i] + b1 * e1[i]);
+}
+
+// y += a c + b e
+void col_rank2(long n, REAL* __restrict y, REAL a, const REAL* __restrict c, REAL b,
+               const REAL* __restrict e) {
+  for (long i = 0; i < n; ++i) y[i] += a * c[i] + b * e[i];
+}
+
+// The rule at level L with the pair matrices in place. With x independent:
+// a = x'Wx/2 + sum_l x_l s_l phi(u_l, v_l), phi = u^3/v; gradient g_i = (Wx)_i
+// + s_i phi_i + sum_l x_l s_l (phi_u C(l,i) + phi_v E(l,i)); Hessian W + S +
+// S' + sum_l x_l s_l (phi_uu f f' + (u^3 / (2 v^3)) e e'), S(i,k) = s_i (phi_u
+// C(i,k) + phi_v E(i,k)), f = row l of C - (u_l / 2 v_l) row l of E, e = row
+// l of E. The partials in mole numbers follow in the shared final step.
+template <int L>
+void rule_sums(int nc, const REAL* sqa, const REAL* b, const REAL* x, const TbmxViews& tv,
+               const mixpair::Outputs& o) {
+  const long n = nc;
+  constexpr long kRowBlocks = 3 * (L < 3 ? L : 3);
+  gemv(kRowBlocks * n, n, tv.stack.ld, tv.stack.p, x, tv.y.p);
+  const Vec<const REAL> s(sqa, nc), xv(x, nc);
+  const Vec<REAL> u = tv.y.sub(1, nc), v = tv.y.sub(n + 1, nc), gw = tv.y.sub(2 * n + 1, nc),
+                  u1 = tv.y.sub(3 * n + 1, nc), v1 = tv.y.sub(4 * n + 1, nc),
+                  gw1 = tv.y.sub(5 * n + 1, nc), u2 = tv.y.sub(6 * n + 1, nc),
+                  v2 = tv.y.sub(7 * n + 1, nc), gw2 = tv.y.sub(8 * n + 1, nc);
+  const Vec<REAL> &s1 = tv.s1, &s2 = tv.s2, &ph = tv.ph, &pu = tv.pu, &pv = tv.pv,
+                  &puu = tv.puu, &pvv = tv.pvv, &ga = tv.ga, &gb = tv.gb, &gp = tv.gp,
+                  &gq = tv.gq;
+  const Vec<REAL> grad(o.abar, nc), gradt(o.dabart, nc);
+  REAL am = 0, dam = 0, d2am = 0;
   for (int i = 1; i <= nc; ++i) {
-    sg += xv(i) * g(i);
-    if constexpr (L >= 2) sgt += xv(i) * gt(i);
-  }
-  am += c0;
-  for (int i = 1; i <= nc; ++i) abar[i - 1] += c0 + g(i) - sg;
-  if constexpr (L >= 2) {
-    dam += c0t;
-    for (int i = 1; i <= nc; ++i) dabart[i - 1] += c0t + gt(i) - sgt;
-  }
-  if constexpr (L >= 3) d2am += c0tt;
-  if constexpr (L >= 4) {
-    // Lower triangle: s_i (phi_u C(i,k) + phi_v E(i,k)) and its mirror, then
-    // the rank-two updates of each row l of nonzero x.
-    for (int k = 1; k <= nc; ++k) {
-      const REAL sk = s(k), ak = pu(k), bk = pvv(k);
-      for (int i = k; i <= nc; ++i)
-        hm(i, k) = s(i) * (pu(i) * cm(i, k) + pvv(i) * em(i, k)) +
-                   sk * (ak * ct(i, k) + bk * et(i, k));
+    const REAL su = u(i), rv = 1 / v(i), xs = xv(i) * s(i);
+    ph(i) = su * su * su * rv;
+    pu(i) = 3 * su * su * rv;
+    pv(i) = -ph(i) * rv;
+    // Second partials: phi_uu = 6u/v, phi_uv = -3u^2/v^2, phi_vv = 2u^3/v^3.
+    puu(i) = 6 * su * rv;
+    pvv(i) = -2 * pv(i) * rv;
+    const REAL puv = -pu(i) * rv;
+    am += xv(i) * (0.5 * gw(i) + s(i) * ph(i));
+    grad(i) = gw(i) + s(i) * ph(i);
+    ga(i) = xs * pu(i);
+    gb(i) = xs * pv(i);
+    if constexpr (L >= 2) {
+      const REAL dphi = pu(i) * u1(i) + pv(i) * v1(i);
+      // d(phi_u)/dT and d(phi_v)/dT.
+      const REAL ta = puu(i) * u1(i) + puv * v1(i), tb = puv * u1(i) + pvv(i) * v1(i);
+      dam += xv(i) * (0.5 * gw1(i) + s1(i) * ph(i) + s(i) * dphi);
+      gradt(i) = gw1(i) + s1(i) * ph(i) + s(i) * dphi;
+      gp(i) = xv(i) * (s1(i) * pu(i) + s(i) * ta);
+      gq(i) = xv(i) * (s1(i) * pv(i) + s(i) * tb);
+      if constexpr (L >= 3) {
+        const REAL d2phi = puu(i) * u1(i) * u1(i) + 2 * puv * u1(i) * v1(i) +
+                           pvv(i) * v1(i) * v1(i) + pu(i) * u2(i) + pv(i) * v2(i);
+        d2am += xv(i) * (0.5 * gw2(i) + s2(i) * ph(i) + 2 * s1(i) * dphi + s(i) * d2phi);
+      }
     }
-    for (int l = 1; l <= nc; ++l) {
-      if (xv(l) == 0) continue;
-      const REAL h = u(l) / (2 * v(l)), wa = xv(l) * s(l) * puu(l),
-                 wb = xv(l) * s(l) * 0.25 * pvv2(l);  // x s u^3 / (2 v^3)
-      for (int i = 1; i <= nc; ++i) {
-        fa(i) = wa * (ct(i, l) - h * et(i, l));
-        eb(i) = wb * et(i, l);
+  }
+  // The sums over the first index, over the components present.
+  int* const act = g_tbmx_work.act.data();
+  int na = 0;
+  for (int l = 1; l <= nc; ++l)
+    if (xv(l) != 0) act[na++] = l;
+  // Two components a step; an odd last one paired with itself at weight zero.
+  for (int m = 0; m < na; m += 2) {
+    const int l = act[m], ll = m + 1 < na ? act[m + 1] : l;
+    const REAL w = m + 1 < na ? 1.0 : 0.0;
+    REAL p = 0, q = 0, pp = 0, qq = 0;  // read from level 2
+    if constexpr (L >= 2) p = gp(l), q = gq(l), pp = w * gp(ll), qq = w * gq(ll);
+    grad_cols<L>(n, grad.p, gradt.p, tv.ct.col(l).p, tv.et.col(l).p, tv.c1t.col(l).p,
+                 tv.e1t.col(l).p, ga(l), gb(l), p, q, tv.ct.col(ll).p, tv.et.col(ll).p,
+                 tv.c1t.col(ll).p, tv.e1t.col(ll).p, w * ga(ll), w * gb(ll), pp, qq);
+  }
+  if constexpr (L >= 4) {
+    const Mat<REAL> hess(o.dabarn, nc, nc);
+    const Vec<REAL> &al = tv.al, &be = tv.be;
+    for (int i = 1; i <= nc; ++i) {
+      al(i) = s(i) * pu(i);
+      be(i) = s(i) * pv(i);
+    }
+    // Lower triangle of W + S + S'.
+    for (int k = 1; k <= nc; ++k)
+      col_sym(n - k + 1, hess.col(k).at(k), tv.wm.col(k).at(k), al.at(k), tv.cm.col(k).at(k),
+              be.at(k), tv.em.col(k).at(k), al(k), tv.ct.col(k).at(k), be(k),
+              tv.et.col(k).at(k));
+    // The rank-two terms of the components present: with c and e the rows l
+    // of C and E and f = c - h e, h = u_l / (2 v_l), column k gains
+    // wa f_k f + wb e_k e = alpha_k c + beta_k e, alpha = wa f, beta = wb e -
+    // h alpha; alpha and beta of the m-th component present are column m of
+    // alt and bet.
+    const Mat<REAL> &ct = tv.ct, &et = tv.et, &alt = tv.alt, &bet = tv.bet;
+    for (int m = 0; m < na; ++m) {
+      const int l = act[m];
+      const REAL xs = xv(l) * s(l);
+      rank_weights(n, alt.col(m + 1).p, bet.col(m + 1).p, xs * puu(l), xs * 0.25 * pvv(l),
+                   puu(l) * (1.0 / 12), ct.col(l).p, et.col(l).p);
+    }
+    // Four components a step, then two, then one.
+    for (int m = 0; m < na;) {
+      const int step = na - m >= 4 ? 4 : na - m >= 2 ? 2 : 1;
+      const REAL *c4[4], *e4[4], *a4[4], *b4[4];
+      for (int r = 0; r < step; ++r) {
+        c4[r] = ct.col(act[m + r]).p;
+        e4[r] = et.col(act[m + r]).p;
+        a4[r] = alt.col(m + r + 1).p;
+        b4[r] = bet.col(m + r + 1).p;
       }
-      for (int k = 1; k <= nc; ++k) {
-        const REAL fk = cm(l, k) - h * em(l, k), ek = em(l, k);
-        col_rank2(nc - k + 1, hm.col(k).at(k), fa.at(k), fk, eb.at(k), ek);
+      for (long k = 0; k < n; ++k) {
+        REAL* const y = hess.col(k + 1).at(k + 1);
+        if (step == 4)
+          col_rank8(n - k, y, a4[0][k], c4[0] + k, b4[0][k], e4[0] + k, a4[1][k], c4[1] + k,
+                    b4[1][k], e4[1] + k, a4[2][k], c4[2] + k, b4[2][k], e4[2] + k, a4[3][k],
+                    c4[3] + k, b4[3][k], e4[3] + k);
+        else if (step == 2)
+          col_rank4(n - k, y, a4[0][k], c4[0] + k, b4[0][k], e4[0] + k, a4[1][k], c4[1] + k,
+                    b4[1][k], e4[1] + k);
+        else
+          col_rank2(n - k, y, a4[0][k], c4[0] + k, b4[0][k], e4[0] + k);
       }
+      m += step;
     }
     for (int k = 1; k <= nc; ++k)
-      for (int i = k + 1; i <= nc; ++i) hm(k, i) = hm(i, k);
-    // G = x H into u (free now; H is symmetric), then the n-form.
-    for (int k = 1; k <= nc; ++k) u(k) = 0;
-    for (int m = 1; m <= nc; ++m) col_axpy(nc, u.at(1), xv(m), hm.col(m).at(1));
-    REAL hs = 0;
-    for (int k = 1; k <= nc; ++k) hs += xv(k) * u(k);
-    const Mat<REAL> an(dabarn, nc, nc);
-    for (int i = 1; i <= nc; ++i)
-      for (int j = 1; j <= nc; ++j) an(j, i) += hm(j, i) - u(i) - u(j) + hs + c0 + g(j) - sg;
+      for (int i = k + 1; i <= nc; ++i) hess(k, i) = hess(i, k);
+    // H x by Euler's theorem: the quadratic part is homogeneous of degree two
+    // in x (its H x is W x), the cube-root part of degree three (its H x is
+    // twice its gradient), so H x = 2 g - W x.
+    for (int i = 1; i <= nc; ++i) tv.hx(i) = 2 * grad(i) - gw(i);
+    mixpair::finish<L, true>(nc, b, x, am, dam, d2am, o, tv.hx.p);
+    return;
   }
+  mixpair::finish<L>(nc, b, x, am, dam, d2am, o);
 }
 
-// The cube-root term at level L: the pair matrices, made again only when
-// their inputs changed, then the sums over x.
+// The rule at level L: the pair matrices, made again only when their inputs
+// changed, then the sums over x.
 template <int L>
-void cube_term(int nc, const REAL* sqa, const REAL* da, const REAL* d2a, const PairVecs& pv,
-               const REAL* x, REAL& am, REAL& dam, REAL& d2am, REAL* abar, REAL* dabart,
-               REAL* dabarn) {
-  const CubeViews cv = cube_views(nc);
-  if (!same_pair_inputs<L>(nc, sqa, da, d2a, pv)) pair_matrices<L>(nc, sqa, da, d2a, pv, cv);
-  cube_part<L>(nc, sqa, x, cv, am, dam, d2am, abar, dabart, dabarn);
+void tbmx_level(int nc, const REAL* sqa, const REAL* da, const REAL* d2a, const REAL* b,
+                const PairVecs& pv, const REAL* x, const mixpair::Outputs& o) {
+  const TbmxViews& tv = tbmx_views(nc);
+  if (!same_pair_inputs<L>(nc, sqa, da, d2a, pv)) pair_matrices<L>(nc, sqa, da, d2a, pv, tv);
+  rule_sums<L>(nc, sqa, b, x, tv, o);
 }
 
 }  // namespace
@@ -474,15 +568,17 @@ void TLTBMX(const REAL* sqa, const REAL* da, const REAL* d2a, const REAL* b, con
             REAL /*t*/, REAL& am, REAL& dam, REAL& d2am, REAL* abar, REAL* dabart, REAL* dabarn,
             REAL& bm, REAL& dbm, REAL& d2bm, REAL* bbar, REAL* dbbart, REAL* dbbarn) {
   if (iopt < 1 || iopt > 4) return;
-  const PairVecs pv{p, dp, d2p, q, dq, d2q, alpha1, alpha2};
   const mixpair::Outputs o{am, dam, d2am, abar, dabart, dabarn, bm, dbm, d2bm, bbar, dbbart, dbbarn};
-  mixpair::run(QuadRule{pv}, iopt, nc, sqa, da, d2a, b, x, o);
-  if (nc < 2) return;
+  if (nc < 2) {
+    mixpair::single(iopt, sqa, da, d2a, b, o);
+    return;
+  }
+  const PairVecs pv{p, dp, d2p, q, dq, d2q, alpha1, alpha2};
   switch (iopt) {
-    case 1: cube_term<1>(nc, sqa, da, d2a, pv, x, am, dam, d2am, abar, dabart, dabarn); break;
-    case 2: cube_term<2>(nc, sqa, da, d2a, pv, x, am, dam, d2am, abar, dabart, dabarn); break;
-    case 3: cube_term<3>(nc, sqa, da, d2a, pv, x, am, dam, d2am, abar, dabart, dabarn); break;
-    default: cube_term<4>(nc, sqa, da, d2a, pv, x, am, dam, d2am, abar, dabart, dabarn); break;
+    case 1: tbmx_level<1>(nc, sqa, da, d2a, b, pv, x, o); break;
+    case 2: tbmx_level<2>(nc, sqa, da, d2a, b, pv, x, o); break;
+    case 3: tbmx_level<3>(nc, sqa, da, d2a, b, pv, x, o); break;
+    default: tbmx_level<4>(nc, sqa, da, d2a, b, pv, x, o); break;
   }
 }
 

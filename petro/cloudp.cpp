@@ -4,6 +4,7 @@
 
 #include "company/cvmeth.hpp"
 #include "petro/rpblend.hpp"
+#include "petro/shlcld.hpp"
 #include "petro/stuprp.hpp"
 #include "thermo/spuser.hpp"
 
@@ -19,18 +20,18 @@ constexpr INTEGER kCloud = 2, kPour = 3, kFreeze = 38, kCfpp = 67;
 bool common(INTEGER iblend) {
   return iblend == rbl::kPowerLaw || iblend == rbl::kUserIndex || iblend == rbl::kUserRoutine;
 }
-bool company_cold(INTEGER iblend) {
-  return iblend == rbl::kCedarReid || iblend == rbl::kCedarGibbs || iblend == rbl::kBirchCold ||
-         iblend == rbl::kBirchCold2;
-}
+bool cedar(INTEGER iblend) { return iblend == rbl::kCedarReid || iblend == rbl::kCedarGibbs; }
+bool birch(INTEGER iblend) { return iblend == rbl::kBirchCold || iblend == rbl::kBirchCold2; }
 }  // namespace
 
 void CLOUDP(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
             REAL b, REAL& value) {
   if (iblend == rbl::kUserRoutine) {
     STUPRP(kCloud, iblend, ibasis, x, v, nc, a, b, value);
-  } else if (company_cold(iblend)) {
-    value = kUndefReal;  // the company cold-flow methods are not built
+  } else if (cedar(iblend)) {
+    SHLCLD(iblend, ibasis, x, v, nc, value);
+  } else if (birch(iblend)) {
+    MOBCLD(iblend, x, v, nc, a, value);
   } else {
     REAL s = CSPSUM(x, v, nc, ibasis);
     CVCLPT(1, s, value, iblend, a, b, 0);
@@ -41,24 +42,28 @@ void POURPT(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGE
             REAL b, REAL& value) {
   if (common(iblend))
     STUPRP(kPour, iblend, ibasis, x, v, nc, a, b, value);
-  else if (company_cold(iblend))
-    value = kUndefReal;
+  else if (cedar(iblend))
+    SHLCLD(iblend, ibasis, x, v, nc, value);
+  else if (birch(iblend))
+    MOBCLD(iblend, x, v, nc, a, value);
 }
 
 void FREZPT(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
             REAL b, REAL& value) {
   if (common(iblend))
     STUPRP(kFreeze, iblend, ibasis, x, v, nc, a, b, value);
-  else if (iblend == rbl::kBirchCold || iblend == rbl::kBirchCold2)
-    value = kUndefReal;
+  else if (birch(iblend))
+    MOBCLD(iblend, x, v, nc, a, value);
 }
 
 void STCFPP(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
             REAL b, REAL& value) {
   if (iblend == rbl::kUserRoutine) {
     STUPRP(kCfpp, iblend, ibasis, x, v, nc, a, b, value);
-  } else if (iblend == rbl::kBirchCold || iblend == rbl::kBirchCold2 || iblend == rbl::kBirch) {
-    value = kUndefReal;  // the Birch package is not present
+  } else if (birch(iblend)) {
+    MOBCLD(iblend, x, v, nc, a, value);
+  } else if (iblend == rbl::kBirch) {
+    value = kUndefReal;  // the pour-point correlation of the Birch package is not present
   } else {
     REAL s = CSPSUM(x, v, nc, ibasis);
     CVINDX(1, s, value, a, b);

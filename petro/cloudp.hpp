@@ -8,26 +8,26 @@ namespace tvx {
 
 // Cloud point (property 2, K) of the composition x of nc components with
 // component values v by blend code iblend: 375 the user property routine;
-// 378, 379 the Cedar and 385, 386 the Birch cold-flow methods (not built:
-// undefined); any other code the blend sum turned into a temperature by
+// 378, 379 the Cedar and 385, 386 the Birch cold-flow methods (SHLCLD,
+// MOBCLD); any other code the blend sum turned into a temperature by
 // CVCLPT.
 void CLOUDP(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
             REAL b, REAL& value);
 
 // Pour point (property 3): 371, 374, 375 the common blend; 378, 379, 385,
-// 386 the company cold-flow methods (undefined); any other code no value
+// 386 the company cold-flow methods (SHLCLD, MOBCLD); any other code no value
 // (value as the caller set it).
 void POURPT(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
             REAL b, REAL& value);
 
 // Freeze point (property 38): 371, 374, 375 the common blend; 385, 386 the
-// Birch cold-flow method (undefined); any other code no value.
+// Birch cold-flow method (MOBCLD); any other code no value.
 void FREZPT(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
             REAL b, REAL& value);
 
 // Cold filter plugging point (property 67): 375 the user property routine;
-// 385, 386 the Birch cold-flow method and 387 the Birch correlation on the
-// pour point (undefined: the package is not present); any other code the
+// 385, 386 the Birch cold-flow method (MOBCLD); 387 the Birch correlation
+// on the pour point (undefined: the package is not present); any other code the
 // power law of the blend sum.
 void STCFPP(INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc, REAL a,
             REAL b, REAL& value);

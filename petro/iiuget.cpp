@@ -33,6 +33,8 @@ UnitWordRead unit_int_word(INTEGER unit, INTEGER sector, INTEGER word, INTEGER& 
     value = cm_geti(pos + word);
     return UnitWordRead::kOk;
   }
+  // A number naming no unit with a record has nothing to read.
+  if (!unit_readable(unit)) return UnitWordRead::kNoRecord;
   const INTEGER previous = g_un.pos(un::kView).unit;
   UNSETT(unit);
   INTEGER ilen = 0, iaddr = 0, part = 0, total = 0, addr = kNone;

@@ -186,22 +186,36 @@ void KVISCO(INTEGER iblend, INTEGER ibasis, REAL t, REAL t1, REAL t2, const REAL
   }
 }
 
-bool rp_kinematic_viscosity(const REAL* x, INTEGER nc, REAL t, REAL& nu) {
+bool rp_fetch_kvis(KvisData& d) {
   constexpr INTEGER kKvis = 1;
   INTEGER ierr = 0;
   SPRST1(rps::kGeneric, ierr);
   if (ierr != 0) return false;
-  INTEGER basis = 0, flag = 0, blend = 0, icv1 = 0, icv2 = 0;
-  REAL a = 0.0, b = 0.0;
-  SPRST2(rps::kGeneric, kKvis, basis, flag, blend, a, b, icv1, icv2, ierr);
+  INTEGER flag = 0, icv1 = 0, icv2 = 0;
+  SPRST2(rps::kGeneric, kKvis, d.basis, flag, d.blend, d.a, d.b, icv1, icv2, ierr);
   if (ierr != 0) return false;
-  if (blend == rps::kCompany) {
-    STPIDL(kKvis, x, nc, nu, t);
-    return true;
-  }
   const INTEGER refs = g_sprp.blend(rps::kGeneric).r[rps::kBdRefTemps - 1];
-  KVISCO(blend, basis, t, cm_getr(refs + 1), cm_getr(refs + 2), x, cm_rptr(icv1 + 1), cm_rptr(icv2 + 1),
-         nc, a, b, nu);
+  d.t1 = cm_getr(refs + 1);
+  d.t2 = cm_getr(refs + 2);
+  d.v1 = cm_rptr(icv1 + 1);
+  d.v2 = cm_rptr(icv2 + 1);
+  return true;
+}
+
+REAL rp_kvisco(const KvisData& d, const REAL* x, INTEGER nc, REAL t) {
+  REAL nu = kUndefReal;
+  KVISCO(d.blend, d.basis, t, d.t1, d.t2, x, d.v1, d.v2, nc, d.a, d.b, nu);
+  return nu;
+}
+
+bool rp_kinematic_viscosity(const REAL* x, INTEGER nc, REAL t, REAL& nu) {
+  constexpr INTEGER kKvis = 1;
+  KvisData d;
+  if (!rp_fetch_kvis(d)) return false;
+  if (d.blend == rps::kCompany)
+    STPIDL(kKvis, x, nc, nu, t);
+  else
+    nu = rp_kvisco(d, x, nc, t);
   return true;
 }
 

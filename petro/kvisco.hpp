@@ -29,6 +29,21 @@ inline constexpr INTEGER kSecond = 2;
 void KVISCO(INTEGER iblend, INTEGER ibasis, REAL t, REAL t1, REAL t2, const REAL* x,
             const REAL* v1, const REAL* v2, INTEGER nc, REAL a, REAL b, REAL& value);
 
+// Property 1 (kinematic viscosity) of the generic set as its fetch hands it
+// out: blend code, basis, parameters, the two reference temperatures and
+// the two component value vectors (real parts 2 and 4).
+struct KvisData {
+  INTEGER blend = 0, basis = 0;
+  REAL a = 0.0, b = 0.0, t1 = 0.0, t2 = 0.0;
+  const REAL* v1 = nullptr;
+  const REAL* v2 = nullptr;
+};
+// Fetches property 1 of set 1 into d; false when the thermo set has no
+// generic set or no property 1.
+bool rp_fetch_kvis(KvisData& d);
+// KVISCO at t (K) with the fetched data d.
+REAL rp_kvisco(const KvisData& d, const REAL* x, INTEGER nc, REAL t);
+
 // Kinematic viscosity nu (cSt) of the composition x of nc components at t
 // (K) from property 1 of the generic set of the current thermo set: blend
 // code 390 the company stream property, any other code KVISCO with the

@@ -5,7 +5,9 @@
 
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
+#include "petro/refind.hpp"
 #include "petro/rpblend.hpp"
+#include "runtime/isceos.hpp"
 #include "petro/stuprp.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
@@ -264,6 +266,10 @@ void RONMON(INTEGER iprop, INTEGER iblend, INTEGER ibasis, const REAL* x, const 
     STUPRP(iprop, iblend, ibasis, x, v, nc, a, b, value);
   else if (iblend == rbl::kOwn)
     RONSIM(iprop, ibasis, x, v, nc, value);
+  else if (iblend == rbl::kCedarReid && ISPGET() == edition::kCedar) {
+    REAL s = CSPSUM(x, v, nc, ibasis);  // the blended logistic index
+    CVSYMS(1, s, value, a, b);
+  }
 }
 
 }  // namespace tvx

@@ -36,8 +36,9 @@ using RpFetch = RpFetched (*)(INTEGER iprop);
 
 // Octane number iprop (45 RON, 46 MON) of the composition x of nc
 // components with component octanes v: 371, 372, 374, 375 the common blend;
-// 373 the interaction model (RONSIM); any other code no value (value as the
-// caller set it).
+// 373 the interaction model (RONSIM); 378 in the Cedar edition the logistic
+// transform of the blended index (CVSYMS with a, b); any other code no value
+// (value as the caller set it).
 void RONMON(INTEGER iprop, INTEGER iblend, INTEGER ibasis, const REAL* x, const REAL* v, INTEGER nc,
             REAL a, REAL b, REAL& value);
 

@@ -4,6 +4,7 @@
 #include "datamgr/coolds.hpp"
 #include "dbaccess/comrd.hpp"
 #include "petro/stmtbp.hpp"
+#include "thermo/sxprop.hpp"
 
 namespace tvx {
 
@@ -22,6 +23,12 @@ RpFetched rp_fetch_generic(INTEGER iprop) {
   SPRST2(rps::kGeneric, iprop, f.basis, flag, f.blend, f.a, f.b, icv1, icv2, f.ierr);
   if (f.ierr == 0) f.v = cm_rptr(icv1 + 1);
   return f;
+}
+
+REAL rp_dry_average(INTEGER kind, const REAL* x, INTEGER nc) {
+  REAL avgx = 0, avg = 0, sumx = 0, sum = 0;
+  SXPROP(kind, 1, nc, problem_water_in(nc), x, avgx, avg, sumx, sum);
+  return avgx;
 }
 
 bool rp_d86_curve(const REAL* x, INTEGER nc, REAL* curve) {

@@ -58,6 +58,10 @@ struct RpFetched {
 // is absent.
 RpFetched rp_fetch_generic(INTEGER iprop);
 
+// Water-free average of the SXPROP kind over the composition x of nc
+// components (the problem's water component left out).
+REAL rp_dry_average(INTEGER kind, const REAL* x, INTEGER nc);
+
 // Temperature scales of the correlations written in Fahrenheit or Rankine.
 inline constexpr REAL kRankinePerKelvin = 1.8;
 inline constexpr REAL kFahrenheitZero = 459.67;  // Rankine of 0 degrees F

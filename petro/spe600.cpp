@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "company/ksldrp.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
@@ -10,6 +11,7 @@
 #include "petro/setphc.hpp"
 #include "petro/ssprop.hpp"
 #include "petro/stnamp.hpp"
+#include "runtime/isceos.hpp"
 #include "thermo/fcinit.hpp"
 
 namespace tvx {
@@ -108,6 +110,13 @@ void SPE600(INTEGER, const INTEGER* opnd, INTEGER, INTEGER&, REAL& value, INTEGE
       else STNAMP(k, x, nc, value, cm_getr(s.rh(sr::kRhPres)));
       CMFRER(work);
     }
+  } else if (code > p600::kUserCode && code < p600::kVolume && ISPGET() == edition::kCedar) {
+    // The Cedar package's derived properties of the phase.
+    INTEGER work = 0, vec = 0;
+    REAL amount = 0.0, solid = 0.0;
+    SETPHC(sel, work, vec, amount, solid, norm);
+    KSLDRC(company_stream_request(cm_rptr(vec + 1)), value);
+    CMFRER(work);
   } else if (code == p600::kVolume || code == p600::kDensity) {
     REAL ta = 0, tb = 0, va = 0, vb = 0, la = 0, lb = 0;
     INTEGER st = 0;

@@ -23,9 +23,10 @@ inline constexpr INTEGER kPhaseDigit = 10000;  // of the volume word
 // property code - 600 of the phase picked by word 10 (SETPHC with norm),
 // 601 the kinematic viscosity at rarg (K); 701 user property word 14; both
 // only for a positive molar rate (else 0), and undefined when the stream's
-// thermo set has no such set or property. 702..747: 0. 748: the phase's
-// volumetric rate (VOLUME; ten-thousands digit of word 11 equal to 1 the
-// whole phase, else the water-free part); 749: its mass rate divided by that
+// thermo set has no such set or property. 702..747: 0 (in the Cedar
+// edition KSLDRC's answer). 748: the phase's volumetric rate (VOLUME;
+// ten-thousands digit of word 11 equal to 1 the whole phase, else the
+// water-free part); 749: its mass rate divided by that
 // rate when positive (else the rate). The stream is made current and its
 // own thermo set used; both are restored. status is not written.
 void SPE600(INTEGER ispec, const INTEGER* opnd, INTEGER len, INTEGER& status, REAL& value,

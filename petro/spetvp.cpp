@@ -529,6 +529,27 @@ bool retvp(Test& c, INTEGER set, const std::vector<REAL>& z, INTEGER& ierr, REAL
   return true;
 }
 
+// The sample z becomes the test's feed and its true vapour pressure at
+// 100 F is taken afresh: t (psia) and the preliminary RVP. false, with rvp
+// undefined, when no vapour pressure is found.
+bool resample(Test& c, INTEGER iset, const std::vector<REAL>& z, INTEGER& ierr, REAL& t, REAL& rvp) {
+  c.set_feed(z, 1.0);
+  if (!retvp(c, iset, c.feed(), ierr, t)) {
+    rvp = kUndefReal;
+    return false;
+  }
+  rvp = kPreliminary * t;
+  return true;
+}
+
+// A sample of low volatility (t psia) takes its RVP from t: true when that
+// ends the test.
+bool low_volatile(REAL t, REAL& rvp) {
+  if (t >= kLowVolatility) return false;
+  rvp = low_volatility(t);
+  return true;
+}
+
 // Common preparation with the set current: the electrolyte and pure-water
 // answers, else the temporary stream holding the sample z. False when rvp is
 // final.
@@ -570,17 +591,9 @@ void SPERV1(INTEGER isr, INTEGER iset, INTEGER nc, const REAL* x, REAL tvp, INTE
   const INTEGER w = water_component(nc);
   if (w > 0 && z[static_cast<std::size_t>(w - 1)] > 0) {
     z[static_cast<std::size_t>(w - 1)] = 0.0;
-    c.set_feed(z, 1.0);
-    if (!retvp(c, iset, z, ierr, t)) {
-      rvp = kUndefReal;
-      return;
-    }
-    rvp = kPreliminary * t;
+    if (!resample(c, iset, z, ierr, t, rvp)) return;
   }
-  if (t < kLowVolatility) {
-    rvp = low_volatility(t);
-    return;
-  }
+  if (low_volatile(t, rvp)) return;
   if (!chill(c, kChillTemp3, ierr, rvp)) return;
   if (c.vapour_fraction() > kWhole) {
     rvp = kPreliminary * t;
@@ -627,18 +640,9 @@ void SPERV2(INTEGER method, INTEGER isr, INTEGER iset, INTEGER nc, const REAL* x
   REAL vl = c.volumes().liquid / (c.rh(sr::kRhRate) * lf);
   if (lf < kWhole) {
     // The chilling degassed the sample: its liquid is the sample.
-    z = c.liquid();
-    c.set_feed(z, 1.0);
-    if (!retvp(c, iset, c.feed(), ierr, t)) {
-      rvp = kUndefReal;
-      return;
-    }
-    rvp = kPreliminary * t;
+    if (!resample(c, iset, c.liquid(), ierr, t, rvp)) return;
   }
-  if (t < kLowVolatility) {
-    rvp = low_volatility(t);
-    return;
-  }
+  if (low_volatile(t, rvp)) return;
   if (iair > 0) {
     // Air saturation: a vapour of V_L/3 over the chilled liquid.
     const REAL target = vl / 3.0;

@@ -13,6 +13,7 @@
 #include "datamgr/vsset.hpp"
 #include "flash/flwrk.hpp"
 #include "datamgr/gblock.hpp"
+#include "petro/specsr.hpp"
 #include "petro/spestr.hpp"
 #include "petro/speuop.hpp"
 #include "phaseeq/fugeos.hpp"
@@ -106,8 +107,8 @@ void read_operand(INTEGER n, INTEGER code, bool csitem, int k, Operand& o) {
   const INTEGER rx_before = o.w(spw::kRxNo);
   switch (o.kind) {
     case opk::kStream: SPESTR(n, o.rec, spw::kOperandLen, o.value, norm, extra); break;
-    // Merged feeds and tray streams are not served here.
-    case opk::kMergedFeed: case opk::kTray: o.value = kUndefReal; break;
+    case opk::kMergedFeed: SPEUTF(n, o.rec, spw::kOperandLen, o.value, norm, extra); break;
+    case opk::kTray: SPECSR(n, o.rec, spw::kOperandLen, o.value, 1, norm, extra); break;
     case opk::kUnitAttr: {
       INTEGER ivalue = 0;
       SPEUOP(digit(code, 1), n, o.rec, spw::kOperandLen, ivalue, o.value, extra);

@@ -1,5 +1,6 @@
 // Spec evaluator: a flowsheet spec or CS item names one or two operands
-// (a stream property, another spec's target, a constant, an
+// (a stream property, the merged feed of a unit, a column tray stream, a
+// unit attribute, another spec's target, a constant, an
 // equation-of-state parameter of a method set, a reaction result), combines
 // them with its operator, converts units and forms the residual against its
 // target within a tolerance. The flash drivers also ask the thermo operand

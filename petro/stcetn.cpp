@@ -15,14 +15,6 @@ namespace {
 constexpr REAL kGramsPerCm3 = 1000.0;  // kg/m3 per g/cm3
 constexpr INTEGER kCetaneNumber = 6;
 
-// Water-free standard liquid density (kind kStdDens, kg/m3) or API gravity
-// (kind kApi) of the composition.
-REAL dry_average(INTEGER kind, const REAL* x, INTEGER nc) {
-  REAL avgx = 0, avg = 0, sumx = 0, sum = 0;
-  SXPROP(kind, 1, nc, problem_water_in(nc), x, avgx, avg, sumx, sum);
-  return avgx;
-}
-
 // The Birch cetane correlation on the D86 50 per cent point (degrees F,
 // above 0) and the water-free API gravity: the package is not present, so
 // the value it leaves unwritten stays undefined.
@@ -30,7 +22,7 @@ void birch_cetane(INTEGER iblend, const REAL* x, INTEGER nc, REAL t50, REAL& val
   value = kUndefReal;
   REAL t50f = to_fahrenheit(t50);
   if (t50f <= 0.0) return;
-  REAL api = dry_average(sxk::kApi, x, nc);
+  REAL api = rp_dry_average(sxk::kApi, x, nc);
   g_pkg_mob.MCETAN(&t50f, &api, &value, &iblend);
 }
 
@@ -50,7 +42,7 @@ void CETANE(INTEGER iblend, const REAL* x, INTEGER nc, REAL& value) {
   if (iblend == rbl::kOwn) {
     const REAL b = t50 - kCelsiusZero;
     if (b <= 0.0) return;
-    value = cetane_index(dry_average(sxk::kStdDens, x, nc) / kGramsPerCm3, b);
+    value = cetane_index(rp_dry_average(sxk::kStdDens, x, nc) / kGramsPerCm3, b);
     return;
   }
   birch_cetane(iblend, x, nc, t50, value);

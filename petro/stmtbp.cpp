@@ -492,6 +492,11 @@ INTEGER problem_water_in(INTEGER nc) {
 }
 
 INTEGER composition_curve(INTEGER jflag, REAL* x, INTEGER nc, INTEGER iwt, REAL* curve) {
+  return composition_curve(jflag, x, nc, iwt, curve, STMTBP, problem_water_in(nc));
+}
+
+INTEGER composition_curve(INTEGER jflag, REAL* x, INTEGER nc, INTEGER iwt, REAL* curve, StmtbpRoutine run,
+                          INTEGER iwater) {
   CompCurveWork& w = g_ccw;
   const auto un = static_cast<std::size_t>(std::max<INTEGER>(nc, 1));
   for (auto* v : {&w.mw, &w.tb, &w.sg, &w.cum, &w.mid})
@@ -508,8 +513,7 @@ INTEGER composition_curve(INTEGER jflag, REAL* x, INTEGER nc, INTEGER iwt, REAL*
   curve_fractions(k, j);
   INTEGER iflag = crv::kNone, ierr = 0, basis = iwt;
   REAL ibp = 0, ep = 0;
-  const INTEGER water = problem_water_in(nc);
-  STMTBP(iflag, jflag, ierr, 0, g_sysunit.report, g_prob.o(cvo::kD86Method), water, nc, w.order.data(), k, j,
+  run(iflag, jflag, ierr, 0, g_sysunit.report, g_prob.o(cvo::kD86Method), iwater, nc, w.order.data(), k, j,
          ibp, ep, basis, w.mw.data(), w.tb.data(), w.sg.data(), x, w.cum.data(), w.mid.data(), curve,
          w.tbpc.data());
   return ierr;

@@ -94,4 +94,12 @@ INTEGER problem_water_in(INTEGER nc);
 // nonzero weight). Returns the status of STMTBP (curve written on 0).
 INTEGER composition_curve(INTEGER jflag, REAL* x, INTEGER nc, INTEGER iwt, REAL* curve);
 
+// The same through the curve routine run (STMTBP or a stand-in with its
+// arguments) with water component iwater.
+using StmtbpRoutine = void (*)(INTEGER&, INTEGER, INTEGER&, INTEGER, INTEGER, INTEGER, INTEGER, INTEGER,
+                               const INTEGER*, REAL, REAL, REAL&, REAL&, INTEGER&, const REAL*, const REAL*,
+                               const REAL*, REAL*, REAL*, REAL*, REAL*, REAL*);
+INTEGER composition_curve(INTEGER jflag, REAL* x, INTEGER nc, INTEGER iwt, REAL* curve, StmtbpRoutine run,
+                          INTEGER iwater);
+
 }  // namespace tvx

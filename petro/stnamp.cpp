@@ -14,7 +14,9 @@
 #include "petro/stsmok.hpp"
 #include "petro/rpdesc.hpp"
 #include "petro/sprst1.hpp"
+#include "petro/strind.hpp"
 #include "petro/stuprp.hpp"
+#include "runtime/isceos.hpp"
 
 namespace tvx {
 
@@ -49,6 +51,15 @@ void boiling_average(const RpCall& c, REAL& value) {
   STMABP(c.iprop, c.blend, const_cast<REAL*>(c.x), c.nc, value);
 }
 
+// The index routines of the Cedar edition.
+void ring_index(const RpCall& c, REAL& value) { STRIND(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void aromatic_index(const RpCall& c, REAL& value) { STARIN(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void structure_index(const RpCall& c, REAL& value) { STSIND(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void grade_index(const RpCall& c, REAL& value) { STGIND(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void ramsbottom(const RpCall& c, REAL& value) { STRCR(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void v50(const RpCall& c, REAL& value) { STV50(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+void viscosity_index(const RpCall& c, REAL& value) { STVIND(c.blend, c.basis, c.x, c.v, c.nc, c.a, c.b, value); }
+
 // Own routines by property.
 struct OwnRow {
   INTEGER prop;
@@ -77,12 +88,21 @@ constexpr OwnRow kOwn[] = {
     {rpn::kFbp, boiling_point},
 };
 
-constexpr std::array<RpRoutine, rpd::kRows + 1> own_table() {
+constexpr OwnRow kCedarOwn[] = {
+    {rpx::kRind, ring_index},      {rpx::kArin, aromatic_index}, {rpx::kSind, structure_index},
+    {rpx::kGind, grade_index},     {rpx::kRcr, ramsbottom},      {rpx::kV50, v50},
+    {rpx::kVind, viscosity_index},
+};
+
+template <std::size_t N>
+constexpr std::array<RpRoutine, rpd::kRows + 1> own_table(const OwnRow (&rows)[N]) {
   std::array<RpRoutine, rpd::kRows + 1> t{};
-  for (const OwnRow& r : kOwn) t[static_cast<std::size_t>(r.prop)] = r.routine;
+  for (const OwnRow& r : rows) t[static_cast<std::size_t>(r.prop)] = r.routine;
   return t;
 }
-constexpr std::array<RpRoutine, rpd::kRows + 1> kOwnTable = own_table();
+constexpr std::array<RpRoutine, rpd::kRows + 1> kOwnTable = own_table(kOwn);
+// Taken before the own routines in the Cedar edition.
+constexpr std::array<RpRoutine, rpd::kRows + 1> kCedarTable = own_table(kCedarOwn);
 
 bool common_code(INTEGER blend) {
   return blend == rps::kPowerLaw || blend == rps::kLinear || blend == rps::kUserCorr ||
@@ -117,6 +137,8 @@ void STNAMP(INTEGER iprop, const REAL* x, INTEGER nc, REAL& value, REAL p) {
   c.p = p;
   if (c.blend == rps::kCompany) {
     STPIDL(iprop, x, nc, value, kCompanyTemp);
+  } else if (const RpRoutine cedar = ISPGET() == edition::kCedar ? kCedarTable[static_cast<std::size_t>(iprop)] : nullptr) {
+    cedar(c, value);
   } else if (const RpRoutine own = kOwnTable[static_cast<std::size_t>(iprop)]) {
     own(c, value);
   } else if (common_code(c.blend)) {

@@ -32,7 +32,9 @@ RpRoutine rp_own_routine(INTEGER k);
 // the stream pressure p (kPa): undefined (-1.5E35) when the thermo set has
 // no generic set, the property is absent, or its routine gives nothing.
 // Property 1 (kinematic viscosity) is not answered here. Blend code 390
-// goes to the company stream property routine at 300 K. The special
+// goes to the company stream property routine at 300 K. In the Cedar
+// edition properties 35, 36, 40 and 48 to 51 go to their index routines
+// (STV50, STVIND, STRCR, STRIND, STARIN, STGIND, STSIND). The special
 // property handles are released afterwards.
 void STNAMP(INTEGER iprop, const REAL* x, INTEGER nc, REAL& value, REAL p);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "company/shlset.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srform.hpp"
@@ -9,6 +10,7 @@
 #include "petro/sprst1.hpp"
 #include "petro/stnamp.hpp"
 #include "runtime/errreg.hpp"
+#include "runtime/isceos.hpp"
 
 namespace tvx {
 
@@ -34,10 +36,17 @@ void STSPRP(const REAL* x, INTEGER nc, INTEGER iset, INTEGER istrm, REAL p) {
   std::array<INTEGER, rps::kMaxSlots + 1> tag{};
   if (generic) {
     std::array<INTEGER, rpd::kRows> c1{}, c2{}, c3{}, c4{}, c5{};
-    SIMSET(Vec<INTEGER>(c1.data(), rpd::kRows), Vec<INTEGER>(c2.data(), rpd::kRows),
+    rp_default_columns(Vec<INTEGER>(c1.data(), rpd::kRows), Vec<INTEGER>(c2.data(), rpd::kRows),
            Vec<INTEGER>(c3.data(), rpd::kRows), Vec<INTEGER>(c4.data(), rpd::kRows),
            Vec<INTEGER>(c5.data(), rpd::kRows));
     const INTEGER held = g_ent.rf(rf::kK11Reals);
+    // The Cedar edition keeps requested values at or below 0 outside the
+    // temperature class.
+    const bool keep_low = ISPGET() == edition::kCedar;
+    auto plausible = [&](INTEGER k, REAL v) {
+      const INTEGER cls = c2[static_cast<std::size_t>(k - 1)];
+      return rp_plausible(k, cls, v) || (keep_low && cls != rpd::kClassTemp);
+    };
     for (INTEGER k = 2; k <= rps::kGenericSlots; ++k) {
       const std::size_t i = static_cast<std::size_t>(k);
       const bool requested = g_sprq.flag[i - 1] == 1;
@@ -45,13 +54,13 @@ void STSPRP(const REAL* x, INTEGER nc, INTEGER iset, INTEGER istrm, REAL p) {
         // Stored by the query interface: kept, but a requested value must
         // still be plausible.
         val[i] = cm_getr(held + k);
-        if (requested && !rp_plausible(k, c2[i - 1], val[i])) val[i] = kUndefReal;
+        if (requested && !plausible(k, val[i])) val[i] = kUndefReal;
         continue;
       }
       if (requested) {
         STNAMP(k, x, nc, val[i], p);
         tag[i] = g_sprq.tag[i - 1];
-        if (!rp_plausible(k, c2[i - 1], val[i])) val[i] = kUndefReal;
+        if (!plausible(k, val[i])) val[i] = kUndefReal;
       } else {
         val[i] = kUndefReal;
         tag[i] = 0;

@@ -22,7 +22,9 @@ bool rp_plausible(INTEGER k, INTEGER cls, REAL v);
 // istrm, at position 2) with its composition x(1..nc) and pressure p (kPa):
 // requested generic properties 2..101 (but 54..58, kept as they are) by
 // STNAMP with their request tags, the others undefined with tag 0, each
-// requested value failing the plausibility test undefined; user slots by
+// requested value failing the plausibility test undefined (the Cedar
+// edition keeps values at or below 0 outside the temperature class); the
+// value classes come from the edition's default columns; user slots by
 // their user numbers (below 1: undefined). The record is created when the
 // stream has none, and saved. A record that can be neither read nor formed
 // ends the run (1990100000, stream number and status in value slots 1, 2).

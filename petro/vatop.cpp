@@ -208,4 +208,39 @@ void VATOP(INTEGER unit, INTEGER n, INTEGER element, REAL& value, INTEGER& statu
   status = 0;
 }
 
+bool unit_real_item(INTEGER unit, INTEGER sector, INTEGER item, REAL& value, bool put) {
+  if (unit_in_reader(unit)) {
+    INTEGER pos = 0, count = 0;
+    if (!memory_sector(unb::kReal, sector, pos, count) || item < 1 || item > count) return false;
+    if (put)
+      cm_setr(pos + item, value);
+    else
+      value = cm_getr(pos + item);
+    return true;
+  }
+  Stored s;
+  if (!unit_readable(unit) || !stored_sector(unit, sb::kReal, sector, s) || item < 1 ||
+      item > s.len / kRealWords)
+    return false;
+  if (put)
+    write_real(s, item, value);
+  else
+    value = read_real(s, item);
+  return true;
+}
+
+bool unit_int_put(INTEGER unit, INTEGER sector, INTEGER word, INTEGER value) {
+  if (unit_in_reader(unit)) {
+    INTEGER pos = 0, count = 0;
+    if (!memory_sector(unb::kInt, sector, pos, count) || word < 1 || word > count) return false;
+    cm_seti(pos + word, value);
+    return true;
+  }
+  Stored s;
+  if (!unit_readable(unit) || !stored_sector(unit, sb::kInt, sector, s) || word < 1 || word > s.len)
+    return false;
+  s.write(&value, 1, word);
+  return true;
+}
+
 }  // namespace tvx

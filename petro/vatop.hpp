@@ -45,6 +45,14 @@ void VATOP(INTEGER unit, INTEGER n, INTEGER element, REAL& value, INTEGER& statu
 // data record; flag 1 as VATDEC gives it, or when the unit has no table.
 void vat_decode_unit(INTEGER unit, INTEGER n, INTEGER& flag);
 
+// Item `item` (from 1) of real sector `sector` of the unit, read or (put)
+// written: in the loaded sections for the unit of position 3, else in its
+// stored data record. False, nothing done, when the sector is missing or the
+// item lies outside it.
+bool unit_real_item(INTEGER unit, INTEGER sector, INTEGER item, REAL& value, bool put);
+// Writes word `word` of integer sector `sector` of the unit the same way.
+bool unit_int_put(INTEGER unit, INTEGER sector, INTEGER word, INTEGER value);
+
 inline void VATGET(INTEGER unit, INTEGER n, INTEGER element, REAL& value, INTEGER& status) {
   VATOP(unit, n, element, value, status, vat::kGet);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "company/spchvl.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
@@ -69,14 +70,20 @@ void KVSET(INTEGER slot) {
 
 void PHISET() { mdc_load(th::kSlotPhi, g_thm.phi.addr, g_thm.phi.len, false); }
 
-void SPCFUG(INTEGER nc, REAL, REAL p, const REAL*, INTEGER, INTEGER, INTEGER, REAL&, REAL* lnphi,
-            REAL*, REAL*, REAL*, INTEGER, REAL* lnfsat, REAL* lnpoy, REAL*, INTEGER, INTEGER&) {
+void SPCFUG(INTEGER nc, REAL t, REAL p, const REAL* x, INTEGER iopt, INTEGER code, INTEGER phase,
+            REAL& z, REAL* lnphi, REAL* dlnphit, REAL* dlnphip, REAL* dlnphin, INTEGER,
+            REAL* lnfsat, REAL* lnpoy, REAL* lngam, INTEGER, INTEGER& status) {
   const REAL lp = std::log(p);
   for (INTEGER i = 0; i < nc; ++i) {
     lnphi[i] = lp;
     lnfsat[i] = 0.0;
     lnpoy[i] = 0.0;
   }
+  // An edition that selects a company package hands the request on.
+  const CompanyPropRequest req{code, nc, t, p, x, phase == cphase::kLiquid ? cphase::kLiquid : cphase::kVapour,
+                               iopt >= fugopt::kTP, false};
+  const INTEGER st = company_fugacity(req, iopt, CompanyFugOut{&z, lnphi, dlnphit, dlnphip, dlnphin, lngam});
+  if (st >= 0) status = st;
 }
 
 void FVCALC(INTEGER nc, const REAL* y, REAL* lnphi, REAL t, REAL p, REAL& z, INTEGER ider, INTEGER,

@@ -25,7 +25,9 @@ void KVSET(INTEGER slot);
 void PHISET();
 
 // Company fugacity hook: ln phi = ln P for every component, the saturated
-// fugacity and Poynting vectors cleared.
+// fugacity and Poynting vectors cleared; an edition that selects a company
+// package (company_family) then hands the request to that package's
+// adapter, whose status becomes status.
 void SPCFUG(INTEGER nc, REAL t, REAL p, const REAL* x, INTEGER iopt, INTEGER code, INTEGER phase,
             REAL& z, REAL* lnphi, REAL* dlnphit, REAL* dlnphip, REAL* dlnphin, INTEGER nc2,
             REAL* lnfsat, REAL* lnpoy, REAL* lngam, INTEGER slot, INTEGER& status);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "company/brinit.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
@@ -474,7 +475,14 @@ void KCALC1(INTEGER ncvl, INTEGER nctot, REAL* x1, REAL* x2, REAL* kval, REAL te
             next = Next::kWater;
           }
           if (code == kCompanyCorr) {
-            // company correction: another edition only
+            if (ISPGET() == edition::kDogwood) {
+              // The Dogwood correction factor. How it applies to the
+              // K-values is not given: they stay, and the status says so.
+              INTEGER i3 = 0, i4 = 0;
+              REAL factor = 1.0;
+              BRTFCR(pres, n, x1, x2, i3, i4, factor);
+              ier = kNotAvailable;
+            }
           } else if (special) {
             // The phase-2 terms agree with the special method's K-values.
             for (INTEGER i = 0; i < n; ++i) {

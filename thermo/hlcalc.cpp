@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "company/edlhvl.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
@@ -137,7 +138,8 @@ void HLCALC(INTEGER nc, REAL& t, REAL p, const REAL* x, REAL& h, REAL& dhdt, REA
     if (done) return;
   }
   if (rt.company()) {
-    SPCHVL(code, nc, kcomp, w.hcomp.data(), h, dhdt);
+    const CompanyPropRequest req{code, nc, t, p, x, cphase::kLiquid, kder > 0, false};
+    SPCHVL(code, nc, kcomp, w.hcomp.data(), h, dhdt, &req);
     return company_not_available(h, dhdt, ierr);
   }
   if (opt != kOptIdealDeparture && (code == 1 || code == 5 || code == kAmineCode)) {

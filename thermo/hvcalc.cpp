@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "company/edlhvl.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/syinit.hpp"
@@ -615,7 +616,8 @@ void HVCALC(INTEGER nc, REAL& t, REAL p, const REAL* y, REAL& h, REAL& dhdt, REA
   if (rt.company()) {
     // The company package answers nothing in this library: its zeros are
     // not a value.
-    SPCHVL(code, nc, kcomp, w.hcomp.data(), h, dhdt);
+    const CompanyPropRequest req{code, nc, t, p, y, cphase::kVapour, kder > 0, false};
+    SPCHVL(code, nc, kcomp, w.hcomp.data(), h, dhdt, &req);
     return company_not_available(h, dhdt, ierr);
   }
   if (opt != kOptIdealDeparture && (code == 1 || code == 5)) {

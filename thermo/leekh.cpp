@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "company/spchvl.hpp"
 #include "datamgr/syinit.hpp"
 #include "eos/leekes.hpp"
 #include "eos/xbwrs.hpp"
@@ -130,16 +131,19 @@ INTEGER CURLPS(INTEGER nc, INTEGER phase, REAL t, REAL p, const REAL* x, REAL& s
   return ierr;
 }
 
-void SPCHVL(INTEGER, INTEGER nc, INTEGER kcomp, REAL* comp, REAL& h, REAL& dhdt) {
+void SPCHVL(INTEGER, INTEGER nc, INTEGER kcomp, REAL* comp, REAL& h, REAL& dhdt,
+            const CompanyPropRequest* req) {
   if (kcomp > 0 && nc > 0 && comp != nullptr) std::fill(comp, comp + nc, 0.0);
   h = 0.0;
   dhdt = 0.0;
+  if (req != nullptr) company_enthalpy(*req, h, dhdt);
 }
 
-void SPCSVL(INTEGER, INTEGER nc, REAL* comp, REAL& s, REAL& dsdt) {
+void SPCSVL(INTEGER, INTEGER nc, REAL* comp, REAL& s, REAL& dsdt, const CompanyPropRequest* req) {
   if (nc > 0 && comp != nullptr) std::fill(comp, comp + nc, 0.0);
   s = 0.0;
   dsdt = 0.0;
+  if (req != nullptr) company_entropy(*req, s, dsdt);
 }
 
 }  // namespace tvx

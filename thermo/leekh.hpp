@@ -12,6 +12,8 @@
 
 namespace tvx {
 
+struct CompanyPropRequest;
+
 // Parts of a real sector as an equation of state takes them (null when the
 // sector is absent).
 struct SectorParts {
@@ -53,8 +55,11 @@ INTEGER CURLPS(INTEGER nc, INTEGER phase, REAL t, REAL p, const REAL* x, REAL& s
 // Company-package hooks: no package answers in this library. SPCHVL clears
 // the component enthalpies (kcomp > 0 and nc > 0), the enthalpy and its
 // derivative; SPCSVL clears the component vector (nc > 0), the entropy and
-// its derivative.
-void SPCHVL(INTEGER code, INTEGER nc, INTEGER kcomp, REAL* comp, REAL& h, REAL& dhdt);
-void SPCSVL(INTEGER code, INTEGER nc, REAL* comp, REAL& s, REAL& dsdt);
+// its derivative. With a request, an edition that selects a company package
+// (company_family) then hands it to that package's adapter.
+void SPCHVL(INTEGER code, INTEGER nc, INTEGER kcomp, REAL* comp, REAL& h, REAL& dhdt,
+            const CompanyPropRequest* req = nullptr);
+void SPCSVL(INTEGER code, INTEGER nc, REAL* comp, REAL& s, REAL& dsdt,
+            const CompanyPropRequest* req = nullptr);
 
 }  // namespace tvx

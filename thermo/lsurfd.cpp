@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/fview.hpp"
+#include "company/ksltrn.hpp"
 #include "eos/tlalfa.hpp"
 #include "thermo/cltrn.hpp"
 #include "thermo/conl02.hpp"
@@ -299,8 +300,8 @@ REAL WVCOND(REAL t) {
 // ---------------------------------------------------------------------------
 
 void SPCTRN(INTEGER ireq, INTEGER iwat, INTEGER nv, INTEGER code, REAL t, REAL p,
-            const REAL* ydry, const REAL* xdry, const REAL* y, const REAL* x, REAL /*tot*/,
-            REAL /*fw*/, REAL fl, REAL fwat, REAL& qd, REAL& qp, REAL& /*qw*/, INTEGER& ierr) {
+            const REAL* ydry, const REAL* xdry, const REAL* y, const REAL* x, REAL tot,
+            REAL fw, REAL fl, REAL fwat, REAL& qd, REAL& qp, REAL& qw, INTEGER& ierr) {
   INTEGER iprop = kClViscosity, iphase = kClVapour;
   switch (ireq) {
     case trq::kLiqCond: iprop = kClConductivity; iphase = kClLiquid; break;
@@ -310,7 +311,10 @@ void SPCTRN(INTEGER ireq, INTEGER iwat, INTEGER nv, INTEGER code, REAL t, REAL p
     default: break;
   }
   if (code < kClFirstCode || code > kClLastCode) {
-    // The company packages deliver no transport values in this library.
+    // Company codes: the wrapper of the package the edition opens; none in
+    // the standard edition.
+    const TransportCall call{ireq, iwat, nv, code, t, p, ydry, xdry, y, x, tot, fw, fl, fwat};
+    if (company_transport(call, {qd, qp, qw, ierr})) return;
     qp = kUndefReal;
     ierr = kNotAvailable;
     return;

@@ -71,8 +71,10 @@ REAL WVVISC(REAL t);
 REAL WVCOND(REAL t);
 
 // Company transport hook: the client codes 770..774 go to the client
-// templates; a code no template serves makes qp undefined, leaves qd and qw
-// and answers status 9 (method not available).
+// templates; another code goes to the transport wrapper of the company
+// package the edition opens (company/ksltrn.hpp); with none (always in the
+// standard edition) qp is undefined, qd and qw are left and the status is 9
+// (method not available).
 void SPCTRN(INTEGER ireq, INTEGER iwat, INTEGER nv, INTEGER code, REAL t, REAL p,
             const REAL* ydry, const REAL* xdry, const REAL* y, const REAL* x, REAL tot, REAL fw,
             REAL fl, REAL fwat, REAL& qd, REAL& qp, REAL& qw, INTEGER& ierr);

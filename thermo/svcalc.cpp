@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "company/edlhvl.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/syinit.hpp"
 #include "platform/fview.hpp"
@@ -105,7 +106,8 @@ void SVCALC(INTEGER nc, REAL t, REAL p, const REAL* y, REAL& s, REAL& dsdt, REAL
                             dep, z, 0))
     return;
   if (rt.company()) {
-    SPCSVL(code, nc, w.scomp.data(), s, dsdt);
+    const CompanyPropRequest req{code, nc, t, p, y, cphase::kVapour, false, false};
+    SPCSVL(code, nc, w.scomp.data(), s, dsdt, &req);
     return company_not_available(s, dsdt, ierr);
   }
   if (opt != kOptIdealDeparture) {
@@ -133,7 +135,8 @@ void SLCALC(INTEGER nc, REAL t, REAL p, const REAL* x, REAL& s, REAL& dsdt, REAL
                             dep, z, 0))
     return;
   if (rt.company()) {
-    SPCSVL(code, nc, w.scomp.data(), s, dsdt);
+    const CompanyPropRequest req{code, nc, t, p, x, cphase::kLiquid, false, false};
+    SPCSVL(code, nc, w.scomp.data(), s, dsdt, &req);
     return company_not_available(s, dsdt, ierr);
   }
   if (IRDIFF(w.dry, 0.0) == 0) {

@@ -32,18 +32,19 @@ COMPONENTS = [
 ]
 
 # The sample's streams as the builder stored them: identifier, temperature
-# (K), pressure (kPa), total molar rate and total composition.
-FEED = [0.80, 0.07, 0.04, 0.02, 0.03, 0.03, 0.01]
-CONDENSATE = [0.10, 0.12, 0.28, 0.40, 0.005, 0.085, 0.01]
-GAS = [(1000.0 * f - 10.0 * c - (5.0 if i == 6 else 0.0)) / 985.0
-       for i, (f, c) in enumerate(zip(FEED, CONDENSATE))]
+# (K), pressure (kPa). The feed is 1000 kmol/h of the composition FEED; the
+# other streams' rates and compositions come from the library's flash, and
+# the tests check them by the balances they must close.
+FEED_RATE = 1000.0
+FEED = [0.71, 0.08, 0.07, 0.08, 0.02, 0.03, 0.01]
 STREAMS = [
-    ("FEED", 303.15, 6000.0, 1000.0, FEED),
-    ("GAS", 303.15, 5950.0, 985.0, GAS),
-    ("CONDENSATE", 303.15, 5950.0, 10.0, CONDENSATE),
-    ("WATER", 303.15, 5950.0, 5.0, [0.0] * 6 + [1.0]),
-    ("WARM GAS", 323.15, 5900.0, 985.0, GAS),
+    ("FEED", 303.15, 6000.0),
+    ("GAS", 303.15, 5950.0),
+    ("CONDENSATE", 303.15, 5950.0),
+    ("WATER", 303.15, 5950.0),
+    ("WARM GAS", 323.15, 5900.0),
 ]
+SEPARATOR_PRODUCTS = ["GAS", "CONDENSATE", "WATER"]
 
 # Unit definitions (NIST SP 811): psi and kgf/cm2 in kPa, lb/ft3 in kg/m3;
 # water at 60 F, the reference of specific gravity, in kg/m3.
@@ -148,7 +149,7 @@ class Client(unittest.TestCase):
         ids, lc, n, ierr = self.t.texts("STREAM", "IDS", 12)
         self.assertEqual((lc, n, ierr), (12, 5, 0))
         self.assertEqual([s.rstrip() for s in ids], [s[0] for s in STREAMS])
-        for sid, temp, pres, rate, z in STREAMS:
+        for sid, temp, pres in STREAMS:
             for iuom in (1, 2):
                 with self.subTest(stream=sid, unit_set=iuom):
                     t, n, u, dim, ierr = self.t.reals("STREAM", "Temperature", iuom, sid)
@@ -159,15 +160,43 @@ class Client(unittest.TestCase):
                     self.assertValues(p, [PRESSURE[iuom](pres)])
                     f, n, u, dim, ierr = self.t.reals("STREAM", "TotalMolarRate", iuom, sid)
                     self.assertEqual((n, dim, ierr), (1, 31, 0))
-                    if iuom == 1:
-                        self.assertValues(f, [rate])
+                    self.assertGreater(f[0], 0.0)
                     x, n, u, dim, ierr = self.t.reals("STREAM", "TotalComposition", iuom, sid)
                     self.assertEqual((n, dim, ierr), (7, 0, 0))
-                    self.assertValues(x, z)
+                    self.assertAlmostEqual(sum(x), 1.0, delta=1e-6)
+                    if sid == "FEED":
+                        self.assertValues(x, FEED)
+                        if iuom == 1:
+                            self.assertValues(f, [FEED_RATE])
         name, lc, n, ierr = self.t.texts("STREAM", "NAME", 40, 1, "GAS")
         self.assertEqual((lc, n, ierr), (40, 1, 0))
         self.assertEqual(name[0].rstrip(), "SEPARATOR GAS")
         self.assertEqual(self.t.reals("STREAM", "Temperature", 1, "NOSUCH")[4], 1)
+
+    def stream(self, sid, attr):
+        v, dim = self.t.real_values("STREAM", attr, 1, sid)
+        return v
+
+    def test_separator_and_heater_balance_their_streams(self):
+        # Every component: what the feed brings in, the separator's three
+        # products take out (single-precision rates and fractions).
+        feed_rate = self.stream("FEED", "TotalMolarRate")[0]
+        feed = [feed_rate * z for z in self.stream("FEED", "TotalComposition")]
+        out = [0.0] * 7
+        for sid in SEPARATOR_PRODUCTS:
+            rate = self.stream(sid, "TotalMolarRate")[0]
+            for i, z in enumerate(self.stream(sid, "TotalComposition")):
+                out[i] += rate * z
+        for i in range(7):
+            with self.subTest(component=COMPONENTS[i][0]):
+                self.assertAlmostEqual(out[i], feed[i], delta=1e-6 * feed_rate)
+        # The free water is water alone; the gas holds no more water than the
+        # feed. The heater keeps the gas's rate and composition.
+        self.assertValues(self.stream("WATER", "TotalComposition"), [0.0] * 6 + [1.0])
+        self.assertLess(self.stream("GAS", "TotalComposition")[6], FEED[6])
+        self.assertEqual(self.stream("WARM GAS", "TotalMolarRate"), self.stream("GAS", "TotalMolarRate"))
+        self.assertEqual(self.stream("WARM GAS", "TotalComposition"),
+                         self.stream("GAS", "TotalComposition"))
 
     def test_unit_operations_in_two_unit_sets(self):
         ids = self.t.text_values("UNIT", "IDS", 12)
@@ -191,8 +220,19 @@ class Client(unittest.TestCase):
                 with self.subTest(unit=uid, attr=attr, unit_set=iuom):
                     v, dim = self.t.real_values(cls, attr, iuom, uid)
                     self.assertValues(v, [conv[iuom](value)])
-        duty, dim = self.t.real_values("Flash", "DutyCalc", 1, "V-100")
-        self.assertEqual((duty, dim), ([0.0], 26))
+        # The units' duties (kJ/h) close the enthalpy balance of their streams:
+        # rate times molar enthalpy (kJ/kmol) of the products less the feeds',
+        # within the single precision of the terms.
+        balances = [("Flash", "V-100", ["FEED"], SEPARATOR_PRODUCTS),
+                    ("Hx", "E-100", ["GAS"], ["WARM GAS"])]
+        for cls, uid, feeds, products in balances:
+            with self.subTest(unit=uid):
+                duty, dim = self.t.real_values(cls, "DutyCalc", 1, uid)
+                self.assertEqual(dim, 26)
+                terms = [(-1 if sid in feeds else 1) * self.stream(sid, "TotalMolarRate")[0]
+                         * self.stream(sid, "TotalMolarEnthalpy")[0] for sid in feeds + products]
+                self.assertNotEqual(duty[0], 0.0)
+                self.assertAlmostEqual(duty[0], sum(terms), delta=4e-7 * sum(abs(t) for t in terms))
         self.assertEqual(self.t.int_values("UNIT", "NumberProducts", "V-100"), [3])
         self.assertEqual(self.t.text_values("UNIT", "ProdData", 12, "E-100"), ["WARM GAS"])
         # The steam side has no streams: status 1, and the next query answers.

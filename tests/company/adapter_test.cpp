@@ -20,42 +20,12 @@
 #include "phaseeq/kwater.hpp"
 #include "phaseeq/vapres.hpp"
 #include "pkgfake.hpp"
+#include "pkgmsg.hpp"
 #include "platform/funit.hpp"
 #include "runtime/errreg.hpp"
 
 namespace tvx::pkgtest {
 namespace {
-
-constexpr int kMsgUnit = 43;
-
-std::vector<std::string> g_msg_lines;
-void keep_lines(INTEGER n, const MsgLine* lines, INTEGER) {
-  std::string s;
-  for (INTEGER i = 0; i < n; ++i) s += std::string(lines[i].view()) + "\n";
-  g_msg_lines.push_back(s);
-}
-
-// The library's message file, the issued messages kept one string each.
-class Messages {
- public:
-  Messages() {
-    ERINIT();
-    FuOpen how;
-    how.status = FuStatus::Old;
-    how.action = FuAction::Read;
-    EXPECT_EQ(funit_open(kMsgUnit, TVX_SOURCE_DIR "/data/tarvx.err", how), kFuOk);
-    ERSET("FILE", kMsgUnit);
-    g_msg_sink = keep_lines;
-    g_msg_lines.clear();
-  }
-  ~Messages() {
-    g_msg_sink = nullptr;
-    funit_close(kMsgUnit);
-    ERINIT();
-    g_msg_lines.clear();
-  }
-  const std::vector<std::string>& issued() const { return g_msg_lines; }
-};
 
 // Gate: in the standard edition the callers of this family reach no package
 // entry, whatever the company code.
@@ -392,24 +362,7 @@ TEST(BirchAdapters, DensityModelByCode) {
 
 // ---- Cedar adapters and their warning loop ----
 
-struct Warning {
-  INTEGER level;
-  std::string text;
-};
-std::vector<Warning> g_warnings;
 std::vector<std::string> g_cedar_calls;
-
-void fake_sppwrn(void*, char*, int, char* text, int len, INTEGER* level, INTEGER* second) {
-  *second = 0;
-  if (g_warnings.empty()) {
-    *level = 0;
-    return;
-  }
-  const Warning w = g_warnings.front();
-  g_warnings.erase(g_warnings.begin());
-  pkg::put_text(text, len, w.text.c_str());
-  *level = w.level;
-}
 
 void fake_sppvpr(void*, void* nc, void* ref, void* name, void* len, void*, void*, void* ps, void*,
                  void*) {
@@ -484,7 +437,7 @@ TEST_F(CedarWarnings, VapourPressureWarningsAboveLevelTwo) {
     g_cedar_calls.clear();
     REAL ps[3] = {0, 0, 0}, dps[3] = {0, 0, 0};
     SPCVPR(3, 0, 300.0, ps, dps);
-    EXPECT_EQ(ps[0], 55.0);
+    EXPECT_EQ(ps[0], kUndefReal);  // what the package wrote has no given place
     EXPECT_EQ(g_cedar_calls, (std::vector<std::string>{"SPPVPR 3 100.000000 CEDAR "}));
     ASSERT_EQ(msgs.issued().size(), msglevel > 2 ? 2u : 0u) << msglevel;
     for (const std::string& m : msgs.issued()) {

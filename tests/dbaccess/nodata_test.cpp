@@ -19,7 +19,7 @@ TEST_F(UnitWithoutData, ReadersAnswerStatusOneAndTheDatabaseStaysUsable) {
   s.units.push_back(simple_unit("E-200", "NO DATA", 20001, {{2, 1}, {10, 1}}));
   const Counts c = open_and_count(build("nodata", s));
   ASSERT_EQ(c.nu, 4);  // the sample's separator, heater and stabiliser, and E-200
-  const SampleExchanger h = sample_heater();
+  const SampleExchanger h = sample_heater(s);
   for (int round = 0; round < 2; ++round) {
     for (const char* attr : {"DutyCalc", "AreaCalc", "ColdFeedTempCalc"}) {
       const RealAnswer r = real("Hx", attr, 2, "E-200", 4);

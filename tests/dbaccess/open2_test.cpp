@@ -20,6 +20,8 @@ using ::testing::HasSubstr;
 
 class Open2 : public CaseFiles {};
 
+constexpr INTEGER kGas = 2;  // stream number of GAS in the sample
+
 INTEGER normal_streams() {
   INTEGER n = 0;
   for (INTEGER s = 1; s <= ISRNOS(); ++s) n += ISRSTA(s) == sr::kNormal ? 1 : 0;
@@ -27,7 +29,8 @@ INTEGER normal_streams() {
 }
 
 TEST_F(Open2, RestoresTheProblemAndTheBaseCase) {
-  const std::string stem = build("gas", sample_gas_plant(support_stem()));
+  const DatabaseSpec spec = sample_gas_plant(support_stem());
+  const std::string stem = build("gas", spec);
   open(stem);
   EXPECT_TRUE(t8_database_open());
   EXPECT_EQ(g_t8case.case_name.view(), "BASECASE    ");
@@ -53,12 +56,15 @@ TEST_F(Open2, RestoresTheProblemAndTheBaseCase) {
   FChar<kCompIdLen> name;
   CONAME(name.txt(), 1, 6);
   EXPECT_EQ(name.view(), "CARBON DIOXIDE  ");
-  // Stored stream results.
+  // Stored stream results, word for word as the builder wrote them.
+  const BuildStream& gas = spec.streams[kGas - 1];
+  ASSERT_EQ(gas.id, "GAS");
   ISRNAM(ISRNO("GAS"));
   const CurStream& t = g_head.cur(sr::kView);
   EXPECT_EQ(cm_getr(t.rh(sr::kRhPres)), 5950.0);
-  EXPECT_EQ(cm_getr(t.rh(sr::kRhRate)), 985.0);
-  EXPECT_NEAR(cm_getr(t.vec(1, 1)), 799.0 / 985.0, 1e-15);
+  EXPECT_EQ(cm_getr(t.rh(sr::kRhRate)), gas.rate);
+  EXPECT_EQ(cm_getr(t.rh(sr::kRhEnth)), gas.enthalpy);
+  for (int i = 1; i <= 7; ++i) EXPECT_EQ(cm_getr(t.vec(1, i)), gas.z[static_cast<std::size_t>(i - 1)]) << i;
   close();
   EXPECT_FALSE(t8_database_open());
 }

@@ -1,93 +1,179 @@
-// The sample as the builder writes it: FEED's stored phase split comes from
-// the library's own flash, so the stream reader and the flash service agree
-// on it.
+// The sample as the builder writes it: every stream's stored phase split
+// comes from the library's own flash, so the stream reader and the flash
+// service agree on it, and the separator's products are the phases of its
+// feed flashed at the separator's state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "patest.hpp"
+#include "sampletest.hpp"
 #include "tools/lib/tvxflashed.hpp"
 #include "tools/lib/tvxsample.hpp"
 
 namespace tvx::dbtest {
 namespace {
 
-class SampleFeed : public PaFiles {
+constexpr std::size_t kNc = 7, kWater = 6;  // component count; water's index
+
+class SampleStreams : public PaFiles {
  protected:
-  // A stream attribute of FEED in the internal unit set, as the reader
-  // stores it (single precision).
-  static std::vector<float> stored(const std::string& attr) {
-    static float v[TARVEX_MAX_VALUES];
-    int n = 0, iuom = 1, idim = 0, ierr = -1;
-    const std::string cls = "STREAM", id = "FEED";
-    ::PADATR(cls.data(), static_cast<int>(cls.size()), attr.data(), static_cast<int>(attr.size()),
-             id.data(), static_cast<int>(id.size()), v, &n, &iuom, &idim, &ierr);
-    EXPECT_EQ(ierr, 0) << attr;
-    return std::vector<float>(v, v + (ierr == 0 ? n : 0));
+  void SetUp() override {
+    PaFiles::SetUp();
+    spec_ = sample_gas_plant(support_stem());
+    ASSERT_EQ(open_and_count(build("sample", spec_)).ierr, 0);
   }
+  void TearDown() override {
+    ::PACLOS();
+    PaFiles::TearDown();
+  }
+  const BuildStream& stream(const std::string& id) const {
+    for (const BuildStream& b : spec_.streams)
+      if (b.id == id) return b;
+    ADD_FAILURE() << "no stream " << id;
+    return spec_.streams[0];
+  }
+  DatabaseSpec spec_;
 };
 
-// VFLASH type 1 at FEED's stored temperature and pressure, on its stored
-// composition: the vapour and liquid fractions and the phase compositions
-// the reader gives, within the single precision of the stored words.
-TEST_F(SampleFeed, StoredSplitEqualsVflashTypeOne) {
-  const DatabaseSpec s = sample_gas_plant(support_stem());
-  const BuildStream& feed = s.streams[0];
-  ASSERT_EQ(feed.id, "FEED");
-  ASSERT_EQ(open_and_count(build("sample", s)).ierr, 0);
+// VFLASH type 1 at each stream's stored temperature and pressure, on its
+// stored composition: the vapour, liquid and free-water fractions, the
+// compositions of the phases present and the molar enthalpy the reader
+// gives, within the single precision of the stored words.
+TEST_F(SampleStreams, StoredSplitEqualsVflashTypeOne) {
+  struct Case {
+    const char* id;
+    int phases;  // how many phases the stream holds at its state
+  };
+  const Case cases[] = {{"FEED", 3}, {"GAS", 1}, {"CONDENSATE", 1}, {"WATER", 1}, {"WARM GAS", 1}};
+  ASSERT_EQ(spec_.streams.size(), std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const BuildStream& b = stream(c.id);
+    const SampleFlash f = sample_vflash(c.id, b.z, b.temp, b.pres);
+    ASSERT_EQ(f.status, 0);
+    EXPECT_NEAR(stream_value(c.id, "Temperature"), f.t, 1e-4);
+    EXPECT_NEAR(stream_value(c.id, "Pressure"), f.p, 1e-7 * f.p);
+    const double vf = stream_value(c.id, "VaporFraction"), lf = stream_value(c.id, "LiquidFraction"),
+                 wf = stream_value(c.id, "WaterFraction");
+    EXPECT_NEAR(vf, f.fv, 2e-7);
+    EXPECT_NEAR(lf, f.fl, 2e-7);
+    EXPECT_NEAR(wf, f.fw, 2e-7);
+    EXPECT_NEAR(vf + lf + wf, 1.0, 1e-6);  // single-precision records
+    EXPECT_EQ((f.fv > 0) + (f.fl > 0) + (f.fw > 0), c.phases);
+    const std::vector<float> y = stream_values(c.id, "VaporComposition"),
+                             x = stream_values(c.id, "LiquidComposition");
+    ASSERT_EQ(y.size(), kNc);
+    ASSERT_EQ(x.size(), kNc);
+    for (std::size_t i = 0; i < kNc; ++i) {
+      if (f.fv > 0) {
+        EXPECT_NEAR(y[i], f.y[i], 2e-7 * std::max(1.0, f.y[i])) << i;
+      }
+      if (f.fl > 0) {
+        EXPECT_NEAR(x[i], f.x[i], 2e-7 * std::max(1.0, f.x[i])) << i;
+      }
+    }
+    const double h = stream_value(c.id, "TotalMolarEnthalpy");
+    EXPECT_NEAR(h, f.h(), 1e-6 * std::abs(f.h()));
+  }
+  // The feed is in three phases: vapour, a hydrocarbon condensate and free
+  // water, which the sample's set decants.
+  const SampleFlash feed = sample_vflash("FEED", stream("FEED").z, 303.15, 6000.0);
+  EXPECT_GT(feed.fv, 0.9);
+  EXPECT_GT(feed.fl, 0.0);
+  EXPECT_GT(feed.fw, 0.0);
+  EXPECT_EQ(feed.w[kWater], 1.0);
+}
 
-  const std::vector<float> vf = stored("VaporFraction"), lf = stored("LiquidFraction"),
-                           wf = stored("WaterFraction"), y = stored("VaporComposition"),
-                           x = stored("LiquidComposition");
-  const std::vector<float> t = stored("Temperature"), p = stored("Pressure");
-  ASSERT_EQ(y.size(), 7u);
-  ASSERT_EQ(x.size(), 7u);
+// V-100 splits FEED into the phases of FEED's composition flashed at the
+// separator's state (the temperature and pressure it stores): GAS the
+// vapour, CONDENSATE the hydrocarbon liquid, WATER the free water, each at
+// its phase's rate; every component balances over the separator; E-100
+// heats GAS into WARM GAS without changing its rate or composition.
+TEST_F(SampleStreams, SeparatorSplitsItsFeedIntoTheFlashPhases) {
+  const RealAnswer t = real("Flash", "TempCalc", 1, "V-100"), p = real("Flash", "PresCalc", 1, "V-100");
+  ASSERT_EQ(t.ierr, 0);
+  ASSERT_EQ(p.ierr, 0);
+  const BuildStream& feed = stream("FEED");
+  const SampleFlash f = sample_vflash("FEED", feed.z, t.v[0], p.v[0]);
+  ASSERT_EQ(f.status, 0);
+  const double rate = stream_value("FEED", "TotalMolarRate");
+  EXPECT_NEAR(rate, 1000.0, 1e-4);
+  struct Product {
+    const char* id;
+    double share;
+    const std::vector<double>& z;
+  };
+  const Product products[] = {{"GAS", f.fv, f.y}, {"CONDENSATE", f.fl, f.x}, {"WATER", f.fw, f.w}};
+  std::vector<double> out(kNc, 0.0);
+  for (const Product& q : products) {
+    SCOPED_TRACE(q.id);
+    EXPECT_NEAR(stream_value(q.id, "Temperature"), t.v[0], 1e-4);
+    EXPECT_NEAR(stream_value(q.id, "Pressure"), p.v[0], 1e-7 * p.v[0]);
+    const double r = stream_value(q.id, "TotalMolarRate");
+    EXPECT_NEAR(r, rate * q.share, 2e-6 * rate);
+    const std::vector<float> z = stream_values(q.id, "TotalComposition");
+    ASSERT_EQ(z.size(), kNc);
+    for (std::size_t i = 0; i < kNc; ++i) {
+      EXPECT_NEAR(z[i], q.z[i], 2e-6 * std::max(1.0, q.z[i])) << i;
+      out[i] += r * z[i];
+    }
+  }
+  const std::vector<float> z = stream_values("FEED", "TotalComposition");
+  ASSERT_EQ(z.size(), kNc);
+  for (std::size_t i = 0; i < kNc; ++i) EXPECT_NEAR(out[i], rate * z[i], 1e-6 * rate) << i;
 
-  const int debug = 0, type = 1, nc = 7, iesti = 0, itmax = 100;
-  const double tin = feed.temp, pin = feed.pres * 1000.0, vfrac = 0, hin = 0, sin = 0, hmin = 0,
-               hmax = 0, tol = 1e-7;
-  std::vector<double> z = feed.z, cv(7), cl(7), cw(7);
-  double tout = 0, pout = 0, hv = 0, hl = 0, hw = 0, sv = 0, sl = 0, sw = 0, fv = 0, fl = 0,
-         fw = 0;
-  int st = -1;
-  ::VFLASH(&debug, feed.id.data(), static_cast<int>(feed.id.size()), &tin, &pin, &vfrac, &hin,
-           &sin, z.data(), &type, &nc, &iesti, &hmin, &hmax, &itmax, &tol, &tout, &pout, &hv, &hl,
-           &hw, &sv, &sl, &sw, &fv, &fl, &fw, cv.data(), cl.data(), cw.data(), &st);
-  ASSERT_EQ(st, 0);
-  ASSERT_EQ(t.size(), 1u);
-  ASSERT_EQ(p.size(), 1u);
-  EXPECT_NEAR(t[0], tout, 1e-4);
-  EXPECT_NEAR(p[0] * 1000.0, pout, 1e-7 * pout);
-  // Two phases at the stored state (a vapour and a water-rich liquid under
-  // the sample's set, which does not decant water).
-  EXPECT_GT(fv, 0.5);
-  EXPECT_LT(fv, 1.0);
-  EXPECT_NEAR(vf[0], fv, 2e-7);
-  EXPECT_NEAR(lf[0], fl, 2e-7);
-  EXPECT_NEAR(wf[0], fw, 2e-7);
-  EXPECT_NEAR(fv + fl + fw, 1.0, 1e-6);  // single-precision records
-  for (std::size_t i = 0; i < 7; ++i) {
-    EXPECT_NEAR(y[i], cv[i], 2e-7 * std::max(1.0, cv[i])) << i;
-    EXPECT_NEAR(x[i], cl[i], 2e-7 * std::max(1.0, cl[i])) << i;
+  EXPECT_EQ(stream_value("WARM GAS", "TotalMolarRate"), stream_value("GAS", "TotalMolarRate"));
+  EXPECT_EQ(stream_values("WARM GAS", "TotalComposition"), stream_values("GAS", "TotalComposition"));
+}
+
+// The units' stored duties close the enthalpy balance with the enthalpies
+// of the flash service: V-100's is FEED's enthalpy change from its own
+// state to the separator's (its products are FEED's phases there), E-100's
+// the gas's rise from GAS to WARM GAS.
+TEST_F(SampleStreams, UnitDutiesBalanceTheFlashEnthalpies) {
+  const BuildStream &feed = stream("FEED"), &gas = stream("GAS"), &warm = stream("WARM GAS");
+  const SampleFlash f0 = sample_vflash("FEED", feed.z, feed.temp, feed.pres),
+                    f1 = sample_vflash("FEED", feed.z, gas.temp, gas.pres),
+                    g0 = sample_vflash("GAS", gas.z, gas.temp, gas.pres),
+                    g1 = sample_vflash("GAS", gas.z, warm.temp, warm.pres);
+  for (const SampleFlash* s : {&f0, &f1, &g0, &g1}) ASSERT_EQ(s->status, 0);
+  struct Case {
+    const char *cls, *unit;
+    double want;
+  };
+  const Case cases[] = {{"Flash", "V-100", feed.rate * (f1.h() - f0.h())},
+                        {"Hx", "E-100", gas.rate * (g1.h() - g0.h())}};
+  for (const Case& c : cases) {
+    const RealAnswer q = real(c.cls, "DutyCalc", 1, c.unit);
+    ASSERT_EQ(q.ierr, 0) << c.unit;
+    EXPECT_NE(c.want, 0.0) << c.unit;
+    EXPECT_NEAR(q.v[0], c.want, 1e-3 * std::abs(c.want)) << c.unit;
   }
 }
 
 // The flash runs in a child process: the caller's open database is not
 // touched, and a stream the spec does not hold is a clear failure.
-TEST_F(SampleFeed, FlashedStreamsLeaveTheCallerAlone) {
-  const DatabaseSpec s = sample_gas_plant(support_stem());
-  ASSERT_EQ(open_and_count(build("sample", s)).ierr, 0);
-  const std::vector<float> before = stored("VaporFraction");
+TEST_F(SampleStreams, FlashedStreamsLeaveTheCallerAlone) {
+  const std::vector<float> before = stream_values("FEED", "VaporFraction");
   std::vector<FlashedStream> f;
   std::string err;
-  ASSERT_TRUE(flash_streams(s, {"FEED", "GAS"}, f, err)) << err;
+  ASSERT_TRUE(flash_streams(spec_, {"FEED", "GAS"}, f, err)) << err;
   ASSERT_EQ(f.size(), 2u);
   EXPECT_NEAR(f[1].vapour + f[1].liquid + f[1].water, 1.0, 1e-12);
-  EXPECT_EQ(stored("VaporFraction"), before);
-  EXPECT_FALSE(flash_streams(s, {"NOSUCH"}, f, err));
+  EXPECT_EQ(stream_values("FEED", "VaporFraction"), before);
+  EXPECT_FALSE(flash_streams(spec_, {"NOSUCH"}, f, err));
   EXPECT_NE(err.find("NOSUCH"), std::string::npos) << err;
+  // A balance over a stream the spec does not hold, or one without a rate,
+  // has no value rather than counting that stream as zero.
+  EXPECT_TRUE(is_undef(enthalpy_balance(spec_, {"NOSUCH"}, {"GAS"})));
+  DatabaseSpec s = spec_;
+  s.streams[1].rate = kUndefReal;
+  EXPECT_TRUE(is_undef(enthalpy_balance(s, {"FEED"}, {"GAS"})));
+  EXPECT_FALSE(is_undef(enthalpy_balance(spec_, {"FEED"}, {"GAS"})));
 }
 
 }  // namespace

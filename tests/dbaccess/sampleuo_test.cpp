@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "patest.hpp"
+#include "sampletest.hpp"
 #include "tools/lib/tvxcolumn.hpp"
+#include "tools/lib/tvxflashed.hpp"
 
 namespace tvx::dbtest {
 namespace {
@@ -47,7 +49,8 @@ class SampleUnits : public PaFiles {
  protected:
   void SetUp() override {
     PaFiles::SetUp();
-    const Counts c = open_and_count(build("gas", sample_gas_plant(support_stem())));
+    spec_ = sample_gas_plant(support_stem());
+    const Counts c = open_and_count(build("gas", spec_));
     ASSERT_EQ(c.ierr, 0);
     ASSERT_EQ(c.nu, 3);
   }
@@ -93,24 +96,48 @@ class SampleUnits : public PaFiles {
     EXPECT_EQ(r.ierr, 1) << cls << " " << id << " " << attr;
     EXPECT_EQ(r.v[0], -7.0f) << attr;
   }
+  // K-values of a unit (keyword attr) against those of its K-value stream:
+  // its stored vapour over liquid fractions, as the stream reader gives them.
+  void expect_stream_kvalues(const char* cls, const char* id, const char* attr,
+                             const std::string& stream) {
+    const RealAnswer k = real(cls, attr, 1, id);
+    EXPECT_EQ(k.ierr, 0) << attr;
+    ASSERT_EQ(k.n, 7) << attr;
+    const std::vector<float> y = stream_values(stream, "VaporComposition"),
+                             x = stream_values(stream, "LiquidComposition");
+    ASSERT_EQ(y.size(), 7u);
+    ASSERT_EQ(x.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) {
+      ASSERT_GT(x[i], 0.0f) << i;
+      EXPECT_NEAR(k.v[i], y[i] / x[i], 1e-6 * y[i] / x[i]) << attr << " " << i;
+    }
+    EXPECT_EQ(k.v[7], -7.0f) << attr;
+  }
+  DatabaseSpec spec_;
 };
 
 TEST_F(SampleUnits, SeparatorAnswersItsStoredResults) {
-  // Adiabatic at the products' 303.15 K and 5950 kPa.
+  // At the products' 303.15 K and 5950 kPa, with the duty that keeps it in
+  // enthalpy balance with its streams.
   expect_real("Flash", "V-100", "TempCalc", 1, 303.15, "F");
   expect_real("Flash", "V-100", "PresCalc", 4, 5950.0, "PSIA");
-  expect_real("Flash", "V-100", "DutyCalc", 26, 0.0, "MM BTU/HR");
-  // K-values of GAS, which holds no liquid: 1.0 for every component.
+  const REAL duty = enthalpy_balance(spec_, {"FEED"}, {"GAS", "CONDENSATE", "WATER"});
+  EXPECT_GT(std::abs(duty), 1.0);  // kJ/h: the gas expands at constant temperature
+  expect_real("Flash", "V-100", "DutyCalc", 26, duty, "MM BTU/HR");
+  // K-values of GAS, the separator's vapour, over the liquid it is in
+  // equilibrium with; they are the separator's: VFLASH of FEED's
+  // composition at its state gives the same y/x.
+  expect_stream_kvalues("Flash", "V-100", "KValues", "GAS");
+  const SampleFlash f = sample_vflash("FEED", spec_.streams[0].z, 303.15, 5950.0);
+  ASSERT_EQ(f.status, 0);
   const RealAnswer k = real("Flash", "KValues", 1, "V-100");
-  EXPECT_EQ(k.ierr, 0);
-  ASSERT_EQ(k.n, 7);
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(k.v[static_cast<std::size_t>(i)], 1.0f) << i;
-  EXPECT_EQ(k.v[7], -7.0f);
+  for (std::size_t i = 0; i < 7; ++i)
+    EXPECT_NEAR(k.v[i], f.y[i] / f.x[i], 1e-5 * f.y[i] / f.x[i]) << i;
   expect_none("Flash", "V-100", "NoSuchKeyword");
 }
 
 TEST_F(SampleUnits, HeaterAnswersItsStoredResultsAndTheStreamsItNames) {
-  const SampleExchanger h = sample_heater();
+  const SampleExchanger h = sample_heater(spec_);
   // Side 2 (cold): GAS in at the separator's temperature, WARM GAS out.
   expect_real("Hx", "E-100", "ColdFeedTempCalc", 1, 303.15, "F");
   expect_real("Hx", "E-100", "ColdProdTempCalc", 1, h.cold_out);
@@ -136,10 +163,7 @@ TEST_F(SampleUnits, HeaterAnswersItsStoredResultsAndTheStreamsItNames) {
   expect_int("Hx", "E-100", "ExchUtilFlag", h.utility_flag);
   expect_int("Hx", "E-100", "ExchAttachFlag", 0);
   expect_texts("Hx", "E-100", "ExchAttachColu", {""});
-  const RealAnswer k = real("Hx", "ColdKValues", 1, "E-100");
-  EXPECT_EQ(k.ierr, 0);
-  EXPECT_EQ(k.n, 7);
-  EXPECT_EQ(k.v[0], 1.0f);
+  expect_stream_kvalues("Hx", "E-100", "ColdKValues", "WARM GAS");
   // The heater is no flash drum.
   expect_none("Flash", "E-100", "TempCalc");
 }
@@ -147,14 +171,28 @@ TEST_F(SampleUnits, HeaterAnswersItsStoredResultsAndTheStreamsItNames) {
 TEST_F(SampleUnits, HeaterResultsAreConsistent) {
   // Q = UA * MTD = U * A * MTD, with the logarithmic mean against steam at
   // 393.15 K (120 C): (90 - 70) / ln(90 / 70) K.
-  const SampleExchanger h = sample_heater();
+  const SampleExchanger h = sample_heater(spec_);
   EXPECT_NEAR(h.mtd, 20.0 / std::log(90.0 / 70.0), 1e-9);
   EXPECT_NEAR(h.u * h.area * h.mtd, h.duty, 1e-6 * h.duty);
-  // The duty: 985 kmol/h of the gas warmed by 20 K at an ideal-gas heat
-  // capacity of 35 to 45 kJ/(kmol K) (methane 35.7, ethane 52.5 at 300 K:
-  // Poling, Prausnitz and O'Connell, 5th ed., Appendix A).
-  EXPECT_GT(h.duty, 985.0 * 20.0 * 35.0);
-  EXPECT_LT(h.duty, 985.0 * 20.0 * 45.0);
+  // The duty is the gas's enthalpy rise from GAS to WARM GAS at its rate,
+  // both enthalpies as VFLASH gives them at the streams' states.
+  const BuildStream &gas = spec_.streams[1], &warm = spec_.streams[4];
+  ASSERT_EQ(gas.id, "GAS");
+  ASSERT_EQ(warm.id, "WARM GAS");
+  const SampleFlash in = sample_vflash("GAS", gas.z, gas.temp, gas.pres),
+                    out = sample_vflash("GAS", gas.z, warm.temp, warm.pres);
+  ASSERT_EQ(in.status, 0);
+  ASSERT_EQ(out.status, 0);
+  EXPECT_NEAR(h.duty, gas.rate * (out.h() - in.h()), 1e-4 * h.duty);
+  // More than the ideal-gas rise: the gas's heat capacity at 59 bar
+  // exceeds its ideal-gas value, and the 50 kPa drop at constant
+  // temperature raises a real gas's enthalpy. Ideal-gas heat capacities at
+  // 298.15 K, kJ/(kmol K) (NIST Chemistry WebBook; they rise with
+  // temperature, so they bound the mean over 303-323 K from below).
+  const double cp_ideal[] = {35.69, 52.49, 73.60, 98.49, 29.12, 37.12, 33.58};
+  double cp = 0.0;
+  for (std::size_t i = 0; i < 7; ++i) cp += gas.z[i] * cp_ideal[i];
+  EXPECT_GT(h.duty, gas.rate * cp * (warm.temp - gas.temp));
 }
 
 TEST_F(SampleUnits, UnitClassAnswersForEveryUnit) {
@@ -205,7 +243,7 @@ TEST_F(SampleUnits, StabiliserAnswersItsTrays) {
 
 // The heater's product is a stream of the sample like the others.
 TEST_F(SampleUnits, WarmGasStreamHoldsTheHeaterOutlet) {
-  const SampleExchanger h = sample_heater();
+  const SampleExchanger h = sample_heater(spec_);
   const RealAnswer t = real("STREAM", "Temperature", 1, "WARM GAS", 4);
   EXPECT_EQ(t.ierr, 0);
   EXPECT_NEAR(t.v[0], h.cold_out, 1e-4);

@@ -151,9 +151,16 @@ TEST_F(Uflsh, ServiceStreamLeavesNothingBehind) {
   EXPECT_GT(ISRNO("FEED"), 0);
 }
 
-// The sample's own set decants no free water, so the problem has no water
-// component index: the water record stays zero, even for a feed with water.
-class UflshNoWater : public BuiltDatabase<&sample_gas_plant> {
+// The sample under a set that decants no free water, so the problem has no
+// water component index: the water record stays zero, even for a feed with
+// water.
+DatabaseSpec sample_without_decant(const std::string& support) {
+  DatabaseSpec s = sample_gas_plant(support);
+  s.method_sets[0].option[th::kSlotK] = th::kRouteEos;
+  return s;
+}
+
+class UflshNoWater : public BuiltDatabase<&sample_without_decant> {
  protected:
   void SetUp() override { use(1); }
 };

@@ -49,6 +49,18 @@ inline constexpr REAL kUser2A = 0.01, kUser2B = 500.0;
 inline constexpr REAL kUser7A = 0.5, kUser7B = -1.0;
 inline const std::vector<INTEGER> kUser1Ints = {2};
 
+// Blend sum formed here over the components comps: basis 1 mole, 2 mass,
+// other liquid volume.
+inline REAL blend_sum(const std::vector<BuildComponent>& comps, const RVec& x, const RVec& v, INTEGER basis) {
+  REAL num = 0.0, den = 0.0;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    const REAL w = basis == 1 ? x[k] : basis == 2 ? x[k] * comps[k].mw : x[k] * comps[k].mw / comps[k].sg;
+    num += w * v[k];
+    den += w;
+  }
+  return basis == 1 ? num : num / den;
+}
+
 inline RefineryProperty prop(INTEGER n, INTEGER blend, INTEGER basis, const RVec& v, REAL a = 0.0,
                              REAL b = 0.0) {
   RefineryProperty p;
@@ -116,16 +128,8 @@ class RpDb : public BuiltDatabase<&spec> {
   static const BuildComponent& comp(int i) {
     return sample_components()[static_cast<std::size_t>(i - 1)];
   }
-  // Blend sum formed here: basis 1 mole, 2 mass, other liquid volume.
   static REAL blend_sum(const RVec& x, const RVec& v, INTEGER basis) {
-    REAL num = 0.0, den = 0.0;
-    for (int i = 1; i <= kNc; ++i) {
-      const REAL xi = x[static_cast<std::size_t>(i - 1)], vi = v[static_cast<std::size_t>(i - 1)];
-      const REAL w = basis == 1 ? xi : basis == 2 ? xi * comp(i).mw : xi * comp(i).mw / comp(i).sg;
-      num += w * vi;
-      den += w;
-    }
-    return basis == 1 ? num : num / den;
+    return rptest::blend_sum(sample_components(), x, v, basis);
   }
 };
 

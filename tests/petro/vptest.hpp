@@ -60,7 +60,14 @@ inline DatabaseSpec alkanes(const std::string& support) {
   s.correlations = {cp};
   return with_extra_sets(s);
 }
-inline DatabaseSpec gas_plant(const std::string& support) { return with_extra_sets(sample_gas_plant(support)); }
+// The gas-plant sample with its main set taking water into the hydrocarbon
+// liquid (no free water decanted), so that the water of a condensate is
+// dissolved in the liquid whose bubble point is sought.
+inline DatabaseSpec gas_plant(const std::string& support) {
+  DatabaseSpec s = sample_gas_plant(support);
+  s.method_sets[0].option[th::kSlotK] = th::kRouteEos;
+  return with_extra_sets(s);
+}
 inline DatabaseSpec naphtha(const std::string& support) { return with_extra_sets(light_naphtha_sample(support, true)); }
 inline DatabaseSpec naphtha_no_air(const std::string& support) {
   return with_extra_sets(light_naphtha_sample(support, false));

@@ -28,8 +28,8 @@ class KvSample : public KvFiles {
     s.method_sets[0].option[th::kSlotK] = option_;
     if (code_ != 0) s.method_sets[0].code[th::kSlotK] = code_;
     open_spec(s, "sample");
-    // The separator's gas and condensate as the phases (FEED's stored
-    // phases are its own flash's, with a water-rich liquid).
+    // The separator's gas and condensate as the phases (FEED's vapour and
+    // hydrocarbon liquid flashed at the separator's state).
     y_ = s.streams[1].z;
     x_ = s.streams[2].z;
   }

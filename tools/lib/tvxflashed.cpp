@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <utility>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
@@ -15,12 +17,18 @@
 #include "dbaccess/t8clsf.hpp"
 #include "flash/flash.hpp"
 #include "flash/flashg.hpp"
+#include "thermo/enthal.hpp"
 
 namespace tvx {
 
 namespace {
 
 constexpr int kVecVapour = 2, kVecLiquid = 3;  // stream component vectors
+// Real header words read back after the flash, in FlashedStream's order:
+// the fractions, the stream's and the phases' molar enthalpies.
+constexpr int kHeaderRead[] = {sr::kRhVapour, sr::kRhLiquid, sr::kRhWater, sr::kRhEnth,
+                               rhw::kVapH,    rhw::kLiqH,    rhw::kWaterH};
+constexpr std::size_t kHeaderCount = std::size(kHeaderRead);
 
 // Moves n bytes through fd with io (read or write), across short transfers.
 template <class Byte, class Io>
@@ -41,8 +49,8 @@ bool read_all(int fd, void* p, std::size_t n) {
   return move_all(fd, static_cast<char*>(p), n, ::read);
 }
 
-// The child's work: the values of every stream in order (4 + 2 nc reals
-// each), after a status word 0; a status word k > 0 when stream k failed
+// The child's work: the values of every stream in order (the header words
+// and 2 nc reals each), after a status word 0; a status word k > 0 when stream k failed
 // (-1: the database could not be written).
 void child(const DatabaseSpec& spec, const std::vector<std::string>& ids, int fd) {
   std::error_code ec;
@@ -74,8 +82,7 @@ void child(const DatabaseSpec& spec, const std::vector<std::string>& ids, int fd
       }
       SRSET(no, kSrReadOnly);
       const CurStream& c = g_head.cur(sr::kWork);
-      for (int w : {sr::kRhVapour, sr::kRhLiquid, sr::kRhWater, sr::kRhEnth})
-        values.push_back(cm_getr(c.rh(w)));
+      for (int w : kHeaderRead) values.push_back(cm_getr(c.rh(w)));
       for (int v : {kVecVapour, kVecLiquid})
         for (INTEGER i = 1; i <= nc; ++i) values.push_back(cm_getr(c.vec(v, static_cast<int>(i))));
     }
@@ -130,7 +137,7 @@ bool flash_streams(const DatabaseSpec& spec, const std::vector<std::string>& ids
     return false;
   }
   const std::size_t nc = spec.components.size();
-  if (values.size() != ids.size() * (4 + 2 * nc)) {
+  if (values.size() != ids.size() * (kHeaderCount + 2 * nc)) {
     err = "flash_streams: short results";
     return false;
   }
@@ -141,6 +148,9 @@ bool flash_streams(const DatabaseSpec& spec, const std::vector<std::string>& ids
     f.liquid = *v++;
     f.water = *v++;
     f.enthalpy = *v++;
+    f.h_vapour = *v++;
+    f.h_liquid = *v++;
+    f.h_water = *v++;
     f.y.assign(v, v + static_cast<std::ptrdiff_t>(nc));
     v += static_cast<std::ptrdiff_t>(nc);
     f.x.assign(v, v + static_cast<std::ptrdiff_t>(nc));
@@ -150,20 +160,57 @@ bool flash_streams(const DatabaseSpec& spec, const std::vector<std::string>& ids
   return true;
 }
 
+bool flash_probes(const DatabaseSpec& spec, const std::vector<BuildStream>& probes,
+                  std::vector<FlashedStream>& out, std::string& err) {
+  DatabaseSpec s = spec;
+  s.streams = probes;
+  s.units.clear();
+  std::vector<std::string> ids;
+  for (const BuildStream& b : probes) ids.push_back(b.id);
+  return flash_streams(s, ids, out, err);
+}
+
+void apply_flashed(BuildStream& s, const FlashedStream& f) {
+  s.vapour = f.vapour;
+  s.liquid = f.liquid;
+  s.water = f.water;
+  s.enthalpy = f.enthalpy;
+  s.y = f.y;
+  s.x = f.x;
+  const std::pair<int, REAL> phases[] = {
+      {rhw::kVapH, f.h_vapour}, {rhw::kLiqH, f.h_liquid}, {rhw::kWaterH, f.h_water}};
+  for (const auto& [w, h] : phases) {
+    if (is_undef(h))
+      s.words.erase(w);
+    else
+      s.words[w] = h;
+  }
+}
+
 void apply_flashed(DatabaseSpec& spec, const std::vector<std::string>& ids,
                    const std::vector<FlashedStream>& flashed) {
-  for (std::size_t k = 0; k < ids.size() && k < flashed.size(); ++k) {
-    for (BuildStream& s : spec.streams) {
-      if (s.id != ids[k]) continue;
-      const FlashedStream& f = flashed[k];
-      s.vapour = f.vapour;
-      s.liquid = f.liquid;
-      s.water = f.water;
-      s.enthalpy = f.enthalpy;
-      s.y = f.y;
-      s.x = f.x;
+  for (std::size_t k = 0; k < ids.size() && k < flashed.size(); ++k)
+    for (BuildStream& s : spec.streams)
+      if (s.id == ids[k]) apply_flashed(s, flashed[k]);
+}
+
+REAL enthalpy_balance(const DatabaseSpec& spec, const std::vector<std::string>& feeds,
+                      const std::vector<std::string>& products) {
+  REAL q = 0.0;
+  auto add = [&spec, &q](const std::string& id, REAL sign) {
+    for (const BuildStream& s : spec.streams) {
+      if (s.id != id) continue;
+      if (is_undef(s.rate) || is_undef(s.enthalpy)) return false;
+      q += sign * s.rate * s.enthalpy;
+      return true;
     }
-  }
+    return false;
+  };
+  for (const std::string& id : feeds)
+    if (!add(id, -1.0)) return kUndefReal;
+  for (const std::string& id : products)
+    if (!add(id, 1.0)) return kUndefReal;
+  return q;
 }
 
 }  // namespace tvx

@@ -13,11 +13,14 @@
 namespace tvx {
 
 // What the isothermal flash stored in one stream: the vapour,
-// hydrocarbon-liquid and free-water fractions, the molar enthalpy (internal
-// units) and the vapour and hydrocarbon-liquid compositions.
+// hydrocarbon-liquid and free-water fractions, the molar enthalpy of the
+// stream and of its vapour, hydrocarbon liquid and free water (internal
+// units; undefined for a phase the flash left unset) and the vapour and
+// hydrocarbon-liquid compositions.
 struct FlashedStream {
   REAL vapour = 0, liquid = 0, water = 0, enthalpy = 0;
   std::vector<REAL> y, x;
+  REAL h_vapour = kUndefReal, h_liquid = kUndefReal, h_water = kUndefReal;
 };
 
 // The flashed results of the streams `ids` of `spec`, in their order; the
@@ -27,8 +30,22 @@ struct FlashedStream {
 bool flash_streams(const DatabaseSpec& spec, const std::vector<std::string>& ids,
                    std::vector<FlashedStream>& out, std::string& err);
 
+// The flashed results of streams the spec need not hold: the spec's
+// components, method sets and data with `probes` as its only streams (no
+// units), each flashed at its own temperature and pressure under its set.
+bool flash_probes(const DatabaseSpec& spec, const std::vector<BuildStream>& probes,
+                  std::vector<FlashedStream>& out, std::string& err);
+
 // The stored results of each stream of `ids` replaced by the flashed ones.
 void apply_flashed(DatabaseSpec& spec, const std::vector<std::string>& ids,
                    const std::vector<FlashedStream>& flashed);
+void apply_flashed(BuildStream& s, const FlashedStream& f);
+
+// Enthalpy leaving with the streams `products` less that entering with
+// `feeds` (rate times stored molar enthalpy, internal units: kJ/h): the duty
+// of a unit operation in balance; undefined when a stream is missing or has
+// no rate or enthalpy.
+REAL enthalpy_balance(const DatabaseSpec& spec, const std::vector<std::string>& feeds,
+                      const std::vector<std::string>& products);
 
 }  // namespace tvx

@@ -60,25 +60,16 @@ CorrEntry ideal_gas(INTEGER comp) {
   return e;
 }
 
-// The inlet separator's balance: feed 1,000 kmol into gas, condensate and
-// 5 kmol of free water; the gas takes the rest of every component.
-constexpr REAL kFeedRate = 1000.0, kLiquidRate = 10.0, kWaterRate = 5.0;
-constexpr REAL kGasRate = kFeedRate - kLiquidRate - kWaterRate;
-// Feed and separator conditions, K and kPa.
+// The raw gas: 1,000 kmol/h of a rich gas with 1 % water. At the inlet
+// separator's state it splits into gas, a propane and butane condensate and
+// free water, which the sample's method set decants.
+constexpr REAL kFeedRate = 1000.0;
+// Feed, separator and heater outlet conditions, K and kPa; the steam
+// condensing in the heater, K.
 constexpr REAL kFeedTemp = 303.15, kFeedPres = 6000.0, kSeparatorTemp = 303.15,
-               kSeparatorPres = 5950.0;
-const std::vector<REAL> kFeed = {0.80, 0.07, 0.04, 0.02, 0.03, 0.03, 0.01};
-const std::vector<REAL> kCondensate = {0.10, 0.12, 0.28, 0.40, 0.005, 0.085, 0.01};
-
-std::vector<REAL> gas_fractions() {
-  std::vector<REAL> y(kFeed.size());
-  for (std::size_t i = 0; i < y.size(); ++i) {
-    REAL n = kFeedRate * kFeed[i] - kLiquidRate * kCondensate[i];
-    if (i + 1 == kWater) n -= kWaterRate;
-    y[i] = n / kGasRate;
-  }
-  return y;
-}
+               kSeparatorPres = 5950.0, kWarmGasTemp = 323.15, kWarmGasPres = 5900.0,
+               kSteamTemp = 393.15;
+const std::vector<REAL> kFeed = {0.71, 0.08, 0.07, 0.08, 0.02, 0.03, 0.01};
 
 // Stream numbers of the sample, in the order of its streams.
 constexpr INTEGER kFeedStream = 1, kGasStream = 2, kCondensateStream = 3, kWaterStream = 4,
@@ -122,30 +113,21 @@ UnitDef flash_drum(const std::string& id, const std::string& name, REAL t, REAL 
 }
 
 // The inlet separator V-100: one feed (FEED), three products from GAS on
-// (the first product holds the K-value stream), adiabatic at the products'
-// 303.15 K and 5950 kPa.
-UnitDef separator() {
-  return flash_drum("V-100", "INLET SEPARATOR", kSeparatorTemp, kSeparatorPres, 0.0,
+// (the first product holds the K-value stream), at the products' 303.15 K
+// and 5950 kPa, with the duty that keeps it in enthalpy balance.
+UnitDef separator(REAL duty) {
+  return flash_drum("V-100", "INLET SEPARATOR", kSeparatorTemp, kSeparatorPres, duty,
                     {1, 0, kFeedStream, 3, 0, kGasStream});
-}
-
-// Ideal-gas molar enthalpy of the Aly-Lee form relative to 0 K, kJ/kmol:
-// the integral of Cp, C1 T + C2 C3 coth(C3/T) - C4 C5 tanh(C5/T).
-REAL aly_lee_enthalpy(const AlyLee& c, REAL t) {
-  return 1e-3 * (c.c1 * t + c.c2 * c.c3 / std::tanh(c.c3 / t) - c.c4 * c.c5 * std::tanh(c.c5 / t));
 }
 
 // The gas heater E-100: a utility exchanger, condensing steam on the hot
 // side (side 1, no streams), the separator gas on the cold side heated from
-// GAS to WARM GAS. Duty: the gas's ideal-gas enthalpy rise at its rate; the
-// mean temperature difference is the logarithmic one against the steam, the
-// area follows from the chosen U.
+// GAS to WARM GAS, with the results of sample_heater.
 constexpr INTEGER kExchangerType = 20001;
 constexpr INTEGER kHxResults = 112, kHxData = 96;  // record words locating the parts
 constexpr INTEGER kUtilitySide = 1;
 
-UnitDef gas_heater() {
-  const SampleExchanger h = sample_heater();
+UnitDef gas_heater(const SampleExchanger& h) {
   UnitDef u = simple_unit("E-100", "GAS HEATER", kExchangerType, {{2, 1}, {10, 1}});
   UnitParts parts;
   const std::pair<INTEGER, REAL> reals[] = {{2, h.duty},   {14, h.hot_out}, {16, h.cold_out},
@@ -191,38 +173,80 @@ std::string numbered(const char* prefix, int k) {
   return std::string(prefix) + "-" + num;
 }
 
-// FEED's phase split, enthalpy and phase compositions as the library's own
-// flash gives them at its temperature and pressure, so that the stored
-// stream and VFLASH agree; made once per support file.
-void flash_sample_feed(DatabaseSpec& s, const std::string& support) {
-  static std::map<std::string, std::vector<FlashedStream>> made;
-  const std::vector<std::string> ids = {"FEED"};
+const BuildStream& stream_of(const DatabaseSpec& s, const std::string& id) {
+  for (const BuildStream& b : s.streams)
+    if (b.id == id) return b;
+  std::fprintf(stderr, "sample: no stream %s\n", id.c_str());
+  std::abort();
+}
+
+std::vector<FlashedStream> flashed_or_abort(const DatabaseSpec& s,
+                                            const std::vector<BuildStream>& probes) {
+  std::vector<FlashedStream> f;
+  std::string err;
+  if (!flash_probes(s, probes, f, err)) {
+    std::fprintf(stderr, "sample_gas_plant: %s\n", err.c_str());
+    std::abort();
+  }
+  return f;
+}
+
+// The stored results of the sample's streams from the library's own flash,
+// so that the stream reader and VFLASH agree on every stream and the units
+// balance: FEED flashed at its state; the separator's products are the
+// phases of FEED flashed at the separator's state (GAS the vapour,
+// CONDENSATE the hydrocarbon liquid, WATER the free water, each at its
+// phase's rate); each product and WARM GAS (GAS at the heater's outlet) is
+// then flashed at its own state. Made once per support file.
+void flash_sample_streams(DatabaseSpec& s, const std::string& support) {
+  static std::map<std::string, std::vector<BuildStream>> made;
   auto it = made.find(support);
   if (it == made.end()) {
-    std::vector<FlashedStream> f;
-    std::string err;
-    if (!flash_streams(s, ids, f, err)) {
-      std::fprintf(stderr, "sample_gas_plant: %s\n", err.c_str());
-      std::abort();
+    BuildStream feed = stream_of(s, "FEED"), drum = feed;
+    drum.id = "V-100 FLASH";
+    drum.temp = kSeparatorTemp;
+    drum.pres = kSeparatorPres;
+    const std::vector<FlashedStream> f = flashed_or_abort(s, {feed, drum});
+    apply_flashed(feed, f[0]);
+    const FlashedStream& sep = f[1];
+    std::vector<REAL> pure(s.components.size(), 0.0);
+    pure[kWater - 1] = 1.0;
+    struct Part {
+      const char* id;
+      REAL share;                   // of the feed's rate
+      const std::vector<REAL>& z;   // composition
+    };
+    const Part parts[] = {{"GAS", sep.vapour, sep.y},
+                          {"CONDENSATE", sep.liquid, sep.x},
+                          {"WATER", sep.water, pure},
+                          {"WARM GAS", sep.vapour, sep.y}};
+    std::vector<BuildStream> products;
+    for (const Part& q : parts) {
+      BuildStream b = stream_of(s, q.id);
+      b.rate = feed.rate * q.share;
+      b.z = q.z;
+      products.push_back(b);
     }
-    it = made.emplace(support, f).first;
+    const std::vector<FlashedStream> g = flashed_or_abort(s, products);
+    for (std::size_t k = 0; k < products.size(); ++k) apply_flashed(products[k], g[k]);
+    products.insert(products.begin(), feed);
+    it = made.emplace(support, products).first;
   }
-  apply_flashed(s, ids, it->second);
+  for (const BuildStream& b : it->second)
+    for (BuildStream& t : s.streams)
+      if (t.id == b.id) t = b;
 }
 
 }  // namespace
 
-SampleExchanger sample_heater() {
-  constexpr REAL kWarmGasTemp = 323.15, kWarmGasPres = 5900.0, kSteamTemp = 393.15;
+SampleExchanger sample_heater(const DatabaseSpec& s) {
   SampleExchanger h;
-  h.cold_in = kSeparatorTemp;
-  h.cold_out = kWarmGasTemp;
-  h.cold_out_pres = kWarmGasPres;
+  const BuildStream &gas = stream_of(s, "GAS"), &warm = stream_of(s, "WARM GAS");
+  h.cold_in = gas.temp;
+  h.cold_out = warm.temp;
+  h.cold_out_pres = warm.pres;
   h.hot_out = kSteamTemp;
-  const std::vector<REAL> y = gas_fractions();
-  for (std::size_t i = 0; i < y.size(); ++i)
-    h.duty += kGasRate * y[i] *
-              (aly_lee_enthalpy(kCp[i], h.cold_out) - aly_lee_enthalpy(kCp[i], h.cold_in));
+  h.duty = enthalpy_balance(s, {"GAS"}, {"WARM GAS"});
   const REAL dt1 = kSteamTemp - h.cold_in, dt2 = kSteamTemp - h.cold_out;
   h.mtd = (dt1 - dt2) / std::log(dt1 / dt2);
   h.ua = h.duty / h.mtd;
@@ -230,7 +254,7 @@ SampleExchanger sample_heater() {
   h.area = h.ua / h.u;
   h.lmtd_factor = 1.0;  // one side condenses
   h.hot_dp = 0.0;
-  h.cold_dp = kSeparatorPres - kWarmGasPres;
+  h.cold_dp = gas.pres - warm.pres;
   h.shell_passes = 1;
   h.tube_passes = 2;
   h.utility_flag = 1;
@@ -307,7 +331,8 @@ DatabaseSpec sample_gas_plant(const std::string& support) {
     pr.code[slot] = kCubicCode;
     pr.dir[slot] = 1;
   }
-  pr.option[th::kSlotK] = th::kRouteEos;
+  // K-values from the equation of state, free water decanted.
+  pr.option[th::kSlotK] = th::kDecantDigit + th::kRouteEos;
   // Entropies as ideal gas plus the equation of state's departure.
   pr.option[th::kSlotSL] = 3;
   pr.option[th::kSlotSV] = 3;
@@ -320,29 +345,30 @@ DatabaseSpec sample_gas_plant(const std::string& support) {
   for (INTEGER i = 1; i < kCount; ++i) cp.entries.push_back(ideal_gas(i));
   s.correlations = {cp};
 
-  const std::vector<REAL> water(kCount - 1, 0.0);
-  std::vector<REAL> pure = water;
-  pure[kWater - 1] = 1.0;
-  const std::vector<REAL> y = gas_fractions();
-  // Feed: its phase split as the separator balance gives it, replaced by
-  // the library's own flash below.
-  s.streams = {
-      {"FEED", "RAW GAS FROM THE GATHERING SYSTEM", 2, 1, kFeedTemp, kFeedPres, kFeedRate, kUndefReal,
-       kGasRate / kFeedRate, kLiquidRate / kFeedRate, kWaterRate / kFeedRate, kFeed, y, kCondensate},
-      {"GAS", "SEPARATOR GAS", 2, 1, kSeparatorTemp, kSeparatorPres, kGasRate, kUndefReal, 1.0, 0.0, 0.0, y, y, {}},
-      {"CONDENSATE", "SEPARATOR HYDROCARBON LIQUID", 2, 1, kSeparatorTemp, kSeparatorPres, kLiquidRate, kUndefReal,
-       0.0, 1.0, 0.0, kCondensate, {}, kCondensate},
-      {"WATER", "SEPARATOR FREE WATER", 2, 1, kSeparatorTemp, kSeparatorPres, kWaterRate, kUndefReal, 0.0, 0.0, 1.0,
-       pure, {}, {}},
+  // The streams at their states and rates; their compositions, splits and
+  // enthalpies come from the library's flash.
+  auto stream = [](const char* id, const char* desc, REAL t, REAL p) {
+    BuildStream b;
+    b.id = id;
+    b.desc = desc;
+    b.thermo = 1;
+    b.temp = t;
+    b.pres = p;
+    return b;
   };
-  // The separator gas heated above its dew point by E-100.
-  const SampleExchanger h = sample_heater();
-  s.streams.push_back({"WARM GAS", "SEPARATOR GAS HEATED", 2, 1, h.cold_out, h.cold_out_pres,
-                       kGasRate, kUndefReal, 1.0, 0.0, 0.0, y, y, {}});
-  // The separator and the heater with their solved results.
-  s.units = {separator(), gas_heater()};
+  s.streams = {stream("FEED", "RAW GAS FROM THE GATHERING SYSTEM", kFeedTemp, kFeedPres),
+               stream("GAS", "SEPARATOR GAS", kSeparatorTemp, kSeparatorPres),
+               stream("CONDENSATE", "SEPARATOR HYDROCARBON LIQUID", kSeparatorTemp, kSeparatorPres),
+               stream("WATER", "SEPARATOR FREE WATER", kSeparatorTemp, kSeparatorPres),
+               stream("WARM GAS", "SEPARATOR GAS HEATED", kWarmGasTemp, kWarmGasPres)};
+  s.streams[0].rate = kFeedRate;
+  s.streams[0].z = kFeed;
+  flash_sample_streams(s, support);
+  // The separator and the heater with their solved results, in balance
+  // with the streams.
+  s.units = {separator(enthalpy_balance(s, {"FEED"}, {"GAS", "CONDENSATE", "WATER"})),
+             gas_heater(sample_heater(s))};
 
-  flash_sample_feed(s, support);
   // The condensate stabiliser T-100 and its solved trays (tvxcolumn.hpp).
   for (const UnitDef& u : stabiliser_units(s.components, kCondensateStream, static_cast<INTEGER>(s.units.size()) + 1))
     s.units.push_back(u);

@@ -39,17 +39,17 @@ DatabaseSpec alkane_sample(const std::string& support);
 
 // The solved results the sample stores for its gas heater E-100 (class "Hx",
 // a utility exchanger: condensing steam on side 1, which has no streams; the
-// separator gas GAS heated into WARM GAS on side 2), internal units: K, kPa,
-// kJ/h, m2, kJ/(h m2 K), kJ/(h K). The duty is the gas's ideal-gas enthalpy
-// rise at its rate, the mean temperature difference the logarithmic one
-// against the steam.
+// separator gas GAS heated into WARM GAS on side 2) from the streams GAS and
+// WARM GAS of `s`, internal units: K, kPa, kJ/h, m2, kJ/(h m2 K), kJ/(h K).
+// The duty is the enthalpy balance of the two streams, the mean temperature
+// difference the logarithmic one against the steam.
 struct SampleExchanger {
   REAL cold_in = 0.0, cold_out = 0.0, cold_out_pres = 0.0, hot_out = 0.0;
   REAL duty = 0.0, mtd = 0.0, ua = 0.0, u = 0.0, area = 0.0, lmtd_factor = 0.0;
   REAL hot_dp = 0.0, cold_dp = 0.0;
   INTEGER shell_passes = 0, tube_passes = 0, utility_flag = 0;
 };
-SampleExchanger sample_heater();
+SampleExchanger sample_heater(const DatabaseSpec& s);
 
 // A small database: three of the sample's components, one method set, two
 // streams, no units, solved and complete.
