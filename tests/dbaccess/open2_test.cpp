@@ -38,7 +38,7 @@ TEST_F(Open2, RestoresTheProblemAndTheBaseCase) {
   EXPECT_EQ(g_co.total(), 7);
   EXPECT_EQ(normal_streams(), 5);
   // The separator, the heater and T-100 with its two sub-units and record
-  // unit (internal).
+  // unit (internal), entered after it.
   EXPECT_EQ(IUNNOU(), 6);
   EXPECT_EQ(un_normal_units(), 3);
   EXPECT_EQ(ISRNO("CONDENSATE"), 3);
