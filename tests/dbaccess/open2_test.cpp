@@ -37,7 +37,10 @@ TEST_F(Open2, RestoresTheProblemAndTheBaseCase) {
   EXPECT_EQ(g_cstat.w(cstat::kSolution), 1);
   EXPECT_EQ(g_co.total(), 7);
   EXPECT_EQ(normal_streams(), 5);
-  EXPECT_EQ(IUNNOU(), 3);
+  // The separator, the heater and T-100 with its two sub-units and record
+  // unit (internal), entered after it.
+  EXPECT_EQ(IUNNOU(), 6);
+  EXPECT_EQ(un_normal_units(), 3);
   EXPECT_EQ(ISRNO("CONDENSATE"), 3);
   EXPECT_EQ(IUNTYP(2), 20001);
   EXPECT_EQ(g_head.thermo_sets, 1);
@@ -290,7 +293,7 @@ TEST_F(Open2, CaseSwitchToAMissingCaseAndBack) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(g_t8case.case_name.view(), "BASECASE    ");
   EXPECT_EQ(normal_streams(), 5);
-  EXPECT_EQ(IUNNOU(), 3);
+  EXPECT_EQ(IUNNOU(), 6);
   EXPECT_EQ(g_cstat.w(cstat::kSolution), 7);
   close();
   EXPECT_TRUE(check_database(stem).ok());

@@ -86,7 +86,7 @@ TEST_F(T8clsf, ReadOnlyCloseWritesNothing) {
   T8OLDF(handle, stem + ".tx", 0, t8::kReadOnly);
   T8FIX();
   EXPECT_EQ(g_t8case.case_name.view(), "BASECASE    ");
-  EXPECT_EQ(IUNNOU(), 3);
+  EXPECT_EQ(IUNNOU(), 6);  // T-100 with its sub-units and record unit
   g_cstat.w(cstat::kSolution) = 0;
   T8CLSF(t8::kKeep);
   EXPECT_FALSE(t8_database_open());

@@ -139,6 +139,36 @@ TEST_F(TwoLiquidDb, BurstSlicesAgreeWithTheColumnTrays) {
 }
 
 
+TEST_F(TwoLiquidDb, SampleStabiliserIsTiedToItsSubUnits) {
+  // T-100's record unit holds the column's trays; each of its two sub-units
+  // of five trays holds its slice, written by the builder (no burst at the
+  // open), so a sub-unit tray and the column tray it maps onto load alike.
+  const INTEGER column = unit_of("T-100");
+  INTEGER record = 0;
+  ASSERT_EQ(unit_int_word(column, 1, kColumnParentWord, record), UnitWordRead::kOk);
+  EXPECT_EQ(IUNTYP(record), 120003);
+  const INTEGER a = scratch();
+  for (INTEGER sub = 1; sub <= 2; ++sub) {
+    INTEGER unit = 0;
+    ASSERT_EQ(unit_int_word(record, sptw::kListSector, sub, unit), UnitWordRead::kOk);
+    for (INTEGER t = 1; t <= kStabiliserTrays / 2; ++t) {
+      INTEGER parent = 0, pt = 0, st = 0;
+      SPTWAT(unit, t, parent, pt);
+      EXPECT_EQ(parent, record);
+      EXPECT_EQ(pt, (sub - 1) * kStabiliserTrays / 2 + t);
+      std::vector<REAL> seen[2];
+      for (int way = 0; way < 2; ++way) {
+        KOLNCU(way == 0 ? unit : column, way == 0 ? t : pt, kol::kLiquid, st);
+        ASSERT_EQ(st, 0);
+        for (int w : {sr::kRhTemp, sr::kRhPres, sr::kRhRate, 26}) seen[way].push_back(rh(w));
+        for (INTEGER i = 1; i <= kNc; ++i) seen[way].push_back(vec(3, i));
+      }
+      EXPECT_EQ(seen[0], seen[1]) << sub << " " << t;
+    }
+  }
+  SRKILL(a);
+}
+
 // ---- the tray loads ----
 
 // What a load must leave: the source of its values in the builder's data.

@@ -97,12 +97,14 @@ std::vector<UnitDef> column_burst_units(const std::string& id, INTEGER type, Col
   result(kKRows, t.k, n * t.nc);
   if (!t.liq_temp.empty()) burst.results[kLiqTemp] = t.liq_temp;
   for (const auto& [j, v] : t.record_ints) burst.int_results[j] = v;
-  std::vector<UnitDef> defs = column_burst_defs(burst, first);
-  const INTEGER record = first + static_cast<INTEGER>(burst.sections.size());
+  // The column first, then its sub-units and record unit.
+  const std::vector<UnitDef> burst_defs = column_burst_defs(burst, first + 1);
+  const INTEGER record = first + 1 + static_cast<INTEGER>(burst.sections.size());
   std::vector<INTEGER>& s1 = c.int_sectors[kCountSector];
   if (s1.size() < static_cast<std::size_t>(kColumnParentWord)) s1.resize(kColumnParentWord, 0);
   s1[kColumnParentWord - 1] = record;
-  defs.push_back(column_unit(id, type, c, t));
+  std::vector<UnitDef> defs = {column_unit(id, type, c, t)};
+  defs.insert(defs.end(), burst_defs.begin(), burst_defs.end());
   return defs;
 }
 
@@ -236,15 +238,28 @@ ColumnUnits two_liquid_add(DatabaseSpec& s, const std::string& id) {
       id, col8::kUnitColumn, two_liquid_config(st), two_liquid_trays(s.components, st), two_liquid_burst(), first);
   s.units.insert(s.units.end(), defs.begin(), defs.end());
   ColumnUnits u;
-  for (std::size_t k = 0; k + 2 < defs.size(); ++k) u.sections.push_back(first + static_cast<INTEGER>(k));
-  u.record = first + static_cast<INTEGER>(defs.size()) - 2;
-  u.column = u.record + 1;
+  u.column = first;
+  for (std::size_t k = 1; k + 1 < defs.size(); ++k) u.sections.push_back(first + static_cast<INTEGER>(k));
+  u.record = first + static_cast<INTEGER>(defs.size()) - 1;
   return u;
 }
 
 UnitDef stabiliser_unit(const std::vector<BuildComponent>& comps, INTEGER tmpl) {
   UnitDef u = column_unit("T-100", col8::kUnitColumn, stabiliser_config(), stabiliser_trays(comps, tmpl));
   u.name = "CONDENSATE STABILISER";
+  return u;
+}
+
+std::vector<UnitDef> stabiliser_units(const std::vector<BuildComponent>& comps, INTEGER tmpl,
+                                      INTEGER first) {
+  ColumnDef burst;
+  ColumnSection half{kStabiliserTrays / 2, 0, 0, 0, 1, 0, true, true, 6, 1, 0, {}};
+  burst.sections = {half, half};
+  burst.mark = 3;  // sliced by the builder: no burst at the open
+  burst.presliced = true;
+  std::vector<UnitDef> u = column_burst_units("T-100", col8::kUnitColumn, stabiliser_config(),
+                                              stabiliser_trays(comps, tmpl), burst, first);
+  u.front().name = "CONDENSATE STABILISER";
   return u;
 }
 

@@ -64,12 +64,12 @@ UnitRecord column_property_block(const ColumnTrays& t);
 // entry names.
 UnitDef column_unit(const std::string& id, INTEGER type, ColumnData c, const ColumnTrays& t);
 
-// The column with its burst: the section units and the column record unit
+// The column with its burst: the column unit of column_unit, whose word 93
+// names the record unit, then the section units and the column record unit
 // of `burst` (its sections' trays adding up to the column's, the record's
-// tray sectors 7..18 and 20..22 holding the column's values), then the
-// column unit of column_unit, whose word 93 names the record unit. first is
-// the unit number the first section gets (units are numbered in the order
-// entered); the record unit is first + the section count, the column next.
+// tray sectors 7..18 and 20..22 holding the column's values). first is the
+// column's unit number (units are numbered in the order entered); the
+// sections follow it, the record unit is first + 1 + the section count.
 std::vector<UnitDef> column_burst_units(const std::string& id, INTEGER type, ColumnData c,
                                         const ColumnTrays& t, ColumnDef burst, INTEGER first);
 
@@ -105,5 +105,9 @@ ColumnData stabiliser_config();
 inline constexpr INTEGER kStabiliserTrays = 10;
 // The stabiliser as the sample enters it: unit "T-100" of type 120001.
 UnitDef stabiliser_unit(const std::vector<BuildComponent>& comps, INTEGER tmpl);
+// The stabiliser with its burst (column_burst_units): T-100 (unit number
+// first), two sub-units of 5 trays and a record unit.
+std::vector<UnitDef> stabiliser_units(const std::vector<BuildComponent>& comps, INTEGER tmpl,
+                                      INTEGER first);
 
 }  // namespace tvx

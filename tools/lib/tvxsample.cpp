@@ -370,7 +370,8 @@ DatabaseSpec sample_gas_plant(const std::string& support) {
              gas_heater(sample_heater(s))};
 
   // The condensate stabiliser T-100 and its solved trays (tvxcolumn.hpp).
-  s.units.push_back(stabiliser_unit(s.components, kCondensateStream));
+  for (const UnitDef& u : stabiliser_units(s.components, kCondensateStream, static_cast<INTEGER>(s.units.size()) + 1))
+    s.units.push_back(u);
 
   s.text32 = "GAS PLANT INLET SEPARATION";
   s.text80 = "SAMPLE DATABASE WRITTEN BY THE DATABASE BUILDER";

@@ -258,7 +258,22 @@ UnitRecord unit_with_located_parts(UnitRecord r, const UnitParts& p) {
       throw std::invalid_argument("a record word locates a real sector the record lacks");
   }
   if (last_near > 0) r.sizing.assign(static_cast<std::size_t>(last_near - kUnitPartFirstWord + 1), 0);
-  const int locator = r.ints.empty() ? 1 : r.ints.rbegin()->first + 1;
+  // The locator and the parts follow the record's integer sectors; when its
+  // integer sectors reach past the first far word, the first two free
+  // sector numbers from 2 hold them instead, nearer the record's start.
+  const int last = r.ints.empty() ? 0 : r.ints.rbegin()->first;
+  int locator = last + 1;
+  auto free_pair = [&](int j) { return r.ints.find(j) == r.ints.end() && r.ints.find(j + 1) == r.ints.end(); };
+  if (first_far > 0) {
+    UnitRecord probe = r;
+    probe.ints[locator].assign(1, 0);
+    if (first_far <= int_sector_offset(probe, locator))
+      for (int j = 2; j + 1 < last; ++j)
+        if (free_pair(j)) {
+          locator = j;
+          break;
+        }
+  }
   const int sector = locator + 1;
   r.ints[locator].assign(1, 0);
   std::vector<INTEGER>& words = r.ints[sector];
@@ -468,6 +483,18 @@ UnitRecord column_section_record(const ColumnDef& c, std::size_t k, INTEGER reco
   put(49, 4 * s.n49);
   real_sectors(r, c, s.trays, s.n49, s.n5, s.real6 ? s.n6 : 0, s.n20, kReals1,
                [](INTEGER, INTEGER) { return kColumnUnwrittenReal; });
+  if (c.presliced) {
+    // The section's slices of the column's tray results, as the burst
+    // writes them.
+    const INTEGER tb = column_before(c, k).trays;
+    for (const auto& [j, v] : c.results) {
+      const bool rows = j >= 20 && j <= 22;
+      if (!rows && std::find(kTraySectors.begin(), kTraySectors.end(), j) == kTraySectors.end()) continue;
+      const INTEGER per = rows ? c.nc : 1;
+      const auto from = v.begin() + tb * per;
+      r.reals[j].assign(from, from + s.trays * per);
+    }
+  }
   return r;
 }
 

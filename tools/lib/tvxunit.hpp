@@ -221,6 +221,10 @@ struct ColumnDef {
   // The sections are sub-units of the column record: word 93 of their
   // integer sector 1 names the record unit, word 10 holds their draws.
   bool sub_units = false;
+  // The section records hold their slices of the results' tray sectors
+  // (7..18, 20..22) already, as the burst would write them (with mark
+  // units digit 3 the open then leaves the database file as built).
+  bool presliced = false;
 };
 
 // The units column_add enters: the column unit (type 120001, its data record
