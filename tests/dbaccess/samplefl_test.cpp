@@ -41,8 +41,9 @@ class SampleStreams : public PaFiles {
 
 // VFLASH type 1 at each stream's stored temperature and pressure, on its
 // stored composition: the vapour, liquid and free-water fractions, the
-// compositions of the phases present and the molar enthalpy the reader
-// gives, within the single precision of the stored words.
+// compositions of the phases present and the molar enthalpies of the stream
+// and its phases the reader gives, within the single precision of the
+// stored words.
 TEST_F(SampleStreams, StoredSplitEqualsVflashTypeOne) {
   struct Case {
     const char* id;
@@ -78,6 +79,15 @@ TEST_F(SampleStreams, StoredSplitEqualsVflashTypeOne) {
     }
     const double h = stream_value(c.id, "TotalMolarEnthalpy");
     EXPECT_NEAR(h, f.h(), 1e-6 * std::abs(f.h()));
+    // The phases' enthalpies: the vapour's, and the liquids' (hydrocarbon
+    // liquid and free water together) per kmol of liquid.
+    if (f.fv > 0) {
+      EXPECT_NEAR(stream_value(c.id, "VapMolarEnthalpy"), f.hv, 1e-6 * std::abs(f.hv));
+    }
+    if (f.fl + f.fw > 0) {
+      const double hl = (f.fl * f.hl + f.fw * f.hw) / (f.fl + f.fw);
+      EXPECT_NEAR(stream_value(c.id, "LiqMolarEnthalpy"), hl, 1e-6 * std::abs(hl));
+    }
   }
   // The feed is in three phases: vapour, a hydrocarbon condensate and free
   // water, which the sample's set decants.
