@@ -13,6 +13,7 @@
 #include "company/kslhvl.hpp"
 #include "company/mobhvl.hpp"
 #include "company/spchvl.hpp"
+#include "dogwood.hpp"
 #include "phaseeq/fvcalc.hpp"
 #include "pkgfake.hpp"
 #include "pkgmsg.hpp"
@@ -53,17 +54,9 @@ CompanyPropRequest request(INTEGER code, INTEGER phase = cphase::kLiquid, bool d
   return CompanyPropRequest{code, 3, 350.0, 2000.0, kX, phase, deriv, ideal};
 }
 
-// Units installed from the source table, a fresh arena and a Dogwood block
-// whose run has begun.
-class CompanyHsf : public UnitTables {
+// A Dogwood run whose block and GPR words are cleared afterwards.
+class CompanyHsf : public DogwoodRun {
  protected:
-  void SetUp() override {
-    UnitTables::SetUp();
-    CMINIT(0, 0, 0);
-    INTEGER reset = -1, unused = 0;
-    INIDAT(reset, unused);
-    g_brblk = DogwoodBlock{};
-  }
   void TearDown() override {
     g_brblk = DogwoodBlock{};
     g_gpr = GprBlock{};

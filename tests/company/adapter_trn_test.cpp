@@ -21,6 +21,7 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
+#include "dogwood.hpp"
 #include "dbaccess/cvcomp.hpp"
 #include "dbaccess/srprop.hpp"
 #include "petro/spe600.hpp"
@@ -176,14 +177,10 @@ void fake_edl2mx(P... a) {
 
 // Dogwood units: K -> R and kPa -> psia through the reference unit codes,
 // the block built afresh for the run.
-class DogwoodUnits : public UnitTables {
+class DogwoodUnits : public DogwoodRun {
  protected:
   void SetUp() override {
-    UnitTables::SetUp();
-    CMINIT(0, 0, 0);
-    INTEGER reset = -1, unused = 0;
-    INIDAT(reset, unused);
-    g_brblk = DogwoodBlock{};
+    DogwoodRun::SetUp();
     g_dmtab.set_code(dmtab::kSetInternal, dmtab::kTemperature) = uc::K;
     g_dmtab.set_code(dmtab::kSetInternal, dmtab::kPressure) = uc::KPA;
     g_dmref.w(dmref::kRankine) = uc::R;
