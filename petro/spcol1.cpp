@@ -11,7 +11,7 @@
 #include "petro/colsld.hpp"
 #include "petro/iiuget.hpp"
 #include "petro/setphc.hpp"
-#include "petro/specsr.hpp"
+#include "petro/speutf.hpp"
 #include "petro/speval.hpp"
 #include "petro/sptwat.hpp"
 #include "petro/vatop.hpp"

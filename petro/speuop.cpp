@@ -6,7 +6,7 @@
 #include "datamgr/unset.hpp"
 #include "petro/iiuget.hpp"
 #include "petro/spcol1.hpp"
-#include "petro/specsr.hpp"
+#include "petro/speutf.hpp"
 #include "petro/speval.hpp"
 #include "petro/sptwat.hpp"
 #include "petro/vatdec.hpp"

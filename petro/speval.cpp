@@ -13,7 +13,7 @@
 #include "datamgr/vsset.hpp"
 #include "flash/flwrk.hpp"
 #include "datamgr/gblock.hpp"
-#include "petro/specsr.hpp"
+#include "petro/speutf.hpp"
 #include "petro/spestr.hpp"
 #include "petro/speuop.hpp"
 #include "phaseeq/fugeos.hpp"

@@ -9,7 +9,7 @@
 #include <array>
 
 #include "petro/iiuget.hpp"
-#include "petro/specsr.hpp"
+#include "petro/speutf.hpp"
 #include "petro/speval.hpp"
 #include "petro/sptwat.hpp"
 #include "petro/vatop.hpp"

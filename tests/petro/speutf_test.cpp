@@ -3,7 +3,7 @@
 // rates, flow ratios, draw values, overhead shares and temperatures), the
 // merged feed of the unit being calculated against its feeds' material
 // balance, and the temporary scratch stream that leaves no trace.
-#include "petro/specsr.hpp"
+#include "petro/speutf.hpp"
 
 #include <gtest/gtest.h>
 

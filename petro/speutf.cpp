@@ -1,4 +1,4 @@
-#include "petro/specsr.hpp"
+#include "petro/speutf.hpp"
 
 #include <algorithm>
 #include <vector>
