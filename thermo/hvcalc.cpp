@@ -197,14 +197,6 @@ void company_not_available(REAL& v, REAL& dv, INTEGER& ierr) {
 
 bool ideal_gas_code(INTEGER code) { return code == 107 || code == 1 || code == 5; }
 
-namespace {
-
-// Component count of the resident cubic block for a call of nc components.
-// A call may pass only the vapour-liquid components of a problem that counts
-// more (solids after them) while the block was written for every component:
-// its layout is then that of the problem's count, when its integer sector
-// holds that many alpha form codes with the three cache words and its real
-// sector reaches that count's pair terms; else the call's count.
 int block_count(INTEGER code, INTEGER nc) {
   const ThMethodBlock& m = g_thm;
   const Rule rule = rule_of(code);
@@ -213,6 +205,8 @@ int block_count(INTEGER code, INTEGER nc) {
   const CubicBlock full{nullptr, nullptr, nt, cubic_pair_words(static_cast<int>(code))};
   return m.isec_len >= nt + kCacheWords && full.w_end_pairs() <= m.rsec_len ? nt : n;
 }
+
+namespace {
 
 // x of n components followed by zeros up to nb (kept between calls).
 const REAL* padded(const REAL* x, int n, int nb) {

@@ -71,6 +71,15 @@ void phase_prepare(INTEGER nc, REAL p, const REAL* x);
 INTEGER phase_departure(INTEGER code, INTEGER phase, bool entropy, INTEGER nc, REAL t, REAL p,
                         const REAL* xd, int level, REAL& z, REAL& hdep, REAL& dh, REAL& sdep);
 
+// Component count of the resident cubic block of method code for a call of
+// nc components. A call may pass only the vapour-liquid components of a
+// problem that counts more (solids after them) while the block was written
+// for every component: its layout is then that of the problem's count, when
+// its integer sector holds that many alpha form codes with the three cache
+// words and its real sector reaches that count's pair terms; else the call's
+// count. The first nc entries of each per-component vector are the call's.
+int block_count(INTEGER code, INTEGER nc);
+
 // The cubic route alone (mixing rule of the code, then the cubic solver):
 // the same outputs as phase_departure; kNotAvailable for a code without a
 // mixing rule of this library. Code 122 with its associating component

@@ -9,6 +9,7 @@
 #include "thermo/cltrn.hpp"
 #include "thermo/conl02.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/hvcalc.hpp"
 #include "thermo/hvset.hpp"
 #include "thermo/mstat.hpp"
 #include "thermo/rlcalc.hpp"
@@ -87,8 +88,11 @@ const REAL* molar_masses(INTEGER n) {
 }
 
 bool eos_transport_data(INTEGER nc, EosTransportData& d) {
-  const CubicBlock blk{nullptr, nullptr, static_cast<int>(nc), cubic_pair_words(124)};
-  if (nc < 1 || g_thm.rsec_len < blk.w_parachor_exp()) return false;
+  if (nc < 1) return false;
+  // The block may count the problem's solid-only components after the fluid
+  // ones: its layout is that of its own count.
+  const CubicBlock blk{nullptr, nullptr, block_count(kEosMethod, nc), cubic_pair_words(kEosMethod)};
+  if (g_thm.rsec_len < blk.w_parachor_exp()) return false;
   REAL* r = cm_rptr(g_thm.rsec_pos + 1) - 1;  // r[k]: real word k
   d.tc = r + blk.w_tc();
   d.pc = r + blk.w_pc();
