@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "datamgr/cminit.hpp"
@@ -37,8 +38,9 @@ REAL ln_cosh(REAL v) {
 
 // Coefficients C1..C20 of an entry, 0 beyond n.
 struct Coef {
-  REAL c[kMaxCoef + 1];
-  int n;
+  REAL c[kMaxCoef + 1] = {};
+  int n = 0;
+  Coef() = default;
   Coef(const REAL* v, int count) : n(std::clamp(count, 0, kMaxCoef)) {
     const Vec<const REAL> given(v, n);
     c[0] = 0.0;
@@ -149,18 +151,59 @@ REAL int_form41(const Coef& q, REAL tl, REAL tu) {
   return (-sum - A * lnr + c[2] * std::log(tu / tl)) / K;
 }
 
-// The integral of H'(t)/t (form 1: H'(t)/(t - e)) from tl to tu.
-REAL integral(int form, const Coef& q, REAL tl, REAL tu, const XpsUnit& u, REAL tc) {
+// Forms whose integral is G(tu) - G(tl) with an antiderivative G.
+bool split_form(int form) { return form == 17 || form == 25 || form == 35 || form == 46; }
+
+REAL antiderivative(int form, const Coef& q, REAL t, const XpsUnit& u, REAL tc) {
+  switch (form) {
+    case 17:
+      return f17(q, t);
+    case 25:
+      return f25(q, t);
+    case 35:
+      return f35(q, t, tc);
+    default:
+      return f46(q, (u.a * t + u.b) / tc);
+  }
+}
+
+// G(tl) of a split form, kept with an exact copy of everything it was formed
+// from. The lower limit is the entry's reference temperature or its lower
+// bound, the same on every call, so each entry's term is formed once while
+// the data stay the same (another database at the same address differs in
+// its copy and is formed afresh).
+struct LowerTerm {
+  const REAL* vals = nullptr;
+  int form = 0;
+  REAL tl = 0.0, tc = 0.0, ua = 0.0, ub = 0.0, g = 0.0;
+  Coef q;
+};
+constexpr std::size_t kLowerSlots = 64;
+LowerTerm g_lower[kLowerSlots];
+
+REAL lower_term(const REAL* vals, int form, const Coef& q, REAL tl, const XpsUnit& u, REAL tc) {
+  LowerTerm& e = g_lower[(reinterpret_cast<std::uintptr_t>(vals) / sizeof(REAL)) % kLowerSlots];
+  if (e.vals != vals || e.form != form || e.tl != tl || e.tc != tc || e.ua != u.a ||
+      e.ub != u.b || e.q.n != q.n || !std::equal(q.c, q.c + q.n + 1, e.q.c)) {
+    e.vals = vals;
+    e.form = form;
+    e.tl = tl;
+    e.tc = tc;
+    e.ua = u.a;
+    e.ub = u.b;
+    e.q = q;
+    e.g = antiderivative(form, q, tl, u, tc);
+  }
+  return e.g;
+}
+
+// The integral of H'(t)/t (form 1: H'(t)/(t - e)) from tl to tu of the
+// forms without an antiderivative kept apart.
+REAL integral(int form, const Coef& q, REAL tl, REAL tu, const XpsUnit& u) {
   const REAL* c = q.c;
   switch (form) {
     case 1:
       return int_form1(q, tl, tu, u.e);
-    case 17:
-      return f17(q, tu) - f17(q, tl);
-    case 25:
-      return f25(q, tu) - f25(q, tl);
-    case 35:
-      return f35(q, tu, tc) - f35(q, tl, tc);
     case 41:
       return q.n < 3 ? 0.0 : int_form41(q, tl, tu);
     case 42: {
@@ -174,8 +217,6 @@ REAL integral(int form, const Coef& q, REAL tl, REAL tu, const XpsUnit& u, REAL 
       return sum + (c[7] / c[8]) * (std::log(std::fabs((c[8] - tu) / tu)) -
                                     std::log(std::fabs((c[8] - tl) / tl)));
     }
-    case 46:
-      return f46(q, (u.a * tu + u.b) / tc) - f46(q, (u.a * tl + u.b) / tc);
     default:
       return 0.0;
   }
@@ -310,7 +351,10 @@ int xpslib_entry(INTEGER word1, INTEGER word2, INTEGER word4, const REAL* rw, co
     base += cphigh * std::log(t / (unit.a * tmax + unit.b));
     tu = tmax;
   }
-  s = base + fc * integral(form, q, tl, tu, unit, tc) * basis;
+  const REAL part = split_form(form) ? antiderivative(form, q, tu, unit, tc) -
+                                           lower_term(vals, form, q, tl, unit, tc)
+                                     : integral(form, q, tl, tu, unit);
+  s = base + fc * part * basis;
   if (ifdrv > 0) dsdt = above ? cphigh / t : fc * heat_capacity(form, q, tt, unit, tc) * basis / t;
   return kXpsDone;
 }

@@ -100,6 +100,26 @@ TEST(Xpslib, ClosedFormsAgainstQuadrature) {
   }
 }
 
+// The lower-limit term is kept per coefficient array: the same array changed
+// in place, or given a lower bound of its own, answers exactly what a fresh
+// array of the same data answers.
+TEST(Xpslib, KeptLowerLimitFollowsTheData) {
+  for (const Entry& given : forms()) {
+    Entry e = given;
+    const S first = integral(e, 400.0);
+    ASSERT_EQ(first.rc, kXpsDone);
+    EXPECT_EQ(integral(e, 400.0).s, first.s) << e.form;
+    e.c[1] *= 1.1;  // C2 in place
+    Entry fresh = e;
+    EXPECT_EQ(integral(e, 400.0).s, integral(fresh, 400.0).s) << e.form;
+    EXPECT_NE(integral(e, 400.0).s, first.s) << e.form;
+    e.tmin = 330.0;
+    e.cplow = 30.0;
+    fresh = e;
+    EXPECT_EQ(integral(e, 400.0).s, integral(fresh, 400.0).s) << e.form;
+  }
+}
+
 // With limits: CpLow below Tmin, the correlation between the limits and
 // CpHigh above Tmax; the result is continuous at both limits.
 TEST(Xpslib, BranchesAtTheLimits) {
