@@ -10,6 +10,7 @@
 
 #include "datamgr/syinit.hpp"
 #include "pkgfake.hpp"
+#include "pkgmsg.hpp"
 #include "platform/funit.hpp"
 #include "runtime/errreg.hpp"
 #include "tests/runtime/report_unit.hpp"
@@ -17,40 +18,22 @@
 namespace tvx::pkgtest {
 namespace {
 
-constexpr int kMsgUnit = 43;
 constexpr int kReport = 44;
-
-std::vector<std::string> g_lines;
-void keep(INTEGER n, const MsgLine* lines, INTEGER) {
-  for (INTEGER i = 0; i < n; ++i) g_lines.emplace_back(lines[i].view());
-}
 
 // A flash of three components (water third) with the library's message file.
 class CompanyFlash : public ::testing::Test {
  protected:
   void SetUp() override {
-    ERINIT();
-    FuOpen how;
-    how.status = FuStatus::Old;
-    how.action = FuAction::Read;
-    ASSERT_EQ(funit_open(kMsgUnit, TVX_SOURCE_DIR "/data/tarvx.err", how), kFuOk);
-    ERSET("FILE", kMsgUnit);
-    g_msg_sink = keep;
-    g_lines.clear();
     g_edlfls_time = EdlflsTiming{};
     g_ths.xwd = g_ths.ywd = -3.0;
   }
-  void TearDown() override {
-    g_msg_sink = nullptr;
-    funit_close(kMsgUnit);
-    ERINIT();
-  }
   // The text of the messages issued, one string.
-  static std::string messages() {
+  std::string messages() const {
     std::string s;
-    for (const std::string& l : g_lines) s += l;
+    for (const std::string& m : msgs_.issued()) s += m;
     return s;
   }
+  Messages msgs_;
   void flash(INTEGER type = 1, INTEGER itpfix = 0, INTEGER iwat = 3) {
     EDLFLS(type, spec, t, p, method, 3, z, x, y, k, ltot, lhc, lwat, v, itpfix, iwat, ierr);
   }
@@ -77,7 +60,7 @@ TEST_F(CompanyFlash, SolvedFlashFromThePackagesFractions) {
     EXPECT_DOUBLE_EQ(k[2], 0.1 / 0.4);
     EXPECT_EQ(g_ths.xwd, 0.4);
     EXPECT_EQ(g_ths.ywd, 0.1);
-    EXPECT_TRUE(g_lines.empty());
+    EXPECT_TRUE(msgs_.issued().empty());
   }
   // A feed without water has no free water.
   FakeAlder pkg;
@@ -164,7 +147,7 @@ TEST_F(CompanyFlash, FailuresAndTheirMessages) {
     pkg.answer().status = c.code;
     pkg.answer().conv = c.conv;
     pkg.answer().set_conv = true;
-    g_lines.clear();
+    g_msg_lines.clear();
     lwat = ltot = -1;
     k[0] = -1;
     flash();
