@@ -1,1 +1,3 @@
-// Compiles the precompiled header that the test programs share.
+// Owner of the precompiled header that the test programs share; it runs
+// nothing.
+int main() { return 0; }
