@@ -6,11 +6,19 @@
 // case and the failure statuses.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "datamgr/cminit.hpp"
 #include "datamgr/gblock.hpp"
+#include "flash/flstrm.hpp"
+#include "flash3/flashp.hpp"
 #include "flash3/flasgb.hpp"
 #include "flash3/flcald.hpp"
 #include "flash3/solmin.hpp"
 #include "phaseeq/fvcalc.hpp"
+#include "platform/funit.hpp"
 #include "runtime/cpu.hpp"
 #include "tests/flash3/gbtest.hpp"
 
@@ -26,6 +34,8 @@ constexpr Component kH2s{"hydrogen sulfide", 373.53, 8963.0, 0.094};
 class Gibbs : public fwtest::FlashFiles {
  protected:
   void TearDown() override {
+    g_fls.result_ptr = 0;
+    g_fls.status = 0;
     g_gdp.w(kGdpFlGibbs) = 0;
     g_gdp.w(gdp::kStatistics) = 0;
     fwtest::FlashFiles::TearDown();
@@ -105,6 +115,57 @@ class Gibbs : public fwtest::FlashFiles {
     for (const RVec& w : trials) best = std::min(best, eos.min_tpd(w, dd, t, p, 150));
     return best;
   }
+
+  // FLASGB called directly, its trace (print level iprint) on a file unit.
+  struct Direct {
+    INTEGER iffail = -1, kcalls = 0, eos_calls = 0;
+    RVec x, y, k;
+    REAL fv = -1, fl = -1, ftl = -1;
+    std::string trace;
+  };
+  Direct direct(const RVec& z, REAL t, REAL p, INTEGER kxopt = 0, INTEGER iprint = 0) {
+    const INTEGER n = static_cast<INTEGER>(z.size());
+    const std::string path = (dir_ / "gibbs.trace").string();
+    funit_open(kUnit, path, FuOpen{FuStatus::Replace, FuAction::Write});
+    Direct d;
+    d.x = d.y = d.k = RVec(z.size(), 0.0);
+    RVec xk(z.size(), 9.0);
+    REAL gflsh = 1, fw = 1, gabs = 1, zv = 0, zl = 0, a45 = 0;
+    const INTEGER c0 = g_calls.calls(kStatKcalc);
+    g_gbfl.eos_calls = 0;
+    FLASGB(kUnit, kUnit, n, n, 0, iprint, 1, 0, 0, d.iffail, 0, 0, kxopt, 1.0, z.data(),
+           d.x.data(), d.y.data(), d.k.data(), t, p, gflsh, 1e-8, d.ftl, d.fl, fw, d.fv, gabs, zv,
+           zl, a45, xk.data());
+    d.kcalls = g_calls.calls(kStatKcalc) - c0;
+    d.eos_calls = g_gbfl.eos_calls;
+    funit_close(kUnit);
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    d.trace = ss.str();
+    for (REAL v : d.x) EXPECT_TRUE(std::isfinite(v));
+    for (REAL v : d.y) EXPECT_TRUE(std::isfinite(v));
+    for (REAL v : d.k) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_TRUE(std::isfinite(d.fv));
+    if (n <= gbe::kMaxComp) {
+      EXPECT_EQ(gflsh, 0.0);
+      EXPECT_EQ(fw, 0.0);
+      EXPECT_EQ(gabs, 0.0);
+    }
+    return d;
+  }
+  // A stored result of the stream with K-values kk.
+  void store(REAL fv, const RVec& kk) {
+    const INTEGER s = ICMGTR(fsr::words(static_cast<int>(kk.size())), 1);
+    cm_setr(s + fsr::kVapour, fv);
+    cm_setr(s + fsr::kLiqHc, 1.0 - fv);
+    cm_setr(s + fsr::kTotLiq, 1.0 - fv);
+    for (std::size_t i = 0; i < kk.size(); ++i)
+      cm_setr(s + fsr::kvalue(static_cast<INTEGER>(i) + 1), kk[i]);
+    g_fls.result_ptr = s;
+    g_fls.status = kFlsSeed;
+  }
+  static constexpr INTEGER kUnit = 44;
 
   Cubic eos;
 };
@@ -201,7 +262,102 @@ TEST_F(Gibbs, SplitsThroughFlasht) {
       EXPECT_LE(g, eos.ss_split_gibbs(c.z, k0, c.t, c.p) + 1e-10) << s;
     }
     EXPECT_GE(answer_tpd(c.z, r, c.t, c.p), -1e-8);
+    for (std::size_t i = 0; i < 10; ++i)
+      if (c.z[i] == 0.0) {
+        // An absent component: no amount in either phase, K 1.
+        EXPECT_EQ(r.x[i], 0.0);
+        EXPECT_EQ(r.y[i], 0.0);
+        EXPECT_EQ(r.k[i], 1.0);
+      }
   }
+}
+
+// Stable feeds: K = 1, x = y = z, the single phase of the pseudo-critical
+// test, and no negative tangent-plane distance from the feed.
+TEST_F(Gibbs, StableFeeds) {
+  open_cubic(kvtest::kGas);
+  struct Case {
+    const char* name;
+    RVec z;
+    REAL t, p, fv;
+  } cases[] = {{"lean gas", kvtest::kY, 300.0, 6900.0, 1.0},
+               {"butane-rich liquid", {0.01, 0.02, 0.05, 0.90, 0.02}, 250.0, 2000.0, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Direct d = direct(c.z, c.t, c.p);
+    EXPECT_EQ(d.iffail, 0);
+    EXPECT_EQ(d.fv, c.fv);
+    EXPECT_EQ(d.fl, 1.0 - c.fv);
+    REAL tct = 0, pct = 0;
+    EXPECT_EQ(pseudo_vapour_like(5, c.z.data(), c.t, c.p, tct, pct), c.fv == 1.0);
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(d.k[i], 1.0);
+      EXPECT_NEAR(d.x[i], c.z[i], 1e-15);
+      EXPECT_NEAR(d.y[i], c.z[i], 1e-15);
+    }
+    Result r;
+    r.fv = 0.0;
+    r.x = c.z;
+    EXPECT_GE(answer_tpd(c.z, r, c.t, c.p), -1e-10);
+  }
+}
+
+// Warm starts, traces and the statuses of flashes this routine cannot make.
+TEST_F(Gibbs, StartsAndStatuses) {
+  open_cubic(fwtest::kC1C10);
+  const RVec z = equimolar();
+  const Direct cold = direct(z, 300.0, 1000.0, 0, 2);
+  ASSERT_EQ(cold.iffail, 0);
+  EXPECT_EQ(cold.kcalls, 1);
+  EXPECT_NE(cold.trace.find("NEW CALC. STARTED"), std::string::npos);
+
+  // Stored K-values of the answer: no K-value call, the pre-check's split
+  // lowers G at once and no tangent-plane test runs.
+  store(cold.fv, cold.k);
+  const Direct warm = direct(z, 300.0, 1000.0, 1, 2);
+  EXPECT_EQ(warm.iffail, 0);
+  EXPECT_EQ(warm.kcalls, 0);
+  EXPECT_NEAR(warm.fv, cold.fv, 1e-9);
+  EXPECT_NE(warm.trace.find("PHASE SPLIT VERIFIED WITHOUT STABILITY ANALYSIS"), std::string::npos);
+  EXPECT_EQ(warm.trace.find("STARTING TANGENT PLANE"), std::string::npos);
+  // Stored K-values with the largest at 1.01 (inclusive): recomputed.
+  store(cold.fv, RVec(10, 1.01));
+  const Direct near1 = direct(z, 300.0, 1000.0, 1);
+  EXPECT_EQ(near1.kcalls, 1);
+  EXPECT_NEAR(near1.fv, cold.fv, 1e-9);
+  g_fls.status = 0;
+
+  struct Bad {
+    const char* name;
+    REAL t, p;
+    RVec z;
+    bool activity;
+  } bad[] = {{"non-finite T", NAN, 1000.0, z, false},
+             {"zero pressure", 300.0, 0.0, z, false},
+             {"no positive feed", 300.0, 1000.0, RVec(10, 0.0), false},
+             {"activity route", 300.0, 1000.0, z, true}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.name);
+    const INTEGER route = g_thm.k.route;
+    if (b.activity) g_thm.k.route = th::kRouteActivity;
+    const Direct d = direct(b.z, b.t, b.p);
+    g_thm.k.route = route;
+    EXPECT_EQ(d.iffail, 1);
+    EXPECT_EQ(d.eos_calls, 0);
+    EXPECT_EQ(d.kcalls, 0);
+    for (REAL v : d.k) EXPECT_EQ(v, 1.0);
+  }
+  // 51 components: both lines, failure.
+  const Direct big = direct(RVec(51, 1.0 / 51), 300.0, 1000.0);
+  EXPECT_EQ(big.iffail, 1);
+  EXPECT_NE(big.trace.find("51 COMPONENTS TO BE FLASHED"), std::string::npos);
+  EXPECT_NE(big.trace.find("50 COMPONENTS ALLOWED WITH GIBBS FLASH"), std::string::npos);
+  // A split of K-values all 1 fails as a status.
+  RVec xs(10), ys(10), lnk(10, 0.0), zq(10, 0.0);
+  zq[0] = zq[1] = 0.25;
+  zq[2] = 0.5;
+  REAL vf = 0;
+  EXPECT_EQ(CLSOLV(10, xs.data(), ys.data(), zq.data(), lnk.data(), vf), fjr::kAllOne);
 }
 
 }  // namespace
