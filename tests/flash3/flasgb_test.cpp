@@ -27,10 +27,6 @@ namespace {
 
 using fwtest::Result;
 
-// Hydrogen sulfide: Poling, Prausnitz and O'Connell, The Properties of Gases
-// and Liquids, 5th ed., Appendix A.
-constexpr Component kH2s{"hydrogen sulfide", 373.53, 8963.0, 0.094};
-
 class Gibbs : public fwtest::FlashFiles {
  protected:
   void TearDown() override {
