@@ -81,7 +81,7 @@ struct Stabl {
   REAL* y;
   REAL& vf;
   INTEGER iprt;
-  std::array<REAL, kN> d{}, lnknew{}, dlnk{}, saved{};
+  std::array<REAL, kN> d{}, lnknew{}, dlnk{}, saved{}, lnk_in{};
   REAL tpdx = 0, tpdy = 0, obfun = 0, ssq = 0, gmax = 0, zl = 0, zv = 0, zfeed = 0;
 
   void trace(const FLine& l) const {
@@ -96,10 +96,120 @@ struct Stabl {
     return true;
   }
   // Tangent-plane test of one trial phase w; true when it is unstable.
-  bool trial(REAL* w, REAL& tpd) {
+  bool trial(REAL* w, REAL& tpd, const REAL* dref = nullptr) {
     INTEGER iret = 0, iunst = 0;
-    HEBMIN(nc, 0, iret, iunst, t, p, w, z, d.data(), tpd, iprt);
+    HEBMIN(nc, 0, iret, iunst, t, p, w, z, dref != nullptr ? dref : d.data(), tpd, iprt);
     return iunst == 1;
+  }
+
+  // 5. Split start from the liquid-like trial x (liquid_side) or the
+  // vapour-like trial y.
+  void start(bool liquid_side) {
+    vf = 0.5;
+    for (INTEGER i = 0; i < nc; ++i) {
+      if (z[i] == 0.0)
+        lnk[i] = 0.0;
+      else if (liquid_side)
+        lnk[i] = std::log(z[i] / std::max(x[i], 1e-300)) - kSplitOffset;
+      else
+        lnk[i] = std::log(std::max(y[i], 1e-300) / z[i]) + kSplitOffset;
+    }
+  }
+
+  // 6-8. Accelerated substitution, then the Gibbs minimisation unless the
+  // substitution converged: 0, or 1 when the split failed or did not
+  // converge.
+  INTEGER converge() {
+    if (!step()) return 1;
+    for (int pass = 1; pass <= kAccelPasses && gmax >= kGmaxTol; ++pass) {
+      REAL ssqs[kAccelSteps] = {};
+      bool done = false;
+      for (int k = 0; k < kAccelSteps; ++k) {
+        if (!step()) return 1;
+        ssqs[k] = ssq;
+        if (gmax < kGmaxTol) {
+          done = true;
+          break;
+        }
+      }
+      if (done) break;
+      REAL lambda = std::sqrt(ssqs[2] / ssqs[1]);
+      if (!(lambda >= 0.0)) lambda = kLambdaCap;
+      lambda = std::min(lambda, kLambdaCap);
+      const REAL before = obfun, gmax_before = gmax;
+      std::copy_n(lnk, nc, saved.data());
+      for (INTEGER i = 0; i < nc; ++i)
+        lnk[i] += lambda / (1.0 - lambda) * dlnk[static_cast<std::size_t>(i)];
+      if (!step()) return 1;
+      trace(FLine().A(" LOOP =").I(3, pass).A(" EIG.VAL =").E(12, 4, lambda).A(" OBFUN =")
+                .E(14, 6, obfun).A(" GMAX =").E(12, 4, gmax));
+      if (!(before + kRise > obfun)) {
+        std::copy_n(saved.data(), nc, lnk);
+        gmax = gmax_before;
+        break;
+      }
+    }
+    // 7. The split at the current K-values.
+    const INTEGER st = CLSOLV(nc, x, y, z, lnk, vf);
+    trace(FLine().A(" STABL - AFTER 1100 AFTER CLSOLV - FRAC=").E(14, 6, vf));
+    // A substitution that left the two-phase region has no split to minimise.
+    if (st != fjr::kTwoPhase || !(vf > 0.0 && vf < 1.0)) return 1;
+    if (gmax < kGmaxTol) return 0;
+    // 8. Gibbs minimisation in mole numbers.
+    std::array<REAL, kN> xl{}, xv{};
+    for (INTEGER i = 0; i < nc; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      xl[k] = x[i] * (1.0 - vf);
+      xv[k] = z[i] - xl[k];
+    }
+    REAL g0 = 0.0;
+    for (INTEGER i = 0; i < nc; ++i) g0 += z[i] * d[static_cast<std::size_t>(i)];
+    INTEGER icode = 0;
+    SOLMIN(nc, 0, t, p, xl.data(), xv.data(), z, zl, zv, g0, iprt, icode);
+    vf = sum_of(nc, xv.data());
+    for (INTEGER i = 0; i < nc; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      x[i] = xl[k] / (1.0 - vf);
+      y[i] = xv[k] / vf;
+    }
+    return icode;
+  }
+
+  // G/RT of the split x, y, vf less the feed's.
+  REAL split_gibbs() {
+    std::array<REAL, kN> lnphi{};
+    INTEGER e = 0;
+    REAL zz = 0.0, g = 0.0;
+    EOS(nc, gbm::kValues, gbm::kLiquid, e, t, p, zz, x, lnphi.data(), nullptr);
+    for (INTEGER i = 0; i < nc; ++i)
+      if (x[i] > 0.0 && z[i] > 0.0) g += (1.0 - vf) * x[i] * (std::log(x[i]) + lnphi[static_cast<std::size_t>(i)] - d[static_cast<std::size_t>(i)]);
+    EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zz, y, lnphi.data(), nullptr);
+    for (INTEGER i = 0; i < nc; ++i)
+      if (y[i] > 0.0 && z[i] > 0.0) g += vf * y[i] * (std::log(y[i]) + lnphi[static_cast<std::size_t>(i)] - d[static_cast<std::size_t>(i)]);
+    return g;
+  }
+
+  // Tangent-plane test of the answer: potentials of its liquid, trials
+  // x K0 and y / K0 with the incoming K-values K0; w receives the trial
+  // that showed a negative distance.
+  bool answer_unstable(REAL* w) {
+    std::array<REAL, kN> da{}, lnphi{};
+    INTEGER e = 0;
+    REAL zz = 0.0;
+    EOS(nc, gbm::kValues, gbm::kLiquid, e, t, p, zz, x, lnphi.data(), nullptr);
+    for (INTEGER i = 0; i < nc; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      da[k] = z[i] > 0.0 && x[i] > 0.0 ? std::log(x[i]) + lnphi[k] : gbm::kLnZeroFeed;
+    }
+    for (int side = 0; side < 2; ++side) {
+      for (INTEGER i = 0; i < nc; ++i) {
+        const REAL k0 = std::exp(std::clamp(lnk_in[static_cast<std::size_t>(i)], -300.0, 300.0));
+        w[i] = z[i] > 0.0 ? (side == 0 ? x[i] * k0 : y[i] / k0) : 0.0;
+      }
+      REAL tpd = 0.0;
+      if (trial(w, tpd, da.data())) return true;
+    }
+    return false;
   }
 };
 
@@ -126,6 +236,7 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
   isb = 0;
   icode = 0;
   Stabl s{nc, t, p, lnk, z, x, y, vf, iprt};
+  std::copy_n(lnk, nc, s.lnk_in.data());
   s.trace(FLine().A(" NEW CALC. STARTED, T =").E(14, 6, t).A(" P =").E(14, 6, p));
   // 1. Feed potentials on the root of the lower Gibbs sum.
   INTEGER e = 0;
@@ -193,84 +304,31 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
     }
     if (!unstable) return;
   }
-  if (!split) {
-    // 5. Split start from the more negative trial.
-    isb = 1;
-    vf = 0.5;
-    const bool liquid_side = s.tpdx < s.tpdy;
-    for (INTEGER i = 0; i < nc; ++i) {
-      if (z[i] == 0.0)
-        lnk[i] = 0.0;
-      else if (liquid_side)
-        lnk[i] = std::log(z[i] / std::max(x[i], 1e-300)) - kSplitOffset;
-      else
-        lnk[i] = std::log(std::max(y[i], 1e-300) / z[i]) + kSplitOffset;
-    }
-  }
-  // 6. Accelerated substitution.
+  if (!split) s.start(s.tpdx < s.tpdy);
   isb = 1;
-  if (!s.step()) {
-    icode = 1;
-    return;
-  }
-  for (int pass = 1; pass <= kAccelPasses && s.gmax >= kGmaxTol; ++pass) {
-    REAL ssq[kAccelSteps] = {};
-    bool done = false;
-    for (int k = 0; k < kAccelSteps; ++k) {
-      if (!s.step()) {
-        icode = 1;
-        return;
-      }
-      ssq[k] = s.ssq;
-      if (s.gmax < kGmaxTol) {
-        done = true;
-        break;
-      }
-    }
-    if (done) break;
-    REAL lambda = std::sqrt(ssq[2] / ssq[1]);
-    if (!(lambda >= 0.0)) lambda = kLambdaCap;
-    lambda = std::min(lambda, kLambdaCap);
-    const REAL before = s.obfun, gmax_before = s.gmax;
-    std::copy_n(lnk, nc, s.saved.data());
-    for (INTEGER i = 0; i < nc; ++i) lnk[i] += lambda / (1.0 - lambda) * s.dlnk[static_cast<std::size_t>(i)];
-    if (!s.step()) {
-      icode = 1;
-      return;
-    }
-    s.trace(FLine().A(" LOOP =").I(3, pass).A(" EIG.VAL =").E(12, 4, lambda).A(" OBFUN =")
-                .E(14, 6, s.obfun).A(" GMAX =").E(12, 4, s.gmax));
-    if (!(before + kRise > s.obfun)) {
-      std::copy_n(s.saved.data(), nc, lnk);
-      s.gmax = gmax_before;
-      break;
-    }
-  }
-  // 7. The split at the current K-values.
-  const INTEGER st = CLSOLV(nc, x, y, z, lnk, vf);
-  s.trace(FLine().A(" STABL - AFTER 1100 AFTER CLSOLV - FRAC=").E(14, 6, vf));
-  if (st != fjr::kTwoPhase || !(vf > 0.0 && vf < 1.0)) {
-    // The substitution left the two-phase region: no split to minimise.
-    icode = 1;
-    return;
-  }
-  if (s.gmax < kGmaxTol) return;
-  // 8. Gibbs minimisation in mole numbers.
-  std::array<REAL, kN> xl{}, xv{};
-  for (INTEGER i = 0; i < nc; ++i) {
-    const std::size_t k = static_cast<std::size_t>(i);
-    xl[k] = x[i] * (1.0 - vf);
-    xv[k] = z[i] - xl[k];
-  }
-  REAL g0 = 0.0;
-  for (INTEGER i = 0; i < nc; ++i) g0 += z[i] * s.d[static_cast<std::size_t>(i)];
-  SOLMIN(nc, 0, t, p, xl.data(), xv.data(), z, s.zl, s.zv, g0, iprt, icode);
-  vf = sum_of(nc, xv.data());
-  for (INTEGER i = 0; i < nc; ++i) {
-    const std::size_t k = static_cast<std::size_t>(i);
-    x[i] = xl[k] / (1.0 - vf);
-    y[i] = xv[k] / vf;
-  }
+  icode = s.converge();
+  if (icode != 0) return;
+  // The answer's own stability: trials from its phases through the
+  // incoming K-values. A negative distance means the split found is not the
+  // lowest; the split from that trial replaces it when its Gibbs energy is
+  // lower.
+  std::array<REAL, kN> w{}, x0{}, y0{}, lnk0{};
+  const REAL g_first = s.split_gibbs();
+  if (!s.answer_unstable(w.data())) return;
+  std::copy_n(x, nc, x0.data());
+  std::copy_n(y, nc, y0.data());
+  std::copy_n(lnk, nc, lnk0.data());
+  const REAL vf0 = vf;
+  REAL zw = 0.0;
+  EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zw, w.data(), lnphi.data(), nullptr);
+  const bool vapour_like = zw > s.zfeed;
+  std::copy_n(w.data(), nc, vapour_like ? y : x);
+  s.start(!vapour_like);
+  if (s.converge() == 0 && s.split_gibbs() < g_first) return;
+  std::copy_n(x0.data(), nc, x);
+  std::copy_n(y0.data(), nc, y);
+  std::copy_n(lnk0.data(), nc, lnk);
+  vf = vf0;
 }
 
 void FLASH2(INTEGER nc, REAL t, REAL p, const REAL* z, REAL* x, REAL* y, REAL& vf, REAL* k,

@@ -27,6 +27,10 @@ namespace {
 
 using fwtest::Result;
 
+// Hydrogen sulfide: Poling, Prausnitz and O'Connell, The Properties of Gases
+// and Liquids, 5th ed., Appendix A.
+constexpr Component kH2s{"hydrogen sulfide", 373.53, 8963.0, 0.094};
+
 class Gibbs : public fwtest::FlashFiles {
  protected:
   void TearDown() override {
@@ -295,6 +299,30 @@ TEST_F(Gibbs, StableFeeds) {
     r.fv = 0.0;
     r.x = c.z;
     EXPECT_GE(answer_tpd(c.z, r, c.t, c.p), -1e-10);
+  }
+}
+
+// Methane/hydrogen sulfide with Soave-Redlich-Kwong, kij 0.08, at 190 K and
+// 40.53 bar: the first problem of Hua, Brennecke and Stadtherr, Ind. Eng.
+// Chem. Res. 37 (1998) 1519-1527. The split that the Wilson-seeded search
+// reaches (a hydrogen-sulfide-rich liquid with a methane-rich vapour) is
+// not the lowest: a methane-rich liquid lowers G further. The answer: two
+// phases, G below the feed's, no negative distance at the answer.
+TEST_F(Gibbs, HardStabilityCase) {
+  open_cubic({eostest::kMethane, kH2s}, true, 0.08);
+  for (REAL z1 : {0.5, 0.3, 0.6}) {
+    SCOPED_TRACE(z1);
+    const RVec z{z1, 1.0 - z1};
+    const Direct d = direct(z, 190.0, 4053.0);
+    ASSERT_EQ(d.iffail, 0);
+    EXPECT_GT(d.fv, 0.0);
+    EXPECT_LT(d.fv, 1.0);
+    EXPECT_LT(eos.split_gibbs(z, d.fv, d.x, d.y, 190.0, 4053.0), eos.gibbs(z, 190.0, 4053.0));
+    Result r;
+    r.fv = d.fv;
+    r.x = d.x;
+    r.y = d.y;
+    EXPECT_GE(answer_tpd(z, r, 190.0, 4053.0), -1e-8);
   }
 }
 
