@@ -384,5 +384,118 @@ TEST_F(Gibbs, StartsAndStatuses) {
   EXPECT_EQ(CLSOLV(10, xs.data(), ys.data(), zq.data(), lnk.data(), vf), fjr::kAllOne);
 }
 
+// The trust-region step and its factorisation: LDL' solves an SPD system
+// and reports an indefinite one; the step meets the limit when the Newton
+// step is longer, and is the Newton step (no shift) when it is shorter.
+TEST(GibbsMinimisers, TrustRegionStep) {
+  constexpr int ld = gbm::kLd;
+  std::vector<REAL> a(ld * 3, 0.0), h(ld * 3, 0.0), w(ld * 3, 0.0);
+  const REAL m[3][3] = {{4, 1, 0.5}, {1, 3, 0.2}, {0.5, 0.2, 2}};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) a[i + ld * j] = h[i + ld * j] = m[i][j];
+  RVec b = {1.0, -2.0, 0.5}, sol = b;
+  ASSERT_TRUE(LDLDEC(ld, 3, a.data(), nullptr, 1));
+  LDLDEC(ld, 3, a.data(), sol.data(), 2);
+  for (int i = 0; i < 3; ++i) {
+    REAL r = 0;
+    for (int j = 0; j < 3; ++j) r += m[i][j] * sol[j];
+    EXPECT_NEAR(r, b[i], 1e-13);
+  }
+  std::vector<REAL> ind = {1, 2, 0, 2, 1, 0, 0, 0, 1};
+  std::vector<REAL> ind50(ld * 3, 0.0);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) ind50[i + ld * j] = ind[i + 3 * j];
+  EXPECT_FALSE(LDLDEC(ld, 3, ind50.data(), nullptr, 1));
+
+  for (REAL scale : {10.0, 0.01}) {
+    SCOPED_TRACE(scale);
+    RVec r = {scale, scale, scale}, st(3), w1(3), w2(3);
+    REAL delta = 1.0, mu = 0.0, snorm = 0;
+    ASSERT_TRUE(DIACOR(3, ld, h.data(), w.data(), r.data(), delta, 0.1, mu, st.data(), w1.data(),
+                       w2.data(), snorm));
+    if (scale > 1) {
+      EXPECT_GT(mu, 0.0);
+      EXPECT_LE(std::fabs(0.5 * (snorm * snorm - 1.0)), 0.1);
+    } else {
+      EXPECT_EQ(mu, 0.0);
+      for (int i = 0; i < 3; ++i) {
+        REAL v = 0;
+        for (int j = 0; j < 3; ++j) v += m[i][j] * st[j];
+        EXPECT_NEAR(v, r[i], 1e-15);
+      }
+    }
+  }
+}
+
+// The second-order minimisers on C1..C10 at 300 K and 1000 kPa: SOLMIN from
+// a disturbed split reaches the split of the test's own flash; HEBMIN
+// without the early stop reaches a stationary point of the tangent-plane
+// distance whose value the test's substitution confirms.
+TEST_F(Gibbs, SecondOrderMinimisers) {
+  open_cubic(fwtest::kC1C10);
+  const RVec z = equimolar();
+  const REAL t = 300.0, p = 1000.0;
+  const Indep ref = pr_flash(z, t, p);
+  ASSERT_GT(ref.v, 0.0);
+  FLSGB1(10);
+  RVec xl(10), xv(10);
+  for (std::size_t i = 0; i < 10; ++i) {
+    xl[i] = (1 - ref.v) * ref.x[i] * (i % 2 == 0 ? 1.15 : 0.9);
+    xl[i] = std::min(xl[i], 0.95 * z[i]);
+    xv[i] = z[i] - xl[i];
+  }
+  g_gbfl = GibbsFlashWords{};
+  REAL zl = 0, zv = 0;
+  INTEGER icode = -1;
+  SOLMIN(10, 0, t, p, xl.data(), xv.data(), z.data(), zl, zv, 0.0, 0, icode);
+  EXPECT_EQ(icode, 0);
+  EXPECT_GT(g_gbfl.eos_deriv_calls, 0);
+  REAL v = 0;
+  for (REAL a : xv) v += a;
+  EXPECT_NEAR(v, ref.v, 1e-6);
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_NEAR(xl[i] + xv[i], z[i], 1e-15);
+
+  // HEBMIN from the vapour-like Wilson trial, run to its stationary point.
+  RVec d(10), lnphi(10);
+  INTEGER e = 0;
+  REAL zz = 0;
+  EOS(10, gbm::kValues, gbm::kLower, e, t, p, zz, z.data(), lnphi.data(), nullptr);
+  for (std::size_t i = 0; i < 10; ++i) d[i] = std::log(z[i]) + lnphi[i];
+  const RVec kw = eos.wilson(t, p);
+  RVec w(10);
+  for (std::size_t i = 0; i < 10; ++i) w[i] = z[i] * kw[i];
+  INTEGER iret = 0, iunst = 0;
+  REAL tpd = 0;
+  HEBMIN(10, 1, iret, iunst, t, p, w.data(), z.data(), d.data(), tpd, 0);
+  EXPECT_EQ(iret, 2);
+  EXPECT_EQ(iunst, 1);
+  RVec w0(10);
+  for (std::size_t i = 0; i < 10; ++i) w0[i] = z[i] * kw[i];
+  EXPECT_NEAR(tpd, eos.min_tpd(w0, eos.potentials(z, t, p), t, p, 2000), 1e-8);
+}
+
+// Fifty components (critical constants spread from methane's to decane's)
+// are solved; fugacities equal by the test's cubic.
+TEST_F(Gibbs, FiftyComponents) {
+  static std::vector<std::string> names;
+  std::vector<Component> comps;
+  for (int i = 0; i < gbe::kMaxComp; ++i) {
+    names.push_back("comp" + std::to_string(i + 1));
+    const REAL f = i / 49.0;
+    comps.push_back({names.back().c_str(), 190.56 + f * (617.7 - 190.56), 4599.0 - f * 2489.0,
+                     0.011 + f * 0.479});
+  }
+  open_cubic(comps);
+  const RVec z(50, 0.02);
+  const Direct d = direct(z, 300.0, 1000.0);
+  ASSERT_EQ(d.iffail, 0);
+  EXPECT_GT(d.fv, 0.0);
+  EXPECT_LT(d.fv, 1.0);
+  Result r;
+  r.x = d.x;
+  r.y = d.y;
+  EXPECT_LT(gap(r, 300.0, 1000.0), 2e-7);
+}
+
 }  // namespace
 }  // namespace tvx::gbtest
