@@ -497,5 +497,46 @@ TEST_F(Gibbs, FiftyComponents) {
   EXPECT_LT(gap(r, 300.0, 1000.0), 2e-7);
 }
 
+// Code 122 (hydrogen fluoride association over the cubic) on HF, water and
+// propane: the composition derivatives come from perturbation; the flash
+// converges to a split whose fugacities agree by the evaluator itself and
+// whose Gibbs energy lies below the feed's.
+TEST_F(Gibbs, AssociationCodeConverges) {
+  // Hydrogen fluoride: Poling, Prausnitz and O'Connell, The Properties of
+  // Gases and Liquids, 5th ed., Appendix A.
+  const Component hf{"hydrogen fluoride", 461.0, 6480.0, 0.329};
+  comps_ = {hf, eostest::kWater, eostest::kPropane};
+  const eostest::System sys = eostest::make_system(eostest::Family::kSrk, eostest::kTbmx, comps_);
+  BuildMethodData data = kvtest::cubic_data(sys);
+  data.ints.insert(data.ints.end(), {1, 1});  // one associating component: HF
+  open_spec(kvtest::kv_spec(comps_, 122, data), "hf");
+  const RVec z = {0.3, 0.4, 0.3};
+  const REAL t = 320.0, p = 500.0;
+  const Direct d = direct(z, t, p);
+  ASSERT_EQ(d.iffail, 0);
+  ASSERT_GT(d.fv, 0.0);
+  ASSERT_LT(d.fv, 1.0);
+  RVec lx(3), ly(3), lz(3);
+  REAL zz = 0;
+  INTEGER e = 0, first = 1;
+  FLCALD(3, d.x.data(), lx.data(), t, p, zz, 0, 0, 0, 0, e, first);
+  FVCALD(3, d.y.data(), ly.data(), t, p, zz, 0, 0, 0, 0, e, first);
+  REAL gsplit = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(std::log(d.x[i]) + lx[i], std::log(d.y[i]) + ly[i], 1e-6) << i;
+    EXPECT_NEAR(d.fl * d.x[i] + d.fv * d.y[i], z[i], 1e-12);
+    gsplit += d.fl * d.x[i] * (std::log(d.x[i]) + lx[i]) + d.fv * d.y[i] * (std::log(d.y[i]) + ly[i]);
+  }
+  RVec lzl(3), lzv(3);
+  FLCALD(3, z.data(), lzl.data(), t, p, zz, 0, 0, 0, 0, e, first);
+  FVCALD(3, z.data(), lzv.data(), t, p, zz, 0, 0, 0, 0, e, first);
+  REAL gl = 0, gv = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    gl += z[i] * (std::log(z[i]) + lzl[i]);
+    gv += z[i] * (std::log(z[i]) + lzv[i]);
+  }
+  EXPECT_LT(gsplit, std::min(gl, gv));
+}
+
 }  // namespace
 }  // namespace tvx::gbtest
