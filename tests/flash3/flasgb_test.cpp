@@ -284,9 +284,11 @@ TEST_F(Gibbs, StableFeeds) {
                {"butane-rich liquid", {0.01, 0.02, 0.05, 0.90, 0.02}, 250.0, 2000.0, 0.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Direct d = direct(c.z, c.t, c.p);
+    const Direct d = direct(c.z, c.t, c.p, 0, 2);
     EXPECT_EQ(d.iffail, 0);
     EXPECT_EQ(d.fv, c.fv);
+    // A trial collapsing onto the feed ends its search as stable.
+    EXPECT_NE(d.trace.find(" DIST"), std::string::npos);
     EXPECT_EQ(d.fl, 1.0 - c.fv);
     REAL tct = 0, pct = 0;
     EXPECT_EQ(pseudo_vapour_like(5, c.z.data(), c.t, c.p, tct, pct), c.fv == 1.0);
