@@ -479,12 +479,12 @@ TEST_F(Gibbs, SecondOrderMinimisers) {
 // Fifty components (critical constants spread from methane's to decane's)
 // are solved; fugacities equal by the test's cubic.
 TEST_F(Gibbs, FiftyComponents) {
-  static std::vector<std::string> names;
+  std::vector<std::string> names;
+  for (int i = 0; i < gbe::kMaxComp; ++i) names.push_back("comp" + std::to_string(i + 1));
   std::vector<Component> comps;
   for (int i = 0; i < gbe::kMaxComp; ++i) {
-    names.push_back("comp" + std::to_string(i + 1));
     const REAL f = i / 49.0;
-    comps.push_back({names.back().c_str(), 190.56 + f * (617.7 - 190.56), 4599.0 - f * 2489.0,
+    comps.push_back({names[static_cast<std::size_t>(i)].c_str(), 190.56 + f * (617.7 - 190.56), 4599.0 - f * 2489.0,
                      0.011 + f * 0.479});
   }
   open_cubic(comps);
