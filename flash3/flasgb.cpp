@@ -1,7 +1,491 @@
 #include "flash3/flasgb.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "datamgr/cminit.hpp"
+#include "datamgr/gblock.hpp"
+#include "flash/flstrm.hpp"
+#include "flash/flwrk.hpp"
+#include "flash3/flashp.hpp"
+#include "flash3/flasht.hpp"
+#include "flash3/flcald.hpp"
+#include "flash3/solmin.hpp"
+#include "phaseeq/fugeos.hpp"
+#include "phaseeq/fvcalc.hpp"
+#include "phaseeq/kcalc.hpp"
+#include "platform/fformat.hpp"
+#include "platform/funit.hpp"
+#include "platform/fview.hpp"
+#include "runtime/cpu.hpp"
+#include "runtime/isceos.hpp"
+#include "runtime/spline.hpp"
+#include "thermo/fcinit.hpp"
+
 namespace tvx {
 
-void FLASGB(INTEGER& iffail) { iffail = 1; }
+namespace {
+
+constexpr int kN = gbe::kMaxComp;
+constexpr REAL kFeedFloor = 1e-12;
+constexpr REAL kKFloor = 1e-12;
+constexpr REAL kKTiny = 1e-10;
+constexpr REAL kNearOneLo = 0.99, kNearOneHi = 1.01;  // a stored K set this close to 1 is recomputed
+constexpr INTEGER kKpBoth = 12;
+constexpr INTEGER kReqEstimate = 0;
+constexpr int kTimingTrace = 2;
+// Stability test and split.
+constexpr REAL kSplitShown = -1e-7;   // first step's objective traced as a split
+constexpr REAL kSplitLower = -1e-8;   // objective or distance proving a split
+constexpr REAL kGmaxTol = 1e-7;
+constexpr REAL kRise = 1e-10;
+constexpr REAL kLambdaCap = 0.95;
+constexpr REAL kSplitOffset = 1e-6;
+constexpr int kPrecheck = 3, kAccelPasses = 3, kAccelSteps = 3;
+constexpr REAL kNearPure = 0.999;     // main fraction of a near-pure trial
+
+REAL sum_of(INTEGER n, const REAL* v) {
+  REAL s = 0.0;
+  for (INTEGER i = 0; i < n; ++i) s += v[i];
+  return s;
+}
+
+// Every K slot the flash reads is an equation of state the evaluator covers.
+bool methods_usable() {
+  const ThMethodBlock& m = g_thm;
+  auto ok = [](INTEGER code) { return ISSPEC(code) < 2 && fugeos_evaluates(code); };
+  if (m.k.route != th::kRouteEos || !ok(m.k.code)) return false;
+  if (m.k.liquid != 2) return true;
+  return g_ths.loaded() && ok(cm_geti(th_iword(th::kSecCode, th::kSlotK2)));
+}
+
+void fatal_lines(INTEGER iout, INTEGER iout2, INTEGER n) {
+  FLine a, b;
+  a.A(" *** FATAL ERROR -").I(6, n).A(" COMPONENTS TO BE FLASHED ***");
+  b.A(" ***          ONLY").I(6, kN).A(" COMPONENTS ALLOWED WITH GIBBS FLASH ***");
+  for (INTEGER u : {iout, iout2}) {
+    funit_write(u, a.str());
+    funit_write(u, b.str());
+    if (iout2 == iout) break;
+  }
+}
+
+// State of one stability test.
+struct Stabl {
+  INTEGER nc;
+  REAL t, p;
+  REAL* lnk;
+  const REAL* z;
+  REAL* x;
+  REAL* y;
+  REAL& vf;
+  INTEGER iprt;
+  std::array<REAL, kN> d{}, lnknew{}, dlnk{}, saved{}, lnk_in{};
+  REAL tpdx = 0, tpdy = 0, obfun = 0, ssq = 0, gmax = 0, zl = 0, zv = 0, zfeed = 0;
+
+  void trace(const FLine& l) const {
+    if (iprt > 0) funit_write(iprt, l.str());
+  }
+  // One substitution step that takes its ln K; false when the split failed.
+  bool step() {
+    const INTEGER st = DIRSUB(nc, t, p, x, y, z, lnk, lnknew.data(), vf, dlnk.data(), ssq, gmax,
+                              d.data(), tpdx, tpdy, obfun, zl, zv, iprt);
+    if (st == fjr::kAllOne || st == fjr::kNoConv) return false;
+    std::copy_n(lnknew.data(), nc, lnk);
+    return true;
+  }
+  // Tangent-plane test of one trial phase w; true when it is unstable.
+  bool trial(REAL* w, REAL& tpd, const REAL* dref = nullptr) {
+    INTEGER iret = 0, iunst = 0;
+    HEBMIN(nc, 0, iret, iunst, t, p, w, z, dref != nullptr ? dref : d.data(), tpd, iprt);
+    return iunst == 1;
+  }
+
+  // 5. Split start from the liquid-like trial x (liquid_side) or the
+  // vapour-like trial y.
+  void start(bool liquid_side) {
+    vf = 0.5;
+    for (INTEGER i = 0; i < nc; ++i) {
+      if (z[i] == 0.0)
+        lnk[i] = 0.0;
+      else if (liquid_side)
+        lnk[i] = std::log(z[i] / std::max(x[i], 1e-300)) - kSplitOffset;
+      else
+        lnk[i] = std::log(std::max(y[i], 1e-300) / z[i]) + kSplitOffset;
+    }
+  }
+
+  // 6-8. Accelerated substitution, then the Gibbs minimisation unless the
+  // substitution converged: 0, or 1 when the split failed or did not
+  // converge.
+  INTEGER converge() {
+    if (!step()) return 1;
+    for (int pass = 1; pass <= kAccelPasses && gmax >= kGmaxTol; ++pass) {
+      REAL ssqs[kAccelSteps] = {};
+      bool done = false;
+      for (int k = 0; k < kAccelSteps; ++k) {
+        if (!step()) return 1;
+        ssqs[k] = ssq;
+        if (gmax < kGmaxTol) {
+          done = true;
+          break;
+        }
+      }
+      if (done) break;
+      REAL lambda = std::sqrt(ssqs[2] / ssqs[1]);
+      if (!(lambda >= 0.0)) lambda = kLambdaCap;
+      lambda = std::min(lambda, kLambdaCap);
+      const REAL before = obfun, gmax_before = gmax;
+      std::copy_n(lnk, nc, saved.data());
+      for (INTEGER i = 0; i < nc; ++i)
+        lnk[i] += lambda / (1.0 - lambda) * dlnk[static_cast<std::size_t>(i)];
+      if (!step()) return 1;
+      trace(FLine().A(" LOOP =").I(3, pass).A(" EIG.VAL =").E(12, 4, lambda).A(" OBFUN =")
+                .E(14, 6, obfun).A(" GMAX =").E(12, 4, gmax));
+      if (!(before + kRise > obfun)) {
+        std::copy_n(saved.data(), nc, lnk);
+        gmax = gmax_before;
+        break;
+      }
+    }
+    // 7. The split at the current K-values.
+    const INTEGER st = CLSOLV(nc, x, y, z, lnk, vf);
+    trace(FLine().A(" STABL - AFTER 1100 AFTER CLSOLV - FRAC=").E(14, 6, vf));
+    // A substitution that left the two-phase region has no split to minimise.
+    if (st != fjr::kTwoPhase || !(vf > 0.0 && vf < 1.0)) return 1;
+    if (gmax < kGmaxTol) return 0;
+    // 8. Gibbs minimisation in mole numbers.
+    std::array<REAL, kN> xl{}, xv{};
+    for (INTEGER i = 0; i < nc; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      xl[k] = x[i] * (1.0 - vf);
+      xv[k] = z[i] - xl[k];
+    }
+    REAL g0 = 0.0;
+    for (INTEGER i = 0; i < nc; ++i) g0 += z[i] * d[static_cast<std::size_t>(i)];
+    INTEGER icode = 0;
+    SOLMIN(nc, 0, t, p, xl.data(), xv.data(), z, zl, zv, g0, iprt, icode);
+    vf = sum_of(nc, xv.data());
+    for (INTEGER i = 0; i < nc; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      x[i] = xl[k] / (1.0 - vf);
+      y[i] = xv[k] / vf;
+    }
+    return icode;
+  }
+
+  // G/RT of the split x, y, vf less the feed's.
+  REAL split_gibbs() {
+    std::array<REAL, kN> lnphi{};
+    INTEGER e = 0;
+    REAL zz = 0.0, g = 0.0;
+    EOS(nc, gbm::kValues, gbm::kLiquid, e, t, p, zz, x, lnphi.data(), nullptr);
+    for (INTEGER i = 0; i < nc; ++i)
+      if (x[i] > 0.0 && z[i] > 0.0) g += (1.0 - vf) * x[i] * (std::log(x[i]) + lnphi[static_cast<std::size_t>(i)] - d[static_cast<std::size_t>(i)]);
+    EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zz, y, lnphi.data(), nullptr);
+    for (INTEGER i = 0; i < nc; ++i)
+      if (y[i] > 0.0 && z[i] > 0.0) g += vf * y[i] * (std::log(y[i]) + lnphi[static_cast<std::size_t>(i)] - d[static_cast<std::size_t>(i)]);
+    return g;
+  }
+
+  // Tangent-plane test of the answer: potentials of its liquid, trials
+  // x K0 and y / K0 with the incoming K-values K0; w receives the trial
+  // that showed a negative distance.
+  bool answer_unstable(REAL* w) {
+    std::array<REAL, kN> da{}, lnphi{};
+    INTEGER e = 0;
+    REAL zz = 0.0;
+    EOS(nc, gbm::kValues, gbm::kLiquid, e, t, p, zz, x, lnphi.data(), nullptr);
+    for (INTEGER i = 0; i < nc; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      da[k] = z[i] > 0.0 && x[i] > 0.0 ? std::log(x[i]) + lnphi[k] : gbm::kLnZeroFeed;
+    }
+    for (int side = 0; side < 2; ++side) {
+      for (INTEGER i = 0; i < nc; ++i) {
+        const REAL k0 = std::exp(std::clamp(lnk_in[static_cast<std::size_t>(i)], -300.0, 300.0));
+        w[i] = z[i] > 0.0 ? (side == 0 ? x[i] * k0 : y[i] / k0) : 0.0;
+      }
+      REAL tpd = 0.0;
+      if (trial(w, tpd, da.data())) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void FLSGB1(INTEGER nc) {
+  ThMethodBlock& m = g_thm;
+  const int n = static_cast<int>(nc);
+  KVSET(th::kSlotK);
+  fugeos_forget(m.k.code, th::kSlotK, n);
+  if (m.k.liquid == 2 && g_ths.loaded()) {
+    const INTEGER code0 = m.k.code, slot0 = m.k.kslot;
+    m.k.kslot = th::kSlotK2;
+    m.k.code = cm_geti(th_iword(th::kSecCode, th::kSlotK2));
+    KVSET(th::kSlotK2);
+    fugeos_forget(m.k.code, th::kSlotK2, n);
+    m.k.code = code0;
+    m.k.kslot = slot0;
+  }
+}
+
+void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
+           INTEGER& isb, INTEGER iprt, INTEGER& icode) {
+  isb = 0;
+  icode = 0;
+  Stabl s{nc, t, p, lnk, z, x, y, vf, iprt};
+  std::copy_n(lnk, nc, s.lnk_in.data());
+  s.trace(FLine().A(" NEW CALC. STARTED, T =").E(14, 6, t).A(" P =").E(14, 6, p));
+  // 1. Feed potentials on the root of the lower Gibbs sum.
+  INTEGER e = 0;
+  std::array<REAL, kN> lnphi{};
+  EOS(nc, gbm::kValues, gbm::kLower, e, t, p, s.zfeed, z, lnphi.data(), nullptr);
+  for (INTEGER i = 0; i < nc; ++i)
+    s.d[static_cast<std::size_t>(i)] = (z[i] > 0.0 ? std::log(z[i]) : gbm::kLnZeroFeed) + lnphi[static_cast<std::size_t>(i)];
+  bool split = false, unstable = false;
+  // 2-3. Substitution pre-check.
+  vf = 0.5;
+  bool ok = s.step();
+  if (ok && s.obfun < kSplitShown)
+    s.trace(FLine().A(" INITIAL ESTIMATE SHOWS PHASE SPLIT G").E(14, 6, s.obfun));
+  for (int it = 0; ok && it < kPrecheck; ++it) {
+    if (it == 0 ? !(vf >= 0.0 && vf < 1.0) : !(vf > 0.0 && vf < 1.0)) break;
+    if (!s.step()) break;
+    s.trace(FLine().A(" STABL - DELGBS=").E(14, 6, s.obfun));
+    if (s.obfun < kSplitLower) {
+      s.trace(FLine().A(" PHASE SPLIT VERIFIED WITHOUT STABILITY ANALYSIS"));
+      split = true;
+      break;
+    }
+    if (s.tpdx < kSplitLower || s.tpdy < kSplitLower) {
+      unstable = true;
+      break;
+    }
+    // A failed split ends the pre-check: the tangent-plane test decides.
+    const INTEGER st = CLSOLV(nc, x, y, z, lnk, vf);
+    if (st == fjr::kAllOne || st == fjr::kNoConv) break;
+    s.trace(FLine().A(" STABL - IN  DO 200 AFTER CLSOLV - FRAC=").E(14, 6, vf));
+  }
+  // 4. Tangent-plane analysis from the trial phases of the current K.
+  if (!split && !unstable) {
+    s.trace(FLine().A(" INSTABILITY NOT VERIFIED, STARTING TANGENT PLANE ANALYSIS"));
+    for (INTEGER i = 0; i < nc; ++i) {
+      const REAL k = std::exp(std::clamp(lnk[i], -300.0, 300.0));
+      x[i] = z[i] / k;
+      y[i] = k * z[i];
+    }
+    const bool vapour_first = vf <= 0.5;
+    for (int pass = 0; pass < 2 && !unstable; ++pass) {
+      if ((pass == 0) == vapour_first)
+        unstable = s.trial(y, s.tpdy);
+      else
+        unstable = s.trial(x, s.tpdx);
+    }
+    // Both trials call the feed stable: one near-pure trial of each present
+    // component before the verdict.
+    std::array<REAL, kN> w{};
+    for (INTEGER j = 0; j < nc && !unstable; ++j) {
+      if (!(z[j] > 0.0) || z[j] >= kNearPure) continue;
+      const REAL rest = (1.0 - kNearPure) / (1.0 - z[j]);
+      for (INTEGER i = 0; i < nc; ++i) w[static_cast<std::size_t>(i)] = i == j ? kNearPure : z[i] * rest;
+      REAL tpd = 0.0;
+      if (!s.trial(w.data(), tpd)) continue;
+      unstable = true;
+      // The trial becomes the vapour-like phase when its root lies above the
+      // feed's, else the liquid-like one.
+      REAL zw = 0.0;
+      EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zw, w.data(), lnphi.data(), nullptr);
+      const bool vapour_like = zw > s.zfeed;
+      std::copy_n(w.data(), nc, vapour_like ? y : x);
+      (vapour_like ? s.tpdy : s.tpdx) = tpd;
+      (vapour_like ? s.tpdx : s.tpdy) = 0.0;
+    }
+    if (!unstable) return;
+  }
+  if (!split) s.start(s.tpdx < s.tpdy);
+  isb = 1;
+  icode = s.converge();
+  if (icode != 0) return;
+  // The answer's own stability: trials from its phases through the
+  // incoming K-values. A negative distance means the split found is not the
+  // lowest; the split from that trial replaces it when its Gibbs energy is
+  // lower.
+  std::array<REAL, kN> w{}, x0{}, y0{}, lnk0{};
+  const REAL g_first = s.split_gibbs();
+  if (!s.answer_unstable(w.data())) return;
+  std::copy_n(x, nc, x0.data());
+  std::copy_n(y, nc, y0.data());
+  std::copy_n(lnk, nc, lnk0.data());
+  const REAL vf0 = vf;
+  REAL zw = 0.0;
+  EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zw, w.data(), lnphi.data(), nullptr);
+  const bool vapour_like = zw > s.zfeed;
+  std::copy_n(w.data(), nc, vapour_like ? y : x);
+  s.start(!vapour_like);
+  if (s.converge() == 0 && s.split_gibbs() < g_first) return;
+  std::copy_n(x0.data(), nc, x);
+  std::copy_n(y0.data(), nc, y);
+  std::copy_n(lnk0.data(), nc, lnk);
+  vf = vf0;
+}
+
+void FLASH2(INTEGER nc, REAL t, REAL p, const REAL* z, REAL* x, REAL* y, REAL& vf, REAL* k,
+            INTEGER& isb, INTEGER iprt, INTEGER& icode) {
+  std::array<REAL, kN> zn{};
+  std::copy_n(z, nc, zn.data());
+  for (INTEGER i = 0; i < nc; ++i) k[i] = std::log(k[i]);
+  REAL s = 0.0;
+  SUM(nc, zn.data(), s, 1);
+  STABL(nc, t, p, k, zn.data(), x, y, vf, isb, iprt, icode);
+  for (INTEGER i = 0; i < nc; ++i)
+    k[i] = isb == 0 || icode != 0 || !(x[i] > 0.0) ? 1.0 : y[i] / x[i];
+}
+
+void FLASVL(INTEGER iout, INTEGER nc, INTEGER ncdim, INTEGER iprint, const REAL* z, REAL* x,
+            REAL* y, const REAL* k, REAL t, REAL p, REAL& ftotlq, REAL& fliqhc, REAL& fvapor) {
+  REAL tct = 0.0, pct = 0.0;
+  bool vapour = pseudo_vapour_like(nc, z, t, p, tct, pct);
+  if (iprint >= 1) {
+    FLine line;
+    funit_write(iout, line.A(" FLASVL - TCT=").E(14, 6, tct).A(" PCT=").E(14, 6, pct).str());
+  }
+  // Without critical constants: the phase of the feed's lower Gibbs sum.
+  if (!(tct > 0.0) || !(pct > 0.0)) vapour = g_gbfl.feed_root == gbm::kVapour;
+  for (INTEGER i = 0; i < ncdim; ++i) {
+    if (vapour) {
+      y[i] = z[i];
+      x[i] = z[i] / std::max(k[i], kKTiny);
+    } else {
+      x[i] = z[i];
+      y[i] = z[i] * k[i];
+    }
+  }
+  VNORM(ncdim, vapour ? x : y);
+  fvapor = vapour ? 1.0 : 0.0;
+  fliqhc = ftotlq = 1.0 - fvapor;
+  if (iprint >= 1) {
+    FLine line;
+    funit_write(iout, line.A(" FLASVL - FVAPOR=").E(14, 6, fvapor).str());
+  }
+}
+
+void FLASGB(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER initfl,
+            INTEGER iprint, INTEGER ieos, INTEGER kxflag, INTEGER itpfix, INTEGER& iffail,
+            INTEGER ideriv, INTEGER ifixlw, INTEGER kxopt, REAL trate, const REAL* z, REAL* x,
+            REAL* y, REAL* k, REAL t, REAL p, REAL& gflsh, REAL gtol, REAL& ftotlq,
+            REAL& fliqhc, REAL& fwater, REAL& fvapor, REAL& gabs, REAL& zv, REAL& zl,
+            REAL& arg45, REAL* xkstor) {
+  const INTEGER n = ncdim;
+  if (iprint >= 1) {
+    FLine line;
+    funit_write(iout, line.A(" ENTERING FLASGB T=").E(14, 6, t).A(" P=").E(14, 6, p)
+                          .A(" GTOL=").E(12, 4, gtol).I(4, ifixlw).I(4, itpfix).I(4, ieos)
+                          .I(4, kxflag).I(4, kxopt).I(4, initfl).str());
+  }
+  const INTEGER calls0 = g_calls.calls(kStatKcalc);
+  iffail = 1;
+  fvapor = fwater = gflsh = gabs = 0.0;
+  fliqhc = ftotlq = 1.0;
+  // A flash this routine cannot make answers failure with finite outputs:
+  // the feed as both phases and K = 1.
+  auto refuse = [&]() {
+    for (INTEGER i = 0; i < n; ++i) {
+      x[i] = y[i] = std::isfinite(z[i]) ? z[i] : 0.0;
+      k[i] = 1.0;
+    }
+  };
+  if (n > kN) {
+    fatal_lines(iout, iout2, n);
+    refuse();
+    return;
+  }
+  std::array<REAL, kN> zw{}, kw{};
+  bool any = false, finite_feed = true;
+  for (INTEGER i = 0; i < n; ++i) {
+    const REAL v = z[i];
+    finite_feed = finite_feed && std::isfinite(v);
+    zw[static_cast<std::size_t>(i)] = v > 0.0 ? std::max(v, kFeedFloor) : 0.0;
+    any = any || v > 0.0;
+  }
+  if (!any || !finite_feed || n < 1 || !(std::isfinite(t) && t > 0.0) ||
+      !(std::isfinite(p) && p > 0.0) || !methods_usable()) {
+    refuse();
+    return;
+  }
+  g_gbfl = GibbsFlashWords{};
+  for (INTEGER i = 0; i < n; ++i) xkstor[i] = 0.0;
+
+  // Warm start from the stored result, unless its K-values are all near 1.
+  bool fresh = true;
+  if (g_fls.status == kFlsSeed && kxopt == 1 && g_fls.result_ptr > 0) {
+    FLOLDK(fliqhc, fwater, ftotlq, fvapor, nc, k);
+    REAL kmax = 0.0;
+    for (INTEGER i = 0; i < nc; ++i) kmax = std::max(kmax, k[i]);
+    fresh = kmax >= kNearOneLo && kmax <= kNearOneHi;
+    fwater = 0.0;
+  }
+  if (fresh) {
+    INTEGER iphazf = 0, ier = 0;
+    KCALC(nc, ncdim, y, x, k, t, p, zv, zl, kKpBoth, ideriv, kReqEstimate, iphazf, arg45, ier);
+    if (ier > 0) {
+      refuse();
+      return;
+    }
+  }
+  for (INTEGER i = 0; i < n; ++i) {
+    if (!std::isfinite(k[i])) {
+      refuse();
+      return;
+    }
+    kw[static_cast<std::size_t>(i)] = std::max(k[i], kKFloor);
+  }
+
+  const INTEGER iprt = iprint >= 2 ? iout : 0;
+  INTEGER isb = 0, icode = 0;
+  REAL vf = fvapor;
+  FLSGB1(n);
+  FLASH2(n, t, p, zw.data(), x, y, vf, kw.data(), isb, iprt, icode);
+  if (iprint >= 1) {
+    FLine line;
+    funit_write(iout, line.A(" FLASGB - ICODE =").I(3, icode).A(" ISB=").I(3, isb).str());
+  }
+  FLSGB1(n);
+  if (g_gbfl.eval_failed != 0) icode = 1;
+  for (INTEGER i = 0; i < n; ++i) k[i] = kw[static_cast<std::size_t>(i)];
+  if (isb != 0) {
+    fvapor = vf;
+    fliqhc = ftotlq = 1.0 - vf;
+  } else {
+    FLASVL(iout, nc, n, iprint, zw.data(), x, y, k, t, p, ftotlq, fliqhc, fvapor);
+  }
+  // Real roots throughout: no pseudo-root to repeat.
+  g_thm.iseudl = g_thm.iseudv = 1;
+  if (iprint > 2) {
+    FLine line;
+    funit_write(iout, "  COMP        FEED           Y           X           K");
+    for (INTEGER i = 0; i < n; ++i) {
+      if (!(z[i] > 0.0)) continue;
+      line.clear();
+      funit_write(iout, line.I(6, i + 1).E(12, 4, z[i]).E(12, 4, y[i]).E(12, 4, x[i])
+                            .E(12, 4, k[i]).str());
+    }
+    line.clear();
+    funit_write(iout, line.A(" TRATE=").E(12, 4, trate).A(" FVAPOR=").E(12, 4, fvapor)
+                          .A(" FTOTLQ=").E(12, 4, ftotlq).str());
+  }
+  iffail = icode != 0 ? 1 : 0;
+  if (iprint >= 1) {
+    FLine line;
+    funit_write(iout, line.A(" LEAVING FLASGB - IFFAIL=").I(3, iffail).A("  FLIQHC=")
+                          .E(14, 6, fliqhc).A("  FVAPOR=").E(14, 6, fvapor).str());
+  }
+  if (g_gdp.w(kGdpFlTiming) > kTimingTrace) {
+    FLine line;
+    funit_write(iout, line.A("LEAVE FLASGB- KCALCS").I(6, g_calls.calls(kStatKcalc) - calls0)
+                          .E(14, 6, t).E(14, 6, p).A(" HC/F").E(14, 6, fliqhc).str());
+  }
+}
 
 }  // namespace tvx

@@ -112,7 +112,9 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
     handed = true;
   } else if (water_free && g_gdp.w(kGdpFlGibbs) > 0) {
     // 6.1. The Gibbs-energy flash; no fallback.
-    FLASGB(iffail);
+    FLASGB(iout, iout2, nc, ncdim, initfl, iprint, ieos, kxflag, itpfix, iffail, ideriv, ifixlw,
+           kxopt, trate, z, x, y, k, t, p, gflsh, gtol, ftotlq, fliqhc, fwater, fvapor, gabs, zv,
+           zl, arg45, xkstor);
     if (iffail > 0) handover_failed(iout, iout2, "FLASGB  -  GIBBS");
     handed = true;
   } else if (water_free && (g_gdp.w(kGdpFlMethod) / 1000) % 10 > 0) {

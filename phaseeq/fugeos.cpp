@@ -181,6 +181,28 @@ REAL* method_cache(int slot, INTEGER& avail) {
   return cm_rptr(c0 + 1);
 }
 
+bool fugeos_evaluates(INTEGER code) {
+  if (code == 110 || code == 204 || (code >= 125 && code <= 128)) return true;
+  const Rule r = rule_of(code);
+  return r != Rule::kNone && r != Rule::kUnbuilt;
+}
+
+void fugeos_forget(INTEGER code, int slot, int nc) {
+  const Rule rule = rule_of(code);
+  if (rule == Rule::kNone || rule == Rule::kUnbuilt || rule == Rule::kNrtl ||
+      rule == Rule::kUnifac || special(code))
+    return;
+  const ThMethodBlock& m = g_thm;
+  if (m.isec_pos == kUnassigned || m.isec_len < eosc::kControlWords + 1) return;
+  const int nb = block_components(code, cm_iptr(m.isec_pos + 1), static_cast<int>(m.isec_len), nc);
+  if (nb < 1) return;
+  const int npb = nb > 1 ? nb * (nb - 1) / 2 : 1;
+  INTEGER avail = 0;
+  REAL* area = method_cache(slot, avail);
+  const int tpos = 3 * npb + 4 * nb;
+  if (area != nullptr && tpos < avail) area[tpos] = -1.0;
+}
+
 INTEGER FUGEOS(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t, REAL p, int iopt,
                bool cached, REAL& z, const EosPhaseOut& out, INTEGER& iroot) {
   if (code == 110 || code == 204)

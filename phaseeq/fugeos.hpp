@@ -59,4 +59,13 @@ REAL* method_cache(int slot, INTEGER& avail);
 INTEGER FUGEOS(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t, REAL p, int iopt,
                bool cached, REAL& z, const EosPhaseOut& out, INTEGER& iroot);
 
+// True when FUGEOS evaluates method `code` (a cubic code whose kernels are
+// built, BWRS 110, Lee-Kesler-Ploecker 204, the chain codes 125-128).
+bool fugeos_evaluates(INTEGER code);
+
+// Makes the next cached evaluation of method `code` for nc components
+// recompute its binary and alpha terms: the cached temperature of thermo
+// slot `slot`'s parameter area (its block resident) becomes -1.
+void fugeos_forget(INTEGER code, int slot, int nc);
+
 }  // namespace tvx

@@ -20,6 +20,7 @@
 #include "phaseeq/kvwork.hpp"
 #include "phaseeq/kwater.hpp"
 #include "phaseeq/loccal.hpp"
+#include "phaseeq/phasefug.hpp"
 #include "phaseeq/sourex.hpp"
 #include "phaseeq/tlgpsw.hpp"
 #include "phaseeq/strgsk.hpp"
@@ -53,7 +54,6 @@ constexpr INTEGER kK10 = 105;
 constexpr INTEGER kLkp = 204;
 constexpr INTEGER kCompanyCorr = 764;
 constexpr INTEGER kWaterFugacity = 3;  // water option: water through the fugacity route
-constexpr REAL kNumStep = 0.01, kNumStepMin = 1e-8;
 // Descriptor real vectors of the Wilson estimate.
 constexpr int kDescOmega = 8;
 
@@ -92,37 +92,6 @@ void raoult(INTEGER n, INTEGER du, REAL t, REAL p, REAL* kval, REAL* dkdt, REAL*
     if (dp) dkdp[i] = -kval[i] / p;
     if (du > 0) dkdt[i] = dps[i] / p;
   }
-}
-
-using FugacityRoutine = void (*)(INTEGER, const REAL*, REAL*, REAL, REAL, REAL&, INTEGER, INTEGER,
-                                 const INTEGER*, INTEGER, INTEGER&, INTEGER&);
-
-// Fugacity coefficients of one phase (FVCALC or FLCALC) into lnphi; when the
-// routine leaves composition derivatives to the caller, or `numeric` asks
-// for them, column j of dmat (leading dimension nc) = (ln phi(x + h_j) -
-// ln phi)/h_j, adding h_j moles of j to one mole of x (x restored
-// afterwards). Returns the routine's status, also left in ier.
-INTEGER phase_fug(FugacityRoutine fug, INTEGER nc, REAL* x, REAL* lnphi, REAL* dmat, REAL t,
-                  REAL p, REAL& z, INTEGER dcode, const INTEGER* ipres, INTEGER ffs, bool numeric,
-                  INTEGER& ier) {
-  INTEGER numsw = 0;
-  fug(nc, x, lnphi, t, p, z, dcode, 0, ipres, ffs, ier, numsw);
-  if (ier != 0 || !(numsw == 1 || numeric)) return ier;
-  static std::vector<REAL> tmp;
-  if (tmp.size() < static_cast<std::size_t>(nc)) tmp.resize(static_cast<std::size_t>(nc));
-  for (INTEGER j = 0; j < nc; ++j) {
-    const REAL xj = x[j];
-    const REAL h = std::max(kNumStep * xj, kNumStepMin);
-    for (INTEGER i = 0; i < nc; ++i) x[i] /= 1.0 + h;
-    x[j] = (xj + h) / (1.0 + h);
-    REAL zp = 1.0;
-    INTEGER e = 0, sw = 1;
-    fug(nc, x, tmp.data(), t, p, zp, 0, 0, ipres, ffs, e, sw);
-    for (INTEGER i = 0; i < nc; ++i) dmat[i + j * nc] = (tmp[i] - lnphi[i]) / h;
-    for (INTEGER i = 0; i < nc; ++i) x[i] *= 1.0 + h;
-    x[j] = xj;
-  }
-  return ier;
 }
 
 // Sour-water part of the resident K method data (codes 503 and 510): past

@@ -179,8 +179,8 @@ TEST_F(Flasht, PressureStepTable) {
 }
 
 // Every exit restores tolerance word 4 and GTOL: the zero feed, fixed K,
-// convergence, the pass limit, the company flash, the Gibbs flash stand-in
-// and the fixed-K flash with restart.
+// convergence, the pass limit, the company flash, the Gibbs flash and the
+// fixed-K flash with restart.
 TEST_F(Flasht, TolerancesRestoredOnEveryExit) {
   struct Path {
     const char* name;
@@ -189,7 +189,7 @@ TEST_F(Flasht, TolerancesRestoredOnEveryExit) {
     INTEGER iffail;
   } paths[] = {{"zero feed", 0, 0, 0, 0, 0.0, 1e-5, 0},  {"fixed K", 0, 0, 0, 1, 1.0, 1e-5, 0},
                {"converged", 0, 0, 0, 0, 1.0, 1e-5, 0},  {"limit", 0, 0, 0, 0, 1.0, -1.0, 4},
-               {"company", 1, 0, 0, 0, 1.0, 1e-5, 1},    {"gibbs", 0, 1, 1000, 0, 1.0, 1e-5, 1},
+               {"company", 1, 0, 0, 0, 1.0, 1e-5, 1},    {"gibbs", 0, 1, 1000, 0, 1.0, 1e-5, 0},
                {"FLASHP", 0, 0, 1000, 0, 1.0, 1e-5, 0}};
   for (const Path& path : paths) {
     SCOPED_TRACE(path.name);
@@ -206,9 +206,13 @@ TEST_F(Flasht, TolerancesRestoredOnEveryExit) {
     EXPECT_EQ(r.iffail, path.iffail);
     EXPECT_EQ(g_tol.w(kTolDfk), 0.123);
     EXPECT_EQ(r.gtol, 0.0456);
-    if (path.option == 1 || path.gibbs == 1) {
+    if (path.option == 1) {
       EXPECT_EQ(r.kcalls, 0);  // handed over whole
-      EXPECT_EQ(r.gabs, path.option == 1 ? 1.0 : 0.0);
+      EXPECT_EQ(r.gabs, 1.0);
+    }
+    if (path.gibbs == 1) {
+      EXPECT_EQ(r.kcalls, 1);  // the cold start's K-value estimate only
+      EXPECT_EQ(r.gabs, 0.0);
     }
   }
   g_gcl.w(gcl::kFlashOption) = 0;

@@ -1,0 +1,138 @@
+// Cost of the Gibbs-energy flash FLASGB against the two-phase flash FLASHN
+// in the same run, cold (computed start K-values), on the n-alkane sample
+// (C1..C10, Peng-Robinson) with water added as an ordinary component (kij
+// 0.5 with each alkane: Peng and Robinson, ACS Symp. Ser. 133 (1980)
+// 393-414): C1..C10 equimolar without water at 300 K and 100 kPa and at
+// 1000 kPa; 0.09 of each alkane with 0.1 water at 300 K and 1000 kPa; and
+// the stability test STABL alone on a stable lean gas (C1 0.90, C2 0.05,
+// C3 0.03, nC4 0.02) at 300 K and 6900 kPa. Counters: EOS calls and EOS
+// calls with composition derivatives per flash.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bench/benchdb.hpp"
+#include "eos/tlalfa.hpp"
+#include "flash/flashn.hpp"
+#include "flash3/flasgb.hpp"
+#include "flash3/solmin.hpp"
+#include "tools/lib/tvxsample.hpp"
+
+namespace {
+
+using namespace tvx;
+
+constexpr INTEGER kNc = 11;
+constexpr REAL kWaterKij = 0.5;
+
+const tvxbench::BenchDatabase& the_case() {
+  static const tvxbench::BenchDatabase db("flasgb", [](const std::string& support) {
+    DatabaseSpec s = alkane_sample(support);
+    for (const BuildComponent& c : sample_components())
+      if (c.id == "WATER") s.components.push_back(c);
+    s.method_data = {peng_robinson_data(s.components, 1)};
+    CubicBlock v;
+    v.nc = kNc;
+    v.q = 3;
+    // Pairs (i, 11) follow the 45 pairs of the alkanes.
+    for (int i = 0; i < kNc - 1; ++i)
+      s.method_data[0].reals[static_cast<std::size_t>(v.w_pairs() - 1 + 45 + i)] = kWaterKij;
+    const std::vector<REAL> z(kNc, 1.0 / kNc);
+    s.streams[0].z = s.streams[0].x = s.streams[0].y = z;
+    return s;
+  });
+  return db;
+}
+
+std::vector<REAL> feed(bool water) {
+  std::vector<REAL> z(kNc, water ? 0.09 : 0.1);
+  z[kNc - 1] = water ? 0.1 : 0.0;
+  return z;
+}
+
+struct Vectors {
+  std::vector<REAL> z, x, y, k, xs, ys, ks, wz, wx, wy, wk;
+  REAL g = 0, ftl = 0, fl = 0, fw = 0, fv = 0, spare = 0, zv = 0, zl = 0, arg = 0;
+  INTEGER iffail = 0, kxopt = 0;
+  explicit Vectors(bool water) : z(feed(water)) { x = y = k = xs = ys = ks = wz = wx = wy = wk = std::vector<REAL>(kNc, 0.0); }
+  void flashn(REAL t, REAL p) {
+    kxopt = 0;
+    FLASHN(6, kNc, kNc, 0, 0, 1, 0, 0, iffail, 0, 0, kxopt, 1.0, z.data(), x.data(), y.data(),
+           k.data(), xs.data(), ys.data(), t, p, g, 1e-5, ftl, fl, fw, fv, spare, zv, zl, arg,
+           ks.data(), wz.data(), wx.data(), wy.data(), wk.data(), 1);
+  }
+  void flasgb(REAL t, REAL p) {
+    FLASGB(6, 6, kNc, kNc, 0, 0, 1, 0, 0, iffail, 0, 0, 0, 1.0, z.data(), x.data(), y.data(),
+           k.data(), t, p, g, 1e-8, ftl, fl, fw, fv, spare, zv, zl, arg, ks.data());
+  }
+};
+
+void run(benchmark::State& state, REAL t, REAL p, bool gibbs, bool water = false) {
+  the_case();
+  Vectors v(water);
+  INTEGER eos = 0, deriv = 0;
+  for (auto _ : state) {
+    if (gibbs) {
+      v.flasgb(t, p);
+      eos += g_gbfl.eos_calls;
+      deriv += g_gbfl.eos_deriv_calls;
+    } else {
+      v.flashn(t, p);
+    }
+    benchmark::DoNotOptimize(v.x.data());
+    benchmark::ClobberMemory();
+  }
+  const double n = static_cast<double>(state.iterations());
+  if (gibbs) {
+    state.counters["eos_per_flash"] = static_cast<double>(eos) / n;
+    state.counters["eos_deriv_per_flash"] = static_cast<double>(deriv) / n;
+  }
+  state.counters["V"] = v.fv;
+  if (v.iffail != 0) state.SkipWithError("flash failed");
+}
+
+void BM_FlashnCold300K100kPa(benchmark::State& s) { run(s, 300.0, 100.0, false); }
+void BM_FlasgbCold300K100kPa(benchmark::State& s) { run(s, 300.0, 100.0, true); }
+void BM_FlashnCold300K1000kPa(benchmark::State& s) { run(s, 300.0, 1000.0, false); }
+void BM_FlasgbCold300K1000kPa(benchmark::State& s) { run(s, 300.0, 1000.0, true); }
+
+void BM_FlashnColdWater300K1000kPa(benchmark::State& s) { run(s, 300.0, 1000.0, false, true); }
+void BM_FlasgbColdWater300K1000kPa(benchmark::State& s) { run(s, 300.0, 1000.0, true, true); }
+
+void BM_StablLeanGas(benchmark::State& state) {
+  the_case();
+  std::vector<REAL> z(kNc, 0.0), x(kNc), y(kNc), lnk(kNc), k0(kNc);
+  z[0] = 0.90;
+  z[1] = 0.05;
+  z[2] = 0.03;
+  z[3] = 0.02;
+  // Start K-values of the Wilson form (C1..C4 critical constants).
+  const REAL tc[4] = {190.56, 305.32, 369.83, 425.12}, pc[4] = {4599, 4872, 4248, 3796},
+             om[4] = {0.011, 0.099, 0.152, 0.200};
+  const REAL t = 300.0, p = 6900.0;
+  for (int i = 0; i < 4; ++i) k0[i] = std::log(pc[i] / p * std::exp(5.373 * (1 + om[i]) * (1 - tc[i] / t)));
+  INTEGER isb = 0, icode = 0, eos = 0;
+  REAL vf = 0;
+  FLSGB1(kNc);
+  for (auto _ : state) {
+    lnk = k0;
+    g_gbfl.eos_calls = 0;
+    STABL(kNc, t, p, lnk.data(), z.data(), x.data(), y.data(), vf, isb, 0, icode);
+    eos += g_gbfl.eos_calls;
+    benchmark::DoNotOptimize(x.data());
+  }
+  state.counters["eos_per_test"] = static_cast<double>(eos) / static_cast<double>(state.iterations());
+  state.counters["ISB"] = static_cast<double>(isb);
+}
+
+BENCHMARK(BM_FlashnCold300K100kPa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlasgbCold300K100kPa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlashnCold300K1000kPa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlasgbCold300K1000kPa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlashnColdWater300K1000kPa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlasgbColdWater300K1000kPa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StablLeanGas)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,544 @@
+// The Gibbs-energy flash: its evaluator against the test's own cubic
+// (values, composition derivatives against central differences, Gibbs-
+// Duhem, the parameter cache), splits through FLASHT against the test's own
+// flash (fugacity equality, balance, the lowest Gibbs energy, no negative
+// tangent-plane distance at the answer), stable feeds, a hard stability
+// case and the failure statuses.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "datamgr/cminit.hpp"
+#include "datamgr/gblock.hpp"
+#include "flash/flstrm.hpp"
+#include "flash3/flashp.hpp"
+#include "flash3/flasgb.hpp"
+#include "flash3/flcald.hpp"
+#include "flash3/solmin.hpp"
+#include "phaseeq/fvcalc.hpp"
+#include "platform/funit.hpp"
+#include "runtime/cpu.hpp"
+#include "tests/flash3/gbtest.hpp"
+
+namespace tvx::gbtest {
+namespace {
+
+using fwtest::Result;
+
+// Hydrogen sulfide: Poling, Prausnitz and O'Connell, The Properties of Gases
+// and Liquids, 5th ed., Appendix A.
+constexpr Component kH2s{"hydrogen sulfide", 373.53, 8963.0, 0.094};
+
+class Gibbs : public fwtest::FlashFiles {
+ protected:
+  void TearDown() override {
+    g_fls.result_ptr = 0;
+    g_fls.status = 0;
+    g_gdp.w(kGdpFlGibbs) = 0;
+    g_gdp.w(gdp::kStatistics) = 0;
+    fwtest::FlashFiles::TearDown();
+  }
+  // Database of the components with one cubic K-value method of constant
+  // kij, and the test's own cubic of the same.
+  void open_cubic(const std::vector<Component>& comps, bool srk = false, REAL kij = 0.0,
+                  INTEGER code = 101) {
+    comps_ = comps;
+    eostest::System s =
+        eostest::make_system(srk ? eostest::Family::kSrk : eostest::Family::kPr, 101, comps);
+    const CubicBlock blk = s.block();
+    const int np = blk.np();
+    std::fill_n(s.rsec.begin() + (blk.w_pairs() - 1), 3 * np, 0.0);
+    std::fill_n(s.rsec.begin() + (blk.w_pairs() - 1), np, kij);
+    open_spec(kvtest::kv_spec(comps, code, kvtest::cubic_data(s)));
+    const std::size_t n = comps.size();
+    x = y = k = xstor = ystor = dx = dx1 = dy = dy1 = xkstor = RVec(n, 0.0);
+    tc.clear();
+    for (const Component& c : comps) tc.push_back(c.tc);
+    eos = Cubic{comps, srk, kij};
+  }
+  Result gibbs_flash(const RVec& z, REAL t, REAL p) {
+    g_gdp.w(kGdpFlGibbs) = 1;
+    std::fill(k.begin(), k.end(), 0.0);
+    return flash(z, t, p);
+  }
+  static RVec equimolar() { return RVec(10, 0.1); }
+  // Yarborough's Y8 gas condensate (Michelsen, Fluid Phase Equilib. 9
+  // (1982) 21-40).
+  static RVec y8() { return {0.8097, 0.0566, 0.0306, 0.0, 0.0457, 0.0, 0.0330, 0.0, 0.0, 0.0244}; }
+
+  // Largest |ln(x phi_L) - ln(y phi_V)| of a split by the test's cubic.
+  REAL gap(const Result& r, REAL t, REAL p) const {
+    const Cubic::Phase l = eos.eval(r.x, t, p, 2), v = eos.eval(r.y, t, p, 1);
+    REAL sx = 0, sy = 0, g = 0;
+    for (std::size_t i = 0; i < r.x.size(); ++i) {
+      sx += r.x[i];
+      sy += r.y[i];
+    }
+    for (std::size_t i = 0; i < r.x.size(); ++i)
+      if (r.x[i] > 0 && r.y[i] > 0)
+        g = std::max(g, std::fabs(std::log(r.x[i] / sx) + l.lnphi[i] - std::log(r.y[i] / sy) -
+                                  v.lnphi[i]));
+    return g;
+  }
+  // Smallest tangent-plane distance from the answer's potentials over trials
+  // from Wilson K, each near-pure component and `seeds` random compositions.
+  REAL answer_tpd(const RVec& z, const Result& r, REAL t, REAL p, int seeds = 20) const {
+    const std::size_t n = z.size();
+    const RVec d = eos.potentials(r.fv > 0.5 ? r.y : r.x, t, p);
+    RVec dd = d;
+    for (std::size_t i = 0; i < n; ++i)
+      if (!(z[i] > 0)) dd[i] = -1e300;
+    std::vector<RVec> trials;
+    const RVec kw = eos.wilson(t, p);
+    RVec tv(n), tl(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      tv[i] = z[i] * kw[i];
+      tl[i] = z[i] / kw[i];
+    }
+    trials = {tv, tl};
+    for (std::size_t j = 0; j < n; ++j) {
+      if (!(z[j] > 0)) continue;
+      RVec w(n, 0.0);
+      for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? (i == j ? 0.999 : 1e-3 * z[i]) : 0.0;
+      trials.push_back(w);
+    }
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<REAL> u(0.0, 1.0);
+    for (int s = 0; s < seeds; ++s) {
+      RVec w(n, 0.0);
+      for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? u(gen) + 1e-6 : 0.0;
+      trials.push_back(w);
+    }
+    REAL best = 1e300;
+    for (const RVec& w : trials) best = std::min(best, eos.min_tpd(w, dd, t, p, 150));
+    return best;
+  }
+
+  // FLASGB called directly, its trace (print level iprint) on a file unit.
+  struct Direct {
+    INTEGER iffail = -1, kcalls = 0, eos_calls = 0;
+    RVec x, y, k;
+    REAL fv = -1, fl = -1, ftl = -1;
+    std::string trace;
+  };
+  Direct direct(const RVec& z, REAL t, REAL p, INTEGER kxopt = 0, INTEGER iprint = 0) {
+    const INTEGER n = static_cast<INTEGER>(z.size());
+    const std::string path = (dir_ / "gibbs.trace").string();
+    funit_open(kUnit, path, FuOpen{FuStatus::Replace, FuAction::Write});
+    Direct d;
+    d.x = d.y = d.k = RVec(z.size(), 0.0);
+    RVec xk(z.size(), 9.0);
+    REAL gflsh = 1, fw = 1, gabs = 1, zv = 0, zl = 0, a45 = 0;
+    const INTEGER c0 = g_calls.calls(kStatKcalc);
+    g_gbfl.eos_calls = 0;
+    FLASGB(kUnit, kUnit, n, n, 0, iprint, 1, 0, 0, d.iffail, 0, 0, kxopt, 1.0, z.data(),
+           d.x.data(), d.y.data(), d.k.data(), t, p, gflsh, 1e-8, d.ftl, d.fl, fw, d.fv, gabs, zv,
+           zl, a45, xk.data());
+    d.kcalls = g_calls.calls(kStatKcalc) - c0;
+    d.eos_calls = g_gbfl.eos_calls;
+    funit_close(kUnit);
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    d.trace = ss.str();
+    for (REAL v : d.x) EXPECT_TRUE(std::isfinite(v));
+    for (REAL v : d.y) EXPECT_TRUE(std::isfinite(v));
+    for (REAL v : d.k) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_TRUE(std::isfinite(d.fv));
+    if (n <= gbe::kMaxComp) {
+      EXPECT_EQ(gflsh, 0.0);
+      EXPECT_EQ(fw, 0.0);
+      EXPECT_EQ(gabs, 0.0);
+    }
+    return d;
+  }
+  // A stored result of the stream with K-values kk.
+  void store(REAL fv, const RVec& kk) {
+    const INTEGER s = ICMGTR(fsr::words(static_cast<int>(kk.size())), 1);
+    cm_setr(s + fsr::kVapour, fv);
+    cm_setr(s + fsr::kLiqHc, 1.0 - fv);
+    cm_setr(s + fsr::kTotLiq, 1.0 - fv);
+    for (std::size_t i = 0; i < kk.size(); ++i)
+      cm_setr(s + fsr::kvalue(static_cast<INTEGER>(i) + 1), kk[i]);
+    g_fls.result_ptr = s;
+    g_fls.status = kFlsSeed;
+  }
+  static constexpr INTEGER kUnit = 44;
+
+  Cubic eos;
+};
+
+// The evaluator against the test's cubic: Z and ln phi of both roots to
+// 1e-12; n d ln phi_i/dn_j against central differences in mole numbers,
+// symmetric, and sum_i x_i M_ij = 0 (Gibbs-Duhem).
+TEST_F(Gibbs, EvaluatorAgainstOwnCubic) {
+  open_cubic(kvtest::kGas);
+  const REAL t = 250.0, p = 3000.0;
+  const int n = 5;
+  for (const RVec& x0 : {kvtest::kX, kvtest::kY}) {
+    for (int phase : {1, 2}) {
+      SCOPED_TRACE(phase);
+      RVec lnphi(n);
+      REAL z = 0;
+      INTEGER ierr = -1, first = 0;
+      (phase == 1 ? FVCALD : FLCALD)(n, x0.data(), lnphi.data(), t, p, z, 100, 0, 0, 0, ierr,
+                                     first);
+      ASSERT_EQ(ierr, 0);
+      RVec m(n * n);
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) m[i + n * j] = g_gbres(i + 1, j + 1);
+      const Cubic::Phase ref = eos.eval(x0, t, p, phase);
+      EXPECT_NEAR(z, ref.z, 1e-12);
+      for (int i = 0; i < n; ++i) EXPECT_NEAR(lnphi[i], ref.lnphi[i], 1e-12) << i;
+      for (int j = 0; j < n; ++j) {
+        const REAL h = 1e-5;
+        RVec up = x0, dn = x0;
+        up[j] += h;
+        dn[j] -= h;
+        const Cubic::Phase fu = eos.eval(up, t, p, phase), fd = eos.eval(dn, t, p, phase);
+        REAL gd = 0;
+        for (int i = 0; i < n; ++i) {
+          EXPECT_NEAR(m[i + n * j], (fu.lnphi[i] - fd.lnphi[i]) / (2 * h), 1e-7) << i << "," << j;
+          EXPECT_NEAR(m[i + n * j], m[j + n * i], 1e-12);
+          gd += x0[i] * m[i + n * j];
+        }
+        EXPECT_NEAR(gd, 0.0, 1e-12);
+      }
+    }
+  }
+}
+
+// The alpha and pair terms are kept per temperature: a second evaluation
+// at the same T reuses them, FLSGB1 makes the next one recompute them.
+TEST_F(Gibbs, CacheReuseAndInvalidation) {
+  open_cubic(kvtest::kGas);
+  g_gdp.w(gdp::kStatistics) = 1;
+  RVec lnphi(5);
+  REAL z = 0;
+  INTEGER ierr = 0, first = 0;
+  auto alpha_calls = [&](REAL t) {
+    const INTEGER c0 = g_calls.calls(8);
+    FVCALD(5, kvtest::kY.data(), lnphi.data(), t, 2000.0, z, 0, 0, 0, 0, ierr, first);
+    return g_calls.calls(8) - c0;
+  };
+  const INTEGER tl0 = g_calls.calls(13);
+  EXPECT_EQ(alpha_calls(260.0), 1);
+  EXPECT_EQ(alpha_calls(260.0), 0);
+  FLSGB1(5);
+  EXPECT_EQ(alpha_calls(260.0), 1);
+  EXPECT_EQ(alpha_calls(261.0), 1);
+  EXPECT_EQ(g_calls.calls(13) - tl0, 4);  // FVCALD counts in FVCALC's slot
+}
+
+// Splits through FLASHT: fugacities equal within 2e-7 by the test's cubic,
+// balance to 1e-12, V of the test's own flash within 1e-6, G/RT below the
+// feed's and not above any split the test's substitution finds, and no
+// negative tangent-plane distance at the answer.
+TEST_F(Gibbs, SplitsThroughFlasht) {
+  open_cubic(fwtest::kC1C10);
+  struct Case {
+    RVec z;
+    REAL t, p;
+  } cases[] = {{equimolar(), 300.0, 100.0}, {equimolar(), 300.0, 1000.0}, {y8(), 250.0, 6000.0}};
+  std::mt19937 gen(11);
+  std::normal_distribution<REAL> nd(0.0, 1.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.p);
+    const Result r = gibbs_flash(c.z, c.t, c.p);
+    ASSERT_EQ(r.iffail, 0);
+    const Indep ref = pr_flash(c.z, c.t, c.p);
+    EXPECT_NEAR(r.fv, ref.v, 1e-6);
+    EXPECT_LT(gap(r, c.t, c.p), 2e-7);
+    for (std::size_t i = 0; i < 10; ++i)
+      EXPECT_NEAR(r.fl * r.x[i] + r.fv * r.y[i], c.z[i], 1e-12) << i;
+    const REAL g = eos.split_gibbs(c.z, r.fv, r.x, r.y, c.t, c.p);
+    EXPECT_LT(g, eos.gibbs(c.z, c.t, c.p));
+    const RVec kw = eos.wilson(c.t, c.p);
+    for (int s = 0; s < 20; ++s) {
+      RVec k0 = kw;
+      for (REAL& v : k0) v *= std::exp(0.5 * nd(gen));
+      EXPECT_LE(g, eos.ss_split_gibbs(c.z, k0, c.t, c.p) + 1e-10) << s;
+    }
+    EXPECT_GE(answer_tpd(c.z, r, c.t, c.p), -1e-8);
+    for (std::size_t i = 0; i < 10; ++i)
+      if (c.z[i] == 0.0) {
+        // An absent component: no amount in either phase, K 1.
+        EXPECT_EQ(r.x[i], 0.0);
+        EXPECT_EQ(r.y[i], 0.0);
+        EXPECT_EQ(r.k[i], 1.0);
+      }
+  }
+}
+
+// Stable feeds: K = 1, x = y = z, the single phase of the pseudo-critical
+// test, and no negative tangent-plane distance from the feed.
+TEST_F(Gibbs, StableFeeds) {
+  open_cubic(kvtest::kGas);
+  struct Case {
+    const char* name;
+    RVec z;
+    REAL t, p, fv;
+  } cases[] = {{"lean gas", kvtest::kY, 300.0, 6900.0, 1.0},
+               {"butane-rich liquid", {0.01, 0.02, 0.05, 0.90, 0.02}, 250.0, 2000.0, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Direct d = direct(c.z, c.t, c.p, 0, 2);
+    EXPECT_EQ(d.iffail, 0);
+    EXPECT_EQ(d.fv, c.fv);
+    // A trial collapsing onto the feed ends its search as stable.
+    EXPECT_NE(d.trace.find(" DIST"), std::string::npos);
+    EXPECT_EQ(d.fl, 1.0 - c.fv);
+    REAL tct = 0, pct = 0;
+    EXPECT_EQ(pseudo_vapour_like(5, c.z.data(), c.t, c.p, tct, pct), c.fv == 1.0);
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(d.k[i], 1.0);
+      EXPECT_NEAR(d.x[i], c.z[i], 1e-15);
+      EXPECT_NEAR(d.y[i], c.z[i], 1e-15);
+    }
+    Result r;
+    r.fv = 0.0;
+    r.x = c.z;
+    EXPECT_GE(answer_tpd(c.z, r, c.t, c.p), -1e-10);
+  }
+}
+
+// Methane/hydrogen sulfide with Soave-Redlich-Kwong, kij 0.08, at 190 K and
+// 40.53 bar: the first problem of Hua, Brennecke and Stadtherr, Ind. Eng.
+// Chem. Res. 37 (1998) 1519-1527. The split that the Wilson-seeded search
+// reaches (a hydrogen-sulfide-rich liquid with a methane-rich vapour) is
+// not the lowest: a methane-rich liquid lowers G further. The answer: two
+// phases, G below the feed's, no negative distance at the answer.
+TEST_F(Gibbs, HardStabilityCase) {
+  open_cubic({eostest::kMethane, kH2s}, true, 0.08);
+  for (REAL z1 : {0.5, 0.3, 0.6}) {
+    SCOPED_TRACE(z1);
+    const RVec z{z1, 1.0 - z1};
+    const Direct d = direct(z, 190.0, 4053.0);
+    ASSERT_EQ(d.iffail, 0);
+    EXPECT_GT(d.fv, 0.0);
+    EXPECT_LT(d.fv, 1.0);
+    EXPECT_LT(eos.split_gibbs(z, d.fv, d.x, d.y, 190.0, 4053.0), eos.gibbs(z, 190.0, 4053.0));
+    Result r;
+    r.fv = d.fv;
+    r.x = d.x;
+    r.y = d.y;
+    EXPECT_GE(answer_tpd(z, r, 190.0, 4053.0), -1e-8);
+  }
+}
+
+// Warm starts, traces and the statuses of flashes this routine cannot make.
+TEST_F(Gibbs, StartsAndStatuses) {
+  open_cubic(fwtest::kC1C10);
+  const RVec z = equimolar();
+  const Direct cold = direct(z, 300.0, 1000.0, 0, 2);
+  ASSERT_EQ(cold.iffail, 0);
+  EXPECT_EQ(cold.kcalls, 1);
+  EXPECT_NE(cold.trace.find("NEW CALC. STARTED"), std::string::npos);
+
+  // Stored K-values of the answer: no K-value call, the pre-check's split
+  // lowers G at once and no tangent-plane test runs.
+  store(cold.fv, cold.k);
+  const Direct warm = direct(z, 300.0, 1000.0, 1, 2);
+  EXPECT_EQ(warm.iffail, 0);
+  EXPECT_EQ(warm.kcalls, 0);
+  EXPECT_NEAR(warm.fv, cold.fv, 1e-9);
+  EXPECT_NE(warm.trace.find("PHASE SPLIT VERIFIED WITHOUT STABILITY ANALYSIS"), std::string::npos);
+  EXPECT_EQ(warm.trace.find("STARTING TANGENT PLANE"), std::string::npos);
+  // Stored K-values with the largest at 1.01 (inclusive): recomputed.
+  store(cold.fv, RVec(10, 1.01));
+  const Direct near1 = direct(z, 300.0, 1000.0, 1);
+  EXPECT_EQ(near1.kcalls, 1);
+  EXPECT_NEAR(near1.fv, cold.fv, 1e-9);
+  g_fls.status = 0;
+
+  struct Bad {
+    const char* name;
+    REAL t, p;
+    RVec z;
+    bool activity;
+  } bad[] = {{"non-finite T", NAN, 1000.0, z, false},
+             {"zero pressure", 300.0, 0.0, z, false},
+             {"no positive feed", 300.0, 1000.0, RVec(10, 0.0), false},
+             {"activity route", 300.0, 1000.0, z, true}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.name);
+    const INTEGER route = g_thm.k.route;
+    if (b.activity) g_thm.k.route = th::kRouteActivity;
+    const Direct d = direct(b.z, b.t, b.p);
+    g_thm.k.route = route;
+    EXPECT_EQ(d.iffail, 1);
+    EXPECT_EQ(d.eos_calls, 0);
+    EXPECT_EQ(d.kcalls, 0);
+    for (REAL v : d.k) EXPECT_EQ(v, 1.0);
+  }
+  // 51 components: both lines, failure.
+  const Direct big = direct(RVec(51, 1.0 / 51), 300.0, 1000.0);
+  EXPECT_EQ(big.iffail, 1);
+  EXPECT_NE(big.trace.find("51 COMPONENTS TO BE FLASHED"), std::string::npos);
+  EXPECT_NE(big.trace.find("50 COMPONENTS ALLOWED WITH GIBBS FLASH"), std::string::npos);
+  // A split of K-values all 1 fails as a status.
+  RVec xs(10), ys(10), lnk(10, 0.0), zq(10, 0.0);
+  zq[0] = zq[1] = 0.25;
+  zq[2] = 0.5;
+  REAL vf = 0;
+  EXPECT_EQ(CLSOLV(10, xs.data(), ys.data(), zq.data(), lnk.data(), vf), fjr::kAllOne);
+}
+
+// The trust-region step and its factorisation: LDL' solves an SPD system
+// and reports an indefinite one; the step meets the limit when the Newton
+// step is longer, and is the Newton step (no shift) when it is shorter.
+TEST(GibbsMinimisers, TrustRegionStep) {
+  constexpr int ld = gbm::kLd;
+  std::vector<REAL> a(ld * 3, 0.0), h(ld * 3, 0.0), w(ld * 3, 0.0);
+  const REAL m[3][3] = {{4, 1, 0.5}, {1, 3, 0.2}, {0.5, 0.2, 2}};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) a[i + ld * j] = h[i + ld * j] = m[i][j];
+  RVec b = {1.0, -2.0, 0.5}, sol = b;
+  ASSERT_TRUE(LDLDEC(ld, 3, a.data(), nullptr, 1));
+  LDLDEC(ld, 3, a.data(), sol.data(), 2);
+  for (int i = 0; i < 3; ++i) {
+    REAL r = 0;
+    for (int j = 0; j < 3; ++j) r += m[i][j] * sol[j];
+    EXPECT_NEAR(r, b[i], 1e-13);
+  }
+  std::vector<REAL> ind = {1, 2, 0, 2, 1, 0, 0, 0, 1};
+  std::vector<REAL> ind50(ld * 3, 0.0);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) ind50[i + ld * j] = ind[i + 3 * j];
+  EXPECT_FALSE(LDLDEC(ld, 3, ind50.data(), nullptr, 1));
+
+  for (REAL scale : {10.0, 0.01}) {
+    SCOPED_TRACE(scale);
+    RVec r = {scale, scale, scale}, st(3), w1(3), w2(3);
+    REAL delta = 1.0, mu = 0.0, snorm = 0;
+    ASSERT_TRUE(DIACOR(3, ld, h.data(), w.data(), r.data(), delta, 0.1, mu, st.data(), w1.data(),
+                       w2.data(), snorm));
+    if (scale > 1) {
+      EXPECT_GT(mu, 0.0);
+      EXPECT_LE(std::fabs(0.5 * (snorm * snorm - 1.0)), 0.1);
+    } else {
+      EXPECT_EQ(mu, 0.0);
+      for (int i = 0; i < 3; ++i) {
+        REAL v = 0;
+        for (int j = 0; j < 3; ++j) v += m[i][j] * st[j];
+        EXPECT_NEAR(v, r[i], 1e-15);
+      }
+    }
+  }
+}
+
+// The second-order minimisers on C1..C10 at 300 K and 1000 kPa: SOLMIN from
+// a disturbed split reaches the split of the test's own flash; HEBMIN
+// without the early stop reaches a stationary point of the tangent-plane
+// distance whose value the test's substitution confirms.
+TEST_F(Gibbs, SecondOrderMinimisers) {
+  open_cubic(fwtest::kC1C10);
+  const RVec z = equimolar();
+  const REAL t = 300.0, p = 1000.0;
+  const Indep ref = pr_flash(z, t, p);
+  ASSERT_GT(ref.v, 0.0);
+  FLSGB1(10);
+  RVec xl(10), xv(10);
+  for (std::size_t i = 0; i < 10; ++i) {
+    xl[i] = (1 - ref.v) * ref.x[i] * (i % 2 == 0 ? 1.15 : 0.9);
+    xl[i] = std::min(xl[i], 0.95 * z[i]);
+    xv[i] = z[i] - xl[i];
+  }
+  g_gbfl = GibbsFlashWords{};
+  REAL zl = 0, zv = 0;
+  INTEGER icode = -1;
+  SOLMIN(10, 0, t, p, xl.data(), xv.data(), z.data(), zl, zv, 0.0, 0, icode);
+  EXPECT_EQ(icode, 0);
+  EXPECT_GT(g_gbfl.eos_deriv_calls, 0);
+  REAL v = 0;
+  for (REAL a : xv) v += a;
+  EXPECT_NEAR(v, ref.v, 1e-6);
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_NEAR(xl[i] + xv[i], z[i], 1e-15);
+
+  // HEBMIN from the vapour-like Wilson trial, run to its stationary point.
+  RVec d(10), lnphi(10);
+  INTEGER e = 0;
+  REAL zz = 0;
+  EOS(10, gbm::kValues, gbm::kLower, e, t, p, zz, z.data(), lnphi.data(), nullptr);
+  for (std::size_t i = 0; i < 10; ++i) d[i] = std::log(z[i]) + lnphi[i];
+  const RVec kw = eos.wilson(t, p);
+  RVec w(10);
+  for (std::size_t i = 0; i < 10; ++i) w[i] = z[i] * kw[i];
+  INTEGER iret = 0, iunst = 0;
+  REAL tpd = 0;
+  HEBMIN(10, 1, iret, iunst, t, p, w.data(), z.data(), d.data(), tpd, 0);
+  EXPECT_EQ(iret, 2);
+  EXPECT_EQ(iunst, 1);
+  RVec w0(10);
+  for (std::size_t i = 0; i < 10; ++i) w0[i] = z[i] * kw[i];
+  EXPECT_NEAR(tpd, eos.min_tpd(w0, eos.potentials(z, t, p), t, p, 2000), 1e-8);
+}
+
+// Fifty components (critical constants spread from methane's to decane's)
+// are solved; fugacities equal by the test's cubic.
+TEST_F(Gibbs, FiftyComponents) {
+  std::vector<std::string> names;
+  for (int i = 0; i < gbe::kMaxComp; ++i) names.push_back("comp" + std::to_string(i + 1));
+  std::vector<Component> comps;
+  for (int i = 0; i < gbe::kMaxComp; ++i) {
+    const REAL f = i / 49.0;
+    comps.push_back({names[static_cast<std::size_t>(i)].c_str(), 190.56 + f * (617.7 - 190.56), 4599.0 - f * 2489.0,
+                     0.011 + f * 0.479});
+  }
+  open_cubic(comps);
+  const RVec z(50, 0.02);
+  const Direct d = direct(z, 300.0, 1000.0);
+  ASSERT_EQ(d.iffail, 0);
+  EXPECT_GT(d.fv, 0.0);
+  EXPECT_LT(d.fv, 1.0);
+  Result r;
+  r.x = d.x;
+  r.y = d.y;
+  EXPECT_LT(gap(r, 300.0, 1000.0), 2e-7);
+}
+
+// Code 122 (hydrogen fluoride association over the cubic) on HF, water and
+// propane: the composition derivatives come from perturbation; the flash
+// converges to a split whose fugacities agree by the evaluator itself and
+// whose Gibbs energy lies below the feed's.
+TEST_F(Gibbs, AssociationCodeConverges) {
+  // Hydrogen fluoride: Poling, Prausnitz and O'Connell, The Properties of
+  // Gases and Liquids, 5th ed., Appendix A.
+  const Component hf{"hydrogen fluoride", 461.0, 6480.0, 0.329};
+  comps_ = {hf, eostest::kWater, eostest::kPropane};
+  const eostest::System sys = eostest::make_system(eostest::Family::kSrk, eostest::kTbmx, comps_);
+  BuildMethodData data = kvtest::cubic_data(sys);
+  data.ints.insert(data.ints.end(), {1, 1});  // one associating component: HF
+  open_spec(kvtest::kv_spec(comps_, 122, data), "hf");
+  const RVec z = {0.3, 0.4, 0.3};
+  const REAL t = 320.0, p = 500.0;
+  const Direct d = direct(z, t, p);
+  ASSERT_EQ(d.iffail, 0);
+  ASSERT_GT(d.fv, 0.0);
+  ASSERT_LT(d.fv, 1.0);
+  RVec lx(3), ly(3), lz(3);
+  REAL zz = 0;
+  INTEGER e = 0, first = 1;
+  FLCALD(3, d.x.data(), lx.data(), t, p, zz, 0, 0, 0, 0, e, first);
+  FVCALD(3, d.y.data(), ly.data(), t, p, zz, 0, 0, 0, 0, e, first);
+  REAL gsplit = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(std::log(d.x[i]) + lx[i], std::log(d.y[i]) + ly[i], 1e-6) << i;
+    EXPECT_NEAR(d.fl * d.x[i] + d.fv * d.y[i], z[i], 1e-12);
+    gsplit += d.fl * d.x[i] * (std::log(d.x[i]) + lx[i]) + d.fv * d.y[i] * (std::log(d.y[i]) + ly[i]);
+  }
+  RVec lzl(3), lzv(3);
+  FLCALD(3, z.data(), lzl.data(), t, p, zz, 0, 0, 0, 0, e, first);
+  FVCALD(3, z.data(), lzv.data(), t, p, zz, 0, 0, 0, 0, e, first);
+  REAL gl = 0, gv = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    gl += z[i] * (std::log(z[i]) + lzl[i]);
+    gv += z[i] * (std::log(z[i]) + lzv[i]);
+  }
+  EXPECT_LT(gsplit, std::min(gl, gv));
+}
+
+}  // namespace
+}  // namespace tvx::gbtest
