@@ -21,13 +21,16 @@ enum class FuLast : unsigned char { None, Read, Write };
 // Records of a direct unit kept after they were read, so that a record read
 // again moves nothing from the file: direct-mapped, record r in way
 // r % ways. There are as many ways as the file had records at the first
-// read after its open and kMinWays more, at most kMaxBytes of records; a
-// record not held is read with those after it (read-ahead). The
-// memory is kept from one connection of the unit to the next and touched
-// only for the ways used. A write of a record forgets it; open and close
-// forget all.
+// read after its open and kMinWays more, at most kMaxBytes of records and
+// no more than the part of the budget of all units (kTotalBytes) that the
+// other connected units leave; a record not held is read with those after
+// it (read-ahead). The memory is kept from one connection of the unit to
+// the next, until another unit needs it for the budget, and touched only
+// for the ways used. A write of a record forgets it; open and close forget
+// all.
 struct FuRecCache {
-  static constexpr long long kMaxBytes = 4 * 1024 * 1024;
+  static constexpr long long kMaxBytes = 1024 * 1024;
+  static constexpr long long kTotalBytes = 2 * 1024 * 1024;
   static constexpr long long kMinWays = 64;
   static constexpr long long kReadAhead = 64 * 1024;  // bytes a missed read brings in
   long ways = 0;                 // 0: nothing held
@@ -37,10 +40,13 @@ struct FuRecCache {
   std::vector<int> bytes;        // bytes of it held (the file may end inside it)
 
   void reset() { ways = 0; }
-  void allocate(int recl, long long file_bytes) {
-    const long long want = std::clamp(file_bytes / recl + kMinWays, kMinWays, kMaxBytes / recl);
+  void release() { *this = FuRecCache{}; }
+  // room: the bytes of the budget this unit may take.
+  void allocate(int recl, long long file_bytes, long long room) {
+    const long long most = std::max(std::min(kMaxBytes, room) / recl, kMinWays);
+    const long long want = std::clamp(file_bytes / recl + kMinWays, kMinWays, most);
     const std::size_t need = static_cast<std::size_t>(want) * static_cast<std::size_t>(recl);
-    if (need > capacity) {
+    if (need > capacity || capacity > static_cast<std::size_t>(std::max(room, 0LL))) {
       data = std::make_unique_for_overwrite<char[]>(need);
       capacity = need;
     }
@@ -333,6 +339,25 @@ int funit_rewind(int unit) {
   return kFuOk;
 }
 
+namespace {
+
+// The record cache of unit within the budget of all units: the memory of
+// caches not in use (their units closed) is given back first.
+void allocate_cache(int unit, int recl, long long file_bytes) {
+  long long others = 0;
+  for (int u = 1; u <= kFuMaxUnit; ++u) {
+    FuRecCache& o = g_fu.cache[u];
+    if (u == unit) continue;
+    if (o.ways == 0)
+      o.release();
+    else
+      others += static_cast<long long>(o.capacity);
+  }
+  g_fu.cache[unit].allocate(recl, file_bytes, FuRecCache::kTotalBytes - others);
+}
+
+}  // namespace
+
 int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
   FuSlot* s = nullptr;
   long long off = 0;
@@ -346,7 +371,7 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
     // record itself where the block would wrap round the last way), as far
     // as the file holds it, into its ways in one transfer: records read in
     // file order, forwards or backwards, then cost one transfer per block.
-    if (c.ways == 0) c.allocate(s->recl, s->size);
+    if (c.ways == 0) allocate_cache(unit, s->recl, s->size);
     const long per = static_cast<long>(std::max<long long>(FuRecCache::kReadAhead / s->recl, 1));
     long first = (rec - 1) / per * per + 1;
     long long room = std::min<long long>(per, c.ways - static_cast<long>(c.way(first)));
@@ -388,11 +413,46 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
   return kFuOk;
 }
 
+namespace {
+
+// Whether the file holds the nbytes of buf at the start of record rec (byte
+// offset off): from the record cache when it has the record, else read.
+bool holds(int unit, FuSlot& s, long rec, long long off, const void* buf, int nbytes) {
+  const FuRecCache& c = g_fu.cache[unit];
+  const long w = c.find(rec, nbytes);
+  if (w >= 0)
+    return std::memcmp(buf, c.data.get() + static_cast<std::size_t>(w) * s.recl,
+                       static_cast<std::size_t>(nbytes)) == 0;
+  if (s.last == FuLast::Write && std::fflush(s.f) != 0) return false;
+  char stack[4096];
+  std::unique_ptr<char[]> heap;
+  char* old = stack;
+  if (nbytes > static_cast<int>(sizeof stack)) {
+    heap = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(nbytes));
+    old = heap.get();
+  }
+  for (long long got = 0; got < nbytes;) {
+    const ssize_t k = pread(fileno(s.f), old + got, static_cast<std::size_t>(nbytes - got),
+                            static_cast<off_t>(off + got));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    got += k;
+  }
+  return std::memcmp(buf, old, static_cast<std::size_t>(nbytes)) == 0;
+}
+
+}  // namespace
+
 int funit_write_rec(int unit, long rec, const void* buf, int nbytes) {
   static const char zeros[4096] = {};
   FuSlot* s = nullptr;
   long long off = 0;
   if (int rc = rec_slot(unit, rec, nbytes, true, s, off)) return rc;
+  // Bytes the file already holds are not written again: a record saved
+  // unchanged moves nothing, and the changed ones that follow each other
+  // reach the file as one run through the stream's buffer.
+  // (A record the file holds only in part is written: it is completed.)
+  if (nbytes > 0 && off + s->recl <= s->size && holds(unit, *s, rec, off, buf, nbytes)) return kFuOk;
   g_fu.cache[unit].forget(rec);
   if (!seek_to(*s, off, FuLast::Write)) return kFuWriteErr;
   std::FILE* f = s->f;
