@@ -29,8 +29,8 @@ enum class FuLast : unsigned char { None, Read, Write };
 // for the ways used. A write of a record forgets it; open and close forget
 // all.
 struct FuRecCache {
-  static constexpr long long kMaxBytes = 1024 * 1024;
-  static constexpr long long kTotalBytes = 2 * 1024 * 1024;
+  static constexpr long long kMaxBytes = 512 * 1024;
+  static constexpr long long kTotalBytes = 1024 * 1024;
   static constexpr long long kMinWays = 64;
   static constexpr long long kReadAhead = 64 * 1024;  // bytes a missed read brings in
   long ways = 0;                 // 0: nothing held
