@@ -79,6 +79,9 @@ struct FuSlot {
   FuLast last = FuLast::None;
   long long pos = 0;   // direct: byte offset of the stream
   long long size = 0;  // direct: bytes in the file
+  // Direct: bytes written since the stream was last flushed lie within
+  // [dirty_from, dirty_to) (empty when equal).
+  long long dirty_from = 0, dirty_to = 0;
   dev_t dev = 0;
   ino_t ino = 0;
 };
@@ -387,6 +390,7 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
     // flushed first); the stream's position is not moved.
     char* at = c.data.get() + static_cast<std::size_t>(w0) * s->recl;
     bool ok = s->last != FuLast::Write || std::fflush(s->f) == 0;
+    if (ok) s->dirty_from = s->dirty_to = 0;
     for (long long got = 0; ok && got < n;) {
       const ssize_t k = pread(fileno(s->f), at + got, static_cast<std::size_t>(n - got),
                               static_cast<off_t>(from + got));
@@ -423,7 +427,12 @@ bool holds(int unit, FuSlot& s, long rec, long long off, const void* buf, int nb
   if (w >= 0)
     return std::memcmp(buf, c.data.get() + static_cast<std::size_t>(w) * s.recl,
                        static_cast<std::size_t>(nbytes)) == 0;
-  if (s.last == FuLast::Write && std::fflush(s.f) != 0) return false;
+  // Written bytes the stream may still buffer are flushed only where they
+  // meet the record: changed records that follow each other stay one run.
+  if (s.last == FuLast::Write && off < s.dirty_to && off + nbytes > s.dirty_from) {
+    if (std::fflush(s.f) != 0) return false;
+    s.dirty_from = s.dirty_to = 0;
+  }
   char stack[4096];
   std::unique_ptr<char[]> heap;
   char* old = stack;
@@ -478,6 +487,9 @@ int funit_write_rec(int unit, long rec, const void* buf, int nbytes) {
     return kFuWriteErr;
   }
   s->pos = at;
+  if (s->dirty_from == s->dirty_to) s->dirty_from = s->dirty_to = off;
+  s->dirty_from = std::min(s->dirty_from, off);
+  s->dirty_to = std::max(s->dirty_to, at);
   return kFuOk;
 }
 
