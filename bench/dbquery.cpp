@@ -3,17 +3,26 @@
 // operations (argument 0 picks the size). Measured through the exported
 // functions as a client calls them: the open with the counts and the close,
 // a component query of all values, a unit-operation query of the first and
-// the last unit and a stream query of the first and the last stream. Each
-// query benchmark reports the growth of the peak resident memory over its
+// the last unit and a stream query of the first and the last stream; stream
+// keywords answered by stored words and by a computed property, a unit
+// query, the component constants in another unit set, an open with 1,000
+// mixed queries and the close of a database only queried. Each query
+// benchmark reports the growth of the peak resident memory over its
 // iterations (rss_growth_kb), which must stay 0.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "include/tarvex.h"
@@ -172,5 +181,170 @@ void BM_StreamTemperature(benchmark::State& st) {
   real_query(st, "STREAM", "Temperature", sized_stream_id(st.range(1) == 0 ? 1 : ns), size);
 }
 BENCHMARK(BM_StreamTemperature)->ArgsProduct({{0, 1, 2}, {0, 1}});
+
+// Stream keywords on the gas stream of the plant (stream 2, with vapour):
+// a stored word, a stored vector and a computed property of the unchanged
+// stream (computed by the first call, outside the timing).
+std::string gas_stream() { return sized_stream_id(2); }
+void BM_StreamVaporFraction(benchmark::State& st) {
+  real_query(st, "STREAM", "VaporFraction", gas_stream(), static_cast<int>(st.range(0)));
+}
+void BM_StreamVaporComposition(benchmark::State& st) {
+  real_query(st, "STREAM", "VaporComposition", gas_stream(), static_cast<int>(st.range(0)));
+}
+void BM_StreamVapDensityAct(benchmark::State& st) {
+  real_query(st, "STREAM", "VapDensityAct", gas_stream(), static_cast<int>(st.range(0)));
+}
+BENCHMARK(BM_StreamVaporFraction)->Arg(0)->Arg(2);
+BENCHMARK(BM_StreamVaporComposition)->Arg(0)->Arg(2);
+BENCHMARK(BM_StreamVapDensityAct)->Arg(0)->Arg(2);
+
+void BM_UnitNumberFeeds(benchmark::State& st) {
+  const int size = static_cast<int>(st.range(0));
+  int nc = 0, ns = 0, nu = 0;
+  open_db(databases().stem(size), nc, ns, nu);
+  static int v[TARVEX_MAX_VALUES];
+  const std::string id = sized_unit_id(1);
+  int n = 0, ierr = 0;
+  for (auto _ : st) {
+    PADATI("UNIT", 4, "NumberFeeds", 11, id.data(), static_cast<int>(id.size()), v, &n, &ierr);
+    benchmark::DoNotOptimize(v[0]);
+  }
+  if (ierr != 0) st.SkipWithError("query failed");
+  PACLOS();
+  label(st, size);
+}
+BENCHMARK(BM_UnitNumberFeeds)->Arg(0)->Arg(2);
+
+// All critical temperatures in unit set 3 (a conversion of every value).
+void BM_ComponentCritTempSet3(benchmark::State& st) {
+  const int size = static_cast<int>(st.range(0));
+  int nc = 0, ns = 0, nu = 0;
+  open_db(databases().stem(size), nc, ns, nu);
+  static float v[TARVEX_MAX_VALUES];
+  int n = 0, iuom = 3, idim = 0, ierr = 0;
+  for (auto _ : st) {
+    PADATR("COMPS", 5, "CritTemp", 8, " ", 1, v, &n, &iuom, &idim, &ierr);
+    benchmark::DoNotOptimize(v[0]);
+  }
+  if (ierr != 0) st.SkipWithError("query failed");
+  PACLOS();
+  label(st, size);
+}
+BENCHMARK(BM_ComponentCritTempSet3)->Arg(0)->Arg(2);
+
+// The open, 1,000 mixed queries (stored and computed stream keywords, unit
+// and component queries over the streams and units in turn) and the close.
+void open_mixed_close(const std::string& stem, const Size& z) {
+  static float v[TARVEX_MAX_VALUES];
+  struct Ask {
+    const char *cls, *attr;
+  };
+  constexpr Ask kAsks[] = {{"STREAM", "Temperature"},   {"STREAM", "VaporFraction"},
+                           {"STREAM", "VapDensityAct"}, {"Flash", "TempCalc"},
+                           {"COMPS", "CritTemp"}};
+  int nc = 0, ns = 0, nu = 0;
+  open_db(stem, nc, ns, nu);
+  for (int k = 0; k < 1000; ++k) {
+    const Ask& a = kAsks[k % 5];
+    const std::string id = k % 5 == 3   ? sized_unit_id(1 + k % z.nu)
+                           : k % 5 == 4 ? std::string(" ")
+                                        : sized_stream_id(1 + k % z.ns);
+    int n = 0, iuom = 1, idim = 0, ierr = 0;
+    PADATR(a.cls, static_cast<int>(std::char_traits<char>::length(a.cls)), a.attr,
+           static_cast<int>(std::char_traits<char>::length(a.attr)), id.data(),
+           static_cast<int>(id.size()), v, &n, &iuom, &idim, &ierr);
+  }
+  PACLOS();
+}
+
+constexpr const char* kChildVar = "TVX_DBQUERY_CHILD";
+
+// Peak resident memory of this process image (kB; VmHWM of
+// /proc/self/status, which a new program image starts afresh).
+long image_peak_rss_kb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// Run by a child of this program only (kChildVar = "out stem size", stem
+// "-" for the bare program): the open, the queries and the close, the peak
+// resident memory written to the file out, then the end of the child.
+void BM_ChildOpenMixedQueries(benchmark::State& st) {
+  const char* e = std::getenv(kChildVar);
+  if (e == nullptr) {
+    st.SkipWithError("run by BM_OpenMixedQueriesPeakRss only");
+    for (auto _ : st) {
+    }
+    return;
+  }
+  std::string out, stem;
+  int size = 0;
+  std::istringstream(e) >> out >> stem >> size;
+  if (stem != "-") open_mixed_close(stem, kSizes[static_cast<std::size_t>(size)]);
+  std::ofstream(out) << image_peak_rss_kb() << "\n";
+  std::fflush(nullptr);
+  _exit(0);
+}
+BENCHMARK(BM_ChildOpenMixedQueries);
+
+// Peak resident memory (kB) of a child run of this program; -1 on failure.
+long child_peak_rss_kb(const std::string& stem, int size) {
+  const std::string out = (databases().dir / "child_rss").string();
+  const std::string arg = out + " " + stem + " " + std::to_string(size);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv(kChildVar, arg.c_str(), 1);
+    execl("/proc/self/exe", "dbquery-child", "--benchmark_filter=BM_ChildOpenMixedQueries",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  long kb = -1;
+  std::ifstream(out) >> kb;
+  return kb;
+}
+
+// Peak resident memory (peak_rss_kb) of a child of this program that opens
+// the database, makes the 1,000 mixed queries and closes it, and of one
+// that only starts (bare_rss_kb): the database built here is not counted.
+void BM_OpenMixedQueriesPeakRss(benchmark::State& st) {
+  const int size = static_cast<int>(st.range(0));
+  const std::string& stem = databases().stem(size);
+  long peak = 0, bare = 0;
+  for (auto _ : st) {
+    peak = child_peak_rss_kb(stem, size);
+    bare = child_peak_rss_kb("-", size);
+  }
+  if (peak < 0 || bare < 0) st.SkipWithError("child run failed");
+  st.counters["peak_rss_kb"] = static_cast<double>(peak);
+  st.counters["bare_rss_kb"] = static_cast<double>(bare);
+  label(st, size);
+}
+BENCHMARK(BM_OpenMixedQueriesPeakRss)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The close of a database that was only queried (the open is not timed).
+void BM_CloseUnchanged(benchmark::State& st) {
+  const int size = static_cast<int>(st.range(0));
+  const std::string& stem = databases().stem(size);
+  static float v[TARVEX_MAX_VALUES];
+  for (auto _ : st) {
+    st.PauseTiming();
+    int nc = 0, ns = 0, nu = 0, n = 0, iuom = 1, idim = 0, ierr = 0;
+    open_db(stem, nc, ns, nu);
+    const std::string id = sized_stream_id(1);
+    PADATR("STREAM", 6, "Temperature", 11, id.data(), static_cast<int>(id.size()), v, &n, &iuom,
+           &idim, &ierr);
+    st.ResumeTiming();
+    PACLOS();
+  }
+  label(st, size);
+}
+BENCHMARK(BM_CloseUnchanged)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

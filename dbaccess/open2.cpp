@@ -30,6 +30,7 @@
 #include "datamgr/vsolds.hpp"
 #include "dbaccess/cburst.hpp"
 #include "dbaccess/comld.hpp"
+#include "dbaccess/srprop.hpp"
 #include "dbaccess/t8clsf.hpp"
 #include "dbaccess/thpart.hpp"
 #include "dbaccess/tholds.hpp"
@@ -158,6 +159,7 @@ void OPEN2(Str dbname, Str workdir, INTEGER& iout, INTEGER open_flag) {
   SYINIT();
   SYIDNT(t8::kProduct, kRelease, t8::kVersion, " ", kYearFirst, kYearLast, kFifth, " ");
   T8INIT();
+  srprop_forget();
 
   RunFileNames& n = g_t8names;
   FileUnitBlock& u = g_t8units;

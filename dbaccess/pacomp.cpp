@@ -44,18 +44,19 @@ constexpr CompAttr kAttrs[] = {
     {"LibraryNumber", pa::kInteger, cocd::kLibraryNumber, 0, 0, Conv::None},
 };
 
-REAL convert(const CompAttr& a, REAL x, INTEGER iuom) {
+// The conversion of a real column, its factors fetched once per query.
+DmConv converter(const CompAttr& a, INTEGER iuom) {
   switch (a.conv) {
     case Conv::None:
-      return x;
+      break;
     case Conv::Set:
-      return DMCONV(x, a.dim, pa::kInternalSet, iuom);
+      return DmConv(a.dim, pa::kInternalSet, iuom);
     case Conv::StdDens:
-      return DMCONV(x, a.dim, g_dmref.w(dmref::kSpecGravity), iuom);
+      return DmConv(a.dim, g_dmref.w(dmref::kSpecGravity), iuom);
     case Conv::Api:
-      return DMCONV(x, a.dim, g_dmref.w(dmref::kSpecGravity), g_dmref.w(dmref::kApiGravity));
+      return DmConv(a.dim, g_dmref.w(dmref::kSpecGravity), g_dmref.w(dmref::kApiGravity));
   }
-  return x;
+  return DmConv(0, pa::kInternalSet, pa::kInternalSet);
 }
 
 }  // namespace
@@ -80,8 +81,10 @@ void PACOMP(Str attr, Str, PaReals rval, PaInts ival, PaTexts cval, INTEGER& lcv
         ival.put(i, v <= kUndefInt ? 0 : v);
       }
     } else {
+      const DmConv convert = converter(a, iuom);
       for (INTEGER i = 1; i <= n; ++i) {
-        const REAL v = convert(a, co_const_real(a.column, t.pos(i)), iuom);
+        const REAL x = co_const_real(a.column, t.pos(i));
+        const REAL v = a.conv == Conv::None ? x : convert(x);
         rval.put(i, is_undef(v) ? 0.0 : v);
       }
     }

@@ -6,6 +6,7 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
+#include "datamgr/gblock.hpp"
 #include "datamgr/srform.hpp"
 #include "datamgr/srdup.hpp"
 #include "datamgr/srset.hpp"
@@ -84,7 +85,11 @@ using KeyFn = void (*)(StQuery& q);
 struct StKey {
   const char* keyword;
   KeyFn fn;
+  // Whether the answer reads the property cache or what SRPROP leaves:
+  // stored header words and vectors are answered without it.
+  bool cache = false;
 };
+constexpr bool kCache = true;
 
 // Entropy of real header word w after ENTROP; a status from it gives 0.0
 // and that status.
@@ -202,15 +207,15 @@ void put_vector(StQuery& q, int v) {
 // Keyword table, in comparison order.
 constexpr StKey kKeys[] = {
     {"TotalMolarEnthalpy", [](StQuery& q) { q.put(q.hdr(sr::kRhEnth), kEnthalpy, kMol + kEnthalpy); }},
-    {"CritPres", [](StQuery& q) { q.put(q.dry(srp::kWhole, srp::kCritPres), 4, 4); }},
-    {"CritTemp", [](StQuery& q) { q.put(q.dry(srp::kWhole, srp::kCritTemp), 1, 1); }},
+    {"CritPres", [](StQuery& q) { q.put(q.dry(srp::kWhole, srp::kCritPres), 4, 4); }, kCache},
+    {"CritTemp", [](StQuery& q) { q.put(q.dry(srp::kWhole, srp::kCritTemp), 1, 1); }, kCache},
     {"VaporFraction", [](StQuery& q) { q.put(q.hdr(sr::kRhVapour), 0, 0); }},
     {"LiquidFraction", [](StQuery& q) { q.put(q.hdr(sr::kRhLiquid), 0, 0); }},
     {"WaterFraction", [](StQuery& q) { q.put(q.two_liquid ? 0.0 : q.hdr(sr::kRhWater), 0, 0); }},
     {"L1Fraction", [](StQuery& q) { liquid_fraction(q, 1); }},
     {"L2Fraction", [](StQuery& q) { liquid_fraction(q, 2); }},
     {"SolidFraction", [](StQuery& q) { q.put(q.hdr(sr::kRhSolid), 0, 0); }},
-    {"TotalMolarEntropy", [](StQuery& q) { switched_entropy(q, rh::kEntropy, kEntropyDim); }},
+    {"TotalMolarEntropy", [](StQuery& q) { switched_entropy(q, rh::kEntropy, kEntropyDim); }, kCache},
     {"BulkUopK",
      [](StQuery& q) {
        const INTEGER n = std::min(g_co.w(co::kClassCounts), g_co.nc());
@@ -222,19 +227,21 @@ constexpr StKey kKeys[] = {
     {"VapMolarRate",
      [](StQuery& q) { q.put(times(q.hdr(sr::kRhRate), q.hdr(sr::kRhVapour)), kMolarRate, kMolarRate); }},
     {"VapMolarEnthalpy", [](StQuery& q) { q.put(q.hdr(rh::kVapEnth), kEnthalpy, kMol + kEnthalpy); }},
-    {"VapMolecularWeight", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kMolWeight), 0, 0); }},
+    {"VapMolecularWeight", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kMolWeight), 0, 0); }, kCache},
     {"VapVolumeRateStd",
      [](StQuery& q) {
        q.put(times(times(q.hdr(sr::kRhRate), q.hdr(sr::kRhVapour)), g_head.std_vol), 34, 34);
      }},
-    {"VapDensityAct", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kDensity), 20, 20); }},
+    {"VapDensityAct", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kDensity), 20, 20); }, kCache},
     {"VapCP", [](StQuery& q) { q.put(q.hdr(rh::kVapCp), kHeatCap, kMol + kHeatCap); }},
-    {"VapCV", vapour_cv},
-    {"VapZDensity", [](StQuery& q) { q.put(q.hdr(rh::kVapZ), 0, 0); }},
+    {"VapCV", vapour_cv, kCache},
+    // The density routines leave their compressibility factors in words 9
+    // and 10: these two are read after them.
+    {"VapZDensity", [](StQuery& q) { q.put(q.hdr(rh::kVapZ), 0, 0); }, kCache},
     {"VapMolarEntropy",
-     [](StQuery& q) { switched_entropy(q, rh::kVapEntropy, kMol + kEntropyDim); }},
-    {"VapViscosity", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kViscosity), 40, 40); }},
-    {"VapThermalCond", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kThermCond), 35, 35); }},
+     [](StQuery& q) { switched_entropy(q, rh::kVapEntropy, kMol + kEntropyDim); }, kCache},
+    {"VapViscosity", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kViscosity), 40, 40); }, kCache},
+    {"VapThermalCond", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kThermCond), 35, 35); }, kCache},
     {"VaporComposition", [](StQuery& q) { put_vector(q, kVapourVec); }},
     {"LiqMolarRate",
      [](StQuery& q) {
@@ -242,39 +249,39 @@ constexpr StKey kKeys[] = {
              kMolarRate);
      }},
     {"LiqMolarEnthalpy", liquid_enthalpy},
-    {"LiqMolecularWeight", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kMolWeight), 0, 0); }},
+    {"LiqMolecularWeight", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kMolWeight), 0, 0); }, kCache},
     {"LiqVolumeRateStd",
      [](StQuery& q) {
        const REAL rate = times(plus(q.hdr(sr::kRhLiquid), q.hdr(sr::kRhWater)), q.hdr(sr::kRhRate));
        q.put(over(times(rate, q.dry(srp::kLiquid, srp::kMolWeight)),
                   q.dry(srp::kLiquid, srp::kStdDensity)),
              33, 33);
-     }},
+     }, kCache},
     {"LiqSpecGravity",
      [](StQuery& q) {
        q.rval.put(1, DMCONV(q.dry(srp::kLiquid, srp::kStdDensity), kStdGravity, pa::kInternalSet,
                             g_dmref.w(dmref::kSpecGravity)));
        q.idim = kStdGravity;
-     }},
+     }, kCache},
     {"LiqApiGravity",
      [](StQuery& q) {
        q.rval.put(1, DMCONV(q.dry(srp::kLiquid, srp::kStdDensity), kStdGravity, pa::kInternalSet,
                             g_dmref.w(dmref::kApiGravity)));
        q.idim = kStdGravity;
-     }},
-    {"LiqDensityAct", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kDensity), 19, 19); }},
+     }, kCache},
+    {"LiqDensityAct", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kDensity), 19, 19); }, kCache},
     {"LiqCP",
      [](StQuery& q) {
        const REAL hc = q.hdr(sr::kRhLiquid), w = q.hdr(sr::kRhWater);
        q.put(over(plus(term(hc, q.hdr(rh::kLiqCp)), term(w, q.hdr(rh::kWaterCp))), plus(hc, w)),
              kHeatCap, kMol + kHeatCap);
      }},
-    {"LiqZDensity", [](StQuery& q) { q.put(q.hdr(rh::kLiqZ), 0, 0); }},
-    {"LiqMolarEntropy", liquid_entropy},
-    {"LiqViscosity", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kViscosity), 40, 40); }},
-    {"LiqThermalCond", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kThermCond), 35, 35); }},
-    {"LiqSurfTension", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kSurfTension), 42, 42); }},
-    {"LiqKineVisc", [](StQuery& q) { q.put(q.hdr(rh::kKineVisc), 41, 41); }},
+    {"LiqZDensity", [](StQuery& q) { q.put(q.hdr(rh::kLiqZ), 0, 0); }, kCache},
+    {"LiqMolarEntropy", liquid_entropy, kCache},
+    {"LiqViscosity", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kViscosity), 40, 40); }, kCache},
+    {"LiqThermalCond", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kThermCond), 35, 35); }, kCache},
+    {"LiqSurfTension", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kSurfTension), 42, 42); }, kCache},
+    {"LiqKineVisc", [](StQuery& q) { q.put(q.hdr(rh::kKineVisc), 41, 41); }, kCache},
     {"LiquidComposition", [](StQuery& q) { put_vector(q, kLiquidVec); }},
     {"StreamThermoMethod",
      [](StQuery& q) {
@@ -350,8 +357,12 @@ void PASTRM(Str attr, Str objid, PaReals rval, PaInts ival, PaTexts cval, INTEGE
   PASTRP(objid, attr, rval, miss, idim, iuom, nval, itype);
   if (miss == 0) return;
 
-  INTEGER st = 0;
-  SRPROP(kSrpDensities, stream, kSrpAllPhases, st);
+  // Stored words and vectors are answered before anything is computed; the
+  // minimum rate the property cache asks for applies to them all.
+  const StKey* key = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                  [attr](const StKey& k) { return feq(attr, k.keyword); });
+  INTEGER st = rate > g_gpr.r(gpr::kLimit) ? 0 : kSrpNoRate;
+  if (st == 0 && key != std::end(kKeys) && key->cache) SRPROP(kSrpDensities, stream, kSrpAllPhases, st);
   if (st > 0) {
     ierr = 1;
     return;
@@ -372,8 +383,6 @@ void PASTRM(Str attr, Str objid, PaReals rval, PaInts ival, PaTexts cval, INTEGE
   // that could not be formed.
   itype = pa::kReal;
   lcval = pa::kNumLen;
-  const StKey* key = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                  [attr](const StKey& k) { return feq(attr, k.keyword); });
   if (key == std::end(kKeys)) {
     PA1001(attr, kClass);
     rval.put(1, 0.0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "company/ksldrp.hpp"
@@ -26,6 +27,7 @@
 #include "thermo/ttprop.hpp"
 #include "thermo/lsurfd.hpp"
 #include "thermo/vdens.hpp"
+#include "thermo/wprop.hpp"
 
 namespace tvx {
 
@@ -110,7 +112,10 @@ struct PhaseState {
 void transport(INTEGER phase, int word, INTEGER ireq, INTEGER code, const PhaseState& ps,
                const CurStream& s, INTEGER wet, INTEGER dry, bool& computed) {
   if (!CKISPT(phase, word, srp::kDryCode)) return;
-  computed = true;
+  // A failed method that leaves both words undefined, as they were, changes
+  // nothing to write back.
+  const REAL old_dry = cm_getr(dry + word), old_wet = cm_getr(wet + word);
+  computed = computed || !is_undef(old_dry) || !is_undef(old_wet);
   const REAL t = cm_getr(s.rh(sr::kRhTemp)), p = cm_getr(s.rh(sr::kRhPres));
   REAL* y = cm_rptr(s.vec(kVecVapour, 1));
   REAL* x = cm_rptr(s.vec(kVecLiquid, 1));
@@ -127,20 +132,101 @@ void transport(INTEGER phase, int word, INTEGER ireq, INTEGER code, const PhaseS
   cm_setr(dry + word, qd);
   cm_setr(wet + word, qp);
   STISPT(phase, word, srp::kDryCode);
+  computed = true;
 }
 
-// Vapour or liquid mass densities into word 12 of both parts.
-void densities(INTEGER phase, INTEGER stream, INTEGER wet, INTEGER dry) {
+// Molar densities of the stream states met last. A state is the stream's
+// number, its method set, its real header and its four component vectors as
+// the density routine found them; the routine's results follow from them
+// alone, so a state met again word for word takes the two densities and the
+// header the routine left (its compressibility word) without the equation
+// of state being solved again, whichever routine wrote the stream in
+// between. A set with a second-liquid method reads the stream's two-liquid
+// record as well and is never kept. Forgotten when a database is opened.
+struct DensityMemo {
+  INTEGER stream = 0, phase = 0, set = 0;
+  std::vector<REAL> state;  // header, then the vectors
+  std::vector<REAL> after;  // header as the density routine left it
+  REAL rdry = kUndefReal, rwet = kUndefReal;
+};
+constexpr std::size_t kMemoEntries = 8;
+struct DensityMemos {
+  std::array<DensityMemo, kMemoEntries> e;
+  std::size_t next = 0;  // entry replaced next
+  std::vector<REAL> key;
+};
+DensityMemos g_dmemo;
+
+constexpr int kStateVectors = 4;
+constexpr int kDensityZWords[] = {9, 10};  // vapour and liquid compressibility of the densities
+
+// The state of the working stream into g_dmemo.key.
+void density_key(const CurStream& s, INTEGER nc) {
+  std::vector<REAL>& k = g_dmemo.key;
+  const auto nh = static_cast<std::size_t>(sr::kRealHeadLen), un = static_cast<std::size_t>(nc);
+  k.resize(nh + kStateVectors * un);
+  std::copy_n(cm_rptr(s.rh(1)), nh, k.begin());
+  for (int v = 1; v <= kStateVectors; ++v)
+    std::copy_n(cm_rptr(s.vec(v, 1)), un, k.begin() + static_cast<std::ptrdiff_t>(nh + (v - 1) * un));
+  // The compressibility words the routines write are results, never read.
+  for (int w : kDensityZWords) k[static_cast<std::size_t>(w - 1)] = 0.0;
+}
+
+DensityMemo* density_hit(INTEGER stream, INTEGER phase, INTEGER set) {
+  for (DensityMemo& m : g_dmemo.e)
+    if (m.stream == stream && m.phase == phase && m.set == set && m.state.size() == g_dmemo.key.size() &&
+        std::memcmp(m.state.data(), g_dmemo.key.data(), m.state.size() * sizeof(REAL)) == 0)
+      return &m;
+  return nullptr;
+}
+
+// Vapour or liquid mass densities into word 12 of both parts; whether
+// either word or the flag changed.
+bool densities(INTEGER phase, INTEGER stream, INTEGER wet, INTEGER dry) {
   REAL rdry = kUndefReal, rwet = kUndefReal, a = 0, b = 0, c = 0, d = 0;
   INTEGER ierr = 0;
-  if (phase == 1)
-    VDENS(stream, rdry, rwet, a, b, ierr);
-  else
-    LDENS(stream, rdry, rwet, a, b, c, d, ierr);
+  const CurStream& s = g_head.cur(sr::kWork);
+  const INTEGER set = cm_geti(s.ih(sr::kIhThermo));
+  const bool keep = thermo_slot_code(th::kSlotK2) <= 0;
+  DensityMemo* hit = nullptr;
+  if (keep) {
+    density_key(s, g_co.nc1());
+    hit = density_hit(stream, phase, set);
+  }
+  if (hit != nullptr) {
+    rdry = hit->rdry;
+    rwet = hit->rwet;
+    std::copy(hit->after.begin(), hit->after.end(), cm_rptr(s.rh(1)));
+    // The routines leave the stream current at the read-only position too.
+    if (!sr_shown(stream, sr::kView, false)) SRSETT(stream);
+  } else {
+    if (phase == 1)
+      VDENS(stream, rdry, rwet, a, b, ierr);
+    else
+      LDENS(stream, rdry, rwet, a, b, c, d, ierr);
+    if (keep && ierr == 0) {
+      DensityMemo& m = g_dmemo.e[g_dmemo.next];
+      g_dmemo.next = (g_dmemo.next + 1) % kMemoEntries;
+      m.stream = stream;
+      m.phase = phase;
+      m.set = set;
+      m.state.swap(g_dmemo.key);
+      const CurStream& t = g_head.cur(sr::kWork);
+      m.after.assign(cm_rptr(t.rh(1)), cm_rptr(t.rh(1)) + sr::kRealHeadLen);
+      m.rdry = rdry;
+      m.rwet = rwet;
+    }
+  }
+  const REAL old_dry = cm_getr(dry + srp::kDensity), old_wet = cm_getr(wet + srp::kDensity);
+  const bool was_flagged = !CKISPT(phase, srp::kDensity, srp::kDryCode);
   cm_setr(dry + srp::kDensity, product(rdry, cm_getr(dry + srp::kMolWeight)));
   cm_setr(wet + srp::kDensity, product(rwet, cm_getr(wet + srp::kMolWeight)));
-  if (defined(cm_getr(dry + srp::kDensity)) && defined(cm_getr(wet + srp::kDensity)))
-    STISPT(phase, srp::kDensity, srp::kDryCode);
+  const bool ok = defined(cm_getr(dry + srp::kDensity)) && defined(cm_getr(wet + srp::kDensity));
+  if (ok) STISPT(phase, srp::kDensity, srp::kDryCode);
+  // The caches need writing back only when the words or the flag changed.
+  const auto same = [](REAL a, REAL b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  return !(ok && was_flagged && same(old_dry, cm_getr(dry + srp::kDensity)) &&
+           same(old_wet, cm_getr(wet + srp::kDensity)));
 }
 
 constexpr int kConstantWords[] = {srp::kMolWeight, srp::kStdDensity, srp::kAcentric,
@@ -381,8 +467,7 @@ void SRPROP(INTEGER request, INTEGER stream, INTEGER phase, INTEGER& status) {
     }
 
     if (dens) {
-      densities(ph, stream, wet, dry);
-      computed = true;
+      if (densities(ph, stream, wet, dry)) computed = true;
     }
     // Transport properties by the set's methods (vapour slots 13 and 15,
     // liquid slots 12, 14 and 16).
@@ -421,6 +506,8 @@ void SRPROP(INTEGER request, INTEGER stream, INTEGER phase, INTEGER& status) {
     FCINIT(a, b, c, d, before);
   }
 }
+
+void srprop_forget() { g_dmemo = DensityMemos{}; }
 
 void CLISPT() {
   for (INTEGER kind : {srp::kDry, srp::kWet, kCache28, kCache29}) {

@@ -102,6 +102,10 @@ REAL sr_cache_word(INTEGER kind, int part, int w);
 // the stream does not have are left alone.
 void CLISPT();
 
+// Forgets the densities kept for stream states met again (the open of a
+// database calls it: its constants and methods are new).
+void srprop_forget();
+
 // Stream summary of SRINF1: molar fractions, mass fractions, molecular
 // weights and the phase code.
 struct SrSummary {

@@ -39,20 +39,70 @@ UhsScratch g_uhs;
 
 bool has_method(INTEGER code) { return code != kUndefInt && code > 0; }
 
-// Mole fractions of the chosen product phase of the adiabatic flash of the
-// record: its component rates over their sum. A phase without amount keeps
-// the record's own fractions. false when the flash failed.
-bool product_fractions(const SINGLE* rec, INTEGER iphase, INTEGER nt, std::vector<REAL>& x) {
+// Mole fractions of a product record: its component rates over their sum.
+// A product without amount keeps the fractions x holds (the record's own).
+void product_fractions(const SINGLE* prod, INTEGER nt, std::vector<REAL>& x) {
+  REAL sum = 0;
+  for (INTEGER i = 1; i <= nt; ++i) sum += srw(prod, svr::comp(i));
+  if (sum > 0)
+    for (INTEGER i = 1; i <= nt; ++i) x[static_cast<std::size_t>(i - 1)] = srw(prod, svr::comp(i)) / sum;
+}
+
+// The chosen product phase of the adiabatic flash of the record; null when
+// the flash failed.
+const SINGLE* adiabatic_product(const SINGLE* rec, INTEGER iphase) {
   ServiceRecords& r = g_uhs.rec;
   INTEGER st = 0;
   UFLSH(rec, r.vap, r.liq, r.wat, r.aux, kAdiabaticAtP, st);
-  if (st != 0) return false;
-  const SINGLE* p = iphase == uhs::kVapour ? r.vap : r.liq;
-  REAL sum = 0;
-  for (INTEGER i = 1; i <= nt; ++i) sum += srw(p, svr::comp(i));
-  if (sum > 0)
-    for (INTEGER i = 1; i <= nt; ++i) x[static_cast<std::size_t>(i - 1)] = srw(p, svr::comp(i)) / sum;
+  if (st != 0) return nullptr;
+  return iphase == uhs::kVapour ? r.vap : r.liq;
+}
+
+// The record's conditions (internal units) and mole fractions into x;
+// false with ierr set for a bad phase or record. rate 0 for a record
+// without amount (every result 0).
+struct RecordState {
+  INTEGER nt = 0;
+  REAL f = 0, fi = 0, t = 0, p = 0;
+};
+bool record_state(INTEGER iphase, const SINGLE* rec, RecordState& r, std::vector<REAL>& x,
+                  INTEGER& ierr) {
+  if (iphase != uhs::kVapour && iphase != uhs::kLiquid) {
+    ierr = uhs::kBadPhase;
+    return false;
+  }
+  r.nt = svc_ncomp();
+  r.f = srw(rec, svr::kRate);
+  r.t = DMCONV(srw(rec, svr::kTemp), kClassTemp, kIn, kInt);
+  r.p = DMCONV(srw(rec, svr::kPres), kClassPres, kIn, kInt);
+  bool bad = r.f < 0 || r.t < uhs::kTMin || r.t > uhs::kTMax || r.p < uhs::kPMin ||
+             r.p > uhs::kPMax || r.nt > svr::kMaxComp;
+  for (INTEGER i = 1; i <= r.nt; ++i) bad = bad || srw(rec, svr::comp(i)) < 0;
+  if (bad) {
+    ierr = uhs::kBadRecord;
+    return false;
+  }
+  if (IRDIFF(r.f, 0.0) == 0) {
+    r.f = 0;
+    return true;
+  }
+  r.fi = DMCONV(r.f, kClassRate, kIn, kInt);
+  x.assign(static_cast<std::size_t>(std::max<INTEGER>(r.nt, 1)), 0.0);
+  for (INTEGER i = 1; i <= r.nt; ++i) x[static_cast<std::size_t>(i - 1)] = srw(rec, svr::comp(i)) / r.f;
   return true;
+}
+
+// Entropy of the record's amount (input units) of phase iphase of
+// composition x at the record's conditions.
+REAL phase_entropy(INTEGER iphase, const RecordState& r, const std::vector<REAL>& x, INTEGER& ierr) {
+  REAL s = 0, ds = 0, z = 0;
+  INTEGER e = 0;
+  if (iphase == uhs::kVapour && has_method(g_thm.sv.code))
+    SVCALC(r.nt, r.t, r.p, x.data(), s, ds, z, 0, 0, e);
+  else if (iphase == uhs::kLiquid && has_method(g_thm.sl.code))
+    SLCALC(r.nt, r.t, r.p, x.data(), s, ds, z, 0, 0, comp_type_vector(), e);
+  if (e > 0) ierr = uhs::kCalcError;
+  return DMCONV(s, kClassEntropy, kInt, kIn) * r.f;
 }
 
 // Density of the phase of composition x at t (K), p (kPa) and molar rate fi
@@ -101,54 +151,42 @@ void UHS(INTEGER iprop, INTEGER iphase, const SINGLE* rec, SINGLE& out1, SINGLE&
     ierr = uhs::kBadProp;
     return done();
   }
-  if (iphase != uhs::kVapour && iphase != uhs::kLiquid) {
-    ierr = uhs::kBadPhase;
-    return done();
-  }
-  const INTEGER nt = svc_ncomp();
-  const REAL f = srw(rec, svr::kRate);
-  REAL t = DMCONV(srw(rec, svr::kTemp), kClassTemp, kIn, kInt);
-  const REAL p = DMCONV(srw(rec, svr::kPres), kClassPres, kIn, kInt);
-  bool bad = f < 0 || t < uhs::kTMin || t > uhs::kTMax || p < uhs::kPMin || p > uhs::kPMax ||
-             nt > svr::kMaxComp;
-  for (INTEGER i = 1; i <= nt; ++i) bad = bad || srw(rec, svr::comp(i)) < 0;
-  if (bad) {
-    ierr = uhs::kBadRecord;
-    return done();
-  }
-  if (IRDIFF(f, 0.0) == 0) return done();
-  const REAL fi = DMCONV(f, kClassRate, kIn, kInt);
+  RecordState r;
   std::vector<REAL>& x = g_uhs.x;
-  x.assign(static_cast<std::size_t>(std::max<INTEGER>(nt, 1)), 0.0);
-  for (INTEGER i = 1; i <= nt; ++i) x[static_cast<std::size_t>(i - 1)] = srw(rec, svr::comp(i)) / f;
+  if (!record_state(iphase, rec, r, x, ierr) || r.f == 0) return done();
 
   if (iprop == uhs::kEnthalpy) {
     REAL h = 0, cp = 0, hw = 0, dhw = 0, z = 0, hdep = 0;
     INTEGER e = 0, kflag = 1;
     if (iphase == uhs::kVapour)
-      HVCALC(nt, t, p, x.data(), h, cp, hw, dhw, z, kOptEnthalpy, 0, e, kflag, hdep);
+      HVCALC(r.nt, r.t, r.p, x.data(), h, cp, hw, dhw, z, kOptEnthalpy, 0, e, kflag, hdep);
     else
-      HLCALC(nt, t, p, x.data(), h, cp, hw, dhw, z, kOptEnthalpy, 0, e, kflag, hdep);
+      HLCALC(r.nt, r.t, r.p, x.data(), h, cp, hw, dhw, z, kOptEnthalpy, 0, e, kflag, hdep);
     if (e > 0) ierr = uhs::kCalcError;
-    r1 = svr::kEnthScale * DMCONV(fi * h, kClassDuty, kInt, kIn);
+    r1 = svr::kEnthScale * DMCONV(r.fi * h, kClassDuty, kInt, kIn);
     r2 = DMCONV(cp, kClassHeatCap, kInt, kIn);
   } else if (iprop == uhs::kEntropy) {
-    if (!product_fractions(rec, iphase, nt, x)) {
+    const SINGLE* prod = adiabatic_product(rec, iphase);
+    if (prod == nullptr) {
       ierr = uhs::kBadRecord;
       return done();
     }
-    REAL s = 0, ds = 0, z = 0;
-    INTEGER e = 0;
-    if (iphase == uhs::kVapour && has_method(g_thm.sv.code))
-      SVCALC(nt, t, p, x.data(), s, ds, z, 0, 0, e);
-    else if (iphase == uhs::kLiquid && has_method(g_thm.sl.code))
-      SLCALC(nt, t, p, x.data(), s, ds, z, 0, 0, comp_type_vector(), e);
-    if (e > 0) ierr = uhs::kCalcError;
-    r1 = DMCONV(s, kClassEntropy, kInt, kIn) * f;
+    product_fractions(prod, r.nt, x);
+    r1 = phase_entropy(iphase, r, x, ierr);
   } else {
-    r1 = uhs_z(rec, phase_rho(iphase, nt, x, t, p, fi, ierr));
+    r1 = uhs_z(rec, phase_rho(iphase, r.nt, x, r.t, r.p, r.fi, ierr));
   }
   done();
+}
+
+void uhs_entropy(INTEGER iphase, const SINGLE* rec, const SINGLE* prod, SINGLE& out, INTEGER& ierr) {
+  ierr = 0;
+  out = 0.0F;
+  RecordState r;
+  std::vector<REAL>& x = g_uhs.x;
+  if (!record_state(iphase, rec, r, x, ierr) || r.f == 0) return;
+  product_fractions(prod, r.nt, x);
+  out = static_cast<SINGLE>(phase_entropy(iphase, r, x, ierr));
 }
 
 REAL uhs_z(const SINGLE* rec, REAL rho) {

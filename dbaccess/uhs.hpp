@@ -34,6 +34,14 @@ inline constexpr REAL kPMin = 1.0e-6, kPMax = 1.0e10;    // kPa
 void UHS(INTEGER iprop, INTEGER iphase, const SINGLE* rec, SINGLE& out1, SINGLE& out2,
          INTEGER& ierr);
 
+// Property 2 (out) of phase iphase of the record with the phase's
+// composition taken from the product record prod (its component rates over
+// their sum; a product without amount keeps the record's own fractions)
+// instead of from an adiabatic flash of the record: for a caller that holds
+// the products of its own flash of the record, at the record's temperature
+// and pressure, which that adiabatic flash would find again. ierr as UHS.
+void uhs_entropy(INTEGER iphase, const SINGLE* rec, const SINGLE* prod, SINGLE& out, INTEGER& ierr);
+
 // Compressibility factor of property 3 of the record's phase from the
 // density rho (internal units) the phase's density calculator gave at the
 // record's conditions: the dry pressure over rho R T, 0 without a density.

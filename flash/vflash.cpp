@@ -358,15 +358,17 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
     out.fracl = l / f;
     out.fracw = w / f;
   }
-  // Entropies of the phases present (a phase without amount has none).
+  // Entropies of the phases present (a phase without amount has none). Each
+  // product is a phase of the flash: an adiabatic flash of it alone would
+  // find it again, so its own composition serves.
   SINGLE s1 = 0, s2 = 0;
   if (v > 0) {
-    UHS(uhs::kEntropy, uhs::kVapour, r.vap, s1, s2, st);
+    uhs_entropy(uhs::kVapour, r.vap, r.vap, s1, st);
     if (st != 0) return fail(vfl::kVapEntropy - st);
     out.entrv = DMCONV(s1, kClassEntropy, kIn, kInt) / v * vfl::kEntrScale;
   }
   if (l > 0) {
-    UHS(uhs::kEntropy, uhs::kLiquid, r.liq, s1, s2, st);
+    uhs_entropy(uhs::kLiquid, r.liq, r.liq, s1, st);
     if (st != 0) return fail(vfl::kLiqEntropy - st);
     out.entrl = DMCONV(s1, kClassEntropy, kIn, kInt) / l * vfl::kEntrScale;
   }

@@ -217,7 +217,10 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   props[vpr::kCp - 1] = DMCONV(o2, kClassHeatCap, kIn, kInt) * vfl::kEntrScale;
   trace.line(" ENTH, CP (input units) = %.10g %.10g", o1, o2);
   trace.line(" ENTH, CP (SI units) = %.10g %.10g", props[vpr::kEnth - 1], props[vpr::kCp - 1]);
-  UHS(uhs::kEntropy, iphase, r.feed, o1, o2, st);
+  // The phase's composition after an adiabatic flash of the feed at the
+  // enthalpy of these products is that of the products themselves: taken
+  // from them, not flashed again.
+  uhs_entropy(iphase, r.feed, iphase == 1 ? r.vap : r.liq, o1, st);
   if (st != 0) return fail(vpr::kEntropy);
   props[vpr::kEntr - 1] = DMCONV(o1, kClassEntropy, kIn, kInt) * vfl::kEntrScale;
   trace.line(" ENTR (input units) = %.10g", o1);

@@ -21,13 +21,16 @@ enum class FuLast : unsigned char { None, Read, Write };
 // Records of a direct unit kept after they were read, so that a record read
 // again moves nothing from the file: direct-mapped, record r in way
 // r % ways. There are as many ways as the file had records at the first
-// read after its open and kMinWays more, at most kMaxBytes of records; a
-// record not held is read with those after it (read-ahead). The
-// memory is kept from one connection of the unit to the next and touched
-// only for the ways used. A write of a record forgets it; open and close
-// forget all.
+// read after its open and kMinWays more, at most kMaxBytes of records and
+// no more than the part of the budget of all units (kTotalBytes) that the
+// other connected units leave; a record not held is read with those after
+// it (read-ahead). The memory is kept from one connection of the unit to
+// the next, until another unit needs it for the budget, and touched only
+// for the ways used. A write of a record forgets it; open and close forget
+// all.
 struct FuRecCache {
-  static constexpr long long kMaxBytes = 4 * 1024 * 1024;
+  static constexpr long long kMaxBytes = 512 * 1024;
+  static constexpr long long kTotalBytes = 1024 * 1024;
   static constexpr long long kMinWays = 64;
   static constexpr long long kReadAhead = 64 * 1024;  // bytes a missed read brings in
   long ways = 0;                 // 0: nothing held
@@ -37,10 +40,13 @@ struct FuRecCache {
   std::vector<int> bytes;        // bytes of it held (the file may end inside it)
 
   void reset() { ways = 0; }
-  void allocate(int recl, long long file_bytes) {
-    const long long want = std::clamp(file_bytes / recl + kMinWays, kMinWays, kMaxBytes / recl);
+  void release() { *this = FuRecCache{}; }
+  // room: the bytes of the budget this unit may take.
+  void allocate(int recl, long long file_bytes, long long room) {
+    const long long most = std::max(std::min(kMaxBytes, room) / recl, kMinWays);
+    const long long want = std::clamp(file_bytes / recl + kMinWays, kMinWays, most);
     const std::size_t need = static_cast<std::size_t>(want) * static_cast<std::size_t>(recl);
-    if (need > capacity) {
+    if (need > capacity || capacity > static_cast<std::size_t>(std::max(room, 0LL))) {
       data = std::make_unique_for_overwrite<char[]>(need);
       capacity = need;
     }
@@ -73,6 +79,9 @@ struct FuSlot {
   FuLast last = FuLast::None;
   long long pos = 0;   // direct: byte offset of the stream
   long long size = 0;  // direct: bytes in the file
+  // Direct: bytes written since the stream was last flushed lie within
+  // [dirty_from, dirty_to) (empty when equal).
+  long long dirty_from = 0, dirty_to = 0;
   dev_t dev = 0;
   ino_t ino = 0;
 };
@@ -333,6 +342,25 @@ int funit_rewind(int unit) {
   return kFuOk;
 }
 
+namespace {
+
+// The record cache of unit within the budget of all units: the memory of
+// caches not in use (their units closed) is given back first.
+void allocate_cache(int unit, int recl, long long file_bytes) {
+  long long others = 0;
+  for (int u = 1; u <= kFuMaxUnit; ++u) {
+    FuRecCache& o = g_fu.cache[u];
+    if (u == unit) continue;
+    if (o.ways == 0)
+      o.release();
+    else
+      others += static_cast<long long>(o.capacity);
+  }
+  g_fu.cache[unit].allocate(recl, file_bytes, FuRecCache::kTotalBytes - others);
+}
+
+}  // namespace
+
 int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
   FuSlot* s = nullptr;
   long long off = 0;
@@ -346,7 +374,7 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
     // record itself where the block would wrap round the last way), as far
     // as the file holds it, into its ways in one transfer: records read in
     // file order, forwards or backwards, then cost one transfer per block.
-    if (c.ways == 0) c.allocate(s->recl, s->size);
+    if (c.ways == 0) allocate_cache(unit, s->recl, s->size);
     const long per = static_cast<long>(std::max<long long>(FuRecCache::kReadAhead / s->recl, 1));
     long first = (rec - 1) / per * per + 1;
     long long room = std::min<long long>(per, c.ways - static_cast<long>(c.way(first)));
@@ -362,6 +390,7 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
     // flushed first); the stream's position is not moved.
     char* at = c.data.get() + static_cast<std::size_t>(w0) * s->recl;
     bool ok = s->last != FuLast::Write || std::fflush(s->f) == 0;
+    if (ok) s->dirty_from = s->dirty_to = 0;
     for (long long got = 0; ok && got < n;) {
       const ssize_t k = pread(fileno(s->f), at + got, static_cast<std::size_t>(n - got),
                               static_cast<off_t>(from + got));
@@ -388,11 +417,51 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
   return kFuOk;
 }
 
+namespace {
+
+// Whether the file holds the nbytes of buf at the start of record rec (byte
+// offset off): from the record cache when it has the record, else read.
+bool holds(int unit, FuSlot& s, long rec, long long off, const void* buf, int nbytes) {
+  const FuRecCache& c = g_fu.cache[unit];
+  const long w = c.find(rec, nbytes);
+  if (w >= 0)
+    return std::memcmp(buf, c.data.get() + static_cast<std::size_t>(w) * s.recl,
+                       static_cast<std::size_t>(nbytes)) == 0;
+  // Written bytes the stream may still buffer are flushed only where they
+  // meet the record: changed records that follow each other stay one run.
+  if (s.last == FuLast::Write && off < s.dirty_to && off + nbytes > s.dirty_from) {
+    if (std::fflush(s.f) != 0) return false;
+    s.dirty_from = s.dirty_to = 0;
+  }
+  char stack[4096];
+  std::unique_ptr<char[]> heap;
+  char* old = stack;
+  if (nbytes > static_cast<int>(sizeof stack)) {
+    heap = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(nbytes));
+    old = heap.get();
+  }
+  for (long long got = 0; got < nbytes;) {
+    const ssize_t k = pread(fileno(s.f), old + got, static_cast<std::size_t>(nbytes - got),
+                            static_cast<off_t>(off + got));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    got += k;
+  }
+  return std::memcmp(buf, old, static_cast<std::size_t>(nbytes)) == 0;
+}
+
+}  // namespace
+
 int funit_write_rec(int unit, long rec, const void* buf, int nbytes) {
   static const char zeros[4096] = {};
   FuSlot* s = nullptr;
   long long off = 0;
   if (int rc = rec_slot(unit, rec, nbytes, true, s, off)) return rc;
+  // Bytes the file already holds are not written again: a record saved
+  // unchanged moves nothing, and the changed ones that follow each other
+  // reach the file as one run through the stream's buffer.
+  // (A record the file holds only in part is written: it is completed.)
+  if (nbytes > 0 && off + s->recl <= s->size && holds(unit, *s, rec, off, buf, nbytes)) return kFuOk;
   g_fu.cache[unit].forget(rec);
   if (!seek_to(*s, off, FuLast::Write)) return kFuWriteErr;
   std::FILE* f = s->f;
@@ -418,6 +487,9 @@ int funit_write_rec(int unit, long rec, const void* buf, int nbytes) {
     return kFuWriteErr;
   }
   s->pos = at;
+  if (s->dirty_from == s->dirty_to) s->dirty_from = s->dirty_to = off;
+  s->dirty_from = std::min(s->dirty_from, off);
+  s->dirty_to = std::max(s->dirty_to, at);
   return kFuOk;
 }
 

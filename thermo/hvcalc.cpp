@@ -59,16 +59,23 @@ struct CubicCache {
   std::vector<REAL> abar, dabart, dabarn, bbar, dbbart, dbbarn;
   std::vector<REAL> phi, dphit, dphip, dphin, dhn, dzn;
 
-  void reserve(int n, int np) {
+  // The n x n composition matrices only for a call that asks for them
+  // (level 4), the second pair order only for a code that has one: a
+  // property of many components then never holds them.
+  void reserve(int n, int np, bool matrices, bool second_order) {
     const auto un = static_cast<std::size_t>(n), un2 = un * un;
     const auto up = static_cast<std::size_t>(np);
     for (auto* v : {&sqa, &a, &da, &d2a, &abar, &dabart, &bbar, &dbbart, &phi, &dphit, &dphip,
                     &dhn, &dzn})
       if (v->size() < un) v->resize(un);
-    for (auto* v : {&dabarn, &dbbarn, &dphin})
-      if (v->size() < un2) v->resize(un2);
-    for (auto* v : {&k1, &dk1, &d2k1, &k2, &dk2, &d2k2})
+    if (matrices)
+      for (auto* v : {&dabarn, &dbbarn, &dphin})
+        if (v->size() < un2) v->resize(un2);
+    for (auto* v : {&k1, &dk1, &d2k1})
       if (v->size() < up) v->resize(up);
+    if (second_order)
+      for (auto* v : {&k2, &dk2, &d2k2})
+        if (v->size() < up) v->resize(up);
   }
 };
 
@@ -243,7 +250,7 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
              : blk.q == 0 || blk.w_end_pairs() > m.rsec_len || m.isec_len < nc)
     return kNotAvailable;
   CubicCache& c = g_cubic;
-  c.reserve(blk.nc, blk.np());
+  c.reserve(blk.nc, blk.np(), level >= 4, two_orders(code));
 
   // Alpha and interaction cache.
   const bool words = !nrtl && !unifac && m.isec_len >= nc + kCacheWords;

@@ -254,12 +254,13 @@ TEST_F(SrProp, ComputeOnce) {
   EXPECT_EQ(g_calls.calls(kStatVdensSlot), v0);
   EXPECT_EQ(g_calls.calls(kStatTranspSlot) - t0, 2);
 
-  // With the tens digit the density is computed again and both caches are
-  // written back.
+  // With the tens digit the density is formed again and both caches are
+  // written back; the stream's state is unchanged, so the density routine
+  // is not run again (the result kept for that state is the same).
   cm_setr(g_ent.rf(rf::kK7Reals + 1) + srp::kDensity, 1.0);
   cm_setr(g_ent.rf(rf::kK7Reals + 1) + 30, 77.0);
   SRPROP(12, gas, 1, st);
-  EXPECT_EQ(g_calls.calls(kStatVdensSlot) - v0, 1);
+  EXPECT_EQ(g_calls.calls(kStatVdensSlot) - v0, 0);
   SRSET(gas, kSrWritable);
   SRAUX(kSrAuxRead, srp::kDry, sr::kWork, st);
   EXPECT_EQ(sr_cache_word(srp::kDry, srp::kVapour, srp::kDensity), rho);
@@ -273,6 +274,65 @@ TEST_F(SrProp, ComputeOnce) {
   SRPROP(1, gas, 99, st);
   EXPECT_FALSE(CKISPT(1, srp::kMolWeight, srp::kDryCode));
   EXPECT_FALSE(CKISPT(0, srp::kCritTemp, srp::kDryCode));
+}
+
+// Densities of a stream state met again are those of a fresh computation,
+// to the last bit, and any change of the state (a write of a header word or
+// a composition, by whichever routine) computes them again.
+TEST_F(SrProp, KeptDensitiesEqualFreshOnesUntilTheStreamChanges) {
+  const INTEGER gas = no("GAS"), cond = no("CONDENSATE");
+  struct Words {
+    REAL vd, vw, ld, lw, zv, zl;
+    bool operator==(const Words&) const = default;
+  };
+  auto words = [&](INTEGER stream) {
+    INTEGER st = -1;
+    SRPROP(kSrpDensities, stream, 99, st);
+    EXPECT_EQ(st, 0);
+    const CurStream& s = g_head.cur(sr::kWork);
+    return Words{sr_cache_word(srp::kDry, srp::kVapour, srp::kDensity),
+                 sr_cache_word(srp::kWet, srp::kVapour, srp::kDensity),
+                 sr_cache_word(srp::kDry, srp::kLiquid, srp::kDensity),
+                 sr_cache_word(srp::kWet, srp::kLiquid, srp::kDensity),
+                 cm_getr(s.rh(9)), cm_getr(s.rh(10))};
+  };
+  for (INTEGER stream : {gas, cond}) {
+    srprop_forget();
+    const Words fresh = words(stream);
+    const INTEGER v0 = g_calls.calls(kStatVdensSlot);
+    EXPECT_TRUE(words(stream) == fresh);
+    EXPECT_TRUE(words(stream) == fresh);
+    EXPECT_EQ(g_calls.calls(kStatVdensSlot), v0);
+    // Another stream in between leaves the kept result in place.
+    words(stream == gas ? cond : gas);
+    const INTEGER v1 = g_calls.calls(kStatVdensSlot);
+    EXPECT_TRUE(words(stream) == fresh);
+    EXPECT_EQ(g_calls.calls(kStatVdensSlot), v1);
+
+    // A changed temperature: computed again, and equal to a fresh
+    // computation of the new state.
+    SRSET(stream, kSrWritable);
+    const REAL t = cm_getr(g_head.cur(sr::kWork).rh(sr::kRhTemp));
+    cm_setr(g_head.cur(sr::kWork).rh(sr::kRhTemp), t + 5.0);
+    const Words warm = words(stream);
+    EXPECT_FALSE(warm == fresh);
+    srprop_forget();
+    EXPECT_TRUE(words(stream) == warm);
+    // A changed composition likewise.
+    SRSET(stream, kSrWritable);
+    const int v = stream == gas ? 2 : 3;
+    const REAL x1 = cm_getr(g_head.cur(sr::kWork).vec(v, 1));
+    cm_setr(g_head.cur(sr::kWork).vec(v, 1), x1 * 0.5);
+    const Words lean = words(stream);
+    EXPECT_FALSE(lean == warm);
+    srprop_forget();
+    EXPECT_TRUE(words(stream) == lean);
+    // Back to the stored state: the first result again.
+    SRSET(stream, kSrWritable);
+    cm_setr(g_head.cur(sr::kWork).rh(sr::kRhTemp), t);
+    cm_setr(g_head.cur(sr::kWork).vec(v, 1), x1);
+    EXPECT_TRUE(words(stream) == fresh);
+  }
 }
 
 // Pseudo-critical constants: mole-fraction averages of the water-free

@@ -13,6 +13,8 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
 #include "dbaccess/uhs.hpp"
+#include "flash/vflash.hpp"
+#include "runtime/cpu.hpp"
 #include "runtime/dmconv.hpp"
 #include "svctest.hpp"
 #include "tests/thermo/trcase.hpp"
@@ -126,6 +128,48 @@ TEST_F(Vprops, EntropyFractionsFromThePhaseRates) {
     ASSERT_EQ(st, 0);
     EXPECT_EQ(s1, s0);
     srw(rec, svr::kLiqFrac) = fl;
+  }
+}
+
+// The entropies of VPROPS and VFLASH take each phase's composition from the
+// products of the service's own flash: one flash per call, and the values
+// the re-flash they no longer make gives (an adiabatic flash of the feed,
+// or of each product, at its enthalpy) within that flash's tolerance.
+TEST_F(Vprops, EntropiesFromTheServicesOwnFlash) {
+  const auto flashes = [] { return g_calls.calls(fslot::kFlastp); };
+  const auto si = [](SINGLE s, REAL per) {
+    return DMCONV(s, 29, dmtab::kSetInput, dmtab::kSetInternal) / per * vfl::kEntrScale;
+  };
+  // The enthalpy tolerance of the adiabatic flash over Cp, as a temperature
+  // change, times dS/dT = Cp/T: about 1e-5 of the entropy's size.
+  const auto tol = [](REAL s) { return 2e-5 * std::fabs(s) + 1e-3; };
+  for (int phase : {1, 2}) {
+    SCOPED_TRACE(phase);
+    const INTEGER f0 = flashes();
+    const VpOut o = vprops(kMix, phase);
+    expect_done(o);
+    EXPECT_EQ(flashes() - f0, 1);
+    SINGLE s = 0, d = 0;
+    INTEGER st = -1;
+    UHS(uhs::kEntropy, phase, g_vprrec.feed, s, d, st);
+    ASSERT_EQ(st, 0);
+    const REAL reflash = si(s, 1.0);
+    EXPECT_NEAR(o.v[vpr::kEntr - 1], reflash, tol(reflash));
+  }
+  const INTEGER f0 = flashes();
+  const VfOut f = vflash(VfIn{});
+  ASSERT_EQ(f.status, 0);
+  EXPECT_EQ(flashes() - f0, 1);
+  const ServiceRecords r = g_vflrec;
+  for (int phase : {1, 2}) {
+    SCOPED_TRACE(phase);
+    const SINGLE* prod = phase == 1 ? r.vap : r.liq;
+    SINGLE s = 0, d = 0;
+    INTEGER st = -1;
+    UHS(uhs::kEntropy, phase, prod, s, d, st);
+    ASSERT_EQ(st, 0);
+    const REAL reflash = si(s, srw(prod, svr::kRate));
+    EXPECT_NEAR(phase == 1 ? f.sv : f.sl, reflash, tol(reflash));
   }
 }
 

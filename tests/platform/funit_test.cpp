@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -394,6 +395,53 @@ TEST_F(Funit, ReadsAfterWritesFollowAModelOfTheFile) {
     ASSERT_EQ(funit_close(52), kFuOk);
     EXPECT_EQ(get("m"), model);
   }
+}
+
+// Records written with the bytes the file already holds leave the file
+// untouched (its modification time too), whether the records were read
+// before (kept) or not; a changed record among them is written, and so are
+// the bytes of a record the file holds only in part.
+TEST_F(Funit, UnchangedRecordsAreNotWrittenAgain) {
+  const int kRecl = 100;
+  std::string bytes(10 * kRecl + 40, '\0');
+  for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>('a' + k % 26);
+  put("u", bytes);
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(path("u"), past);
+  auto rec = [&](int r, int n) { return bytes.substr(static_cast<std::size_t>((r - 1) * kRecl), static_cast<std::size_t>(n)); };
+
+  ASSERT_EQ(funit_open(53, path("u"), direct(FuStatus::Old, FuAction::ReadWrite, kRecl)), kFuOk);
+  char buf[kRecl];
+  ASSERT_EQ(funit_read_rec(53, 2, buf, kRecl), kFuOk);  // records 1.. now kept
+  for (int r = 1; r <= 10; ++r) ASSERT_EQ(funit_write_rec(53, r, rec(r, kRecl).data(), kRecl), kFuOk);
+  ASSERT_EQ(funit_write_rec(53, 4, rec(4, 30).data(), 30), kFuOk);  // a short, equal write
+  ASSERT_EQ(funit_close(53), kFuOk);
+  EXPECT_EQ(get("u"), bytes);
+  EXPECT_EQ(fs::last_write_time(path("u")), past);
+
+  // Not read before: compared with what the file holds.
+  ASSERT_EQ(funit_open(53, path("u"), direct(FuStatus::Old, FuAction::ReadWrite, kRecl)), kFuOk);
+  for (int r = 10; r >= 1; --r) ASSERT_EQ(funit_write_rec(53, r, rec(r, kRecl).data(), kRecl), kFuOk);
+  ASSERT_EQ(funit_close(53), kFuOk);
+  EXPECT_EQ(fs::last_write_time(path("u")), past);
+
+  // One changed record among equal ones, and the record the file holds
+  // only in part (its 40 bytes equal, the rest completed with zeros).
+  ASSERT_EQ(funit_open(53, path("u"), direct(FuStatus::Old, FuAction::ReadWrite, kRecl)), kFuOk);
+  ASSERT_EQ(funit_read_rec(53, 5, buf, kRecl), kFuOk);
+  std::string changed = rec(6, kRecl);
+  changed[50] = '#';
+  for (int r = 5; r <= 7; ++r)
+    ASSERT_EQ(funit_write_rec(53, r, (r == 6 ? changed : rec(r, kRecl)).data(), kRecl), kFuOk);
+  ASSERT_EQ(funit_read_rec(53, 6, buf, kRecl), kFuOk);
+  EXPECT_EQ(std::string(buf, kRecl), changed);
+  ASSERT_EQ(funit_write_rec(53, 11, rec(11, 40).data(), 40), kFuOk);
+  ASSERT_EQ(funit_close(53), kFuOk);
+  std::string expect = bytes;
+  expect[5 * kRecl + 50] = '#';
+  expect.resize(11 * kRecl, '\0');
+  EXPECT_EQ(get("u"), expect);
+  EXPECT_NE(fs::last_write_time(path("u")), past);
 }
 
 }  // namespace
