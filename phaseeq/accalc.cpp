@@ -13,6 +13,9 @@
 #include "eos/tlceos.hpp"
 #include "eos/tlcmix.hpp"
 #include "eos/tlgemx.hpp"
+#include "eos/dimrex.hpp"
+#include "eos/tlhocv.hpp"
+#include "eos/tlsaft.hpp"
 #include "eos/tltvir.hpp"
 #include "eos/tlunif.hpp"
 #include "phaseeq/actcoef.hpp"
@@ -60,6 +63,79 @@ struct AcScratch {
 REAL* grow(std::vector<REAL>& v, std::size_t n) {
   if (v.size() < n) v.resize(n);
   return v.data();
+}
+
+// Work of the pure-vapour evaluations of the non-cubic slot-17 models.
+struct PureScratch {
+  std::vector<REAL> y, phi, dphit, dphip, dphin, tri, scr;
+  std::vector<INTEGER> iw;
+} g_pvs;
+
+constexpr REAL kDimerDp = 1e-4;  // relative pressure step of the dimerisation's d/dP
+
+// ln phi of component i (1-based) as a pure vapour at p by the non-cubic
+// slot-17 model `code` on its real data r (nr words, laid out for n
+// components), with d ln phi/dT and d ln phi/dP. False when the data do not
+// fit the model or the model fails.
+bool pure_noncubic(INTEGER code, const REAL* r, INTEGER nr, int n, int i, REAL t, REAL p,
+                   REAL& lnphi, REAL& dt, REAL& dp) {
+  PureScratch& w = g_pvs;
+  const auto un = static_cast<std::size_t>(n);
+  const int nq = n * (n + 1) / 2;
+  for (auto* v : {&w.y, &w.phi, &w.dphit, &w.dphip}) grow(*v, un);
+  grow(w.dphin, un * un);
+  std::fill_n(w.y.begin(), n, 0.0);
+  w.y[static_cast<std::size_t>(i - 1)] = 1.0;
+  REAL z = 1, hdep = 0, sdep = 0, cpdep = 0, cvdep = 0, cpcv = 0;
+  switch (code) {
+    case 115: {  // Hayden-O'Connell: eta triangle, then mu, Pc, radius of gyration, Tc
+      if (nr < nq + 4 * n) return false;
+      const auto nscr = static_cast<std::size_t>(hoc_scratch_length(n));
+      REAL* tr = grow(w.tri, static_cast<std::size_t>(7 * nq + n));
+      grow(w.scr, nscr);
+      const REAL* mu = r + nq;
+      int st = 0;
+      REAL xiinv = 0, dzdt = 0, dzdp = 0;
+      TLHOCV(mu, r, 3, 9, nq, n, p, mu + n, mu + 2 * n, t, mu + 3 * n, w.y.data(), st, xiinv, z,
+             dzdt, dzdp, w.phi.data(), w.dphit.data(), w.dphip.data(), w.dphin.data(), hdep, sdep,
+             cpdep, cvdep, cpcv, tr, tr + nq, tr + 2 * nq, tr + 3 * nq, tr + 4 * nq, tr + 5 * nq,
+             tr + 6 * nq, tr + 7 * nq, w.scr.data(), static_cast<int>(nscr));
+      if (st != 0) return false;
+      break;
+    }
+    case 123: {  // dimerisation: values and d/dT; d/dP by a central difference
+      if (nr < 2 * nq) return false;
+      const auto nrw = static_cast<std::size_t>(dimrex_real_work(n));
+      grow(w.scr, nrw);
+      if (w.iw.size() < 2 * un) w.iw.resize(2 * un);
+      auto run = [&](REAL pp, int iopt, REAL* phi, REAL* dphit) {
+        DIMREX(t, pp, 2, n, w.y.data(), w.iw.data(), 2 * n, w.scr.data(), static_cast<int>(nrw),
+               phi, dphit, z, r, r + nq, hdep, cpdep, cvdep, cpcv, sdep, iopt);
+        return phi[i - 1];
+      };
+      const REAL h = kDimerDp * p;
+      const REAL up = run(p + h, 1, w.dphip.data(), w.dphin.data());
+      const REAL dn = run(p - h, 1, w.dphip.data(), w.dphin.data());
+      run(p, 2, w.phi.data(), w.dphit.data());
+      w.dphip[static_cast<std::size_t>(i - 1)] = (up - dn) / (2 * h);
+      break;
+    }
+    case 125: case 126: case 127: case 128: {  // SAFT, PHSC
+      const bool saft = code == 125 || code == 127;
+      const int nb = std::max(static_cast<int>(g_co.nl()), n);
+      if (nr < chain_data_words(saft, nb)) return false;
+      ChainOut o;
+      chain_block(saft, r, nb, n, t, p, w.y.data(), 1, 2, o, w.phi.data(), w.dphit.data(),
+                  w.dphip.data(), nullptr, nullptr);
+      break;
+    }
+    default:
+      return false;
+  }
+  lnphi = w.phi[static_cast<std::size_t>(i - 1)];
+  dt = w.dphit[static_cast<std::size_t>(i - 1)];
+  dp = w.dphip[static_cast<std::size_t>(i - 1)];
+  return true;
 }
 
 // Class-1 descriptor real vector rv, or null when the problem holds none.
@@ -230,6 +306,31 @@ void FVPURE(REAL t, const REAL* psat, const REAL* dpsdt, const INTEGER* ipres, I
         lnphi[i] = 0.0;
         dlnphi[i] = kAbsentDeriv;
       }
+    }
+    return;
+  }
+  if (code == 115 || code == 123 || (code >= 125 && code <= 128)) {
+    // The model's vapour of the pure component at its own vapour pressure.
+    const ThMethodBlock& m = g_thm;
+    if (m.rsec_pos == kUnassigned || n < 1) {
+      status = kEosNoData;
+      return;
+    }
+    const REAL* r = cm_rptr(m.rsec_pos + 1);
+    for (INTEGER i = 0; i < n; ++i) {
+      if (ipres != nullptr && ipres[i] < 1) {
+        lnphi[i] = 0.0;
+        dlnphi[i] = kAbsentDeriv;
+        continue;
+      }
+      REAL l = 0, dt = 0, dp = 0;
+      if (!pure_noncubic(code, r, m.rsec_len, static_cast<int>(n), static_cast<int>(i + 1), t,
+                         psat[i], l, dt, dp)) {
+        status = kEosNoData;
+        return;
+      }
+      lnphi[i] = l;
+      if (dflag != 0) dlnphi[i] = dt + dp * dpsdt[i];
     }
     return;
   }

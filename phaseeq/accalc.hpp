@@ -63,7 +63,9 @@ void ACCALC(const AcInput& in, REAL* lnf, REAL* dlnf, REAL* dlnfp, INTEGER& stat
 // ln phi of each component i = 1..n as a pure vapour (phase iphase) at its
 // vapour pressure psat(i), by the resident slot-17 method `code` (cubic
 // codes and 106; the virial method 210 by its pure second virial
-// coefficients, TLVPHO); with dflag its total temperature derivative along the
+// coefficients, TLVPHO; Hayden-O'Connell 115, dimerisation 123, SAFT 125,
+// 127 and PHSC 126, 128 by the model's vapour of the pure component; data
+// too short: status 2); with dflag its total temperature derivative along the
 // saturation line. A component whose presence count is below 1 gets 0 and
 // the derivative -10. Other codes: status 100, nothing computed.
 void FVPURE(REAL t, const REAL* psat, const REAL* dpsdt, const INTEGER* ipres, INTEGER iphase,

@@ -239,7 +239,7 @@ TEST_F(ActRoute, PureVapourAbsentAndUnknownCodes) {
   EXPECT_EQ(dl[0], -10.0);
   EXPECT_LT(l[1], 0.0);
   RVec u(2, 5.0);
-  FVPURE(280.0, ps.data(), dps.data(), pres, 1, 1, 115, u.data(), dl.data(), 2, st);
+  FVPURE(280.0, ps.data(), dps.data(), pres, 1, 1, 130, u.data(), dl.data(), 2, st);
   EXPECT_EQ(st, 100);
   EXPECT_EQ(u[1], 5.0);
 }
