@@ -119,4 +119,35 @@ void TLTVIR(const REAL* mu, const REAL* eta, const REAL* tc, const REAL* pc, con
   TLVPHI(b, bm, db, dbm, np, n, p, t, y, phi, dphit, dzdt, z);
 }
 
+void virial_phase(const REAL* r, int n, const REAL* y, REAL p, REAL t, REAL* lnphi,
+                  REAL* dlnphit, REAL* dlnphip, REAL* lmat, VirialPhase& o, REAL* work) {
+  const int np = n * (n + 1) / 2;
+  REAL *b = work, *db = b + np, *d2b = db + np;
+  TLTVIR(r, r + n, r + 2 * n, r + 3 * n, r + 4 * n, r + 5 * n, y, n, p, t, lnphi, dlnphit, o.z,
+         o.dzdt, b, db, d2b, np);
+  REAL bm = 0, dbm = 0, d2bm = 0;
+  TLVBM(b, db, d2b, np, n, y, bm, dbm, d2bm);
+  const REAL rt = kGasConstant * t;
+  // H_R = P (B - T dB/dT), S_R = -P dB/dT, Cp_R = -P T d2B/dT2.
+  o.hdep = p * (bm - t * dbm) / rt;
+  o.sdep = -p * dbm / kGasConstant;
+  o.cpdep = -p * t * d2bm / kGasConstant;
+  if (dlnphip != nullptr)
+    for (int i = 0; i < n; ++i) dlnphip[i] = lnphi[i] / p;
+  if (lmat == nullptr) return;
+  // ln phi_i = (2 s_i - B) P/(R T) with s_i = sum_j y_j B_ij:
+  // n d ln phi_i/dn_k = 2 P/(R T) (B_ik - s_i - s_k + B).
+  Mat<REAL> lm(lmat, n, n);
+  auto bij = [&](int i, int j) { return b[lower_pair(i, j) - 1]; };
+  auto s = [&](int i) {
+    REAL v = 0;
+    for (int j = 1; j <= n; ++j) v += y[j - 1] * bij(i, j);
+    return v;
+  };
+  for (int k = 1; k <= n; ++k) {
+    const REAL sk = s(k);
+    for (int i = 1; i <= n; ++i) lm(i, k) = 2 * p / rt * (bij(i, k) - s(i) - sk + bm);
+  }
+}
+
 }  // namespace tvx

@@ -39,4 +39,22 @@ void TLTVIR(const REAL* mu, const REAL* eta, const REAL* tc, const REAL* pc, con
             const REAL* w, const REAL* y, int n, REAL p, REAL t, REAL* phi, REAL* dphit, REAL& z,
             REAL& dzdt, REAL* b, REAL* db, REAL* d2b, int np);
 
+// Virial method data block of n components: six component vectors from real
+// word 1 in steps of n: dipole moment (debye), association parameter, Tc
+// (K), Pc (kPa), Vc, acentric factor.
+inline constexpr int virial_data_words(int n) { return 6 * n; }
+
+// Departures of a virial vapour from the ideal gas at T and P: H_R/(R T),
+// S_R/R, Cp_R/R.
+struct VirialPhase {
+  REAL z = 1, dzdt = 0, hdep = 0, sdep = 0, cpdep = 0;
+};
+
+// The vapour of a virial data block r (n components) at p, t, y (mole
+// fractions summing to 1): ln phi and d ln phi/dT (n each, required);
+// d ln phi/dP and lmat(i, k) = n d ln phi_i/dn_k (n x n, symmetric) when
+// not null; Z and the departures. work: 3 n(n + 1)/2 reals.
+void virial_phase(const REAL* r, int n, const REAL* y, REAL p, REAL t, REAL* lnphi,
+                  REAL* dlnphit, REAL* dlnphip, REAL* lmat, VirialPhase& o, REAL* work);
+
 }  // namespace tvx

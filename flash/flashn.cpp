@@ -68,6 +68,9 @@ constexpr INTEGER kTreatLimit = 6;             // the sixth oscillation treatmen
 constexpr INTEGER kExactTreatMax = 5;
 constexpr INTEGER kAverageAfter = 3;           // treatments before outside roots are averaged
 constexpr INTEGER kSnglIterations = 10;
+constexpr INTEGER kIncipientPasses = 30;       // K evaluations of the incipient phase
+constexpr REAL kIncipientBound = 1e-6;         // sum z K (z/K) above 1 + this: unstable
+constexpr INTEGER kRestartLimit = 3;           // restarts from an unstable single phase
 constexpr INTEGER kNoteLimit = 50, kNoteLimitQuiet = 10;  // counter 5 at print >= 1, below
 constexpr INTEGER kRowLimit = 50;              // counter 7
 constexpr INTEGER kRootLimit = 100;            // counter 8
@@ -110,7 +113,7 @@ struct Flashn {
   REAL tolk = 0.0;
   INTEGER kk100 = 0, npass = 0, kxflag = kKxRigorous, kxopt_entry = 0;
   REAL dkpct = 0.0, avcnew = kAvcStart, fv1 = kAvcStart, fv2 = kAvcStart;
-  INTEGER side = 0, run = 0, nvap = 0, nliq = 0, ndamp = 0, ntreat = 0;
+  INTEGER side = 0, run = 0, nvap = 0, nliq = 0, ndamp = 0, ntreat = 0, restarts = 0;
   bool damping = false, record = false;
   INTEGER iosc = 0, ndet = 0, ifirst = kFirstTested, rerun = 0;
   std::array<REAL, fln::kHistory> hist{};
@@ -357,8 +360,13 @@ struct Flashn {
       run = 0;
     }
     if (npass >= kRunMinPasses && code != 0 && run >= kRunLimit) {
-      in_a_row_note();
-      return critical_k() ? Go::kCritical : Go::kEnd;
+      if (critical_k()) {
+        in_a_row_note();
+        return Go::kCritical;
+      }
+      const Go g = single_phase_check(code);
+      if (g == Go::kEnd && iffail == fln::kSolved) in_a_row_note();
+      return g;
     }
     // 15.
     fv2 = fv1;
@@ -386,6 +394,63 @@ struct Flashn {
     if (npass >= kDampFrom) damping = true;
     if (damping) damp();
     return Go::kEvaluate;
+  }
+
+  // A single-phase end (code 1 all liquid, 2 all vapour) stands only when
+  // that phase is stable: the incipient phase of the feed (vapour K z of a
+  // liquid, liquid z/K of a vapour), brought to its own K-values by
+  // successive substitution, has sum z K (sum z/K) at most 1. An unstable
+  // phase restarts the passes from the feed and its incipient phase; after
+  // kRestartLimit restarts the flash fails rather than answer that phase.
+  // Go::kEnd: accepted (or failed, iffail set); Go::kSolve: restarted.
+  Go single_phase_check(INTEGER code) {
+    const bool liquid = code == 1;
+    Vec<REAL>& own = liquid ? x : y;
+    Vec<REAL>& inc = liquid ? y : x;
+    auto term = [&](INTEGER i) {
+      const REAL ki = std::max(k(i), kKFloor);
+      return i <= ncvl ? (liquid ? wz(i) * ki : wz(i) / ki) : 0.0;
+    };
+    for (INTEGER it = 0; it < kIncipientPasses; ++it) {
+      REAL s = 0.0;
+      for (INTEGER i = 1; i <= nctot; ++i) {
+        own(i) = wz(i);
+        inc(i) = term(i);
+        s += inc(i);
+        wk(i) = k(i);
+      }
+      if (!(s > 0.0)) break;
+      for (INTEGER i = 1; i <= nctot; ++i) inc(i) /= s;
+      if (!evaluate()) {
+        iffail = fln::kFailed;
+        return Go::kEnd;
+      }
+      REAL dk = 0.0;
+      for (INTEGER i = 1; i <= ncvl; ++i)
+        if (wz(i) >= tolk && k(i) > 0.0) dk = std::max(dk, std::fabs(k(i) - wk(i)) / k(i));
+      if (dk < tolk) break;
+    }
+    REAL s = 0.0;
+    for (INTEGER i = 1; i <= ncvl; ++i) s += term(i);
+    if (iprint >= 1) {
+      FLine l;
+      l.A(liquid ? " INCIPIENT VAPOR SUM Z*K=" : " INCIPIENT LIQUID SUM Z/K=").E(16, 8, s);
+      line(l);
+    }
+    if (s <= 1.0 + kIncipientBound) return Go::kEnd;
+    if (restarts >= kRestartLimit) {
+      fail_note("FLASHN FAILED, SINGLE PHASE UNSTABLE");
+      return Go::kEnd;
+    }
+    ++restarts;
+    run = side = 0;
+    damping = false;
+    ndamp = 0;
+    avcnew = kAvcStart;
+    osc_flsosc_reset();
+    ifirst = kk100 + kFirstTested;
+    for (INTEGER i = 1; i <= nctot; ++i) xkstor(i) = 0.0;
+    return Go::kSolve;
   }
 
   void trace_pass() {
@@ -440,12 +505,14 @@ struct Flashn {
     const auto at_hi = [u](REAL v) { return v >= u; };
     const auto below_hi = [u](REAL v) { return v < u; };
     if (fv <= 0.0 && all5([](REAL v) { return v <= 0.0; })) {
-      note5("FVAPOR IS \"STUCK\" AT 0.0, SOLVED");
-      return Go::kEnd;
+      const Go g = single_phase_check(1);
+      if (g == Go::kEnd && iffail == fln::kSolved) note5("FVAPOR IS \"STUCK\" AT 0.0, SOLVED");
+      return g;
     }
     if (fv >= 1.0 && all5([](REAL v) { return v >= 1.0; })) {
-      note5("FVAPOR IS \"STUCK\" AT 1.0, SOLVED");
-      return Go::kEnd;
+      const Go g = single_phase_check(2);
+      if (g == Go::kEnd && iffail == fln::kSolved) note5("FVAPOR IS \"STUCK\" AT 1.0, SOLVED");
+      return g;
     }
     Str text;
     bool same = false;

@@ -13,6 +13,11 @@
 #include "eos/tlceos.hpp"
 #include "eos/tlcmix.hpp"
 #include "eos/tlgemx.hpp"
+#include "eos/dimrex.hpp"
+#include "eos/tlhocv.hpp"
+#include "eos/tlsaft.hpp"
+#include "eos/tltvir.hpp"
+#include "eos/tlunif.hpp"
 #include "phaseeq/actcoef.hpp"
 #include "phaseeq/fugeos.hpp"
 #include "phaseeq/fvcalc.hpp"
@@ -37,6 +42,7 @@ namespace {
 
 constexpr INTEGER kIdealGasPhi = 107;  // slot-17 code: ideal gas
 constexpr INTEGER kPureCubic = 106;
+constexpr INTEGER kVirial = 210;
 constexpr INTEGER kExcessHFirst = 418, kExcessHLast = 420;  // slot-6 codes on excess enthalpy
 constexpr INTEGER kVolLibrary = 1, kVolRackett = 302, kVolSpencerDanner = 305;
 constexpr REAL kRefPressure = 101.325;
@@ -47,17 +53,89 @@ INTEGER set_word(int s, int k) { return g_ths.loaded() ? cm_geti(th_iword(s, k))
 
 void trace(Str text) { funit_write(g_sysunit.report, text); }
 
-bool unifac_code(INTEGER c) { return c == 405 || (c >= 412 && c <= 415); }
-
-// Scratch of the drivers, the fallback cache area and header copy (grow only).
+// Scratch of the drivers, the fallback cache area and header copy, the
+// UNIFAC work areas (grow only).
 struct AcScratch {
-  std::vector<REAL> scr, cache;
-  std::vector<INTEGER> head;
+  std::vector<REAL> scr, cache, uwork, virial;
+  std::vector<INTEGER> head, iwork;
 } g_acs;
 
 REAL* grow(std::vector<REAL>& v, std::size_t n) {
   if (v.size() < n) v.resize(n);
   return v.data();
+}
+
+// Work of the pure-vapour evaluations of the non-cubic slot-17 models.
+struct PureScratch {
+  std::vector<REAL> y, phi, dphit, dphip, dphin, tri, scr;
+  std::vector<INTEGER> iw;
+} g_pvs;
+
+constexpr REAL kDimerDp = 1e-4;  // relative pressure step of the dimerisation's d/dP
+
+// ln phi of component i (1-based) as a pure vapour at p by the non-cubic
+// slot-17 model `code` on its real data r (nr words, laid out for n
+// components), with d ln phi/dT and d ln phi/dP. False when the data do not
+// fit the model or the model fails.
+bool pure_noncubic(INTEGER code, const REAL* r, INTEGER nr, int n, int i, REAL t, REAL p,
+                   REAL& lnphi, REAL& dt, REAL& dp) {
+  PureScratch& w = g_pvs;
+  const auto un = static_cast<std::size_t>(n);
+  const int nq = n * (n + 1) / 2;
+  for (auto* v : {&w.y, &w.phi, &w.dphit, &w.dphip}) grow(*v, un);
+  grow(w.dphin, un * un);
+  std::fill_n(w.y.begin(), n, 0.0);
+  w.y[static_cast<std::size_t>(i - 1)] = 1.0;
+  REAL z = 1, hdep = 0, sdep = 0, cpdep = 0, cvdep = 0, cpcv = 0;
+  switch (code) {
+    case 115: {  // Hayden-O'Connell: eta triangle, then mu, Pc, radius of gyration, Tc
+      if (nr < nq + 4 * n) return false;
+      const auto nscr = static_cast<std::size_t>(hoc_scratch_length(n));
+      REAL* tr = grow(w.tri, static_cast<std::size_t>(7 * nq + n));
+      grow(w.scr, nscr);
+      const REAL* mu = r + nq;
+      int st = 0;
+      REAL xiinv = 0, dzdt = 0, dzdp = 0;
+      TLHOCV(mu, r, 3, 9, nq, n, p, mu + n, mu + 2 * n, t, mu + 3 * n, w.y.data(), st, xiinv, z,
+             dzdt, dzdp, w.phi.data(), w.dphit.data(), w.dphip.data(), w.dphin.data(), hdep, sdep,
+             cpdep, cvdep, cpcv, tr, tr + nq, tr + 2 * nq, tr + 3 * nq, tr + 4 * nq, tr + 5 * nq,
+             tr + 6 * nq, tr + 7 * nq, w.scr.data(), static_cast<int>(nscr));
+      if (st != 0) return false;
+      break;
+    }
+    case 123: {  // dimerisation: values and d/dT; d/dP by a central difference
+      if (nr < 2 * nq) return false;
+      const auto nrw = static_cast<std::size_t>(dimrex_real_work(n));
+      grow(w.scr, nrw);
+      if (w.iw.size() < 2 * un) w.iw.resize(2 * un);
+      auto run = [&](REAL pp, int iopt, REAL* phi, REAL* dphit) {
+        DIMREX(t, pp, 2, n, w.y.data(), w.iw.data(), 2 * n, w.scr.data(), static_cast<int>(nrw),
+               phi, dphit, z, r, r + nq, hdep, cpdep, cvdep, cpcv, sdep, iopt);
+        return phi[i - 1];
+      };
+      const REAL h = kDimerDp * p;
+      const REAL up = run(p + h, 1, w.dphip.data(), w.dphin.data());
+      const REAL dn = run(p - h, 1, w.dphip.data(), w.dphin.data());
+      run(p, 2, w.phi.data(), w.dphit.data());
+      w.dphip[static_cast<std::size_t>(i - 1)] = (up - dn) / (2 * h);
+      break;
+    }
+    case 125: case 126: case 127: case 128: {  // SAFT, PHSC
+      const bool saft = code == 125 || code == 127;
+      const int nb = std::max(static_cast<int>(g_co.nl()), n);
+      if (nr < chain_data_words(saft, nb)) return false;
+      ChainOut o;
+      chain_block(saft, r, nb, n, t, p, w.y.data(), 1, 2, o, w.phi.data(), w.dphit.data(),
+                  w.dphip.data(), nullptr, nullptr);
+      break;
+    }
+    default:
+      return false;
+  }
+  lnphi = w.phi[static_cast<std::size_t>(i - 1)];
+  dt = w.dphit[static_cast<std::size_t>(i - 1)];
+  dp = w.dphip[static_cast<std::size_t>(i - 1)];
+  return true;
 }
 
 // Class-1 descriptor real vector rv, or null when the problem holds none.
@@ -150,6 +228,37 @@ ModelData model_data(INTEGER code, INTEGER n) {
   }
 }
 
+// True when the UNIFAC record of n components fits the method data: the
+// integer header, the main group of each subgroup, the group entries per
+// component and the entries; the component and subgroup parameters and the
+// five main-group matrices (A1, A2, A3, Psi, dPsi/dT) of the real section.
+bool unifac_fits(const INTEGER* idata, INTEGER ni, INTEGER nr, INTEGER n) {
+  if (idata == nullptr || ni < unifac::kWordMainGroup - 1) return false;
+  const Vec<const INTEGER> rec(idata, ni);
+  const INTEGER m = rec(unifac::kWordM), ng = rec(unifac::kWordNg);
+  if (m < 1 || ng < 1 || ni < unifac::kWordMainGroup - 1 + m + n) return false;
+  INTEGER entries = 0;
+  for (INTEGER i = 1; i <= n; ++i) {
+    const INTEGER c = rec(unifac::kWordMainGroup - 1 + m + i);
+    if (c < 0) return false;
+    entries += c;
+  }
+  if (ni < unifac::kWordMainGroup - 1 + m + n + entries) return false;
+  for (INTEGER k = 1; k <= m; ++k) {
+    const INTEGER g = rec(unifac::kWordMainGroup - 1 + k);
+    if (g < 1 || g > ng) return false;
+  }
+  for (INTEGER e = 1; e <= entries; ++e) {
+    const INTEGER k = rec(unifac::kWordMainGroup - 1 + m + n + e) % unifac::kEntryBase;
+    if (k < 1 || k > m) return false;
+  }
+  const INTEGER ng2 = ng * ng;
+  for (int w : {unifac::kWordA1, unifac::kWordA2, unifac::kWordA3})
+    if (rec(w) < 3 * n + m + 1 || rec(w) - 1 + (w == unifac::kWordA3 ? 3 : 1) * ng2 > nr)
+      return false;
+  return true;
+}
+
 }  // namespace
 
 void ACSET(INTEGER slot) {
@@ -177,6 +286,54 @@ void ACSET(INTEGER slot) {
 
 void FVPURE(REAL t, const REAL* psat, const REAL* dpsdt, const INTEGER* ipres, INTEGER iphase,
             INTEGER dflag, INTEGER code, REAL* lnphi, REAL* dlnphi, INTEGER n, INTEGER& status) {
+  if (code == kVirial) {
+    // Pure second virial coefficients of the resident virial block; the
+    // temperature derivative comes with the values.
+    const ThMethodBlock& m = g_thm;
+    const int nn = static_cast<int>(n);
+    if (m.rsec_pos == kUnassigned || n < 1 || m.rsec_len < virial_data_words(nn)) {
+      status = kEosNoData;
+      return;
+    }
+    const REAL* r = cm_rptr(m.rsec_pos + 1);
+    const int np = nn * (nn + 1) / 2;
+    REAL* b = grow(g_acs.virial, 3 * static_cast<std::size_t>(np));
+    TLVBIJ(r, r + nn, np, nn, r + 5 * nn, r + 3 * nn, r + 2 * nn, t, r + 4 * nn, b, b + np,
+           b + 2 * np);
+    TLVPHO(b, b + np, dpsdt, n, psat, t, lnphi, dlnphi);
+    for (INTEGER i = 0; i < n; ++i) {
+      if (ipres != nullptr && ipres[i] < 1) {
+        lnphi[i] = 0.0;
+        dlnphi[i] = kAbsentDeriv;
+      }
+    }
+    return;
+  }
+  if (code == 115 || code == 123 || (code >= 125 && code <= 128)) {
+    // The model's vapour of the pure component at its own vapour pressure.
+    const ThMethodBlock& m = g_thm;
+    if (m.rsec_pos == kUnassigned || n < 1) {
+      status = kEosNoData;
+      return;
+    }
+    const REAL* r = cm_rptr(m.rsec_pos + 1);
+    for (INTEGER i = 0; i < n; ++i) {
+      if (ipres != nullptr && ipres[i] < 1) {
+        lnphi[i] = 0.0;
+        dlnphi[i] = kAbsentDeriv;
+        continue;
+      }
+      REAL l = 0, dt = 0, dp = 0;
+      if (!pure_noncubic(code, r, m.rsec_len, static_cast<int>(n), static_cast<int>(i + 1), t,
+                         psat[i], l, dt, dp)) {
+        status = kEosNoData;
+        return;
+      }
+      lnphi[i] = l;
+      if (dflag != 0) dlnphi[i] = dt + dp * dpsdt[i];
+    }
+    return;
+  }
   if (!(ISCEOS(code) || code == kPureCubic)) {
     status = kAcNoPressureDeriv;  // 100: no pure-vapour evaluation for this code
     return;
@@ -260,7 +417,6 @@ void ACCALC(const AcInput& in, REAL* lnf, REAL* dlnf, REAL* dlnfp, INTEGER& stat
     l.A(" ACCALC CALLS ").A(name);
     trace(l.str());
   };
-  bool built = true;
   const ModelData need = model_data(code, nl);
   if ((need.reals > 0 && (in.rdata == nullptr || in.nr < need.reals)) ||
       (need.ints > 0 && (in.idata == nullptr || in.ni < need.ints))) {
@@ -306,27 +462,41 @@ void ACCALC(const AcInput& in, REAL* lnf, REAL* dlnf, REAL* dlnfp, INTEGER& stat
              st);
       break;
     }
+    case 405: case 412: case 413: case 414: case 415: {
+      calls("T8UNIF");
+      if (!unifac_fits(in.idata, in.ni, in.nr, nl)) {
+        std::fill_n(lnf, nl, 0.0);
+        status = kEosNoData;
+        return;
+      }
+      const INTEGER m = in.idata[unifac::kWordM - 1];
+      const int lr = unifac::real_work(static_cast<int>(m), static_cast<int>(nl));
+      const int li = unifac::int_work(static_cast<int>(m), static_cast<int>(nl));
+      REAL* rw = grow(g_acs.uwork, static_cast<std::size_t>(lr));
+      if (g_acs.iwork.size() < static_cast<std::size_t>(li)) g_acs.iwork.resize(li);
+      // Tens digit: the composition matrix (its diagonal into the scratch).
+      const int word = (ider / 100) % 10 > 0 ? 10 : 0;
+      INTEGER st = 0;
+      T8UNIF(in.x, in.t, in.p, static_cast<int>(nl), word, in.rdata, static_cast<int>(in.nr),
+             in.idata, static_cast<int>(in.ni), nullptr, 0, nullptr, 0, rw, lr,
+             g_acs.iwork.data(), li, lng, dlngt, scr, dmat, a.ge, a.he, nullptr, st);
+      a.ier = st;
+      break;
+    }
     case 1:
       if (dbg > 3) trace(" ACCALC - LIBRARY METHOD TO FILL IN GAMAS AS 1, DERIVATIVES AS ZERO");
       ideal_solution(nl, ider, lng, dlngt, scr, dmat);
       break;
     default:
-      if (unifac_code(code)) {
-        // UNIFAC through this route is not built: ideal solution, reported.
-        ideal_solution(nl, ider, lng, dlngt, scr, dmat);
-        built = false;
-        break;
-      }
       msg_int(1, code);
       ERRABT(kMsgNoActivityModel, "ACCALC");
   }
   if (a.ier != 0) status = a.ier;
-  if (!built) status = kNotAvailable;
-  if ((ider / 100) % 10 > 0 && code != 1 && built) mole_number_form(nl, in.x, dmat);
+  if ((ider / 100) % 10 > 0 && code != 1) mole_number_form(nl, in.x, dmat);
 
   // Step 3: excess scalars (an ideal solution has none).
-  m.act.ge = code == 1 || !built ? 0.0 : a.ge;
-  m.act.he = code == 1 || !built ? 0.0 : a.he;
+  m.act.ge = code == 1 ? 0.0 : a.ge;
+  m.act.he = code == 1 ? 0.0 : a.he;
 
   // Steps 4, 5: vapour pressures.
   VAPRES(ider % 10, in.t, in.p);

@@ -53,15 +53,19 @@ struct AcInput {
 // work vectors, G^E/RT and H^E/(R T^2) to the method block (0 for the ideal
 // solution of code 1). The model runs over NL, the vapour-pressure,
 // Poynting and phisat terms over NV (component class block). status:
-// left alone on success; kNotAvailable for a model or pure-vapour method not
-// built (UNIFAC; slot-17 codes without a pure evaluation), 100 for a
+// left alone on success; kEosNoData for model data too short for the model
+// (a UNIFAC record that does not fit its section); kNotAvailable for a
+// slot-17 code without a pure evaluation, 100 for a
 // pressure-derivative request. A code without a model ends the run
 // (message 1990020001).
 void ACCALC(const AcInput& in, REAL* lnf, REAL* dlnf, REAL* dlnfp, INTEGER& status);
 
 // ln phi of each component i = 1..n as a pure vapour (phase iphase) at its
 // vapour pressure psat(i), by the resident slot-17 method `code` (cubic
-// codes and 106); with dflag its total temperature derivative along the
+// codes and 106; the virial method 210 by its pure second virial
+// coefficients, TLVPHO; Hayden-O'Connell 115, dimerisation 123, SAFT 125,
+// 127 and PHSC 126, 128 by the model's vapour of the pure component; data
+// too short: status 2); with dflag its total temperature derivative along the
 // saturation line. A component whose presence count is below 1 gets 0 and
 // the derivative -10. Other codes: status 100, nothing computed.
 void FVPURE(REAL t, const REAL* psat, const REAL* dpsdt, const INTEGER* ipres, INTEGER iphase,

@@ -1,12 +1,14 @@
 #include "phaseeq/fvcalc.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "company/spchvl.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
 #include "eos/tlceos.hpp"
+#include "eos/tltvir.hpp"
 #include "phaseeq/accalc.hpp"
 #include "phaseeq/fugeos.hpp"
 #include "phaseeq/henry.hpp"
@@ -27,8 +29,30 @@ constexpr int kStatFvcalc = 13;
 constexpr int kGdpFugTrace = 154;
 constexpr INTEGER kHfCode = 122;
 constexpr INTEGER kIdealGasPhi = 107;
+constexpr INTEGER kVirial = 210;
 
 bool company_class(INTEGER c) { return c == 2 || c == 4; }
+
+// Pair triangles of the virial vapour (grown, never released).
+std::vector<REAL> g_virial_work;
+
+// The vapour by the resident virial block (slot-17 code 210): ln phi, its
+// temperature and pressure derivatives and the composition matrix as the
+// option asks, and Z.
+INTEGER virial_vapour(INTEGER nc, const REAL* y, REAL t, REAL p, int iopt, REAL& z,
+                      const EosPhaseOut& out) {
+  const ThMethodBlock& m = g_thm;
+  const int n = static_cast<int>(nc);
+  if (m.rsec_pos == kUnassigned || n < 1 || m.rsec_len < virial_data_words(n)) return kEosNoData;
+  const std::size_t words = 3 * static_cast<std::size_t>(n * (n + 1) / 2);
+  if (g_virial_work.size() < words) g_virial_work.resize(words);
+  VirialPhase o;
+  virial_phase(cm_rptr(m.rsec_pos + 1), n, y, p, t, out.lnphi, out.dlnphit,
+               iopt >= 2 ? out.dlnphip : nullptr, iopt >= 4 ? out.dlnphin : nullptr, o,
+               g_virial_work.data());
+  z = o.z;
+  return 0;
+}
 
 }  // namespace
 
@@ -127,8 +151,11 @@ void FVCALC(INTEGER nc, const REAL* y, REAL* lnphi, REAL t, REAL p, REAL& z, INT
       ffs = 0;
     } else {
       PHISET();
-      ier = FUGEOS(c17, th::kSlotPhi, 1, static_cast<int>(nc), y, t, p, iopt, false, z, out,
-                   m.iseudv);
+      if (c17 == kVirial)
+        ier = virial_vapour(nc, y, t, p, iopt, z, out);
+      else
+        ier = FUGEOS(c17, th::kSlotPhi, 1, static_cast<int>(nc), y, t, p, iopt, false, z, out,
+                     m.iseudv);
       if (ffs == 1 && iopt >= 2)
         for (INTEGER i = 0; i < nc; ++i) out.dlnphip[i] += 1.0 / p;
     }

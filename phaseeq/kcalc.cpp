@@ -31,6 +31,7 @@
 #include "runtime/isceos.hpp"
 #include "runtime/spline.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/hlcalc.hpp"
 #include "thermo/hvset.hpp"
 #include "thermo/mstat.hpp"
 #include "thermo/setcmp.hpp"
@@ -101,7 +102,7 @@ struct SourData {
   REAL* rw = nullptr;
   INTEGER count = -1;  // the count word the gate tests
 };
-constexpr INTEGER kSour503 = 503, kSour510 = 510;
+constexpr INTEGER kSour503 = 503, kSour510 = 510, kAmine511 = 511;
 constexpr int kSour503Count = 11;
 constexpr int kSour503Words = 11, kSour503Reals = 24;
 constexpr int kSour510Pos = 21;  // word 21 + k: position of model species k
@@ -370,8 +371,8 @@ void KCALC1(INTEGER ncvl, INTEGER nctot, REAL* x1, REAL* x2, REAL* kval, REAL te
                set_word(th::kSecHeader, th::kHwSourWater));
       };
       INTEGER ier1 = 0, ier2 = 0;
-      if (code == 511 || (sour && sd.iw == nullptr)) {
-        // Amine model not built; a sour-water method without its data.
+      if (sour && sd.iw == nullptr) {
+        // A sour-water method without its data.
         ier = kNotAvailable;
         next = Next::kEnd;
       } else if (gate) {
@@ -433,6 +434,12 @@ void KCALC1(INTEGER ncvl, INTEGER nctot, REAL* x1, REAL* x2, REAL* kval, REAL te
           // Step 9: the special methods that are built.
           if (sour) {
             sour_k();
+            next = Next::kWater;
+          }
+          if (code == kAmine511) {
+            REAL he = 0.0;
+            const INTEGER st = amine_part(n, temp, pres, x2, kval, dkdt, du, du > 0 ? 2 : 1, he);
+            if (st != 0) ier = st;
             next = Next::kWater;
           }
           if (code == kCompanyCorr) {

@@ -7,7 +7,10 @@
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/syinit.hpp"
+#include "eos/tlamex.hpp"
 #include "phaseeq/flcalc.hpp"
+#include "phaseeq/kvwork.hpp"
+#include "phaseeq/vapres.hpp"
 #include "platform/fview.hpp"
 #include "runtime/irdiff.hpp"
 #include "runtime/isceos.hpp"
@@ -74,19 +77,9 @@ INTEGER excess_enthalpy(INTEGER nc, REAL t, REAL p, INTEGER kder, REAL& e) {
     return 0;
   }
   if (g_thm.hl.code == kAmineCode) {
-    // The amine part follows the cubic data of the block: the sector
-    // positions are advanced past it for the call and restored.
-    ThMethodBlock& m = g_thm;
-    const INTEGER n = g_co.nv();
-    const INTEGER di = n, dr = 8 * (n * (n - 1) / 2) + 7 * n + 2;
-    m.isec_pos += di;
-    m.rsec_pos += dr;
     REAL he = 0;
-    INTEGER st = 0;
-    AMINEX(n, t, p, g_phc.xd.data(), g_phc.xd.data(), g_phc.hv.data(), g_phc.dhv.data(), kder,
-           2, he, st);
-    m.isec_pos -= di;
-    m.rsec_pos -= dr;
+    const INTEGER st = amine_part(g_co.nv(), t, p, g_phc.xd.data(), g_phc.hv.data(),
+                                  g_phc.dhv.data(), kder, 2, he);
     if (st != 0) return st;
     e = he * kR * t;
   }
@@ -115,10 +108,62 @@ void HLRKIS(INTEGER, INTEGER nc, INTEGER, REAL t, const REAL* xd, const REAL* a1
   he = sum / t;
 }
 
-void AMINEX(INTEGER, REAL, REAL, const REAL*, const REAL*, REAL*, REAL*, INTEGER, INTEGER,
-            REAL& he, INTEGER& ierr) {
+namespace {
+constexpr INTEGER kMaxAmines = 5;  // the model's working arrays hold five
+constexpr INTEGER kNoData = 2;     // the record does not fit its block
+constexpr REAL kRankine = 1.8;
+}  // namespace
+
+void AMINEX(INTEGER nvl, REAL t, REAL p, const REAL* xd, const REAL*, REAL* k, REAL* dk,
+            INTEGER /*kder*/, INTEGER mode, REAL& he, INTEGER& ierr) {
   he = 0.0;
-  ierr = kNotAvailable;
+  ierr = kNoData;
+  const ThMethodBlock& m = g_thm;
+  if (nvl < 1 || m.isec_pos == kUnassigned || m.rsec_pos == kUnassigned || m.isec_len < 1) return;
+  const INTEGER na = cm_geti(m.isec_pos + 1);
+  if (na < 1 || na > kMaxAmines || m.isec_len < 2 * na + 9 || m.rsec_len < 10 * na + nvl + 1)
+    return;
+  const Vec<const INTEGER> w(cm_iptr(m.isec_pos + 1), m.isec_len);
+  const INTEGER ico2 = w(na + 2), iwat = w(na + 3), ih2s = w(na + 4);
+  auto inside = [nvl](INTEGER i, INTEGER lo) { return i >= lo && i <= nvl; };
+  if (!inside(ico2, 0) || !inside(iwat, 0) || !inside(ih2s, 0)) return;
+  for (INTEGER a = 1; a <= na; ++a)
+    if (!inside(w(na + 9 + a), 1)) return;
+  const REAL* r = cm_rptr(m.rsec_pos + 1);
+  const REAL* cka = r;
+  const REAL* ckc = r + 5 * na;
+  const REAL* mw = r + 10 * na;
+  VAPRES(1, t, p);
+  REAL qco2 = 0, qh2s = 0, hco2 = 0, hh2s = 0;
+  int status = 0;
+  TLAMEX(static_cast<int>(mode), 1, static_cast<int>(nvl), p, kv_vec(kvw::kPsat).p,
+         kv_vec(kvw::kDPsatdT).p, t, xd, k, dk, qco2, qh2s, status, hco2, hh2s, mw[nvl],
+         cka, static_cast<int>(ico2), static_cast<int>(iwat), static_cast<int>(ih2s),
+         w.at(na + 10), static_cast<int>(w(na + 5)), 0, 0, static_cast<int>(w(na + 8)),
+         static_cast<int>(w(na + 9)), w.at(2), static_cast<int>(na), ckc, mw);
+  if (mode >= 2) he = -(hco2 + hh2s) / (kRankine * t);
+  ierr = 0;
+}
+
+INTEGER amine_part(INTEGER nvl, REAL t, REAL p, const REAL* xd, REAL* k, REAL* dk, INTEGER kder,
+                   INTEGER mode, REAL& he) {
+  ThMethodBlock& m = g_thm;
+  const INTEGER di = nvl, dr = 8 * (nvl * (nvl - 1) / 2) + 7 * nvl + 2;
+  he = 0.0;
+  if (m.isec_pos == kUnassigned || m.rsec_pos == kUnassigned || m.isec_len < di ||
+      m.rsec_len < dr)
+    return kNoData;
+  m.isec_pos += di;
+  m.rsec_pos += dr;
+  m.isec_len -= di;
+  m.rsec_len -= dr;
+  INTEGER st = 0;
+  AMINEX(nvl, t, p, xd, xd, k, dk, kder, mode, he, st);
+  m.isec_pos -= di;
+  m.rsec_pos -= dr;
+  m.isec_len += di;
+  m.rsec_len += dr;
+  return st;
 }
 
 void HLCALC(INTEGER nc, REAL& t, REAL p, const REAL* x, REAL& h, REAL& dhdt, REAL& hw,

@@ -23,11 +23,24 @@ void HLCALC(INTEGER nc, REAL& t, REAL p, const REAL* x, REAL& h, REAL& dhdt, REA
 void HLRKIS(INTEGER unused, INTEGER nc, INTEGER nterms, REAL t, const REAL* xd, const REAL* a1,
             const REAL* a2, const REAL* a3, const REAL* a4, REAL& he, INTEGER code);
 
-// Amine system call of the amine model: mode 1 K-values, 2 also the
-// temperature derivatives and the heat terms, he = -(h1 + h2)/(1.8 T) for
-// mode 2 (0 otherwise). The amine model is not part of this library yet:
-// ierr kNotAvailable and he 0.
+// Amine system call of the amine model (TLAMEX) on the amine record at the
+// resident block's current sector positions: integer words NA, the NA
+// correlation switches, the CO2, water and H2S positions, the heat switch,
+// two words passed on, the solvent switches A and B, the NA amine
+// positions; reals the dissociation and carbamate coefficients (5 NA
+// each), the nvl molar masses (kg/mol) and the solvent fraction. Vapour
+// pressures from VAPRES. Mode 1 K-values of water, CO2, H2S and the amines
+// into k, 2 also their dK/dT into dk and he = -(h1 + h2)/(1.8 T) from the
+// heat terms (0 otherwise). ierr 2 when the record does not fit the block
+// or names a component outside 1..nvl; nothing is written then.
 void AMINEX(INTEGER nvl, REAL t, REAL p, const REAL* xd, const REAL* unused, REAL* k, REAL* dk,
             INTEGER kder, INTEGER mode, REAL& he, INTEGER& ierr);
+
+// AMINEX on the amine part of the resident code-511 block, which follows the
+// cubic data: the sector positions (and lengths) are advanced past nvl
+// integer words and 8 nvl(nvl - 1)/2 + 7 nvl + 2 reals for the call and
+// restored. Returns the status of AMINEX.
+INTEGER amine_part(INTEGER nvl, REAL t, REAL p, const REAL* xd, REAL* k, REAL* dk, INTEGER kder,
+                   INTEGER mode, REAL& he);
 
 }  // namespace tvx

@@ -18,6 +18,7 @@
 #include "eos/tlhocv.hpp"
 #include "eos/tlunif.hpp"
 #include "eos/tlsaft.hpp"
+#include "eos/tltvir.hpp"
 #include "eos/tlkdmx.hpp"
 #include "eos/tltbmx.hpp"
 #include "eos/xbwrs.hpp"
@@ -399,7 +400,7 @@ INTEGER model_departure(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p,
     grow(*v, un);
   grow(w.dphin, un * un);
   REAL cpdep = 0, cvdep = 0, cpcv = 0;
-  const bool vapour_only = code == 115 || code == 123;
+  const bool vapour_only = code == 115 || code == 123 || code == 210;
   if (vapour_only && phase != kPhVapour) return kNotAvailable;
   switch (code) {
     case 115: {  // Hayden-O'Connell: eta triangle, then mu, Pc, radius of gyration, Tc
@@ -427,6 +428,18 @@ INTEGER model_departure(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p,
       DIMREX(t, p, 2, n, w.y.data(), w.iw.data(), 2 * n, w.scr.data(), static_cast<int>(nrw),
              w.phi.data(), w.dphit.data(), z, rsec, rsec + nq, hdep, cpdep, cvdep, cpcv, sdep,
              level);
+      break;
+    }
+    case 210: {  // virial: the departures of the second coefficient
+      if (m.rsec_len < virial_data_words(n)) return kNotAvailable;
+      grow(w.tri, static_cast<std::size_t>(3 * nq));
+      VirialPhase o;
+      virial_phase(rsec, n, xd, p, t, w.phi.data(), w.dphit.data(), nullptr, nullptr, o,
+                   w.tri.data());
+      z = o.z;
+      hdep = o.hdep;
+      sdep = o.sdep;
+      cpdep = o.cpdep;
       break;
     }
     case 125: case 127: case 126: case 128: {
@@ -471,7 +484,7 @@ INTEGER noncubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, cons
       BWRSZZ(t, p, xd, z, rsec, g_phc.ip.data(), nullptr, static_cast<int>(nc), nullptr,
              static_cast<int>(phase), 0);
       return 0;
-    case 115: case 123:                      // vapour-only models
+    case 115: case 123: case 210:            // vapour-only models
     case 125: case 126: case 127: case 128: {  // SAFT, PHSC
       REAL hdep = 0, dh = 0, sdep = 0;
       return model_departure(code, phase, nc, t, p, xd, 1, z, hdep, dh, sdep);
@@ -532,9 +545,10 @@ INTEGER phase_departure(INTEGER code, INTEGER phase, bool entropy, INTEGER nc, R
       return st;
     case 115:            // Hayden-O'Connell virial (vapour)
     case 123:            // dimerization (vapour)
+    case 210:            // virial (vapour)
     case 125: case 127:  // SAFT
     case 126: case 128:  // PHSC
-      st = model_departure(code, phase, nc, t, p, xd, code == 115 || code == 123 ? std::min(level, 3) : level,
+      st = model_departure(code, phase, nc, t, p, xd, code == 115 || code == 123 || code == 210 ? std::min(level, 3) : level,
                            z, hdep, dh, sdep);
       if (st != 0) hdep = dh = sdep = kUndefReal;
       return st;

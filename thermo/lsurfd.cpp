@@ -274,13 +274,21 @@ void VCONDD(REAL t, REAL p, const REAL* y, REAL& k, INTEGER code, INTEGER& ierr)
 namespace {
 constexpr REAL kWaterTmin = 223.2, kWaterLiqTmax = 621.4, kSteamTmax = 1273.0;
 constexpr REAL kZeroC = 273.15;
+constexpr REAL kWaterTc = 647.096;  // critical temperature of water, K
 
 REAL clamp_t(REAL t, REAL hi) { return t < kWaterTmin ? kWaterTmin : (t > hi ? hi : t); }
 REAL cubic_in(REAL t, REAL c0, REAL c1, REAL c2, REAL c3) { return ((c3 * t + c2) * t + c1) * t + c0; }
 }  // namespace
 
 REAL WLSURF(REAL t) {
-  return cubic_in(clamp_t(t, kWaterLiqTmax) - kZeroC, 0.074705, -0.00010699, -5.512e-7, 7.93e-10);
+  auto fit = [](REAL tk) {
+    return cubic_in(tk - kZeroC, 0.074705, -0.00010699, -5.512e-7, 7.93e-10);
+  };
+  if (t <= kWaterLiqTmax) return fit(clamp_t(t, kWaterLiqTmax));
+  // Past the fit's range the interface vanishes at the critical point: a
+  // straight line from the fit's last value to 0 there, 0 beyond.
+  if (t >= kWaterTc) return 0.0;
+  return fit(kWaterLiqTmax) * (kWaterTc - t) / (kWaterTc - kWaterLiqTmax);
 }
 
 REAL WLVISC(REAL t) {

@@ -61,8 +61,9 @@ void LCONDD(REAL t, REAL p, const REAL* x, REAL& k, INTEGER code, INTEGER& ierr)
 void VVISCD(REAL t, REAL p, const REAL* y, REAL& mu, INTEGER code, INTEGER& ierr);
 void VCONDD(REAL t, REAL p, const REAL* y, REAL& k, INTEGER code, INTEGER& ierr);
 
-// Water correlations: surface tension, liquid viscosity and conductivity
-// (T clamped to 223.2..621.4 K), steam viscosity and conductivity (T clamped
+// Water correlations: surface tension (T clamped below 223.2 K; above 621.4 K
+// falling linearly to 0 at the critical temperature 647.096 K, 0 beyond),
+// liquid viscosity and conductivity (T clamped to 223.2..621.4 K), steam viscosity and conductivity (T clamped
 // to 223.2..1273 K).
 REAL WLSURF(REAL t);
 REAL WLVISC(REAL t);

@@ -50,7 +50,7 @@ INTEGER vapour_z(const CalcRoute& rt, INTEGER nv, REAL t, REAL p, REAL pdry, REA
   switch (code) {
     case 203: case 204: case 211: case 212: case 213: case 214:  // Lee-Kesler
       return noncubic_z(code, 1, nv, t, pdry, g_phc.xd.data(), z);
-    case 115: case 123:                      // virial, dimerization
+    case 115: case 123: case 210:            // virial, dimerization
     case 125: case 126: case 127: case 128:  // SAFT, PHSC
       return noncubic_z(code, 1, nv, t, pdry, g_phc.xd.data(), z);
     case 110:  // BWRS

@@ -159,6 +159,13 @@ TEST_F(PaComps, UnitLabelsOfTheReturnedClasses) {
   ::PAUOM1(&none, &set, &ierr, label, 30);
   EXPECT_EQ(ierr, 1);
   EXPECT_EQ(std::string(label, 30), std::string(30, ' '));
+  // A dimension class outside the support tables has no label either.
+  for (int outside : {999, 1999, -3}) {
+    ierr = -1;
+    ::PAUOM1(&outside, &set, &ierr, label, 30);
+    EXPECT_EQ(ierr, 1) << outside;
+    EXPECT_EQ(std::string(label, 30), std::string(30, ' ')) << outside;
+  }
 }
 
 // ---------------------------------------------------------------------------

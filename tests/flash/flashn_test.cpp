@@ -43,6 +43,11 @@ struct Script {
   std::vector<INTEGER> iseudi, kxflag;
   RVec z;                   // feed, for the echo
   RVec last;                // K-values of the previous evaluation
+  // When not empty: the K-values answered while the handed liquid is the
+  // feed itself (the incipient-phase test of a single-phase end); with
+  // `sticky` also every evaluation after the first such answer.
+  RVec at_feed;
+  bool sticky = false, fed = false;
 };
 Script g_script;
 
@@ -60,7 +65,11 @@ void scripted(INTEGER ncvl, INTEGER, const REAL*, const REAL* x, REAL* k, REAL, 
   s.iseudi.push_back(g_thm.iseudi);
   s.kxflag.push_back(kxflag);
   RVec kv;
-  if (s.mode == Mode::kCycle) {
+  const bool feed_liquid = !s.at_feed.empty() && x[0] == s.z[0] && x[1] == s.z[1];
+  if (feed_liquid || (s.sticky && s.fed)) {
+    kv = s.at_feed;
+    s.fed = true;
+  } else if (s.mode == Mode::kCycle) {
     kv = s.k[c % n];
   } else if (c < n || s.mode == Mode::kList) {
     kv = s.k[std::min(c, n - 1)];
@@ -290,7 +299,9 @@ TEST_F(FlashnScripted, PersistentSidesAndPassLimit) {
   EXPECT_EQ(r.iffail, fln::kSolved);
   EXPECT_EQ(r.fvapor, 0.0);
   EXPECT_EQ(g_flw.ctr(flw::kCtrInARow), 1);
-  EXPECT_EQ(g_script.calls, 12 + 10);  // the eleventh equal side, then FLSNGL's limit
+  // The eleventh equal side, the incipient vapour's 30 evaluations (its
+  // K-values never settle here), then FLSNGL's limit.
+  EXPECT_EQ(g_script.calls, 12 + 30 + 10);
 
   g_script = Script{};
   for (int i = 0; i < 300; ++i) g_script.k.push_back(binary_k(0.3 + 0.4 * std::fmod(0.618034 * i, 1.0)));
@@ -298,6 +309,36 @@ TEST_F(FlashnScripted, PersistentSidesAndPassLimit) {
   q.flash();
   EXPECT_EQ(q.iffail, fln::kFailed);
   EXPECT_EQ(g_script.calls, fln::kPassLimit);
+}
+
+// An all-liquid end stands only when the incipient vapour is stable. Here
+// the passes climb through negative vapour fractions (-0.23 up towards 0,
+// "10 IN A ROW"), while the K-values at the feed and its incipient vapour
+// split the feed at V = 0.3: the flash restarts from that phase and
+// splits, in material balance. If the passes keep falling back below 0, the
+// unstable liquid is not answered: after three restarts the flash fails.
+TEST_F(FlashnScripted, UnstableSinglePhaseRestarts) {
+  for (bool sticky : {true, false}) {
+    SCOPED_TRACE(sticky);
+    g_script = Script{};
+    g_script.z = kBinary;
+    for (int i = 0; i < 200; ++i) g_script.k.push_back(binary_k(-0.23 + 0.19 * i / (i + 5.0)));
+    g_script.at_feed = binary_k(0.3);
+    g_script.sticky = sticky;
+    g_flw.counter.fill(0);
+    Flash r(kBinary);
+    r.iprint = 1;
+    r.flash();
+    EXPECT_TRUE(g_script.fed);
+    if (sticky) {
+      EXPECT_EQ(r.iffail, fln::kSolved);
+      EXPECT_NEAR(r.fvapor, 0.3, 1e-9);
+      expect_balance(r);
+      for (int i = 0; i < 2; ++i) EXPECT_NEAR(r.y[i] / r.x[i], g_script.at_feed[i], 1e-9);
+    } else {
+      EXPECT_EQ(r.iffail, fln::kFailed);
+    }
+  }
 }
 
 // A present liquid solved on a pseudo root is flashed once more with

@@ -239,7 +239,7 @@ TEST_F(ActRoute, PureVapourAbsentAndUnknownCodes) {
   EXPECT_EQ(dl[0], -10.0);
   EXPECT_LT(l[1], 0.0);
   RVec u(2, 5.0);
-  FVPURE(280.0, ps.data(), dps.data(), pres, 1, 1, 115, u.data(), dl.data(), 2, st);
+  FVPURE(280.0, ps.data(), dps.data(), pres, 1, 1, 130, u.data(), dl.data(), 2, st);
   EXPECT_EQ(st, 100);
   EXPECT_EQ(u[1], 5.0);
 }
@@ -300,7 +300,7 @@ TEST_F(ActRoute, DerivativeTestRaisesNoFlag) {
   for (const std::string& l : lines) EXPECT_EQ(l.find("ERROR?"), std::string::npos) << l;
 }
 
-// Unbuilt model families answer "not available"; a code without a model
+// UNIFAC without its record answers "no data"; a code without a model
 // ends the run with its message (stop code 15).
 TEST_F(ActRoute, UnbuiltAndUnknownCodes) {
   open_set(404, 107);
@@ -311,10 +311,10 @@ TEST_F(ActRoute, UnbuiltAndUnknownCodes) {
   in.x = x.data();
   in.nc = 2;
   RVec ln(2), dl(2);
-  in.code = 405;  // UNIFAC
+  in.code = 405;  // UNIFAC without its record
   INTEGER st = 0;
   ACCALC(in, ln.data(), dl.data(), nullptr, st);
-  EXPECT_EQ(st, kNotAvailable);
+  EXPECT_EQ(st, kEosNoData);
   // Method data shorter than the model reads: nothing is evaluated.
   RVec few(3, 0.0);
   INTEGER head[6] = {0, 0, 0, 0, 1, 0};

@@ -235,7 +235,7 @@ TEST_F(KvPropane, ParameterCache) {
 // Codes in no class of the cubic family, and codes whose kernels are not
 // built, give the start values with the status "not available".
 TEST_F(KvFiles, UnbuiltAndUnknownCodesAreNotAvailable) {
-  for (INTEGER code : {511, 103, 199}) {
+  for (INTEGER code : {103, 199}) {
     SCOPED_TRACE(code);
     const eostest::System s = eostest::make_system(Family::kPr, 101, kGas);
     open_spec(kv_spec(kGas, code, cubic_data(s)), "c" + std::to_string(code));

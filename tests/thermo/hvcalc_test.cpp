@@ -379,6 +379,46 @@ TEST_F(PhaseCalc, VapourOnlyModels) {
   }
 }
 
+// The virial vapour (210) through the enthalpy and entropy calculators: Z =
+// 1 + B P/(R T) and H_R = P (B - T dB/dT) with the mixture coefficient of
+// the pair kernels run directly (at the dry pressure); dH/dT against the
+// central difference of H and T dS/dT against dH/dT; at 0.01 kPa the
+// entropy meets the ideal gas's.
+TEST_F(PhaseCalc, VirialVapour) {
+  struct Case {
+    RVec y;
+    REAL t, p;
+  };
+  const Case cases[] = {{{0.3, 0.3, 0.4, 0.0}, 400.0, 300.0}, {{0.3, 0.3, 0.2, 0.2}, 420.0, 500.0}};
+  const RVec d = virial_data();
+  const int n = kNc, nq = n * (n + 1) / 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    use(kSetVirial);
+    REAL pd = 0;
+    const RVec xd = dry_of(c.y, true, c.p, pd);
+    const HRes r = enthalpy(true, c.t, c.p, c.y);
+    ASSERT_EQ(r.ierr, 0);
+    RVec b(nq), db(nq), d2b(nq);
+    TLVBIJ(d.data(), d.data() + n, nq, n, d.data() + 5 * n, d.data() + 3 * n, d.data() + 2 * n,
+           c.t, d.data() + 4 * n, b.data(), db.data(), d2b.data());
+    REAL bm = 0, dbm = 0, d2bm = 0;
+    TLVBM(b.data(), db.data(), d2b.data(), nq, n, xd.data(), bm, dbm, d2bm);
+    EXPECT_TRUE(near_rel(r.z, 1 + bm * pd / (kR * c.t), 1e-12));
+    EXPECT_TRUE(near_rel(r.hdep, pd * (bm - c.t * dbm) / (kR * c.t), 1e-12));
+    EXPECT_LT(r.z, 1.0);
+    const REAL dt = 1e-3 * c.t;
+    const REAL cp =
+        (enthalpy(true, c.t + dt, c.p, c.y).h - enthalpy(true, c.t - dt, c.p, c.y).h) / (2 * dt);
+    EXPECT_TRUE(near_rel(r.dhdt, cp, 1e-5));
+    const REAL ds = (entropy(true, c.t + dt, c.p, c.y) - entropy(true, c.t - dt, c.p, c.y)) / (2 * dt);
+    EXPECT_TRUE(near_rel(c.t * ds, cp, 1e-4));
+    const REAL s1 = entropy(true, c.t, 0.01, c.y);
+    g_thm.sv.code = 107;
+    EXPECT_NEAR(s1, entropy(true, c.t, 0.01, c.y), 1e-4);  // kJ/(kmol K)
+  }
+}
+
 // SAFT (125) and PHSC (126) through the enthalpy and entropy calculators, both
 // phases: the departure and Z of the drivers run directly (the vapour at the
 // dry pressure); dH/dT against the central difference of H, T dS/dT against
@@ -458,6 +498,16 @@ TEST_F(PhaseCalc, RoutesNotAvailableAndCompanyCodes) {
   EXPECT_EQ(ig.hdep, 0.0);
   EXPECT_EQ(ig.z, 1.0);
   EXPECT_GT(std::fabs(ig.h - pr.h), 1.0);
+  // Codes 1 and 5 with option digit 3 (the set's entropy slots) are the
+  // ideal gas as 107 is.
+  use(kSetPr);
+  g_thm.sv.code = 107;
+  const REAL s107 = entropy(true, 450.0, 300.0, y);
+  for (INTEGER code : {1, 5}) {
+    use(kSetPr);
+    g_thm.sv.code = code;
+    EXPECT_EQ(entropy(true, 450.0, 300.0, y), s107) << code;
+  }
   // Company packages (classes 3 and 4): their hooks give zeros, which are
   // not a value: "method not available"; component values cleared.
   for (INTEGER code : {735, 722}) {

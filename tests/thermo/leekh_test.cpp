@@ -139,23 +139,26 @@ TEST(DepartureAdapters, CompanyHooksClearTheirResults) {
 
 using AmineCase = phtest::PhaseCase;
 
-// Code 511: the library route with the amine heat of solution. The amine
-// model is not built: "method not available", and the sector positions of
-// the method data cache are the same before and after the call.
+// Code 511: the library route with the amine heat of solution. A block
+// without the amine record answers "no data", and the sector positions and
+// lengths of the method data cache are the same before and after the call.
 TEST_F(AmineCase, SectorPositionsRestored) {
   use(phtest::kSetLibrary);
   g_thm.hl.code = 511;
   g_thm.he.code = 0;
   HLSET();
-  const INTEGER ipos = g_thm.isec_pos, rpos = g_thm.rsec_pos;
+  const INTEGER ipos = g_thm.isec_pos, rpos = g_thm.rsec_pos, ilen = g_thm.isec_len,
+                rlen = g_thm.rsec_len;
   const std::vector<REAL> x = {0.5, 0.5, 0.0, 0.0};
   REAL t = 320.0, h = 0, d = 0, hw = 0, dhw = 0, z = 0, dep = 0;
   INTEGER ierr = 0, kf = 0;
   HLCALC(phtest::kNc, t, 500.0, x.data(), h, d, hw, dhw, z, 1, 0, ierr, kf, dep);
-  EXPECT_EQ(ierr, kNotAvailable);
+  EXPECT_EQ(ierr, 2);
   EXPECT_EQ(h, kUndefReal);
   EXPECT_EQ(g_thm.isec_pos, ipos);
   EXPECT_EQ(g_thm.rsec_pos, rpos);
+  EXPECT_EQ(g_thm.isec_len, ilen);
+  EXPECT_EQ(g_thm.rsec_len, rlen);
 }
 
 }  // namespace

@@ -25,6 +25,9 @@
 //  15 "USER"    user-added codes: 901 in the enthalpy, entropy and density
 //               slots, 903 in the liquid enthalpy slot, their data the
 //               second entry (reals 0.5, 1.0, 1.5, ...); Peng-Robinson K
+//  16 "VIR"     the virial vapour 210 in the vapour enthalpy, entropy and
+//               density slots and slot 17 (virial_data, second entry);
+//               Peng-Robinson K
 // Correlations: ideal-gas heat capacities (DIPPR 801, Aly-Lee form), and
 // polynomials for the liquid enthalpy (211), heat of vaporisation (903) and
 // solid enthalpy (311).
@@ -68,7 +71,7 @@ inline constexpr int kWater = 4;
 inline constexpr INTEGER kSetPr = 1, kSetLibrary = 2, kSetRk = 3, kSetDens = 4, kSetLk = 5,
                          kSetBwrs = 6, kSetTb = 7, kSetHf = 8, kSetHoc = 9, kSetDim = 10,
                          kSetSaft = 11, kSetPhsc = 12, kSetNrtl = 13,
-                         kSetUnifac = 14, kSetUser = 15;
+                         kSetUnifac = 14, kSetUser = 15, kSetVirial = 16;
 inline constexpr int kUserReals = 3000;  // reals of the USER set's data block
 inline constexpr INTEGER kHfComp = 1;  // the associating component of set 8
 
@@ -199,6 +202,21 @@ inline RVec hoc_data() {
   return r;
 }
 
+// Virial data of set 16: dipole moments (debye; water 1.8 D, the others
+// non-polar), association parameters (0), Tc, Pc, Vc and acentric factors
+// of the components.
+inline RVec virial_data() {
+  const std::vector<BuildComponent> c = components();
+  RVec r;
+  for (int i = 0; i < kNc; ++i) r.push_back(i == kWater - 1 ? 1.8 : 0.0);
+  for (int i = 0; i < kNc; ++i) r.push_back(0.0);
+  for (const BuildComponent& b : c) r.push_back(b.tc);
+  for (const BuildComponent& b : c) r.push_back(b.pc);
+  for (const BuildComponent& b : c) r.push_back(b.vc);
+  for (const BuildComponent& b : c) r.push_back(b.omega);
+  return r;
+}
+
 // Dimerisation data of set 10: A and B association triangles with propane
 // standing for acetic acid, log10 K (1/mmHg) = -10.4205 + 3166/T (Tsonopoulos
 // and Prausnitz, Chem. Eng. J. 1 (1970) 273) turned to 1/kPa; no other
@@ -281,6 +299,13 @@ inline DatabaseSpec spec(const std::string& support) {
     user.dir[slot] = 2;
   }
   s.method_sets.push_back(user);
+  ThSetSpec vir = set("VIR");
+  for (int slot : {th::kSlotHV, th::kSlotRV, th::kSlotSV, th::kSlotPhi}) {
+    vir.code[slot] = 210;
+    vir.dir[slot] = 2;
+  }
+  vir.option[th::kSlotSV] = 3;
+  s.method_sets.push_back(vir);
 
   BuildMethodData prd = peng_robinson_data(s.components, kSetPr);
   prd.ints.insert(prd.ints.end(), {2, 0, 0});  // cache switch 2, valid flag, level
@@ -312,6 +337,8 @@ inline DatabaseSpec spec(const std::string& support) {
   BuildMethodData userd{kSetUser, 2, {0}, RVec(kUserReals)};
   for (int k = 0; k < kUserReals; ++k) userd.reals[static_cast<std::size_t>(k)] = 0.5 * (k + 1);
   s.method_data.push_back(userd);
+  s.method_data.push_back(peng_robinson_data(s.components, kSetVirial));
+  s.method_data.push_back({kSetVirial, 2, {0}, virial_data()});
 
   BuildCorrSet cp{xpt::kIdealGasH, 1, {}};
   cp.entries = {aly_lee(1, {51920.0, 192450.0, 1626.5, 116800.0, 723.6}),

@@ -51,10 +51,27 @@ TEST(WaterCorrelations, ViscosityAndConductivityAgainstIapws) {
   for (const Case& c : cases) EXPECT_NEAR(c.fn(c.t) / c.ref, 1.0, c.tol) << c.t;
 }
 
-// Every correlation holds its value beyond its bounds; at a bound it is
-// unchanged.
+// Surface tension past the fit's upper bound: continuous at 621.4 K, falling
+// to 0 at the critical temperature and 0 beyond, within 0.4 mN/m of the
+// IAPWS release between the bound and the critical point (at 643 K the
+// release gives 0.41 mN/m, where a value held at the bound would be 4.1).
+TEST(WaterCorrelations, SurfaceTensionVanishesAtCriticalPoint) {
+  EXPECT_NEAR(WLSURF(621.4 + 1e-9), WLSURF(621.4), 1e-12);
+  EXPECT_EQ(WLSURF(647.096), 0.0);
+  for (REAL t : {650.0, 700.0}) EXPECT_EQ(WLSURF(t), 0.0);
+  REAL last = WLSURF(621.4);
+  for (REAL t = 622.0; t < 647.096; t += 1.0) {
+    EXPECT_NEAR(WLSURF(t), iapws_sigma(t), 0.4e-3) << t;
+    EXPECT_LT(WLSURF(t), last) << t;
+    last = WLSURF(t);
+  }
+  EXPECT_EQ(WLSURF(150.0), WLSURF(223.2));
+}
+
+// Every other correlation holds its value beyond its bounds; at a bound it
+// is unchanged.
 TEST(WaterCorrelations, ClampedOutsideTheirRanges) {
-  for (auto fn : {WLSURF, WLVISC, WLCOND}) {
+  for (auto fn : {WLVISC, WLCOND}) {
     EXPECT_EQ(fn(650.0), fn(621.4));
     EXPECT_EQ(fn(700.0), fn(621.4));
     EXPECT_EQ(fn(150.0), fn(223.2));

@@ -1,0 +1,149 @@
+// The amine method 511 on a built database: the K-values of water, CO2, H2S
+// and the amines come from the amine model, the others (and the general
+// route beneath) from the block's cubic part, as the plain asymmetric code
+// gives them on the same data; the liquid enthalpy adds the model's heat of
+// solution. A block without the amine record answers "no data".
+#include <cmath>
+#include <string>
+
+#include "eos/tlamex.hpp"
+#include "phaseeq/fugeos.hpp"
+#include "tests/phaseeq/kvtest.hpp"
+#include "thermo/hlcalc.hpp"
+#include "thermo/xpcalc.hpp"
+
+namespace tvx::kvtest {
+namespace {
+
+// Water, CO2, H2S, MEA, MDEA, methane. Critical constants: Poling,
+// Prausnitz and O'Connell, The Properties of Gases and Liquids, 5th ed.,
+// Appendix A.
+const std::vector<Component> kAmine = {eostest::kWater,
+                                       eostest::kCo2,
+                                       {"hydrogen sulfide", 373.20, 8940.0, 0.090},
+                                       {"monoethanolamine", 678.20, 7124.0, 0.447},
+                                       {"methyldiethanolamine", 741.90, 3880.0, 1.242},
+                                       eostest::kMethane};
+constexpr INTEGER kN = 6;
+const RVec kAa = {18.3, 15.3, 14.8, 17.5, 18.0, 13.6}, kAb = {-3816.0, -1900.0, -2100.0,
+                                                              -4500.0, -5200.0, -900.0};
+constexpr REAL kAc = -46.0;
+REAL psat(int i, REAL t) { return std::exp(kAa[i] + kAb[i] / (t + kAc)); }
+REAL dpsat(int i, REAL t) { return -psat(i, t) * kAb[i] / ((t + kAc) * (t + kAc)); }
+
+// The amine record: two amines (MEA with carbamate, MDEA without), CO2 2,
+// water 1, H2S 3, coefficient forms, amines 4 and 5.
+const std::vector<INTEGER> kWords = {2, 0, 0, 2, 1, 3, 0, 0, 0, 0, 0, 4, 5};
+// ln Ka = c0 + c1/T_R, ln Kc = d0 + d1/T_R (T_R in Rankine; the tlamex test's
+// MEA-like and MDEA-like amines); molar masses kg/mol; solvent fraction.
+RVec amine_reals() {
+  RVec r = {-3.3636, -10532.0, 0, 0, 0, -9.4165, -7622.96, 0, 0, 0,
+            6.69425, -5563.5,  0, 0, 0, 0,       0,        0, 0, 0};
+  r.insert(r.end(), {0.018015, 0.04401, 0.03408, 0.06108, 0.11916, 0.016043});
+  r.push_back(0.5);
+  return r;
+}
+
+class AmineRoute : public KvFiles {
+ protected:
+  eostest::System sys = eostest::make_system(eostest::Family::kPr, eostest::kAsymPower, kAmine);
+  DatabaseSpec spec(INTEGER code, bool record) {
+    BuildMethodData d = cubic_data(sys);
+    if (code == 511) {
+      const auto roff = static_cast<std::ptrdiff_t>(8 * kN * (kN - 1) / 2 + 7 * kN + 2);
+      std::vector<INTEGER> ints(sys.isec.begin(), sys.isec.begin() + kN);
+      RVec reals(sys.rsec.begin(), sys.rsec.begin() + roff);
+      if (record) {
+        ints.insert(ints.end(), kWords.begin(), kWords.end());
+        const RVec a = amine_reals();
+        reals.insert(reals.end(), a.begin(), a.end());
+      }
+      d.ints = ints;
+      d.reals = reals;
+    }
+    DatabaseSpec s = kv_spec(kAmine, code, d);
+    s.correlations = {antoine_set(kAa, kAb, kAc)};
+    // Liquid enthalpies h_i = c0 + c1 T (kJ/kmol) for the enthalpy route.
+    BuildCorrSet hl{xpt::kLiquidH, 1, {}};
+    for (INTEGER i = 1; i <= kN; ++i) {
+      CorrEntry e;
+      e.comp = i;
+      e.form = 1;
+      e.c = {-1000.0 * static_cast<REAL>(i), 75.0 + static_cast<REAL>(i)};
+      hl.entries.push_back(e);
+    }
+    s.correlations.push_back(hl);
+    s.method_sets[0].code[th::kSlotHL] = code == 511 ? 511 : 1;
+    s.method_sets[0].dir[th::kSlotHL] = 1;
+    return s;
+  }
+};
+
+struct Direct {
+  RVec k, dk;
+  REAL hco2 = 0, hh2s = 0;
+};
+Direct direct(const RVec& x, REAL t, REAL p) {
+  RVec pv(kN), dpv(kN);
+  for (int i = 0; i < kN; ++i) {
+    pv[i] = psat(i, t);
+    dpv[i] = dpsat(i, t);
+  }
+  const RVec r = amine_reals();
+  Direct d;
+  d.k.assign(kN, -1.0);
+  d.dk.assign(kN, -1.0);
+  REAL q1 = 0, q2 = 0;
+  int st = 0;
+  const std::vector<INTEGER> am = {4, 5}, corr = {0, 0};
+  TLAMEX(2, 1, kN, p, pv.data(), dpv.data(), t, x.data(), d.k.data(), d.dk.data(), q1, q2, st,
+         d.hco2, d.hh2s, r[26], r.data(), 2, 1, 3, am.data(), 0, 0, 0, 0, 0, corr.data(), 2,
+         r.data() + 10, r.data() + 20);
+  return d;
+}
+
+TEST_F(AmineRoute, KValuesAndHeatOfSolution) {
+  const RVec x = {0.84, 0.03, 0.01, 0.07, 0.04, 0.01}, y = {0.1, 0.4, 0.2, 0.01, 0.01, 0.28};
+  const REAL t = 300.0, p = 400.0;
+  open_spec(spec(eostest::kAsymPower, false), "plain");
+  const KCall plain = kcalc(kN, kN, y, x, t, p, 1, 1);
+  ASSERT_EQ(plain.ier, 0);
+  close();
+  open_spec(spec(511, true), "amine");
+  const KCall r = kcalc(kN, kN, y, x, t, p, 1, 1);
+  EXPECT_EQ(r.ier, 0);
+  const Direct d = direct(x, t, p);
+  for (std::size_t i = 0; i < kN; ++i) {
+    const bool model = i < 5;  // methane is not an amine-system species
+    const REAL k = model ? d.k[i] : plain.k[i], dk = model ? d.dk[i] : plain.dkdt[i];
+    EXPECT_NEAR(r.k[i], k, 1e-9 * k) << i;
+    EXPECT_NEAR(r.dkdt[i], dk, 1e-6 * std::fabs(dk) + 1e-12) << i;
+  }
+  EXPECT_NEAR(r.k[0], psat(0, t) / p, 1e-12);  // Raoult for water
+  // Liquid enthalpy: the library sum plus the heat of solution
+  // -(h1 + h2)/(1.8 T) R T.
+  REAL tt = t, h = 0, dh = 0, hw = 0, dhw = 0, z = 0, dep = 0;
+  INTEGER ierr = -1, kf = 0;
+  HLCALC(kN, tt, p, x.data(), h, dh, hw, dhw, z, 1, 0, ierr, kf, dep);
+  ASSERT_EQ(ierr, 0);
+  REAL lib = 0;
+  for (int i = 0; i < kN; ++i) lib += x[i] * (-1000.0 * (i + 1) + (75.0 + (i + 1)) * t);
+  const REAL he = -(d.hco2 + d.hh2s) / (1.8 * t) * kGasConstant * t;
+  EXPECT_NE(he, 0.0);
+  EXPECT_NEAR(h, lib + he, 1e-9 * std::fabs(lib));
+  close();
+}
+
+// Without the amine record: "no data" from the K-values and the enthalpy.
+TEST_F(AmineRoute, MissingRecordAnswersNoData) {
+  open_spec(spec(511, false), "norec");
+  const RVec x = {0.84, 0.03, 0.01, 0.07, 0.04, 0.01}, y = {0.1, 0.4, 0.2, 0.01, 0.01, 0.28};
+  EXPECT_EQ(kcalc(kN, kN, y, x, 300.0, 400.0, 1, 1).ier, kEosNoData);
+  REAL tt = 300.0, h = 0, dh = 0, hw = 0, dhw = 0, z = 0, dep = 0;
+  INTEGER ierr = -1, kf = 0;
+  HLCALC(kN, tt, 400.0, x.data(), h, dh, hw, dhw, z, 1, 0, ierr, kf, dep);
+  EXPECT_EQ(ierr, kEosNoData);
+}
+
+}  // namespace
+}  // namespace tvx::kvtest
