@@ -296,9 +296,10 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
           (all_r && thetax > 0.0 && thetaz > 0.0))
         error = 1.0;
       if (error < kStands) break;
-      // Eliminate the phase whose slot has the smallest residual; ties go to
-      // liquid 1, then the vapour.
-      auto res = [&](int slot) { return std::fabs(f[static_cast<std::size_t>(slot - 1)]); };
+      // Eliminate the phase whose slot has the smallest residual (the most
+      // negative: its composition sums farthest below 1); ties go to liquid
+      // 1, then the vapour.
+      auto res = [&](int slot) { return f[static_cast<std::size_t>(slot - 1)]; };
       int ielim = s.slot(kL1);
       for (int ph : {kV, kL2})
         if (res(s.slot(ph)) < res(ielim)) ielim = s.slot(ph);

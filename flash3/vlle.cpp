@@ -39,7 +39,9 @@ Vec<REAL> TwoLiquid::vec(int liq, int v, INTEGER n) { return cm_rvec(g_l2p.vec(l
 Vec<REAL> TwoLiquid::dcoef(INTEGER n) { return cm_rvec(g_l2p.dcoef, n); }
 
 void vlle_liquid_coef(INTEGER nc, Vec<REAL> coef) {
-  const Vec<REAL> ln = kv_vec(ISLACT(g_thm.k.code) ? kvw::kLnGamma : kvw::kLnPhiL);
+  const int v = ISLACT(g_thm.k.code) ? kvw::kLnGamma : kvw::kLnPhiL;
+  if (g_twp.len(v) < nc) return;  // no K-value work area laid out
+  const Vec<REAL> ln = kv_vec(v);
   // Kept finite: a trace component of a liquid-like phase may carry a very
   // large ln phi.
   for (INTEGER i = 1; i <= nc; ++i) coef(i) = std::exp(std::min(ln(i), kLnCap));
