@@ -275,6 +275,7 @@ void build_problem() {
 void build_globals(const DatabaseSpec& s) {
   g_gcl_save = GclBlock{};
   g_gcl_save.w(gcl::kFillLevel) = s.fill_level;
+  for (auto [k, v] : s.control_words) g_gcl_save.w(k) = v;
   g_gdb_save = GdbBlock{};
   g_gdp_save = GdpBlock{};
   g_gpr_save = GprBlock{};
@@ -376,6 +377,12 @@ std::string database_file(Str stem, int unit) {
 }
 
 bool build_database(Str stem, const DatabaseSpec& s, std::string& error) {
+  for (const auto& word : s.control_words)
+    if (word.first < 1 || word.first > gcl::kIntCount) {
+      error = "control word " + std::to_string(word.first) + " outside 1.." +
+              std::to_string(gcl::kIntCount);
+      return false;
+    }
   SYINIT();
   INTEGER support = 0;
   if (!s.support.empty()) {
