@@ -6,6 +6,7 @@
 #include "datamgr/cminit.hpp"
 #include "flash/flashk.hpp"
 #include "flash/flwrk.hpp"
+#include "flash3/flas3b.hpp"
 #include "flash3/flas3o.hpp"
 #include "flash3/flash3.hpp"
 #include "flash3/fls3rg.hpp"
@@ -31,11 +32,6 @@ constexpr INTEGER kTwoPhaseLimit = 100;  // solves of the two-phase refinement
 constexpr INTEGER kAverageFrom = 6;      // one-phase passes averaged from this one on
 constexpr INTEGER kMsgWarning = vlle::kMsgWarning;
 constexpr const char* kNoConvergence = "FLAS3P - KVALUES FOR ALL VAPOR DID NOT CONVERGE";
-
-void not_built(const IsoFlash& a, INTEGER& iigo) {
-  *a.iffail = kIsoFailed;
-  iigo = 2;
-}
 
 // Vectors of one call, 1-based over NC components.
 struct Views {
@@ -483,7 +479,7 @@ class Run {
 
 }  // namespace
 
-Flas3bStage g_flas3b_stage = &not_built;
+Flas3bStage g_flas3b_stage = &FLAS3B;
 
 void FLAS3P(IsoFlash& a, const Flas3pWork& w, INTEGER threshold) {
   Run(a, w, threshold).go();

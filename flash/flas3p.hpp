@@ -34,7 +34,8 @@ struct Flas3pWork {
 };
 
 // The free-water style first stage: the dispatch's arguments and IIGO (1 a
-// second liquid was found, go on; 2 the flash is finished, IFFAIL set).
+// second liquid was found, go on; 2 the flash is finished, IFFAIL set):
+// FLAS3B unless a test puts a stand-in here.
 using Flas3bStage = void (*)(const IsoFlash& a, INTEGER& iigo);
 extern Flas3bStage g_flas3b_stage;
 
