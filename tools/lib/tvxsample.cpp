@@ -566,7 +566,16 @@ DatabaseSpec vlle_sample(const std::string& support) {
   pairs[0] = kVlleKij.water_methane;
   pairs[1] = kVlleKij.water_octane;
   pairs[2] = kVlleKij.methane_octane;
-  s.method_data = {data};
+  // Set 2: the same without the second-liquid method.
+  ThSetSpec vle = s.method_sets[0];
+  vle.name = "PRVLE";
+  vle.code.erase(th::kSlotK2);
+  vle.dir.erase(th::kSlotK2);
+  vle.option.erase(th::kSlotK2);
+  s.method_sets.push_back(vle);
+  BuildMethodData data2 = data;
+  data2.set = 2;
+  s.method_data = {data, data2};
   BuildCorrSet cp{xpt::kIdealGasH, 1, {ideal_gas(kWater), ideal_gas(kMethane)}};
   cp.entries[0].comp = 1;
   cp.entries[1].comp = 2;

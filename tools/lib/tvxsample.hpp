@@ -55,7 +55,8 @@ SampleExchanger sample_heater(const DatabaseSpec& s);
 // Peng-Robinson method set "PRVLLE" whose second-liquid K-value method is
 // its first (water in the equation of state, not decanted, with constant
 // water-hydrocarbon kij), the flash option word of block GCL at 3 (every
-// isothermal flash takes the rigorous route), and the stream "FEED"
+// isothermal flash takes the rigorous route), a second set "PRVLE" equal
+// to the first without the second-liquid method, and the stream "FEED"
 // (vlle_feed()) at vlle_feed_temp(), vlle_feed_pres(): vapour and two
 // liquids.
 DatabaseSpec vlle_sample(const std::string& support);
