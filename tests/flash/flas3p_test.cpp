@@ -30,6 +30,8 @@ struct Model {
   std::array<REAL, kNc> psat = {50.0, 2000.0, 5.0};  // kPa
   REAL a = 5.0;                                      // A between the first component and the others
   int calls = 0, fail_at = 0;
+  const REAL* wobble_on = nullptr;  // K scaled by 1 +- 1 % on calls with this liquid
+  int wobbled = 0;
   RVec lngamma(const RVec& xin) const {
     RVec x = xin;
     REAL s = 0;
@@ -61,7 +63,11 @@ void model_k(INTEGER ncvl, INTEGER, REAL*, REAL* x2, REAL* kval, REAL, REAL p, R
   ++g_model.calls;
   istat = 0;
   ier = g_model.calls == g_model.fail_at ? 1 : 0;
-  const RVec k = g_model.k(RVec(x2, x2 + ncvl), p);
+  RVec k = g_model.k(RVec(x2, x2 + ncvl), p);
+  if (x2 == g_model.wobble_on) {
+    const REAL f = g_model.wobbled++ % 2 == 0 ? 1.01 : 0.99;
+    for (REAL& v : k) v *= f;
+  }
   std::copy(k.begin(), k.end(), kval);
 }
 
@@ -112,15 +118,21 @@ class Flas3p : public ::testing::Test {
     call_ = std::make_unique<fltest::IsoCall>(z, 0);
     fltest::IsoCall& c = *call_;
     c.p = p;
-    c.k = k;
     c.print = print;
     c.unit = unit_.unit();
+    for (int i = 1; i <= kNc; ++i) TwoLiquid::dcoef(kNc)(i) = d[static_cast<std::size_t>(i - 1)];
+    again(k);
+  }
+  // FLAS3P on the call as it stands, from K-values k, the entry fractions and
+  // shares set to recognisable values.
+  void again(const RVec& k) {
+    fltest::IsoCall& c = *call_;
+    c.k = k;
     c.ftotlq = 0.11;
     c.fliqhc = 0.12;
     c.fvapor = 0.13;
     TwoLiquid::share(1) = 0.14;
     TwoLiquid::share(2) = 0.15;
-    for (int i = 1; i <= kNc; ++i) TwoLiquid::dcoef(kNc)(i) = d[static_cast<std::size_t>(i - 1)];
     for (RVec& v : w_) v.assign(kNc, 0.0);
     Flas3pWork w;
     REAL** slots[] = {&w.zc, &w.k1, &w.k2, &w.kprev, &w.s47, &w.kscr, &w.xrr, &w.xs1, &w.yrr,
@@ -256,6 +268,28 @@ TEST_F(Flas3p, FailureRestoresTheEntryValues) {
     expect_restored(kK0);
     EXPECT_EQ(g_model.calls, 0);
   }
+}
+
+// A one-phase refinement that does not settle: 101 evaluations, the
+// warning, and the failure with the entry values back.
+TEST_F(Flas3p, OnePhaseLimit) {
+  g_model.wobble_on = nullptr;
+  run({0.0, 0.6, 0.4}, 5.0, kK0, kD0);  // all vapour
+  ASSERT_EQ(call_->iffail, 0);
+  ASSERT_EQ(call_->fvapor, 1.0);
+  unit_.take();
+  g_model = Model{};
+  // The refinement hands the dispatch's X to the K-value call: wobble there.
+  call_->x.assign(kNc, 0.0);
+  g_model.wobble_on = call_->x.data();
+  call_->print = 1;
+  again(kK0);
+  expect_restored(kK0);
+  EXPECT_EQ(g_model.wobbled, 101);
+  const auto lines = unit_.take();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      " ** WARNING ** FLAS3P - KVALUES FOR ALL VAPOR DID NOT CONVERGE"),
+            lines.end());
 }
 
 // A first stage that finishes the flash: its result stands, both shares
