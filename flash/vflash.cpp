@@ -369,7 +369,12 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
     if (st != 0) return fail(vfl::kLiqEntropy - st);
     out.entrl = DMCONV(s1, kClassEntropy, kIn, kInt) / l * vfl::kEntrScale;
   }
-  if (w > 0) {
+  if (w > 0 && srw(r.wat, svr::kLiqFrac) == 0.0F) {
+    // The water record holds a second liquid: its own liquid entropy.
+    UHS(uhs::kEntropy, uhs::kLiquid, r.wat, s1, s2, st);
+    if (st != 0) return fail(vfl::kLiqEntropy - st);
+    out.entrw = DMCONV(s1, kClassEntropy, kIn, kInt) / w * vfl::kEntrScale;
+  } else if (w > 0) {
     UH2OP(uh2::kEntropy, 2, srw(r.wat, svr::kTemp), srw(r.wat, svr::kPres), s1, s2);
     out.entrw = DMCONV(s1, kClassEntropy, kIn, kInt) * vfl::kEntrScale;
   }

@@ -203,7 +203,10 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   const REAL l = srw(r.liq, svr::kRate), w = srw(r.wat, svr::kRate);
   srw(r.feed, svr::kEnth) = srw(r.vap, svr::kEnth) + srw(r.liq, svr::kEnth) + srw(r.wat, svr::kEnth);
   srw(r.feed, svr::kLiqFrac) = static_cast<SINGLE>((l + w) / f);
-  srw(r.feed, svr::kWaterFrac) = static_cast<SINGLE>(w / f);
+  // Free water only (water record word 5 = 1.0); a second liquid in the
+  // water record is part of the one liquid.
+  const bool free_water = srw(r.wat, svr::kLiqFrac) == 1.0F;
+  srw(r.feed, svr::kWaterFrac) = free_water ? static_cast<SINGLE>(w / f) : 0.0F;
 
   SINGLE o1 = 0, o2 = 0;
   UHS(uhs::kEnthalpy, iphase, r.feed, o1, o2, st);
