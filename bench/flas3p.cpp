@@ -16,7 +16,9 @@
 #include "flash/flastp.hpp"
 #include "flash/srvlle.hpp"
 #include "flash3/vlle.hpp"
+#include "datamgr/gblock.hpp"
 #include "phaseeq/kcalc.hpp"
+#include "phaseeq/tlklle.hpp"
 #include "runtime/cpu.hpp"
 #include "tests/flash/isocall.hpp"
 #include "thermo/fcinit.hpp"
@@ -28,7 +30,6 @@ namespace {
 using namespace tvx;
 
 constexpr INTEGER kNc = 3;
-constexpr int kStatTlklle = 10;  // call-counter slot of the distribution coefficients
 
 const tvxbench::BenchDatabase& the_case() {
   static const tvxbench::BenchDatabase db("flas3p", [](const std::string& support) {
@@ -69,7 +70,8 @@ void BM_Flas3p(benchmark::State& state, bool warm) {
   c.t = vlle_feed_temp();
   c.p = vlle_feed_pres();
   c.run();  // the split of the warm runs
-  const long k0 = g_calls.calls(kStatKcalc), d0 = g_direct, t0 = g_calls.calls(kStatTlklle);
+  g_gdp.w(gdp::kStatistics) = 1;  // distribution-coefficient calls counted
+  const long k0 = g_calls.calls(kStatKcalc), d0 = g_direct, t0 = g_calls.calls(llk::kStatDcoef);
   for (auto _ : state) {
     if (!warm) {
       state.PauseTiming();
@@ -83,9 +85,10 @@ void BM_Flas3p(benchmark::State& state, bool warm) {
   const double n = static_cast<double>(state.iterations());
   state.counters["kcalc_per_flash"] = static_cast<double>(g_calls.calls(kStatKcalc) - k0) / n;
   state.counters["kcalc1_per_flash"] = static_cast<double>(g_direct - d0) / n;
-  state.counters["tlklle_per_flash"] = static_cast<double>(g_calls.calls(kStatTlklle) - t0) / n;
+  state.counters["tlklle_per_flash"] = static_cast<double>(g_calls.calls(llk::kStatDcoef) - t0) / n;
   state.counters["V"] = c.fvapor;
   g_vlle_kcalc = &KCALC1;
+  g_gdp.w(gdp::kStatistics) = 0;
   if (c.iffail != 0 || !(c.fvapor > 0 && c.fvapor < 1)) state.SkipWithError("no three-phase answer");
 }
 
