@@ -6,12 +6,14 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
 #include "flash/btplim.hpp"
+#include "flash/flas3p.hpp"
 #include "flash/flashn.hpp"
 #include "flash/flmesg.hpp"
 #include "flash/flsdif.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flasht.hpp"
+#include "flash3/vlle.hpp"
 #include "company/edlfls.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
@@ -97,7 +99,14 @@ void trace(const IsoFlash& a, Str text) {
 struct Entry {
   INTEGER kxflag, kxopt, initfl;
   REAL ftotlq, fliqhc, fwater, fvapor;
-  void keep(const IsoFlash& a) {
+  bool shares = false;  // the liquid shares of a second-liquid method set
+  REAL share1 = 0.0, share2 = 0.0;
+  void keep(const IsoFlash& a, bool second_liquid) {
+    shares = second_liquid && TwoLiquid::set();
+    if (shares) {
+      share1 = TwoLiquid::share(1);
+      share2 = TwoLiquid::share(2);
+    }
     kxflag = *a.kxflag;
     kxopt = *a.kxopt;
     initfl = *a.initfl;
@@ -107,6 +116,10 @@ struct Entry {
     fvapor = *a.fvapor;
   }
   void restore(IsoFlash& a) const {
+    if (shares) {
+      TwoLiquid::share(1) = share1;
+      TwoLiquid::share(2) = share2;
+    }
     *a.kxflag = kxflag;
     *a.kxopt = kxopt;
     *a.initfl = initfl;
@@ -293,6 +306,46 @@ void flasht_route(IsoFlash& a) {
          *a.var, *a.step, a.steps, *a.zwater, *a.zv, *a.zl, a.tc, *a.dissolved);
 }
 
+// Words of the leaving trace: temperature and pressure, the two liquids of a
+// second-liquid method set, the phase description and the water split.
+void leaving_trace(const IsoFlash& a, bool second_liquid) {
+  FLine tp;
+  funit_write(*a.unit, tp.A("         FLASTP- T     =").E(12, 5, *a.t).A("  P     =").E(12, 5, *a.p)
+                           .str());
+  const bool water = g_head.water >= 1;
+  const REAL fv = *a.fvapor;
+  bool both = false;
+  if (second_liquid && TwoLiquid::set()) {
+    const REAL s1 = TwoLiquid::share(1), s2 = TwoLiquid::share(2);
+    const REAL f1 = s1 > 0.0 ? s1 * *a.ftotlq : 0.0, f2 = s2 > 0.0 ? s2 * *a.ftotlq : 0.0;
+    both = f1 > 0.0 && f2 > 0.0;
+    FLine m, f;
+    funit_write(*a.unit, m.A("         FLASTP- MPFRC1=").E(12, 5, s1).A("  MPFRC2=").E(12, 5, s2).str());
+    funit_write(*a.unit, f.A("         FLASTP- FLIQ1 =").E(12, 5, f1).A("  FLIQ2 =").E(12, 5, f2).str());
+  }
+  const char* text;
+  if (fv >= 1.0)
+    text = "All Vapor.";
+  else if (fv > 0.0)
+    text = second_liquid && both  ? "VAPOR AND LIQUID 1 AND LIQUID 2"
+           : second_liquid || !water ? "VAPOR AND LIQUID"
+           : *a.fwater > 0.0        ? (*a.fliqhc > 0.0 ? "VAPOR AND HC LIQUID AND WATER" : "VAPOR AND WATER")
+                                    : "VAPOR AND HC LIQUID";
+  else if (second_liquid)
+    text = both ? "Liquid 1 and Liquid 2." : "All Liquid.";
+  else if (!water)
+    text = "ALL LIQUID";
+  else
+    text = *a.fliqhc >= 1.0 ? "ALL HC LIQUID" : (*a.fwater >= 1.0 ? "ALL WATER" : "HC LIQUID AND WATER");
+  FLine d;
+  funit_write(*a.unit, d.A("    ** ").A(text).A(" **").str());
+  if (water) {
+    FLine w;
+    funit_write(*a.unit, w.A("         FLASTP- FLIQHC=").E(12, 5, *a.fliqhc).A("  FWATER=")
+                             .E(12, 5, *a.fwater).str());
+  }
+}
+
 IsoRoutes make_defaults() { return iso_routes_default(); }
 
 }  // namespace
@@ -306,6 +359,7 @@ IsoRoutes iso_routes_default() {
   r.fn.fill(&iso_route_not_built);
   r.at(IsoRoute::kFlashn) = &flashn_route;
   r.at(IsoRoute::kFlasht) = &flasht_route;
+  r.at(IsoRoute::kFlas3p) = &flas3p_route;
   return r;
 }
 
@@ -326,7 +380,7 @@ void FLASTP(IsoFlash& a) {
     funit_write(*a.unit, l.str());
   }
   Entry entry;
-  entry.keep(a);
+  entry.keep(a, iskle != 0);
   const INTEGER kcalls = g_calls.calls(fslot::kKcalc);
   g_thm.iseudl = g_thm.iseudv = 1;
   if (g_gdp.w(fdbg::kRealRoot) > 0) g_thm.iseudi = g_thm.real_root = 1;
@@ -360,6 +414,7 @@ void FLASTP(IsoFlash& a) {
     g_nested.calls(3, 21) += calls;
     g_nested.calls(3, 27) = std::max(g_nested.calls(3, 27), calls);
   }
+  if (*a.print >= 1) leaving_trace(a, iskle != 0);
   if (*a.print >= 1) {
     FLine l;
     l.A(" LEAVING FLASTP- FVAPOR=").E(12, 5, *a.fvapor).A("  FTOTLQ=").E(12, 5, *a.ftotlq)

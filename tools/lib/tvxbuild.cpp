@@ -275,6 +275,7 @@ void build_problem() {
 void build_globals(const DatabaseSpec& s) {
   g_gcl_save = GclBlock{};
   g_gcl_save.w(gcl::kFillLevel) = s.fill_level;
+  for (auto [k, v] : s.control_words) g_gcl_save.w(k) = v;
   g_gdb_save = GdbBlock{};
   g_gdp_save = GdpBlock{};
   for (auto [k, v] : s.debug_words) g_gdp_save.w(k) = v;
@@ -376,12 +377,25 @@ std::string database_file(Str stem, int unit) {
   return std::string(ftrim(stem)) + ".tx" + static_cast<char>('0' + unit);
 }
 
-bool build_database(Str stem, const DatabaseSpec& s, std::string& error) {
-  for (const auto& word : s.debug_words)
-    if (const int k = word.first; k < 1 || k > gdp::kCount) {
-      error = "debug word " + std::to_string(k) + " outside 1.." + std::to_string(gdp::kCount);
+namespace {
+
+// False, with error set, when a word of a block lies outside 1..count.
+bool words_inside(const std::map<int, INTEGER>& words, int count, const char* what,
+                  std::string& error) {
+  for (const auto& word : words)
+    if (const int k = word.first; k < 1 || k > count) {
+      error = std::string(what) + " " + std::to_string(k) + " outside 1.." + std::to_string(count);
       return false;
     }
+  return true;
+}
+
+}  // namespace
+
+bool build_database(Str stem, const DatabaseSpec& s, std::string& error) {
+  if (!words_inside(s.control_words, gcl::kIntCount, "control word", error) ||
+      !words_inside(s.debug_words, gdp::kCount, "debug word", error))
+    return false;
   SYINIT();
   INTEGER support = 0;
   if (!s.support.empty()) {

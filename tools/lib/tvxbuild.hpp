@@ -119,6 +119,9 @@ struct DatabaseSpec {
   std::string directory_case = "BASECASE";
   INTEGER solution = 1;          // solution flag of the case status block
   INTEGER fill_level = 10;       // data-fill level, word 26 of block GCL
+  // Further words of the stored global control block GCL (word -> value),
+  // such as the flash option word 24.
+  std::map<int, INTEGER> control_words = {};
   std::vector<BuildStream> streams;
   std::vector<UnitDef> units;      // entered in this order
   std::vector<ColumnDef> columns;  // rigorous columns, entered after the units
@@ -148,8 +151,9 @@ struct DatabaseSpec {
 };
 
 // Writes the database files stem + ".tx1", ".tx2", ".tx3" (replacing any).
-// False, with error set, when a file cannot be created, a debug word lies
-// outside the block or the description cannot be stored; the library's own aborts end the run as always.
+// False, with error set, when a file cannot be created, a control or debug
+// word lies outside its block or the description cannot be stored; the
+// library's own aborts end the run as always.
 bool build_database(Str stem, const DatabaseSpec& spec, std::string& error);
 
 // File name of unit u (1..3) of a database stem.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "datamgr/gblock.hpp"
 #include "eos/tlalfa.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/xpcalc.hpp"
@@ -505,6 +506,102 @@ DatabaseSpec alkane_sample(const std::string& support) {
   s.units.clear();
   s.text32 = "N-ALKANE SAMPLE";
   s.problem = "C1-C10";
+  return s;
+}
+
+namespace {
+
+// The vapour-liquid-liquid sample's feed (water, methane, n-octane) and state.
+const std::vector<REAL> kVlleFeed = {0.5, 0.25, 0.25};
+constexpr REAL kVlleTemp = 350.0, kVllePres = 2000.0, kVlleRate = 100.0;
+// Constant Peng-Robinson kij of the water-hydrocarbon pairs: 0.5 for water
+// with the n-alkanes and 0.485 for water with methane (Peng and Robinson,
+// "Two and three phase equilibrium calculations for coal gasification and
+// related processes", ACS Symp. Ser. 133 (1980) 393-414); 0 between the
+// hydrocarbons.
+constexpr VlleKij kVlleKij = {0.485, 0.5, 0.0};
+constexpr INTEGER kFlashOptionRigorous = 3;  // GCL flash option: rigorous isothermal flashes
+// n-octane's ideal-gas heat capacity (Aly-Lee form, DIPPR 801 coefficients in
+// J/(kmol K), Perry's Chemical Engineers' Handbook, 8th ed., Table 2-156).
+constexpr AlyLee kOctaneCp = {135540.0, 443100.0, 1635.6, 305400.0, 746.4};
+
+}  // namespace
+
+const std::vector<REAL>& vlle_feed() { return kVlleFeed; }
+REAL vlle_feed_temp() { return kVlleTemp; }
+REAL vlle_feed_pres() { return kVllePres; }
+VlleKij vlle_kij() { return kVlleKij; }
+
+DatabaseSpec vlle_sample(const std::string& support) {
+  DatabaseSpec s;
+  s.support = support;
+  const std::vector<BuildComponent>& gas = sample_components();
+  s.components = {gas[kWater - 1], gas[kMethane - 1], alkane_components()[7]};
+  s.problem_water = 1;
+  ThSetSpec pr;
+  pr.name = "PRVLLE";
+  for (int slot : {th::kSlotK, th::kSlotHL, th::kSlotHV, th::kSlotRL, th::kSlotRV, th::kSlotSL,
+                   th::kSlotSV}) {
+    pr.code[slot] = kCubicCode;
+    pr.dir[slot] = 1;
+  }
+  // Entropies as ideal gas plus the equation of state's departure.
+  pr.option[th::kSlotSL] = 3;
+  pr.option[th::kSlotSV] = 3;
+  // K-values of both liquids from the equation of state, water included.
+  pr.option[th::kSlotK] = th::kRouteEos;
+  pr.code[th::kSlotK2] = kCubicCode;
+  pr.dir[th::kSlotK2] = 1;
+  pr.option[th::kSlotK2] = th::kRouteEos;
+  pr.header[th::kHwWater] = 1;
+  pr.header[th::kHwWaterK] = 3;  // water through the equation of state
+  s.method_sets = {pr};
+  s.default_set = 1;
+  BuildMethodData data = peng_robinson_data(s.components, 1);
+  CubicBlock v;
+  v.nc = 3;
+  v.q = 3;
+  // Pairs (2, 1), (3, 1), (3, 2): the constant terms.
+  REAL* pairs = &data.reals[static_cast<std::size_t>(v.w_pairs() - 1)];
+  pairs[0] = kVlleKij.water_methane;
+  pairs[1] = kVlleKij.water_octane;
+  pairs[2] = kVlleKij.methane_octane;
+  // Set 2: the same without the second-liquid method.
+  ThSetSpec vle = s.method_sets[0];
+  vle.name = "PRVLE";
+  vle.code.erase(th::kSlotK2);
+  vle.dir.erase(th::kSlotK2);
+  vle.option.erase(th::kSlotK2);
+  s.method_sets.push_back(vle);
+  BuildMethodData data2 = data;
+  data2.set = 2;
+  s.method_data = {data, data2};
+  BuildCorrSet cp{xpt::kIdealGasH, 1, {ideal_gas(kWater), ideal_gas(kMethane)}};
+  cp.entries[0].comp = 1;
+  cp.entries[1].comp = 2;
+  CorrEntry oct = ideal_gas(kMethane);
+  oct.comp = 3;
+  oct.c = {0.0, kOctaneCp.c1, kOctaneCp.c2, kOctaneCp.c3, kOctaneCp.c4, kOctaneCp.c5};
+  cp.entries.push_back(oct);
+  s.correlations = {cp};
+  s.control_words = {{gcl::kFlashOption, kFlashOptionRigorous}};
+  BuildStream feed;
+  feed.id = "FEED";
+  feed.desc = "WATER, METHANE AND N-OCTANE";
+  feed.thermo = 1;
+  feed.temp = kVlleTemp;
+  feed.pres = kVllePres;
+  feed.rate = kVlleRate;
+  feed.z = kVlleFeed;
+  s.streams = {feed};
+  s.text32 = "VAPOUR-LIQUID-LIQUID SAMPLE";
+  s.text80 = "SAMPLE DATABASE WRITTEN BY THE DATABASE BUILDER";
+  s.project = "VLLE";
+  s.problem = "VLLE";
+  s.user = "TARVEX";
+  s.date = "2025-01-01";
+  s.description = {"WATER, METHANE AND N-OCTANE: A VAPOUR, A HYDROCARBON LIQUID AND A",
+                   "WATER-RICH LIQUID UNDER ONE PENG-ROBINSON METHOD SET."};
   return s;
 }
 

@@ -51,6 +51,24 @@ struct SampleExchanger {
 };
 SampleExchanger sample_heater(const DatabaseSpec& s);
 
+// The vapour-liquid-liquid sample: water, methane and n-octane under one
+// Peng-Robinson method set "PRVLLE" whose second-liquid K-value method is
+// its first (water in the equation of state, not decanted, with constant
+// water-hydrocarbon kij), the flash option word of block GCL at 3 (every
+// isothermal flash takes the rigorous route), a second set "PRVLE" equal
+// to the first without the second-liquid method, and the stream "FEED"
+// (vlle_feed()) at vlle_feed_temp(), vlle_feed_pres(): vapour and two
+// liquids.
+DatabaseSpec vlle_sample(const std::string& support);
+const std::vector<REAL>& vlle_feed();
+REAL vlle_feed_temp();
+REAL vlle_feed_pres();
+// kij of the sample's pairs (water-methane, water-n-octane, methane-n-octane).
+struct VlleKij {
+  REAL water_methane, water_octane, methane_octane;
+};
+VlleKij vlle_kij();
+
 // A small database: three of the sample's components, one method set, two
 // streams, no units, solved and complete.
 DatabaseSpec small_gas_plant(const std::string& support);

@@ -1,0 +1,357 @@
+#include "flash3/flas3o.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "flash/flwrk.hpp"
+#include "flash3/vlle.hpp"
+#include "phaseeq/kcalc.hpp"
+#include "platform/fformat.hpp"
+#include "platform/funit.hpp"
+#include "platform/fview.hpp"
+#include "runtime/nonln.hpp"
+#include "runtime/spline.hpp"
+
+namespace tvx {
+
+FlluncData g_fllunc;
+
+namespace {
+
+// Phases: liquid 1, vapour, liquid 2.
+constexpr int kL1 = 1, kV = 2, kL2 = 3;
+// Slot of each phase (element 0 unused): the reference liquid in slot 1, the
+// vapour in slot 2, the other liquid in slot 3; without vapour the liquids
+// take slots 1 and 2.
+using Table = std::array<int, 4>;
+constexpr Table kRowL1 = {0, 1, 2, 3};
+constexpr Table kRowL2 = {0, 3, 2, 1};
+constexpr Table kRowLL = {0, 1, 3, 2};
+
+constexpr REAL kLower = 1e-4, kUpper = 0.9999;       // bounds of the first pass
+constexpr REAL kInnerLo = 0.0002, kInnerHi = 0.9998;  // a variable outside: second pass
+constexpr REAL kBandLo = 0.999, kBandHi = 1.001;      // ratios this close to 1: one phase
+constexpr REAL kStands = 1e-20;    // sum of squares of a balance that holds
+constexpr REAL kTightErr = 1e-10;  // below: the tight K tolerance
+constexpr REAL kLooseErr = 1e-5;   // above after kLongIter iterations: give up
+constexpr REAL kKTol = 1e-4, kKTolTight = 1e-5;
+constexpr REAL kBoundGap = 1e-4;   // a variable this close to a bound sits at it
+constexpr INTEGER kMaxIter = 500, kCounterLimit = 10, kLongIter = 50;
+// The least-squares solve: analytic Jacobian checked at the start, 20
+// digits, no output, 50 iterations, the start (0.5, 0.5).
+constexpr INTEGER kDerivs = 3, kDigits = 20, kSilent = -1, kSolveIter = 50;
+constexpr INTEGER kLiw = 6, kLrw = 42;
+constexpr REAL kStart = 0.5;
+constexpr REAL kRatioFloor = kKMin;  // K-values below it are held at it in the ratios
+
+struct Slots {
+  Table identf = kRowL1;                 // slot of each phase
+  std::array<int, 4> identb = {0, 1, 2, 3};  // phase in each slot
+  int count = 3;
+  void assign(const Table& t) {
+    identf = t;
+    for (int ph = 1; ph <= 3; ++ph) identb[static_cast<std::size_t>(t[static_cast<std::size_t>(ph)])] = ph;
+  }
+  int slot(int phase) const { return identf[static_cast<std::size_t>(phase)]; }
+  int phase(int s) const { return identb[static_cast<std::size_t>(s)]; }
+};
+
+bool in_band(REAL v) { return v > kBandLo && v < kBandHi; }
+
+void line(INTEGER unit, Str text) { funit_write(unit, text); }
+
+void fractions_line(INTEGER unit, REAL ty, REAL tx, REAL tz) {
+  FLine l;
+  line(unit, l.A("  FLAS3O: THETA Y X Z      =").E(14, 6, ty).E(14, 6, tx).E(14, 6, tz).str());
+}
+
+}  // namespace
+
+void FLLUNC(INTEGER& iflag, INTEGER m, INTEGER, const REAL* v, REAL* f, REAL* fjac) {
+  const INTEGER nc = g_fl3.w(fl3::kResCount);
+  const bool three = g_fl3.w(fl3::kResMode) == 3;
+  const REAL a = v[0], b = three ? v[1] : 0.0;
+  const bool jac = iflag != 1;
+  for (INTEGER k = 0; k < m; ++k) f[k] = -1.0;
+  if (jac) std::fill_n(fjac, m * (three ? 2 : 1), 0.0);
+  const REAL* z = g_fllunc.z;
+  for (INTEGER i = 0; i < nc; ++i) {
+    const REAL zi = z[i];
+    if (zi == 0.0) continue;  // its terms are zero
+    const REAL kx = g_fllunc.kxy[i], kz = g_fllunc.kzy[i];
+    REAL d = three ? (1.0 - b) * kz + b * (1.0 - a) * kx + a * b : (1.0 - a) * kx + a;
+    if (d == 0.0) d = zi;
+    const std::array<REAL, 3> r = {1.0, kx, kz};
+    for (INTEGER k = 0; k < m; ++k) f[k] += zi * r[static_cast<std::size_t>(k)] / d;
+    if (!jac) continue;
+    const REAL dda = three ? b * (1.0 - kx) : 1.0 - kx;
+    const REAL ddb = a + (1.0 - a) * kx - kz;
+    const REAL d2 = d * d;
+    for (INTEGER k = 0; k < m; ++k) {
+      const REAL c = zi * r[static_cast<std::size_t>(k)] / d2;
+      fjac[k] -= c * dda;
+      if (three) fjac[k + m] -= c * ddb;
+    }
+  }
+}
+
+void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REAL* kzy,
+            REAL& thetay, REAL& thetax, REAL& thetaz, REAL t, REAL p, INTEGER* flags,
+            REAL* strkxy, REAL* strkzy, REAL* k1, REAL* k2, INTEGER ifixlw, REAL ftotlq,
+            REAL& arg, INTEGER& ierr, INTEGER iprint, INTEGER iunit, INTEGER threshold) {
+  const Vec<const REAL> zv(z, nc);
+  const Vec<REAL> kx(kxy, nc), kz(kzy, nc), skx(strkxy, nc), skz(strkzy, nc), K1(k1, nc),
+      K2(k2, nc);
+  // Compositions and fractions by phase.
+  const std::array<REAL*, 4> comp = {nullptr, x, y, w};
+  const std::array<REAL*, 4> theta = {nullptr, &thetax, &thetay, &thetaz};
+  auto cv = [&](int ph) { return Vec<REAL>(comp[static_cast<std::size_t>(ph)], nc); };
+  auto th = [&](int ph) -> REAL& { return *theta[static_cast<std::size_t>(ph)]; };
+
+  ierr = vlr::kSolved;
+  INTEGER iter = 0;
+  REAL dkmax = 0.0;
+  if (iprint >= 1) line(iunit, " ENTERED FLAS3O");
+  auto leave = [&] {
+    if (iprint >= 1) {
+      FLine l;
+      line(iunit, l.A(" Leaving FLAS3O - IERR=").I(4, ierr).A(" ITER=").I(5, iter)
+                      .A(" DKMAX=").E(12, 4, dkmax).str());
+    }
+  };
+
+  // Entry: no negative mole fraction or phase fraction.
+  for (int ph = 1; ph <= 3; ++ph)
+    for (INTEGER i = 1; i <= nc; ++i) cv(ph)(i) = std::max(cv(ph)(i), 0.0);
+  bool negative = false;
+  for (int ph = 1; ph <= 3; ++ph)
+    if (th(ph) < 0.0) {
+      negative = true;
+      th(ph) = 0.0;
+    }
+  const REAL tsum = thetax + thetay + thetaz;
+  if (negative && tsum > 0.0)
+    for (int ph = 1; ph <= 3; ++ph) th(ph) /= tsum;
+
+  Slots s;
+  if (ifixlw == 2 && ftotlq >= 1.0) {
+    thetay = 0.0;
+    for (INTEGER i = 1; i <= nc; ++i) kz(i) = 0.0;
+    s.count = 2;
+    s.assign(kRowLL);
+  } else {
+    s.assign(thetax >= thetaz ? kRowL1 : kRowL2);
+  }
+  int ipass = 1;
+
+  for (;;) {  // solve stage
+    const bool three = s.count == 3;
+    std::array<REAL, 2> lo = {kLower, kLower}, hi = {kUpper, kUpper};
+    if (ipass == 2 || !three) {
+      lo[0] = 0.0;
+      hi = {1.0, 1.0};
+    }
+    iter = 0;
+    REAL error = 0.0, ktol = kKTol;
+    std::array<INTEGER, 4> at_bound = {};  // lower and upper counters of each variable
+    std::array<REAL, 2> v = {kStart, kStart};
+    std::array<REAL, 3> f = {};
+    std::array<REAL, 4> frac = {};  // slot fractions, element 0 unused
+
+    for (;;) {  // outer iteration
+      ++iter;
+      for (INTEGER i = 1; i <= nc; ++i) {
+        skx(i) = kx(i);
+        skz(i) = kz(i);
+      }
+      if (iter >= kMaxIter) {
+        ierr = vlr::kFailed;
+        if (iprint == 0) line(iunit, "MAXIMUM number of ITERATIONS exceeded.");
+        if (iprint >= threshold)
+          vlle_warning(iunit, "FLAS3O - MAXIMUM number of OUTER loop ITERATIONS used.");
+        leave();
+        return;
+      }
+      VNORM(nc, x);
+      VNORM(nc, y);
+      VNORM(nc, w);
+      INTEGER ier = 0;
+      if (three || s.slot(kL1) <= 2) vlle_kvalues(nc, y, x, k1, t, p, vlle::kBoth, flags, arg, ier);
+      if (ier <= 0 && (three || s.slot(kL2) <= 2))
+        vlle_kvalues(nc, y, w, k2, t, p, three ? vlle::kKeepVapour : vlle::kBoth, flags, arg, ier);
+      if (ier > 0) {
+        ierr = vlr::kKFailed;
+        if (iprint >= threshold)
+          vlle_warning(iunit, "FLAS3O - Fugacity calculations FAILED.");
+        else
+          line(iunit, "FLAS3O - Fugacity calculations FAILED.");
+        leave();
+        return;
+      }
+      // Slot ratios: K of the phase in slot 1 over K of the phase in the slot.
+      for (INTEGER i = 1; i <= nc; ++i) {
+        const std::array<REAL, 4> kp = {0.0, std::max(K1(i), kRatioFloor), 1.0,
+                                        std::max(K2(i), kRatioFloor)};
+        const REAL ref = kp[static_cast<std::size_t>(s.phase(1))];
+        kx(i) = ref / kp[static_cast<std::size_t>(s.phase(2))];
+        kz(i) = ref / kp[static_cast<std::size_t>(s.phase(3))];
+      }
+      g_fl3.w(fl3::kResCount) = nc;
+      g_fl3.w(fl3::kResMode) = s.count;
+      g_fllunc = FlluncData{z, kxy, kzy};
+      const INTEGER m = s.count, nv = s.count - 1;
+      std::array<INTEGER, kLiw> iw = {};
+      std::array<REAL, kLrw> rw = {};
+      INTEGER maxit = kSolveIter, status = 0;
+      v = {kStart, kStart};
+      NONLN(m, nv, lo.data(), hi.data(), kDerivs, &FLLUNC, kDigits, kSilent, iunit, maxit,
+            v.data(), f.data(), error, iw.data(), kLiw, rw.data(), kLrw, status);
+      if (iprint >= 4) {
+        FLine l;
+        l.A("AFTER NONLN ITER=").I(5, iter).A(" ANGLE(1)").E(13, 5, v[0]).A(" MIN").E(11, 3, lo[0])
+            .A(" MAX").E(11, 3, hi[0]);
+        if (three) l.A(" ANGLE(2)").E(13, 5, v[1]).A(" MIN").E(11, 3, lo[1]).A(" MAX").E(11, 3, hi[1]);
+        line(iunit, l.str());
+      }
+      if (status > 0 && status != 4) {
+        ierr = vlr::kFailed;
+        if (iprint >= 1) {
+          FLine l;
+          line(iunit, l.A("Error from NONLN =").I(5, status).E(14, 5, error).str());
+        }
+        leave();
+        return;
+      }
+      const REAL a = v[0], b = three ? v[1] : 0.0;
+      frac = three ? std::array<REAL, 4>{0.0, a * b, (1.0 - a) * b, 1.0 - b}
+                   : std::array<REAL, 4>{0.0, a, 1.0 - a, 0.0};
+      const Vec<REAL> c1 = cv(s.phase(1)), c2 = cv(s.phase(2)), c3 = cv(s.phase(3));
+      for (INTEGER i = 1; i <= nc; ++i) {
+        const REAL d = frac[1] + frac[2] * kx(i) + frac[3] * kz(i);
+        const REAL x1 = d != 0.0 ? zv(i) / d : (zv(i) > 0.0 ? 1.0 : 0.0);
+        c1(i) = x1;
+        c2(i) = x1 * kx(i);
+        c3(i) = x1 * kz(i);
+      }
+      if (iprint >= 3) fractions_line(iunit, frac[static_cast<std::size_t>(s.slot(kV))],
+                                      frac[static_cast<std::size_t>(s.slot(kL1))],
+                                      frac[static_cast<std::size_t>(s.slot(kL2))]);
+      if (iter == 1) continue;
+      dkmax = 0.0;
+      for (INTEGER i = 1; i <= nc; ++i) {
+        dkmax = std::max(dkmax, std::fabs(kx(i) - skx(i)) / kx(i));
+        if (three) dkmax = std::max(dkmax, std::fabs(kz(i) - skz(i)) / kz(i));
+      }
+      if (iprint >= 2) {
+        FLine l;
+        line(iunit, l.A("  ITER =").I(5, iter).A("  DKMAX       = ").E(13, 5, dkmax).str());
+      }
+      if (error < kTightErr) ktol = kKTolTight;
+      if (dkmax < ktol) break;
+      bool stuck = false;
+      for (int j = 0; j < nv; ++j) {
+        INTEGER& low = at_bound[static_cast<std::size_t>(2 * j)];
+        INTEGER& up = at_bound[static_cast<std::size_t>(2 * j + 1)];
+        const std::size_t js = static_cast<std::size_t>(j);
+        if (v[js] <= lo[js] + kBoundGap) {
+          ++low;
+          up = 0;
+        } else if (v[js] >= hi[js] - kBoundGap) {
+          ++up;
+          low = 0;
+        } else {
+          low = up = 0;
+        }
+        stuck = stuck || low == kCounterLimit || up == kCounterLimit;
+      }
+      if ((error > kTightErr && stuck) || (iter > kLongIter && error > kLooseErr)) break;
+    }
+
+    // End of the stage.
+    for (int ph = 1; ph <= 3; ++ph) th(ph) = frac[static_cast<std::size_t>(s.slot(ph))];
+    if (iprint >= 2) {
+      fractions_line(iunit, thetay, thetax, thetaz);
+      FLine l;
+      l.A("  ERROR =").E(13, 5, error).A("  CONS =");
+      for (INTEGER k = 0; k < s.count; ++k) l.E(13, 5, f[static_cast<std::size_t>(k)]);
+      line(iunit, l.str());
+    }
+    if (three && ipass == 1) {
+      const auto outside = [](REAL u) { return !(u > kInnerLo && u < kInnerHi); };
+      if (outside(v[0]) || outside(v[1])) {
+        ipass = 2;
+        continue;
+      }
+    }
+    if (three) {
+      bool all_x = true, all_z = true, all_r = true;
+      for (INTEGER i = 1; i <= nc; ++i) {
+        if (!(zv(i) > 0.0)) continue;
+        all_x = all_x && in_band(kx(i));
+        all_z = all_z && in_band(kz(i));
+        all_r = all_r && in_band(kx(i) / kz(i));
+      }
+      if ((all_x && thetay > 0.0 && thetax > 0.0) || (all_z && thetaz > 0.0 && thetay > 0.0) ||
+          (all_r && thetax > 0.0 && thetaz > 0.0))
+        error = 1.0;
+      if (error < kStands) break;
+      // Eliminate the phase whose slot has the smallest residual (the most
+      // negative: its composition sums farthest below 1); ties go to liquid
+      // 1, then the vapour.
+      auto res = [&](int slot) { return f[static_cast<std::size_t>(slot - 1)]; };
+      int ielim = s.slot(kL1);
+      for (int ph : {kV, kL2})
+        if (res(s.slot(ph)) < res(ielim)) ielim = s.slot(ph);
+      if (all_z)
+        ielim = res(s.slot(kL1)) < res(s.slot(kL2)) ? s.slot(kL1) : s.slot(kL2);
+      if (s.phase(ielim) != kV) {
+        if (iprint >= 1) line(iunit, "Liquid Phase does not exist.");
+        if (ielim == 3 || thetaz <= 0.0) {
+          thetax += thetaz;
+          thetaz = 0.0;
+          s.assign(kRowL1);
+        } else {
+          thetaz += thetax;
+          thetax = 0.0;
+          s.assign(kRowL2);
+        }
+      } else {
+        if (iprint >= 1) line(iunit, "Vapor Phase Y does not exist.");
+        thetay = 0.0;
+        s.assign(kRowLL);
+      }
+      s.count = 2;
+      continue;
+    }
+    // Two slots.
+    bool all_x = true;
+    for (INTEGER i = 1; i <= nc; ++i) all_x = all_x && in_band(kx(i));
+    if (all_x) error = 1.0;
+    if (error >= kStands) {
+      // No split: one phase equal to the feed; a liquid is named by the
+      // feed of the two key components.
+      thetax = thetay = thetaz = 0.0;
+      int ph = s.phase(f[0] >= f[1] ? 1 : 2);
+      if (ph != kV) {
+        auto key_feed = [&](int word) {
+          const INTEGER k = g_fl3.w(word);
+          return k >= 1 && k <= nc ? zv(k) : 0.0;
+        };
+        const REAL zk1 = key_feed(fl3::kL1Key), zk2 = key_feed(fl3::kL2Key);
+        if (zk1 > zk2) ph = kL1;
+        else if (zk1 < zk2) ph = kL2;
+      }
+      th(ph) = 1.0;
+      for (INTEGER i = 1; i <= nc; ++i) cv(ph)(i) = zv(i);
+    }
+    break;
+  }
+  for (INTEGER i = 1; i <= nc; ++i) {
+    kx(i) = K1(i);
+    kz(i) = K2(i);
+  }
+  leave();
+}
+
+}  // namespace tvx
