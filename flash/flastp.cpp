@@ -12,6 +12,7 @@
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flasht.hpp"
+#include "flash3/fls3w1.hpp"
 #include "company/edlfls.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
@@ -306,6 +307,7 @@ IsoRoutes iso_routes_default() {
   r.fn.fill(&iso_route_not_built);
   r.at(IsoRoute::kFlashn) = &flashn_route;
   r.at(IsoRoute::kFlasht) = &flasht_route;
+  r.at(IsoRoute::kFls3w1) = &fls3w1_route;
   return r;
 }
 

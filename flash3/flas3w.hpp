@@ -1,0 +1,42 @@
+// The three-phase free-water solver FLAS3W: vapour, hydrocarbon liquid and
+// pure free water at fixed T and P, by K-value evaluations around a
+// two-variable Newton solve of the material balance with the vapour as the
+// reference phase; and the warning line shared by the rigorous free-water
+// flash's stages.
+#pragma once
+#include "platform/ftext.hpp"
+#include "platform/ftypes.hpp"
+
+namespace tvx {
+
+// FLAS3W result codes.
+namespace f3w {
+inline constexpr INTEGER kSolved = 0;
+inline constexpr INTEGER kNewtonLimit = 1;  // the last Newton solve used its 50 steps
+inline constexpr INTEGER kKFailed = 11;
+inline constexpr INTEGER kNoPhase = 21;     // no vapour or no free-water entry above zero
+inline constexpr INTEGER kKNearOne = 22;    // every K within [0.99, 1.01]
+inline constexpr INTEGER kOutOfRange = 31;  // a fraction beyond 10 in magnitude
+inline constexpr INTEGER kOuterLimit = 99;
+}  // namespace f3w
+
+// Registers text as the flash warning (message 1000000213) when the print
+// level reaches the threshold, after writing it behind " ** WARNING ** " at
+// print level 1 and above.
+void fw_warning(Str text, INTEGER iprint, INTEGER thresh, INTEGER iout);
+
+// Arguments: ncdim (vector length, passed to the K-value calls), nc, z, the
+// three-phase set y3, x3, w3 (in/out), the pair yk, xk handed to the
+// K-value calls (out), k (K = y/x, in/out), kxy, kzy (out: on success the
+// K-values and, for water, YWD), thetay, thetax, thetaz (in/out), t, p,
+// option (passed to the K-value calls), kxyold, kzyold (work), deckzy
+// (in/out), zv, zl, work (passed to the K-value calls), init (nonzero:
+// the previous ratios from the incoming K), ierr (f3w), iprint, iout,
+// thresh (message threshold), zmin (components counted in the K test).
+void FLAS3W(INTEGER ncdim, INTEGER nc, const REAL* z, REAL* y3, REAL* x3, REAL* w3, REAL* yk,
+            REAL* xk, REAL* k, REAL* kxy, REAL* kzy, REAL& thetay, REAL& thetax, REAL& thetaz,
+            REAL t, REAL p, INTEGER option, REAL* kxyold, REAL* kzyold, REAL& deckzy, REAL& zv,
+            REAL& zl, REAL& work, INTEGER init, INTEGER& ierr, INTEGER iprint, INTEGER iout,
+            INTEGER thresh, REAL zmin);
+
+}  // namespace tvx
