@@ -207,8 +207,12 @@ bool FwLoop::inner(INTEGER pass_kxopt, bool& first_step) {
       if (s == Single::kRestart) return false;
       if (s != Single::kNone) return true;
     }
-    if (!skip_test && (std::fabs(gflsh) <= gtol || (gflsh > 0.0 && fliqhc <= pr) ||
-                       (gflsh < 0.0 && fvapor <= pr)))
+    // The first split of the call skips the residual test, but not an exact
+    // root (a warm start at a stored answer): the bracketing steps cannot
+    // leave a point whose residual is zero.
+    if ((!skip_test || gflsh == 0.0) &&
+        (std::fabs(gflsh) <= gtol || (gflsh > 0.0 && fliqhc <= pr) ||
+         (gflsh < 0.0 && fvapor <= pr)))
       return true;
     INTEGER jump = fwz::kContinue;
     FLASHZ(iriter, kInnerLimit, fliqhc, bx1, bx2, bx3, bg1, bg2, bg3, gflsh, flone, iffail, jump);

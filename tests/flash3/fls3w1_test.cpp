@@ -9,6 +9,7 @@
 
 #include "datamgr/gblock.hpp"
 #include "flash/flsngl.hpp"
+#include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/fls3rg.hpp"
 #include "flash3/fls3w1.hpp"
@@ -20,6 +21,15 @@ namespace tvx::fwtest {
 namespace {
 
 constexpr int kTolFlash = 5;
+
+// A K-value source that fails the call with this K-value call count.
+INTEGER g_stand_fail_at = 0;
+void fail_once(INTEGER ncvl, INTEGER nctot, const REAL* x1, const REAL* x2, REAL* k, REAL t,
+               REAL p, REAL& zv, REAL& zl, INTEGER iphopt, INTEGER ideriv, INTEGER kxflag,
+               INTEGER& istat, REAL& a14, INTEGER& ier) {
+  KCALC(ncvl, nctot, x1, x2, k, t, p, zv, zl, iphopt, ideriv, kxflag, istat, a14, ier);
+  if (g_calls.calls(kStatKcalc) == g_stand_fail_at) ier = 9;
+}
 
 // One FLS3W1 call with its own work vectors.
 struct W1 {
@@ -84,6 +94,10 @@ class Fls3w1 : public FlashFiles {
       const REAL free = i == w ? r.c.fwater : 0.0;
       const REAL got = r.c.fvapor * r.c.y[i] + r.c.fliqhc * r.c.x[i] + free;
       EXPECT_NEAR(got, z[i], i == w ? 1e-8 : 1e-12) << i;
+      if (z[i] == 0.0) {
+        EXPECT_EQ(r.c.x[i], 0.0);  // absent components are absent from both phases
+        EXPECT_EQ(r.c.y[i], 0.0);
+      }
     }
     // K-values of the answer: KCALC at the returned phases gives them back.
     RVec kk(n);
@@ -199,6 +213,118 @@ TEST_F(Fls3w1, PhaseRegions) {
         check_answer(r, c.z, 300.0, c.p);
     }
   }
+}
+
+// Edge rows of the driver: no water component, a water index beyond the
+// components (both fail at once without a K-value call); GFLSH is the
+// balance of the final phases at print levels 0 and 2 alike.
+TEST_F(Fls3w1, EdgeRows) {
+  open_comps(kC1C10);
+  W1 dry(RVec(10, 0.1), 0, tc);
+  dry.run(300.0, 1000.0);
+  EXPECT_EQ(dry.c.iffail, 1);
+  EXPECT_EQ(dry.kcalls, 0);
+  const RVec z = open_alkanes_water();
+  const INTEGER w = g_head.water;
+  g_head.water = 12;
+  W1 beyond(z, 11, tc);
+  beyond.run(300.0, 1000.0);
+  EXPECT_EQ(beyond.c.iffail, 1);
+  EXPECT_EQ(beyond.kcalls, 0);
+  g_head.water = w;
+  REAL g[2] = {};
+  int n = 0;
+  for (INTEGER print : {0, 2}) {
+    W1 r(z, 11, tc);
+    r.c.print = print;
+    r.c.gflsh = 123.0;  // a stale value must not survive
+    r.run(300.0, 1000.0);
+    ASSERT_EQ(r.c.iffail, 0);
+    REAL sx = 0, sy = 0;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      sx += r.c.x[i];
+      sy += r.c.y[i];
+    }
+    EXPECT_EQ(r.c.gflsh, sy - sx);
+    g[n++] = r.c.gflsh;
+  }
+  EXPECT_EQ(g[0], g[1]);
+}
+
+// Through the isothermal dispatch (flash method switch 2): the sample's
+// FEED solved by the rigorous free-water flash into the stored-result
+// record with JFLNEW 1 for three phases; the second flash of the stream
+// starts warm (fewer K-value calls, the same answer); a failure ends with
+// FLASHT's answer and the "FLAS3W - Water" note.
+TEST_F(Fls3w1, ThroughTheDispatch) {
+  const RVec z = open_sample();
+  g_gto.r(gto::kTwoPhaseTol) = 1e-7;
+  const IsoRoutes saved = g_iso_routes;
+  g_iso_routes = iso_routes_default();
+  FLWRK(flw::kModePreset, 0);
+  g_gdp.w(fdbg::kMethod) = 2;
+  const INTEGER n = static_cast<INTEGER>(z.size());
+  const INTEGER rec = ICMGTR(fsr::words(n), 1);
+  g_fls.result_ptr = rec;
+  g_fls.status = kFlsUsed;
+  auto call = [&](INTEGER kxopt) {
+    fltest::IsoCall c(z, g_head.water);
+    c.tc = tc;
+    c.ieos = 1;
+    c.kxopt = kxopt;
+    c.initfl = kxopt == 1 ? 1 : 0;
+    c.t = 303.15;
+    c.p = 6000.0;
+    return c;
+  };
+  fltest::IsoCall cold = call(0);
+  INTEGER calls = g_calls.calls(kStatKcalc);
+  cold.run();
+  const INTEGER cold_calls = g_calls.calls(kStatKcalc) - calls;
+  ASSERT_EQ(cold.iffail, 0);
+  W1 direct(z, g_head.water, tc);
+  direct.run(303.15, 6000.0);
+  EXPECT_EQ(cold.fvapor, direct.c.fvapor);
+  EXPECT_EQ(cold.fliqhc, direct.c.fliqhc);
+  EXPECT_EQ(cold.fwater, direct.c.fwater);
+  const bool three = cold.fvapor > 0 && cold.fliqhc > 0 && cold.fwater > 0;
+  EXPECT_EQ(g_flw.jflnew, three ? 1 : 0);
+  EXPECT_EQ(cm_getr(rec + fsr::kTemp), 303.15);
+  EXPECT_EQ(cm_getr(rec + fsr::kVapour), cold.fvapor);
+  EXPECT_EQ(cm_getr(rec + fsr::kWater), cold.fwater);
+  EXPECT_EQ(cm_getr(rec + fsr::kvalue(1)), cold.k[0]);
+  // Warm start from the record.
+  g_fls.status = kFlsSeed;
+  fltest::IsoCall warm = call(1);
+  calls = g_calls.calls(kStatKcalc);
+  warm.run();
+  const INTEGER warm_calls = g_calls.calls(kStatKcalc) - calls;
+  ASSERT_EQ(warm.iffail, 0);
+  EXPECT_LT(warm_calls, cold_calls);
+  // The same answer within the K tolerance of the three-phase solver (1e-5).
+  EXPECT_NEAR(warm.fvapor, cold.fvapor, 1e-5);
+  EXPECT_NEAR(warm.fwater, cold.fwater, 1e-5);
+  // A failed phase test: FLASHT's answer and the failure note.
+  g_fls.status = kFlsUsed;
+  g_gdp.w(fdbg::kPrint) = 2;  // failure notes without traces
+  const INTEGER notes = g_flw.ctr(flw::kCtrFailure);
+  g_stand_fail_at = g_calls.calls(kStatKcalc) + 2;
+  const FlashKvalueFn saved_k = g_flash_kvalues;
+  g_flash_kvalues = &fail_once;
+  fltest::IsoCall failed = call(0);
+  failed.run();
+  g_flash_kvalues = saved_k;
+  EXPECT_EQ(failed.iffail, 0);
+  EXPECT_EQ(g_flw.ctr(flw::kCtrFailure), notes + 1);
+  EXPECT_EQ(g_flw.jflnew, 0);
+  const Result ft = flash(z, 303.15, 6000.0);
+  EXPECT_NEAR(failed.fvapor, ft.fv, 1e-6);  // from other start values
+  EXPECT_NEAR(failed.fwater, ft.fw, 1e-6);
+  g_gdp.w(fdbg::kPrint) = 0;
+  g_gdp.w(fdbg::kMethod) = 0;
+  g_fls.result_ptr = 0;
+  g_fls.status = 0;
+  g_iso_routes = saved;
 }
 
 }  // namespace
