@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "datamgr/entblk.hpp"
 #include "flash/flsngl.hpp"
@@ -30,8 +31,9 @@ constexpr INTEGER kKpBoth = 12;
 
 REAL inv(REAL v) { return v <= 0.0 ? kBig : 1.0 / v; }
 
-// Fraction-out-of-range text: the offending fractions by name.
-void out_of_range(bool v, bool l, bool w, INTEGER iprint, INTEGER thresh, INTEGER iout) {
+}  // namespace
+
+std::string fw3_range_text(bool v, bool l, bool w) {
   FLine t;
   t.A("FLAS3W - ");
   const int n = int(v) + int(l) + int(w);
@@ -42,10 +44,34 @@ void out_of_range(bool v, bool l, bool w, INTEGER iprint, INTEGER thresh, INTEGE
   } else {
     t.A(v ? "VAPOR" : l ? "LIQUID" : "WATER").A(" FRACTION IS OUT OF RANGE");
   }
-  fw_warning(t.str(), iprint, thresh, iout);
+  return std::string(t.str());
 }
 
-}  // namespace
+void fw3_balance(INTEGER nc, const REAL* z, const REAL* a, const REAL* b, REAL tx, REAL tz,
+                 REAL& s1, REAL& s2, REAL& j11, REAL& j12, REAL& j22) {
+  s1 = s2 = j11 = j12 = j22 = 0.0;
+  for (INTEGER i = 0; i < nc; ++i) {
+    if (!(z[i] > 0.0)) continue;
+    const REAL d = 1.0 + a[i] * tx + b[i] * tz;
+    const REAL q = d == 0.0 ? 1.0 : z[i] / d, q2 = d == 0.0 ? 1.0 : z[i] / (d * d);
+    s1 += a[i] * q;
+    s2 += b[i] * q;
+    j11 -= a[i] * a[i] * q2;
+    j12 -= a[i] * b[i] * q2;
+    j22 -= b[i] * b[i] * q2;
+  }
+}
+
+REAL fw3_step_length(INTEGER nc, const REAL* z, const REAL* a, const REAL* b, REAL tx, REAL tz,
+                     REAL d1, REAL d2) {
+  REAL xl = 1.0;
+  for (INTEGER i = 0; i < nc; ++i) {
+    if (!(z[i] > 0.0)) continue;
+    const REAL s = d2 * b[i] + d1 * a[i];
+    if (s < 0.0) xl = std::min(xl, -(1.0 + a[i] * tx + b[i] * tz) / s);
+  }
+  return xl != 1.0 ? kStepCut * xl : xl;
+}
 
 void fw_warning(Str text, INTEGER iprint, INTEGER thresh, INTEGER iout) {
   if (iprint < thresh) return;
@@ -173,20 +199,11 @@ void FLAS3W(INTEGER ncdim, INTEGER nc, const REAL* z, REAL* y3, REAL* x3, REAL* 
                  bw = std::fabs(thetaz) > kFracMax;
       if (bv || bl || bw) {
         ierr = f3w::kOutOfRange;
-        out_of_range(bv, bl, bw, iprint, thresh, iout);
+        fw_warning(fw3_range_text(bv, bl, bw), iprint, thresh, iout);
         return leave();
       }
       REAL s1 = 0, s2 = 0, j11 = 0, j12 = 0, j22 = 0;
-      for (INTEGER i = 1; i <= nc; ++i) {
-        if (!(zz(i) > 0.0)) continue;
-        const REAL d = denom(i);
-        const REAL q = d == 0.0 ? 1.0 : zz(i) / d, q2 = d == 0.0 ? 1.0 : zz(i) / (d * d);
-        s1 += a(i) * q;
-        s2 += b(i) * q;
-        j11 -= a(i) * a(i) * q2;
-        j12 -= a(i) * b(i) * q2;
-        j22 -= b(i) * b(i) * q2;
-      }
+      fw3_balance(nc, z, kxy, kzy, thetax, thetaz, s1, s2, j11, j12, j22);
       const REAL det = j12 * j12 - j22 * j11;
       REAL d1 = s1 * j22 - j12 * s2, d2 = j11 * s2 - j12 * s1;
       if (det != 0.0) {
@@ -194,13 +211,7 @@ void FLAS3W(INTEGER ncdim, INTEGER nc, const REAL* z, REAL* y3, REAL* x3, REAL* 
         d2 /= det;
       }
       // Step length: no denominator may reach zero.
-      REAL xl = 1.0;
-      for (INTEGER i = 1; i <= nc; ++i) {
-        if (!(zz(i) > 0.0)) continue;
-        const REAL s = d2 * b(i) + d1 * a(i);
-        if (s < 0.0) xl = std::min(xl, -denom(i) / s);
-      }
-      if (xl != 1.0) xl *= kStepCut;
+      const REAL xl = fw3_step_length(nc, z, kxy, kzy, thetax, thetaz, d1, d2);
       thetax += d1 * xl;
       thetaz += d2 * xl;
       if (iprint >= 3) {

@@ -4,6 +4,8 @@
 // reference phase; and the warning line shared by the rigorous free-water
 // flash's stages.
 #pragma once
+#include <string>
+
 #include "platform/ftext.hpp"
 #include "platform/ftypes.hpp"
 
@@ -24,6 +26,20 @@ inline constexpr INTEGER kOuterLimit = 99;
 // level reaches the threshold, after writing it behind " ** WARNING ** " at
 // print level 1 and above.
 void fw_warning(Str text, INTEGER iprint, INTEGER thresh, INTEGER iout);
+
+// The out-of-range text naming the offending fractions.
+std::string fw3_range_text(bool vapour, bool liquid, bool water);
+
+// The two balances S1 = sum a z/D, S2 = sum b z/D of the present
+// components (D = 1 + a tx + b tz, a quotient 1.0 where D is exactly 0) and
+// their Jacobian with respect to tx, tz (j11, j12 = j21, j22).
+void fw3_balance(INTEGER nc, const REAL* z, const REAL* a, const REAL* b, REAL tx, REAL tz,
+                 REAL& s1, REAL& s2, REAL& j11, REAL& j12, REAL& j22);
+
+// Length of the Newton step (d1, d2) from (tx, tz): 1, or 0.9 of the way to
+// the first denominator that would reach zero.
+REAL fw3_step_length(INTEGER nc, const REAL* z, const REAL* a, const REAL* b, REAL tx, REAL tz,
+                     REAL d1, REAL d2);
 
 // Arguments: ncdim (vector length, passed to the K-value calls), nc, z, the
 // three-phase set y3, x3, w3 (in/out), the pair yk, xk handed to the
