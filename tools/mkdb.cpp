@@ -1,26 +1,90 @@
 // Writes the sample database with the database builder:
-//   mkdb SUPPORT DATABASE
+//   mkdb [--debug-word N=VALUE]... SUPPORT DATABASE
 // SUPPORT is the support file's stem (its file is the stem followed by "1"),
 // DATABASE the database's name without extension (its files get ".tx1" to
-// ".tx3"). The files are written under a temporary name first, so that a
-// failed run leaves no partial database behind.
+// ".tx3"). Each --debug-word stores VALUE in debug word N (1..200) of the
+// problem-data block, which every open of the database restores. The files
+// are written under a temporary name first, so that a failed run leaves no
+// partial database behind.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "datamgr/gblock.hpp"
 #include "tools/lib/tvxbuild.hpp"
 #include "tools/lib/tvxsample.hpp"
 
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: mkdb [--debug-word N=VALUE]... SUPPORT DATABASE\n");
+  return 2;
+}
+
+// A whole decimal integer of the text (sign allowed) within [lo, hi].
+bool parse_int(const char* text, long lo, long hi, long& out) {
+  if (*text == '\0') return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtol(text, &end, 10);
+  return errno == 0 && *end == '\0' && out >= lo && out <= hi;
+}
+
+// "N=VALUE" of a --debug-word option.
+bool parse_debug_word(const std::string& arg, int& word, tvx::INTEGER& value) {
+  const std::size_t eq = arg.find('=');
+  if (eq == std::string::npos) return false;
+  long n = 0, v = 0;
+  if (!parse_int(arg.substr(0, eq).c_str(), 1, tvx::gdp::kCount, n) ||
+      !parse_int(arg.c_str() + eq + 1, INT32_MIN, INT32_MAX, v))
+    return false;
+  word = static_cast<int>(n);
+  value = static_cast<tvx::INTEGER>(v);
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace tvx;
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: mkdb SUPPORT DATABASE\n");
-    return 2;
+  std::vector<std::string> names;
+  std::map<int, INTEGER> debug_words;
+  for (int a = 1; a < argc; ++a) {
+    const std::string arg = argv[a];
+    std::string word_text;
+    if (arg == "--debug-word") {
+      if (++a >= argc) return usage();
+      word_text = argv[a];
+    } else if (arg.rfind("--debug-word=", 0) == 0) {
+      word_text = arg.substr(std::strlen("--debug-word="));
+    } else if (arg.rfind("--", 0) == 0) {
+      return usage();
+    } else {
+      names.push_back(arg);
+      continue;
+    }
+    int word = 0;
+    INTEGER value = 0;
+    if (!parse_debug_word(word_text, word, value)) {
+      std::fprintf(stderr, "mkdb: bad debug word \"%s\" (N=VALUE, N in 1..%d)\n", word_text.c_str(),
+                   gdp::kCount);
+      return 2;
+    }
+    debug_words[word] = value;
   }
-  const std::string db = argv[2];
+  if (names.size() != 2) return usage();
+  const std::string db = names[1];
   const std::string tmp = db + "_tmp";
+  DatabaseSpec spec = sample_gas_plant(names[0]);
+  spec.debug_words = debug_words;
   std::string err;
-  if (!build_database(tmp, sample_gas_plant(argv[1]), err)) {
+  if (!build_database(tmp, spec, err)) {
     std::fprintf(stderr, "mkdb: %s\n", err.c_str());
     for (int u = 1; u <= 3; ++u) std::filesystem::remove(database_file(tmp, u));
     return 1;

@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "datamgr/coolds.hpp"
 #include "datamgr/d1olds.hpp"
 #include "datamgr/fiinit.hpp"
+#include "datamgr/gblock.hpp"
 #include "dbaccess/tholds.hpp"
 #include "tests/dbaccess/dbtest.hpp"
 #include "tools/lib/tvxcheck.hpp"
@@ -161,6 +163,43 @@ TEST_F(Builder, CheckerFindsFormatDeviations) {
     for (const std::string& p : r.problems) EXPECT_THAT(p, StartsWith(block)) << c.fault;
   }
   EXPECT_TRUE(check_database(sound).ok());
+}
+
+// Debug words given to the builder are stored in the problem-data block and
+// restored by an open, set in the description or on the command line (both
+// forms of the option, repeated); a word outside the block or a malformed
+// option writes no database.
+TEST_F(Builder, DebugWordsReachTheOpenedProblem) {
+  DatabaseSpec s = small_spec();
+  s.debug_words = {{141, 2}, {145, -1}, {200, 7}};
+  open(build("dbg", s));
+  EXPECT_EQ(g_gdp.w(141), 2);
+  EXPECT_EQ(g_gdp.w(145), -1);
+  EXPECT_EQ(g_gdp.w(200), 7);
+  EXPECT_EQ(g_gdp.w(142), 0);
+  close();
+
+  const std::string mkdb = std::string(TVX_DATA_DIR) + "/../mkdb " + support_stem() + " ";
+  const std::string c = (dir_ / "cmd").string();
+  ASSERT_EQ(std::system((mkdb + c + " --debug-word 141=3 --debug-word=66=-2").c_str()), 0);
+  open(c);
+  EXPECT_EQ(g_gdp.w(141), 3);
+  EXPECT_EQ(g_gdp.w(66), -2);
+  close();
+
+  for (const std::map<int, INTEGER>& bad : {std::map<int, INTEGER>{{0, 1}}, {{201, 1}}}) {
+    s.debug_words = bad;
+    std::string err;
+    EXPECT_FALSE(build_database((dir_ / "bad").string(), s, err));
+    EXPECT_THAT(err, HasSubstr("outside 1..200"));
+    EXPECT_FALSE(std::filesystem::exists(database_file((dir_ / "bad").string(), 1)));
+  }
+  for (const char* opt : {"--debug-word 0=1", "--debug-word 141", "--debug-word 141=x", "--debug-word"}) {
+    const std::string stem = (dir_ / "badcmd").string();
+    const std::string cmd = mkdb + stem + " " + opt + " 2>/dev/null";
+    EXPECT_NE(std::system(cmd.c_str()), 0) << opt;
+    EXPECT_FALSE(std::filesystem::exists(database_file(stem, 1))) << opt;
+  }
 }
 
 // The dump changes with the data and only with it.

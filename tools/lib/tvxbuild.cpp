@@ -277,6 +277,7 @@ void build_globals(const DatabaseSpec& s) {
   g_gcl_save.w(gcl::kFillLevel) = s.fill_level;
   g_gdb_save = GdbBlock{};
   g_gdp_save = GdpBlock{};
+  for (auto [k, v] : s.debug_words) g_gdp_save.w(k) = v;
   g_gpr_save = GprBlock{};
   g_gsc_save = GscBlock{};
   g_gto_save = GtoBlock{};
@@ -376,6 +377,11 @@ std::string database_file(Str stem, int unit) {
 }
 
 bool build_database(Str stem, const DatabaseSpec& s, std::string& error) {
+  for (const auto& word : s.debug_words)
+    if (const int k = word.first; k < 1 || k > gdp::kCount) {
+      error = "debug word " + std::to_string(k) + " outside 1.." + std::to_string(gdp::kCount);
+      return false;
+    }
   SYINIT();
   INTEGER support = 0;
   if (!s.support.empty()) {

@@ -130,6 +130,10 @@ struct DatabaseSpec {
   std::string site;                      // 4 characters
   std::vector<std::string> description;  // up to ten lines of 68 characters
   std::map<int, INTEGER> problem_words;
+  // Debug words of the stored problem-data block GDP (word 1..200 -> value),
+  // which an open restores: they switch traces and route choices of the
+  // engine for every calculation on the opened database.
+  std::map<int, INTEGER> debug_words;
   // Further words of the component class block (word -> value), such as the
   // solids counts (30, 31) and the first solid position (13).
   std::map<int, INTEGER> class_words;
@@ -144,8 +148,8 @@ struct DatabaseSpec {
 };
 
 // Writes the database files stem + ".tx1", ".tx2", ".tx3" (replacing any).
-// False, with error set, when a file cannot be created or the description
-// cannot be stored; the library's own aborts end the run as always.
+// False, with error set, when a file cannot be created, a debug word lies
+// outside the block or the description cannot be stored; the library's own aborts end the run as always.
 bool build_database(Str stem, const DatabaseSpec& spec, std::string& error);
 
 // File name of unit u (1..3) of a database stem.
