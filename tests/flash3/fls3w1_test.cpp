@@ -320,6 +320,15 @@ TEST_F(Fls3w1, ThroughTheDispatch) {
   const Result ft = flash(z, 303.15, 6000.0);
   EXPECT_NEAR(failed.fvapor, ft.fv, 1e-6);  // from other start values
   EXPECT_NEAR(failed.fwater, ft.fw, 1e-6);
+  // The comparison mode (switch 3): the rigorous answer compared with
+  // FLASHT's, which is kept; the two agree, so no difference is noted.
+  g_gdp.w(fdbg::kMethod) = 3;
+  const INTEGER before = g_flw.ctr(flw::kCtrFailure);
+  fltest::IsoCall cmp = call(0);
+  cmp.run();
+  EXPECT_EQ(cmp.iffail, 0);
+  EXPECT_EQ(g_flw.ctr(flw::kCtrFailure), before);
+  EXPECT_NEAR(cmp.fvapor, ft.fv, 1e-6);
   g_gdp.w(fdbg::kPrint) = 0;
   g_gdp.w(fdbg::kMethod) = 0;
   g_fls.result_ptr = 0;
