@@ -73,6 +73,12 @@ REAL fw3_step_length(INTEGER nc, const REAL* z, const REAL* a, const REAL* b, RE
   return xl != 1.0 ? kStepCut * xl : xl;
 }
 
+bool all_finite(INTEGER n, const REAL* v) {
+  for (INTEGER i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
 void fw_warning(Str text, INTEGER iprint, INTEGER thresh, INTEGER iout) {
   if (iprint < thresh) return;
   msg_text(text);
@@ -164,7 +170,7 @@ void FLAS3W(INTEGER ncdim, INTEGER nc, const REAL* z, REAL* y3, REAL* x3, REAL* 
     }
     INTEGER ier = 0, flag = 0;
     g_flash_kvalues(nc, ncdim, yk, xk, k, t, p, zv, zl, kKpBoth, option, 1, flag, work, ier);
-    if (ier >= 1) {
+    if (ier >= 1 || !all_finite(nc, k)) {
       ierr = f3w::kKFailed;
       fw_warning("FLAS3W - KVALUE CALCS FAILED", iprint, thresh, iout);
       return leave();

@@ -27,6 +27,10 @@ inline constexpr INTEGER kOuterLimit = 99;
 // print level 1 and above.
 void fw_warning(Str text, INTEGER iprint, INTEGER thresh, INTEGER iout);
 
+// True when v(1..n) holds finite values only: K-values that are not are
+// taken as a failed K-value call.
+bool all_finite(INTEGER n, const REAL* v);
+
 // The out-of-range text naming the offending fractions.
 std::string fw3_range_text(bool vapour, bool liquid, bool water);
 

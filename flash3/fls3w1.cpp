@@ -173,7 +173,7 @@ void FLWTWO(INTEGER iout, INTEGER nc, INTEGER ncdim, INTEGER iprint, INTEGER opt
     VNORM(nc, xliq);
     INTEGER ier = 0, flag = 0;
     g_flash_kvalues(nc, ncdim, y, xliq, k, t, p, zv, zl, kKpBoth, option, 1, flag, work, ier);
-    if (ier > 0) return fail("FLWTWO - WATER FLASH KVALUE CALCS FAILED");
+    if (ier > 0 || !all_finite(nc, k)) return fail("FLWTWO - WATER FLASH KVALUE CALCS FAILED");
     split_k(code4 ? yv : xl);
     INTEGER iriter = 0, code = 0;
     FLASHK(nc, zc, kp, splittol, xs, ys, teta, iriter, code);

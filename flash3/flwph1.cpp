@@ -386,7 +386,7 @@ void FLWPH1(INTEGER ncdim, INTEGER nc, REAL* z, const REAL* zc, REAL* y3, REAL* 
     INTEGER ier = 0;
     s.iphazf = 0;
     g_flash_kvalues(nc, ncdim, y, xliq, k, t, p, zv, zl, kKpBoth, option, 1, s.iphazf, work, ier);
-    return ier <= 0;
+    return ier <= 0 && all_finite(nc, k);
   };
   for (;;) {
     if (s.iter > kOuterMax)

@@ -75,6 +75,10 @@ bool FwLoop::kvalues(INTEGER request, bool main) {
   g_flash_kvalues(nc, ncdim, y.p, x.p, k.p, t, p, zv_, zl_, kphase, ideriv, request, iphazf,
                   arg45, ier);
   if (ier > 0) return false;
+  // The estimates take K-values that are not finite as a failed call.
+  if (scheme == fwl::Scheme::kEstimate)
+    for (INTEGER i = 1; i <= nc; ++i)
+      if (!std::isfinite(k(i))) return false;
   INTEGER& ihvlle = g_fl3.w(fl3::kIhvlle);
   if (watch == fwl::Watch::kMainCall && main) ihvlle = 1;
   if (watch != fwl::Watch::kNone && ihvlle == 1) stopped = true;

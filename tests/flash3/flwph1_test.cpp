@@ -267,3 +267,17 @@ TEST_F(Flwtwo, SwitchesAndSwitchedPhases) {
 
 }  // namespace
 }  // namespace tvx::fwtest
+
+namespace tvx::fwtest {
+namespace {
+
+// K-values that are not finite count as a failed K-value call: the phase
+// test fails with 90 and the finisher with its K-value text.
+TEST_F(Scripted, NonFiniteKValues) {
+  g_sc.k = {{10.0, std::nan(""), kKw}};
+  EXPECT_EQ(phase_test({0.5, 0.3, 0.2}, kOnes).ierr, fph::kWarned);
+  EXPECT_EQ(g_sc.calls, 1);
+}
+
+}  // namespace
+}  // namespace tvx::fwtest
