@@ -4,7 +4,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN = -G Ninja
 
-.PHONY: all deps deps-core release asan demo test test-release test-asan bench fuzz clean
+.PHONY: all deps deps-core release asan demo install test test-release test-asan bench fuzz clean
 
 all: release
 
@@ -44,6 +44,15 @@ demo: deps-core
 	cmake -S . -B $(BUILD)/demo $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF -DTVX_BENCH=OFF
 	cmake --build $(BUILD)/demo -j $(JOBS)
 	cd $(BUILD)/demo && ./mkdb data/tarvx.sp sample/gasplant && ./tvx_client sample/gasplant data/
+
+# Builds what `make demo` builds and installs it under PREFIX: the library,
+# the header, the work-directory files, the package files, the attribute
+# reference and the database builder.
+PREFIX ?= /usr/local
+install: deps-core
+	cmake -S . -B $(BUILD)/demo $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF -DTVX_BENCH=OFF
+	cmake --build $(BUILD)/demo -j $(JOBS)
+	cmake --install $(BUILD)/demo --prefix $(PREFIX)
 
 test-release: release
 	ctest --test-dir $(BUILD)/release --output-on-failure -j $(JOBS)

@@ -4,13 +4,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dbaccess/open2.hpp"
+#include "eos/tlalfa.hpp"
 #include "phaseeq/kcalc.hpp"
+#include "runtime/irdiff.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/xpcalc.hpp"
 #include "tools/lib/tvxbuild.hpp"
@@ -105,6 +108,33 @@ inline tvx::DatabaseSpec alkane_with_cp(const std::string& support) {
   tvx::DatabaseSpec s = tvx::alkane_sample(support);
   s.correlations = {tvx::methane_heat_capacities(static_cast<int>(s.components.size()))};
   return s;
+}
+
+// Peng-Robinson method data of nc components (Soave alpha with the
+// Peng-Robinson m(omega), cache mode 2) with every pair coefficient 0;
+// pairs(r, np) fills the pair words from word w_pairs (E, then F, then G).
+template <class Pairs>
+tvx::BuildMethodData pr_block(int nc, const tvx::REAL* tc, const tvx::REAL* pc,
+                              const tvx::REAL* om, Pairs pairs) {
+  using tvx::REAL;
+  tvx::CubicBlock v;
+  v.nc = nc;
+  v.q = 3;
+  std::vector<tvx::INTEGER> ints(static_cast<std::size_t>(nc), tvx::alform::kSoave);
+  ints.insert(ints.end(), {2, 0, 0});
+  std::vector<REAL> r(static_cast<std::size_t>(v.real_words()), 0.0);
+  auto at = [&r](int w) -> REAL& { return r[static_cast<std::size_t>(w - 1)]; };
+  at(tvx::CubicBlock::kDelta1) = -1 + std::sqrt(2.0);
+  at(tvx::CubicBlock::kDelta2) = -1 - std::sqrt(2.0);
+  const REAL rg = tvx::kGasConstant;
+  for (int i = 0; i < nc; ++i) {
+    at(v.w_sqac() + i) = std::sqrt(0.457235528921 * rg * rg * tc[i] * tc[i] / pc[i]);
+    at(v.w_b() + i) = 0.0777960739039 * rg * tc[i] / pc[i];
+    at(v.w_par() + 3 * i) = 0.37464 + 1.54226 * om[i] - 0.26992 * om[i] * om[i];
+    at(v.w_tc() + i) = tc[i];
+  }
+  pairs(&at(v.w_pairs()), v.np());
+  return {1, 1, ints, r};
 }
 
 }  // namespace tvxbench

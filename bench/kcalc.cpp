@@ -32,29 +32,13 @@ const std::vector<REAL> kY = {0.01, 0.02, 0.80, 0.07, 0.04, 0.015, 0.02, 0.01, 0
 const std::vector<REAL> kX = {0.002, 0.01, 0.2, 0.08, 0.1, 0.05, 0.12, 0.1, 0.13, 0.208};
 
 BuildMethodData pr_block() {
-  CubicBlock v;
-  v.nc = kNc;
-  v.q = 3;
-  const int np = v.np();
-  std::vector<INTEGER> ints(kNc, alform::kSoave);
-  ints.insert(ints.end(), {2, 0, 0});
-  std::vector<REAL> r(static_cast<std::size_t>(v.real_words()), 0.0);
-  auto at = [&r](int w) -> REAL& { return r[static_cast<std::size_t>(w - 1)]; };
-  at(CubicBlock::kDelta1) = -1 + std::sqrt(2.0);
-  at(CubicBlock::kDelta2) = -1 - std::sqrt(2.0);
-  const REAL rg = kGasConstant;
-  for (int i = 0; i < kNc; ++i) {
-    at(v.w_sqac() + i) = std::sqrt(0.457235528921 * rg * rg * kTc[i] * kTc[i] / kPc[i]);
-    at(v.w_b() + i) = 0.0777960739039 * rg * kTc[i] / kPc[i];
-    at(v.w_par() + 3 * i) = 0.37464 + 1.54226 * kOm[i] - 0.26992 * kOm[i] * kOm[i];
-    at(v.w_tc() + i) = kTc[i];
-  }
-  for (int k = 0; k < np; ++k) {
-    at(v.w_pairs() + k) = 0.01 + 0.002 * (k % 7);
-    at(v.w_pairs() + np + k) = 2.0 * (k % 3);
-    at(v.w_pairs() + 2 * np + k) = -100.0 * (k % 2);
-  }
-  return {1, 1, ints, r};
+  return tvxbench::pr_block(kNc, kTc, kPc, kOm, [](REAL* pw, int np) {
+    for (int k = 0; k < np; ++k) {
+      pw[k] = 0.01 + 0.002 * (k % 7);
+      pw[np + k] = 2.0 * (k % 3);
+      pw[2 * np + k] = -100.0 * (k % 2);
+    }
+  });
 }
 
 // Builds and opens the database once.

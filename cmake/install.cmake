@@ -3,7 +3,8 @@
 # directory (share/tarvex/), a CMake package (find_package(tarvex) gives
 # tarvex::tarvex), a pkg-config file (tarvex.pc) and the attribute keyword
 # reference share/doc/tarvex/attributes.md, which the build writes from the
-# readers' keyword tables (tools/mkattrdoc).
+# readers' keyword tables (tools/mkattrdoc), and the database builder
+# bin/mkdb, which writes the sample database a client can open.
 include(CMakePackageConfigHelpers)
 
 set(TVX_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/tarvex)
@@ -11,6 +12,7 @@ set(TVX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/tarvex)
 
 install(TARGETS tarvex EXPORT tarvexTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(PROGRAMS $<TARGET_FILE:mkdb> DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/include/tarvex.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${TVX_DATA_DIR}/tarvx.err ${TVX_DATA_DIR}/tarvx.sp1
         DESTINATION ${TVX_INSTALL_DATADIR})

@@ -317,6 +317,8 @@ void initialise(INTEGER kind) {
     }
     case 3:
       fill_reals(REALS, 1, 6, kUndefReal);
+      // Distribution coefficients never set read as 1.0 (no split).
+      fill_reals(REALS, 13, 1.0);
       break;
     case 4: {
       fill_reals(REALS, 1, 0, kUndefReal);

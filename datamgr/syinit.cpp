@@ -24,6 +24,7 @@
 #include "dbaccess/tholds.hpp"
 #include "dbaccess/ufactr.hpp"
 #include "flash/flwrk.hpp"
+#include "platform/export.hpp"
 #include "runtime/errreg.hpp"
 #include "runtime/otline.hpp"
 #include "thermo/fcinit.hpp"
@@ -40,6 +41,9 @@ SysUnitBlock g_sysunit;
 ProgIdentBlock g_progid;
 
 void SYINIT() {
+  // A stop caught at the export boundary drops the open database the same
+  // way: every store back to its start state, the files closed as they are.
+  g_export.drop = SYINIT;
   CMINIT(0, 0, 0);
   ERINIT();
   FIINIT();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "datamgr/coolds.hpp"
@@ -26,6 +27,7 @@
 #include "dbaccess/paunit.hpp"
 #include "dbaccess/t8clsf.hpp"
 #include "include/tarvex.h"
+#include "platform/export.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/stop.hpp"
@@ -388,17 +390,44 @@ void PADATA(Str cls, Str attr, Str objid, PaReals rval, PaInts ival, PaTexts cva
 
 // ---------------------------------------------------------------------------
 // Exported functions
+//
+// Each runs inside the export boundary: a fatal condition of an inner layer
+// ends the call with status 3 and drops the database, never the process. A
+// failed query writes nothing but its status: the readers work on the
+// library's own areas, copied to the caller's only when the query answered.
 
 using tvx::INTEGER;
+
+namespace {
+
+// Runs the body of an exported query call; a stop answers status 3.
+template <class Body>
+void pa_export(int* ierr, Body&& body) {
+  if (!tvx::export_run(body)) *ierr = tvx::pa::kUnusable;
+}
+
+// A text argument with a negative length is refused.
+bool bad_lengths(std::initializer_list<int> lens) {
+  for (int n : lens)
+    if (n < 0) return true;
+  return false;
+}
+
+}  // namespace
 
 TVX_EXPORT void PAOPEN(const char* dbname, int dbname_len, const char* workdir, int workdir_len,
                        int* iout, int* ierr) {
   if (ierr == nullptr) return;
-  if (iout == nullptr) {
+  if (iout == nullptr || bad_lengths({dbname_len, workdir_len})) {
     *ierr = tvx::pa::kFailed;
     return;
   }
-  tvx::PAOPEN(tvx::ctext(dbname, dbname_len), tvx::ctext(workdir, workdir_len), *iout, *ierr);
+  INTEGER unit = 0, st = 0;
+  pa_export(ierr, [&] {
+    tvx::PAOPEN(tvx::ctext(dbname, dbname_len), tvx::ctext(workdir, workdir_len), unit, st);
+    if (st == tvx::pa::kDone) *iout = unit;
+    *ierr = st;
+  });
 }
 
 // Without an open database every count and query answers status 1 and
@@ -414,16 +443,25 @@ TVX_EXPORT void PAMISC(int* ncomp, int* nstrm, int* nunit, int* ierr) {
     *ierr = tvx::pa::kFailed;
     return;
   }
-  tvx::PAMISC(*ncomp, *nstrm, *nunit, *ierr);
+  // Counts beyond the query tables stop the count after the messages: the
+  // call answers 2 and the database is dropped.
+  INTEGER st = 0;
+  if (!tvx::export_run([&] { tvx::PAMISC(*ncomp, *nstrm, *nunit, st); }))
+    st = st == tvx::pa::kOverTables ? st : tvx::pa::kUnusable;
+  *ierr = st;
 }
 
 TVX_EXPORT void DBMISC(int* isol, int* nstrm, int* ncomp, int* nunit) {
   if (isol == nullptr || nstrm == nullptr || ncomp == nullptr || nunit == nullptr) return;
-  if (!tvx::t8_database_open()) {
-    *isol = *nstrm = *ncomp = *nunit = 0;
-    return;
+  *isol = *nstrm = *ncomp = *nunit = 0;
+  if (!tvx::t8_database_open()) return;
+  INTEGER s = 0, n1 = 0, n2 = 0, n3 = 0;
+  if (tvx::export_run([&] { tvx::DBMISC(s, n1, n2, n3); })) {
+    *isol = s;
+    *nstrm = n1;
+    *ncomp = n2;
+    *nunit = n3;
   }
-  tvx::DBMISC(*isol, *nstrm, *ncomp, *nunit);
 }
 
 TVX_EXPORT void PADATR(const char* cls, int cls_len, const char* attr, int attr_len,
@@ -431,52 +469,59 @@ TVX_EXPORT void PADATR(const char* cls, int cls_len, const char* attr, int attr_
                        int* idim, int* ierr) {
   using namespace tvx;
   if (ierr == nullptr) return;
-  if (values == nullptr || nval == nullptr || iuom == nullptr || idim == nullptr) {
+  if (values == nullptr || nval == nullptr || iuom == nullptr || idim == nullptr ||
+      bad_lengths({cls_len, attr_len, objid_len}) || !t8_database_open()) {
     *ierr = pa::kFailed;
     return;
   }
-  if (!tvx::t8_database_open()) {
-    *ierr = tvx::pa::kFailed;
-    return;
-  }
-  const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
-  PaBuffers& b = g_pabuf;
-  INTEGER lcval = 0, itype = pa::kReal;
-  PADATA(c, a, ctext(objid, objid_len), real_area(b.result), int_area(b.int_scratch),
-         text_area(b.text_scratch, 1), lcval, *nval, itype, *iuom, *idim, *ierr);
-  if (*nval > pa::kMaxValues) {
-    console_line(kTooMuch1);
-    console_line(kTooMuch2);
-  }
-  const INTEGER n = std::clamp<INTEGER>(*nval, 0, pa::kMaxValues);
-  for (INTEGER k = 0; k < n; ++k) values[k] = static_cast<SINGLE>(b.result[k]);
-  if (itype != pa::kReal) {
-    PA1004(c, a, kPaKindReal);
-    *ierr = pa::kFailed;
-  }
+  pa_export(ierr, [&] {
+    const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
+    PaBuffers& b = g_pabuf;
+    INTEGER lcval = 0, itype = pa::kReal, n = 0, set = *iuom, dim = 0, st = 0;
+    PADATA(c, a, ctext(objid, objid_len), real_area(b.result), int_area(b.int_scratch),
+           text_area(b.text_scratch, 1), lcval, n, itype, set, dim, st);
+    if (itype != pa::kReal) {
+      PA1004(c, a, kPaKindReal);
+      st = pa::kFailed;
+    }
+    *ierr = st;
+    if (st != pa::kDone) return;
+    if (n > pa::kMaxValues) {
+      console_line(kTooMuch1);
+      console_line(kTooMuch2);
+    }
+    const INTEGER k = std::clamp<INTEGER>(n, 0, pa::kMaxValues);
+    for (INTEGER i = 0; i < k; ++i) values[i] = static_cast<SINGLE>(b.result[i]);
+    *nval = n;
+    *iuom = set;
+    *idim = dim;
+  });
 }
 
 TVX_EXPORT void PADATI(const char* cls, int cls_len, const char* attr, int attr_len,
                        const char* objid, int objid_len, int* values, int* nval, int* ierr) {
   using namespace tvx;
   if (ierr == nullptr) return;
-  if (values == nullptr || nval == nullptr) {
+  if (values == nullptr || nval == nullptr || bad_lengths({cls_len, attr_len, objid_len}) ||
+      !t8_database_open()) {
     *ierr = pa::kFailed;
     return;
   }
-  if (!tvx::t8_database_open()) {
-    *ierr = tvx::pa::kFailed;
-    return;
-  }
-  const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
-  PaBuffers& b = g_pabuf;
-  INTEGER lcval = 0, itype = pa::kInteger, iuom = 0, idim = 0;
-  PADATA(c, a, ctext(objid, objid_len), real_area(b.real_scratch), int_area(values),
-         text_area(b.text_scratch, 1), lcval, *nval, itype, iuom, idim, *ierr);
-  if (itype != pa::kInteger) {
-    PA1004(c, a, kPaKindInt);
-    *ierr = pa::kFailed;
-  }
+  pa_export(ierr, [&] {
+    const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
+    PaBuffers& b = g_pabuf;
+    INTEGER lcval = 0, itype = pa::kInteger, iuom = 0, idim = 0, n = 0, st = 0;
+    PADATA(c, a, ctext(objid, objid_len), real_area(b.real_scratch), int_area(b.int_scratch),
+           text_area(b.text_scratch, 1), lcval, n, itype, iuom, idim, st);
+    if (itype != pa::kInteger) {
+      PA1004(c, a, kPaKindInt);
+      st = pa::kFailed;
+    }
+    *ierr = st;
+    if (st != pa::kDone) return;
+    std::copy_n(b.int_scratch, std::clamp<INTEGER>(n, 0, pa::kMaxValues), values);
+    *nval = n;
+  });
 }
 
 TVX_EXPORT void PADATC(const char* cls, int cls_len, const char* attr, int attr_len,
@@ -484,23 +529,28 @@ TVX_EXPORT void PADATC(const char* cls, int cls_len, const char* attr, int attr_
                        int* lcval, int* nval, int* ierr) {
   using namespace tvx;
   if (ierr == nullptr) return;
-  if (values == nullptr || lcval == nullptr || nval == nullptr) {
+  if (values == nullptr || lcval == nullptr || nval == nullptr ||
+      bad_lengths({cls_len, attr_len, objid_len, values_len}) || !t8_database_open()) {
     *ierr = pa::kFailed;
     return;
   }
-  if (!tvx::t8_database_open()) {
-    *ierr = tvx::pa::kFailed;
-    return;
-  }
-  const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
-  PaBuffers& b = g_pabuf;
-  INTEGER itype = pa::kText, iuom = 0, idim = 0;
-  PADATA(c, a, ctext(objid, objid_len), real_area(b.real_scratch), int_area(b.int_scratch),
-         text_area(values, values_len), *lcval, *nval, itype, iuom, idim, *ierr);
-  if (itype != pa::kText) {
-    PA1004(c, a, kPaKindText);
-    *ierr = pa::kFailed;
-  }
+  pa_export(ierr, [&] {
+    const Str c = ctext(cls, cls_len), a = ctext(attr, attr_len);
+    PaBuffers& b = g_pabuf;
+    INTEGER itype = pa::kText, iuom = 0, idim = 0, n = 0, lc = 0, st = 0;
+    PADATA(c, a, ctext(objid, objid_len), real_area(b.real_scratch), int_area(b.int_scratch),
+           text_area(values, values_len), lc, n, itype, iuom, idim, st);
+    if (itype != pa::kText) {
+      PA1004(c, a, kPaKindText);
+      st = pa::kFailed;
+    }
+    *ierr = st;
+    if (st != pa::kDone) return;
+    *lcval = lc;
+    *nval = n;
+  });
 }
 
-TVX_EXPORT void PACLOS(void) { tvx::DBCLOS(); }
+TVX_EXPORT void PACLOS(void) {
+  tvx::export_run([] { tvx::DBCLOS(); });
+}

@@ -37,6 +37,10 @@ inline constexpr int kLineLen = 200;     // message line
 // Status of the query functions: done, or failed (no answer).
 inline constexpr INTEGER kDone = 0;
 inline constexpr INTEGER kFailed = 1;
+inline constexpr INTEGER kOverTables = 2;  // PAMISC: counts beyond the query tables
+// A fatal condition of the storage or message layers ended the call: the
+// database was dropped without writing anything back.
+inline constexpr INTEGER kUnusable = 3;
 
 inline constexpr INTEGER kReal = 0;
 inline constexpr INTEGER kInteger = 1;

@@ -6,6 +6,7 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
+#include "datamgr/srform.hpp"
 #include "datamgr/srdup.hpp"
 #include "datamgr/srset.hpp"
 #include "dbaccess/cvcomp.hpp"
@@ -13,10 +14,12 @@
 #include "dbaccess/pakeys.hpp"
 #include "dbaccess/pastrp.hpp"
 #include "dbaccess/srprop.hpp"
+#include "flash/srvlle.hpp"
 #include "petro/cutvol.hpp"
 #include "runtime/dmconv.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/thblk.hpp"
 #include "thermo/wprop.hpp"
 
 namespace tvx {
@@ -54,6 +57,7 @@ struct StQuery {
   INTEGER& ierr;
   INTEGER stream = 0;
   bool two_liquid = false;
+  REAL liquid[2] = {0.0, 0.0};  // liquid shares of the two-liquid record (0: none)
   bool entropy = false;
 
   REAL hdr(int w) const { return cm_getr(g_head.cur(sr::kWork).rh(w)); }
@@ -109,7 +113,8 @@ void switched_entropy(StQuery& q, int w, INTEGER off_dim) {
 // the two-liquid data record are laid out by the second-liquid flash
 // service, which is not built yet: a two-liquid stream answers them as
 // missing.
-void liquid_fraction(StQuery& q) { q.put(q.two_liquid ? kUndefReal : 0.0, 0, 0); }
+// Liquid L's share of the stream's two-liquid record, 0.0 without one.
+void liquid_fraction(StQuery& q, int liq) { q.put(q.liquid[liq - 1], 0, 0); }
 
 // Heating value per standard volume from the component vector of the class
 // descriptor's real vector rv.
@@ -202,8 +207,8 @@ constexpr StKey kKeys[] = {
     {"VaporFraction", [](StQuery& q) { q.put(q.hdr(sr::kRhVapour), 0, 0); }},
     {"LiquidFraction", [](StQuery& q) { q.put(q.hdr(sr::kRhLiquid), 0, 0); }},
     {"WaterFraction", [](StQuery& q) { q.put(q.two_liquid ? 0.0 : q.hdr(sr::kRhWater), 0, 0); }},
-    {"L1Fraction", liquid_fraction},
-    {"L2Fraction", liquid_fraction},
+    {"L1Fraction", [](StQuery& q) { liquid_fraction(q, 1); }},
+    {"L2Fraction", [](StQuery& q) { liquid_fraction(q, 2); }},
     {"SolidFraction", [](StQuery& q) { q.put(q.hdr(sr::kRhSolid), 0, 0); }},
     {"TotalMolarEntropy", [](StQuery& q) { switched_entropy(q, rh::kEntropy, kEntropyDim); }},
     {"BulkUopK",
@@ -353,6 +358,14 @@ void PASTRM(Str attr, Str objid, PaReals rval, PaInts ival, PaTexts cval, INTEGE
   }
   // A set with a second-liquid K-value method makes the stream two-liquid.
   q.two_liquid = thermo_slot_code(th::kSlotK2) > 0;
+  if (q.two_liquid) {
+    SRAUX(kSrAuxRead, 3, sr::kWork, st);
+    if (st == 0) {
+      SRVLLE();
+      for (int liq = 1; liq <= 2; ++liq)
+        q.liquid[liq - 1] = std::max(cm_getr(g_l2p.head(liq) + l2p::kShare), 0.0);
+    }
+  }
   q.entropy = thermo_slot_code(th::kSlotSL) > 0;
 
   // The value count stays as PASTRP left it: 1, or the 13 zeros of a curve

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dbaccess/open2.hpp"
+#include "platform/export.hpp"
 #include "runtime/chstor.hpp"
 #include "runtime/dmconv.hpp"
 
@@ -68,9 +69,10 @@ void pa_uom_label(const int* idim, const int* iset, int* ierr, char* label, int 
 
 TVX_EXPORT void PAUOM1(const int* idim, const int* iset, int* ierr, char* label, int label_len) {
   if (ierr == nullptr) return;
-  if (!tvx::t8_database_open()) {
+  if (!tvx::t8_database_open() || label_len < 0) {
     *ierr = tvx::kUomFailed;
     return;
   }
-  tvx::pa_uom_label(idim, iset, ierr, label, label_len);
+  if (!tvx::export_run([&] { tvx::pa_uom_label(idim, iset, ierr, label, label_len); }))
+    *ierr = tvx::kUomUnusable;
 }

@@ -10,6 +10,7 @@ namespace tvx {
 
 inline constexpr int kUomLabelLen = 30;
 inline constexpr INTEGER kUomFailed = 1;  // status: no label for the class and set
+inline constexpr INTEGER kUomUnusable = 3;  // status: a fatal condition dropped the database
 
 // Label of dimension class idim in unit set iset (0..7, or a unit code
 // 10..162). idim: 0 no dimension; -1 the ratio of the units of classes 24

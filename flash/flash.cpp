@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "datamgr/cminit.hpp"
@@ -20,6 +21,7 @@
 #include "flash/flwrk.hpp"
 #include "flash/srvlle.hpp"
 #include "phaseeq/kvwork.hpp"
+#include "phaseeq/llwork.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
@@ -52,6 +54,49 @@ constexpr REAL kDewwStart = 400.0, kDewwLow = 273.0;
 constexpr REAL kKelvin0 = 273.15;  // 0 C in K
 
 bool undefined(REAL v) { return v < kUndefBelow; }
+
+constexpr int kGdpVlleDump = 122;  // debug word: the two-liquid dump after each flash
+
+// The two-liquid result of the flash on the report unit: the liquid
+// shares, both liquids with their coefficients, the K-values of the vapour
+// over each liquid with D and the K ratio, and feed, vapour and liquid.
+void vlle_dump(INTEGER n, REAL t, const Vec<REAL>& z, const Vec<REAL>& y, const Vec<REAL>& x) {
+  const INTEGER iout = g_sysunit.report;
+  auto row = [&](INTEGER i, std::initializer_list<REAL> v) {
+    FLine l;
+    l.I(5, i);
+    for (REAL c : v) l.E(15, 6, c);
+    funit_write(iout, l.str());
+  };
+  const REAL s1 = ll_word(1, l2p::kShare), s2 = ll_word(2, l2p::kShare);
+  FLine l;
+  if (s1 < 0.0) {
+    funit_write(iout, " LIQUID PHASE DID NOT SPLIT ");
+    funit_write(iout, l.A(" TEMPERATURE, K =").E(15, 6, t).str());
+    funit_write(iout, " COMP       FEED           VAPOR          LIQUID");
+    for (INTEGER i = 1; i <= n; ++i) row(i, {z(i), y(i), x(i)});
+    return;
+  }
+  const REAL* x1 = ll_vec(1, l2p::kVecX);
+  const REAL* x2 = ll_vec(2, l2p::kVecX);
+  const REAL* g1 = ll_vec(1, l2p::kVecCoef);
+  const REAL* g2 = ll_vec(2, l2p::kVecCoef);
+  const REAL* k1 = ll_vec(1, l2p::kVecK);
+  const REAL* k2 = ll_vec(2, l2p::kVecK);
+  const REAL* d = ll_dcoef();
+  funit_write(iout, "--- VLLE DUMP ---");
+  funit_write(iout, l.A(" LIQUID FRACTIONS: L1 =").E(15, 6, s1).A("  L2 =").E(15, 6, s2).str());
+  l.clear();
+  funit_write(iout, l.A(" TEMPERATURE, K =").E(15, 6, t).str());
+  funit_write(iout, " COMP       X1             GAMMA1         X2             GAMMA2");
+  for (INTEGER i = 1; i <= n; ++i) row(i, {x1[i - 1], g1[i - 1], x2[i - 1], g2[i - 1]});
+  funit_write(iout, " COMP       K1             K2             DCOEF          K2/K1");
+  for (INTEGER i = 1; i <= n; ++i)
+    row(i, {k1[i - 1], k2[i - 1], d[i - 1], k1[i - 1] != 0.0 ? k2[i - 1] / k1[i - 1] : 0.0});
+  funit_write(iout, " COMP       FEED           VAPOR          LIQUID");
+  for (INTEGER i = 1; i <= n; ++i) row(i, {z(i), y(i), x(i)});
+  funit_write(iout, " END OF VLLE DUMP ");
+}
 
 // Pin level of the stream's record slot (0 when no slot holds it).
 INTEGER pin_level(INTEGER isno) {
@@ -490,6 +535,7 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
     SRAUX(kSrAuxWrite, 3, sr::kWork, st);
     if (g_l2p.head(1) != kUnassigned && cm_getr(g_l2p.head(1) + l2p::kShare) > 0)
       cm_seti(cs.ih(sr::kIhPhase), cm_geti(cs.ih(sr::kIhPhase)) + kPhaseTwoLiquids);
+    if (g_gdp.w(kGdpVlleDump) > 0 && ll_set()) vlle_dump(n, rh(sr::kRhTemp), z, y, x);
   }
   finish();
 }

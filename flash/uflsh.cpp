@@ -1,6 +1,8 @@
 #include "flash/uflsh.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
@@ -241,6 +243,47 @@ void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* au
   svc_stream_give(before);
 }
 
+bool svc_fixes_temp(INTEGER iftype) {
+  return iftype >= 1 && iftype <= ufl::kTypes && kTypes[iftype - 1].itpfix != 1;
+}
+
+bool svc_fixes_pres(INTEGER iftype) {
+  return iftype > ufl::kTypes || (iftype >= 1 && kTypes[iftype - 1].itpfix != 2);
+}
+
+bool svc_fits(REAL v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<SINGLE>::max(); }
+
+bool svc_state_ok(REAL t, REAL p, bool fix_t, bool fix_p) {
+  constexpr INTEGER kSi = dmtab::kSetSi;
+  constexpr REAL kPaPerKpa = 1000.0;
+  if (!std::isfinite(t) || !std::isfinite(p)) return false;
+  if ((fix_t && !(t > 0)) || (fix_p && !(p > 0))) return false;
+  return svc_fits(DMCONV(t, kClassTemp, kSi, kIn)) &&
+         svc_fits(DMCONV(p / kPaPerKpa, kClassPres, kSi, kIn));
+}
+
+namespace {
+
+// Input status of the exported call on a feed record: 0, or the status that
+// refuses it.
+INTEGER uflsh_input_status(const SINGLE* feed, INTEGER iftype, INTEGER nc) {
+  if (iftype < 1 || iftype > ufl::kTypes) return ufl::kBadType;
+  const REAL f = srw(feed, svr::kRate);
+  if (std::isnan(f) || f > ufl::kMaxRate) return ufl::kBadValue;
+  if (!(f > 0)) return ufl::kNoFlow;
+  constexpr INTEGER kSi = dmtab::kSetSi;
+  constexpr REAL kPaPerKpa = 1000.0;
+  const REAL t = DMCONV(srw(feed, svr::kTemp), kClassTemp, kIn, kSi);
+  const REAL p = DMCONV(srw(feed, svr::kPres), kClassPres, kIn, kSi) * kPaPerKpa;
+  if (!svc_state_ok(t, p, svc_fixes_temp(iftype), svc_fixes_pres(iftype))) return ufl::kBadValue;
+  if (kTypes[iftype - 1].ispec == fspec::kAdia && !std::isfinite(srw(feed, svr::kEnth)))
+    return ufl::kBadValue;
+  if (!svc_amounts_ok(feed + svr::kHeader, nc)) return ufl::kBadValue;
+  return ufl::kDone;
+}
+
+}  // namespace
+
 }  // namespace tvx
 
 // ---------------------------------------------------------------------------
@@ -250,11 +293,28 @@ void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* au
 
 TVX_EXPORT void UFLSH(const float* feed, float* vap, float* liq, float* wat, float* aux,
                       const int* iftype, int* status) {
+  using namespace tvx;
   if (status == nullptr) return;
   if (feed == nullptr || vap == nullptr || liq == nullptr || wat == nullptr || aux == nullptr ||
       iftype == nullptr) {
-    *status = tvx::ufl::kFailed;
+    *status = ufl::kFailed;
     return;
   }
-  tvx::UFLSH(feed, vap, liq, wat, aux, *iftype, *status);
+  // Without a database the record length is not known: nothing is written.
+  if (!t8_database_open()) {
+    *status = ufl::kNoDatabase;
+    return;
+  }
+  const INTEGER nc = svc_ncomp();
+  auto clear = [&] {
+    std::fill_n(aux, nc, 0.0F);
+    for (SINGLE* r : {vap, liq, wat}) std::fill_n(r, svr::kHeader + nc, 0.0F);
+  };
+  clear();
+  *status = uflsh_input_status(feed, *iftype, nc);
+  if (*status != ufl::kDone) return;
+  if (!export_run([&] { UFLSH(feed, vap, liq, wat, aux, *iftype, *status); })) {
+    *status = ufl::kUnusable;
+    clear();
+  }
 }

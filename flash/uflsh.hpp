@@ -32,7 +32,12 @@ inline constexpr INTEGER kDone = 0;
 inline constexpr INTEGER kFailed = 1;    // the flash failed, or no database is open
 inline constexpr INTEGER kBadType = 2;   // flash type outside 1..11
 inline constexpr INTEGER kNoFlow = 3;    // feed rate zero or less, or no component flow
+// Statuses of the exported call only.
+inline constexpr INTEGER kBadValue = 4;  // a feed word not finite or not physical
+inline constexpr INTEGER kNoDatabase = 5;
+inline constexpr INTEGER kUnusable = 6;  // a fatal condition dropped the database
 inline constexpr INTEGER kTypes = 11;
+inline constexpr REAL kMaxRate = 1.0e20;  // feed rates above it overflow the records
 }  // namespace ufl
 
 // Flash service block: the flash spec value (entropy flow of flash
@@ -111,6 +116,24 @@ inline SINGLE srw(const SINGLE* r, int w) { return r[w - 1]; }
 // flash, which leaves the feed as vapour).
 void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* aux, INTEGER iftype,
            INTEGER& status);
+
+// Input checks of the exported services, made before anything is flashed.
+// The flash type fixes the temperature (types 1, 2, 4, 6, 8, 10) or the
+// pressure (types 1, 3, 5, 7, 9, 11 and the vapour-fraction type 12).
+bool svc_fixes_temp(INTEGER iftype);
+bool svc_fixes_pres(INTEGER iftype);
+// A value that single precision holds as a finite number.
+bool svc_fits(REAL v);
+// A state in K and Pa: both finite and held by the records in the input
+// unit set; the fixed ones above absolute zero.
+bool svc_state_ok(REAL t, REAL p, bool fix_t, bool fix_p);
+// Component amounts: each finite and not negative.
+template <class T>
+bool svc_amounts_ok(const T* v, INTEGER n) {
+  for (INTEGER i = 0; i < n; ++i)
+    if (!(v[i] >= 0) || !svc_fits(v[i])) return false;
+  return true;
+}
 
 // Makes the method set of the stream named by id current: 1 (set 0) for a
 // blank identifier, one that names no stream, or no open database; else 0.

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <string>
 
+#include "dbaccess/open2.hpp"
 #include "dbaccess/uhs.hpp"
 #include "flash/vprops.hpp"
 #include "runtime/dmconv.hpp"
@@ -20,7 +21,7 @@ namespace {
 constexpr INTEGER kClassTemp = 1, kClassPres = 4, kClassEnth = 28, kClassEntropy = 29;
 constexpr INTEGER kIn = dmtab::kSetInput, kInt = dmtab::kSetInternal, kSi = dmtab::kSetSi;
 constexpr INTEGER kBubbleAtP = 7, kDewAtP = 5, kAdiabaticAtP = 3;
-constexpr INTEGER kIsenT = 8, kIsenP = 9;
+constexpr INTEGER kIsenT = 8, kIsenP = 9, kAdiaT = 2;
 constexpr const char* kFile = "VFlash.txt";
 
 bool between(REAL x, REAL a, REAL b) { return x > std::min(a, b) && x < std::max(a, b); }
@@ -369,7 +370,12 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
     if (st != 0) return fail(vfl::kLiqEntropy - st);
     out.entrl = DMCONV(s1, kClassEntropy, kIn, kInt) / l * vfl::kEntrScale;
   }
-  if (w > 0) {
+  if (w > 0 && srw(r.wat, svr::kLiqFrac) == 0.0F) {
+    // The water record holds a second liquid: its own liquid entropy.
+    UHS(uhs::kEntropy, uhs::kLiquid, r.wat, s1, s2, st);
+    if (st != 0) return fail(vfl::kLiqEntropy - st);
+    out.entrw = DMCONV(s1, kClassEntropy, kIn, kInt) / w * vfl::kEntrScale;
+  } else if (w > 0) {
     UH2OP(uh2::kEntropy, 2, srw(r.wat, svr::kTemp), srw(r.wat, svr::kPres), s1, s2);
     out.entrw = DMCONV(s1, kClassEntropy, kIn, kInt) * vfl::kEntrScale;
   }
@@ -410,6 +416,34 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
   }
 }
 
+INTEGER vflash_input_status(const VflashIn& in) {
+  if (!t8_database_open()) return vfl::kNoDatabase;
+  const INTEGER nc = svc_ncomp();
+  if (in.ncomp != nc || nc <= 0 || nc > svr::kMaxComp) return vfl::kBadCount;
+  const INTEGER type = in.iftype;
+  if (type < 1 || type > vfl::kFractionType) return vfl::kBadType;
+  if (!svc_state_ok(in.tempin, in.presin, svc_fixes_temp(type), svc_fixes_pres(type)) ||
+      !svc_amounts_ok(in.comp, nc))
+    return vfl::kBadValue;
+  REAL sum = 0;
+  for (INTEGER i = 0; i < nc; ++i) sum += in.comp[i];
+  if (!std::isfinite(sum)) return vfl::kBadValue;
+  // The specification values as the feed record holds them.
+  auto enth_fits = [](REAL h) { return svc_fits(DMCONV(h, kClassEnth, kSi, kIn) / vfl::kEnthScale); };
+  if ((type == kAdiaT || type == kAdiabaticAtP) && !enth_fits(in.enthin)) return vfl::kBadValue;
+  if ((type == kIsenT || type == kIsenP) &&
+      !svc_fits(DMCONV(in.entrin / vfl::kEntrScale, kClassEntropy, kSi, kIn)))
+    return vfl::kBadValue;
+  if (type == vfl::kFractionType) {
+    if (!(in.vfrac >= 0 && in.vfrac <= 1) || in.itmax < 1 || in.itmax > vfl::kMaxIter ||
+        !(in.tol > 0) || !std::isfinite(in.tol))
+      return vfl::kBadValue;
+    if (in.iesti != 0 && !(enth_fits(in.hmin) && enth_fits(in.hmax)))
+      return vfl::kBadValue;
+  }
+  return vfl::kDone;
+}
+
 }  // namespace tvx
 
 // ---------------------------------------------------------------------------
@@ -426,18 +460,19 @@ TVX_EXPORT void VFLASH(const int* debug, const char* id, int id_len, const doubl
                        double* entrl, double* entrw, double* fracv, double* fracl,
                        double* fracw, double* compv, double* compl_, double* compw,
                        int* status) {
+  using namespace tvx;
   if (status == nullptr) return;
   const void* in[] = {debug, tempin, presin, vfrac, enthin, entrin, comp, iftype, ncomp,
                       iesti, hmin, hmax, itmax, tol};
   const void* out[] = {tempot, presot, enthv, enthl, enthw, entrv, entrl, entrw,
                        fracv, fracl, fracw, compv, compl_, compw};
   for (const void* p : in)
-    if (p == nullptr) return void(*status = tvx::vfl::kNoComposition);
+    if (p == nullptr) return void(*status = vfl::kNoComposition);
   for (const void* p : out)
-    if (p == nullptr) return void(*status = tvx::vfl::kNoComposition);
-  tvx::VflashIn a;
+    if (p == nullptr) return void(*status = vfl::kNoComposition);
+  VflashIn a;
   a.debug = *debug;
-  a.id = tvx::ctext(id, id_len);
+  a.id = ctext(id, id_len);
   a.tempin = *tempin;
   a.presin = *presin;
   a.vfrac = *vfrac;
@@ -451,11 +486,20 @@ TVX_EXPORT void VFLASH(const int* debug, const char* id, int id_len, const doubl
   a.hmax = *hmax;
   a.itmax = *itmax;
   a.tol = *tol;
-  tvx::VflashOut o;
+  VflashOut o;
   o.compv = compv;
   o.compl_ = compl_;
   o.compw = compw;
-  tvx::VFLASH(a, o, *status);
+  *status = vflash_input_status(a);
+  if (*status == vfl::kDone && !export_run([&] { VFLASH(a, o, *status); }))
+    *status = vfl::kUnusable;
+  // Every error leaves the outputs at zero; the phase compositions too once
+  // their length is known to be the caller's.
+  if (*status != vfl::kDone) {
+    o = VflashOut{};
+    if (*status != vfl::kNoDatabase && *status != vfl::kBadCount)
+      for (double* c : {compv, compl_, compw}) std::fill_n(c, a.ncomp, 0.0);
+  }
   *tempot = o.tempot;
   *presot = o.presot;
   *enthv = o.enthv;

@@ -16,6 +16,12 @@ inline constexpr INTEGER kDone = 0;
 inline constexpr INTEGER kNoComposition = -1;  // composition sums to zero or less
 inline constexpr INTEGER kNoStream = -2;       // blank identifier or one naming no stream
 inline constexpr INTEGER kBadCount = -4;       // NCOMP is not the problem's component count
+// Input statuses of the exported call, checked before anything is flashed.
+inline constexpr INTEGER kNoDatabase = -5;
+inline constexpr INTEGER kBadType = -6;        // flash type outside 1..12 (VPROPS: phase)
+inline constexpr INTEGER kBadValue = -7;       // a value not finite or not physical
+inline constexpr INTEGER kUnusable = -8;       // a fatal condition dropped the database
+inline constexpr INTEGER kMaxIter = 10000;     // type 12 iteration limits 1..kMaxIter
 inline constexpr INTEGER kFlash = -100;        // - (100 + UFLSH status), types 1..11
 inline constexpr INTEGER kBubble = -150;       // type 12 bounds: bubble point
 inline constexpr INTEGER kDew = -250;          // type 12 bounds: dew point
@@ -95,5 +101,14 @@ struct VflashIn {
 extern ServiceRecords g_vflrec;
 
 void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status);
+
+// Input status of the exported call: 0, or in this order no database (-5),
+// another component count (-4), a flash type outside 1..12 (-6), a value
+// that is not finite or not physical (-7): a fixed temperature or pressure
+// not above zero, a composition entry negative, a vapour fraction outside
+// 0..1, a specification the records cannot hold, and for type 12 an
+// iteration limit outside 1..10000, a tolerance not above zero or a given
+// enthalpy bound that the records cannot hold.
+INTEGER vflash_input_status(const VflashIn& in);
 
 }  // namespace tvx

@@ -1,11 +1,13 @@
 #include "flash/vprops.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
+#include "dbaccess/open2.hpp"
 #include "dbaccess/uhs.hpp"
 #include "flash/vflash.hpp"
 #include "runtime/dmconv.hpp"
@@ -203,7 +205,10 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   const REAL l = srw(r.liq, svr::kRate), w = srw(r.wat, svr::kRate);
   srw(r.feed, svr::kEnth) = srw(r.vap, svr::kEnth) + srw(r.liq, svr::kEnth) + srw(r.wat, svr::kEnth);
   srw(r.feed, svr::kLiqFrac) = static_cast<SINGLE>((l + w) / f);
-  srw(r.feed, svr::kWaterFrac) = static_cast<SINGLE>(w / f);
+  // Free water only (water record word 5 = 1.0); a second liquid in the
+  // water record is part of the one liquid.
+  const bool free_water = srw(r.wat, svr::kLiqFrac) == 1.0F;
+  srw(r.feed, svr::kWaterFrac) = free_water ? static_cast<SINGLE>(w / f) : 0.0F;
 
   SINGLE o1 = 0, o2 = 0;
   UHS(uhs::kEnthalpy, iphase, r.feed, o1, o2, st);
@@ -271,6 +276,17 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
              props[vpr::kSurf - 1]);
 }
 
+INTEGER vprops_input_status(REAL t, REAL p, const REAL* comp, INTEGER iphase, INTEGER ncomp) {
+  if (!t8_database_open()) return vpr::kNoDatabase;
+  const INTEGER nc = svc_ncomp();
+  if (ncomp != nc || nc <= 0 || nc > svr::kMaxComp) return vpr::kBadCount;
+  if (iphase != uhs::kVapour && iphase != uhs::kLiquid) return vpr::kBadPhase;
+  if (!svc_state_ok(t, p, true, true) || !svc_amounts_ok(comp, nc)) return vpr::kBadValue;
+  REAL sum = 0;
+  for (INTEGER i = 0; i < nc; ++i) sum += comp[i];
+  return std::isfinite(sum) ? vpr::kDone : vpr::kBadValue;
+}
+
 }  // namespace tvx
 
 // ---------------------------------------------------------------------------
@@ -281,12 +297,26 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
 TVX_EXPORT void VPROPS(const int* debug, const char* id, int id_len, const double* temp,
                        const double* pres, double* comp, const int* iphase, const int* ncomp,
                        const int* nprop, double* props, int* status) {
+  using namespace tvx;
   if (status == nullptr) return;
   if (debug == nullptr || temp == nullptr || pres == nullptr || comp == nullptr ||
       iphase == nullptr || ncomp == nullptr || nprop == nullptr || props == nullptr) {
-    *status = tvx::vpr::kNoComposition;
+    *status = vpr::kNoComposition;
     return;
   }
-  tvx::VPROPS(*debug, tvx::ctext(id, id_len), *temp, *pres, comp, *iphase, *ncomp, *nprop, props,
-              *status);
+  // Exactly nprop properties are written: a count outside 1..9 writes none.
+  if (*nprop < 1 || *nprop > vpr::kProps) {
+    *status = vpr::kBadValue;
+    return;
+  }
+  REAL all[vpr::kProps] = {};
+  *status = vprops_input_status(*temp, *pres, comp, *iphase, *ncomp);
+  if (*status == vpr::kDone &&
+      !export_run([&] { VPROPS(*debug, ctext(id, id_len), *temp, *pres, comp, *iphase, *ncomp,
+                               vpr::kProps, all, *status); }))
+    *status = vpr::kUnusable;
+  // A failed transport call keeps the other properties; any other error
+  // leaves them at zero.
+  if (*status != vpr::kDone && *status != vpr::kTransport) std::fill_n(all, vpr::kProps, 0.0);
+  std::copy_n(all, *nprop, props);
 }

@@ -18,6 +18,11 @@ inline constexpr INTEGER kDone = 0;
 inline constexpr INTEGER kNoComposition = -1;
 inline constexpr INTEGER kNoStream = -3;
 inline constexpr INTEGER kBadCount = -4;
+// Input statuses of the exported call, the codes of VFLASH.
+inline constexpr INTEGER kNoDatabase = -5;
+inline constexpr INTEGER kBadPhase = -6;
+inline constexpr INTEGER kBadValue = -7;   // also a property count outside 1..9
+inline constexpr INTEGER kUnusable = -8;
 inline constexpr INTEGER kTransport = -13;  // the transport call failed
 inline constexpr INTEGER kEnthalpy = -23;
 inline constexpr INTEGER kEntropy = -33;
@@ -53,5 +58,11 @@ extern ServiceRecords g_vprrec;
 // words are cleared first.
 void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, INTEGER ncomp,
             INTEGER nprop, REAL* props, INTEGER& status);
+
+// Input status of the exported call (the codes of VFLASH): no database (-5),
+// another component count (-4), a phase other than 1 and 2 (-6), a
+// temperature or pressure not finite and above zero or a composition entry
+// negative or not finite (-7); else 0.
+INTEGER vprops_input_status(REAL t, REAL p, const REAL* comp, INTEGER iphase, INTEGER ncomp);
 
 }  // namespace tvx

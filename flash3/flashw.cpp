@@ -136,8 +136,11 @@ void FLASHW(INTEGER, INTEGER nc, INTEGER ifixlw, REAL zw, REAL& ftotlq, REAL& fl
     return;
   }
 
-  // 4. Rachford-Rice split of what is not free water.
-  if (w > 0) zv(w) = std::max(0.0, zw - fwater);
+  // 4. Rachford-Rice split of what is not free water. A zero water term
+  // (the liquid-liquid split) leaves the water entry of z as it is, so that
+  // water splits by its K-value like any other component.
+  const bool cut = w > 0 && zw > 0.0;
+  if (cut) zv(w) = std::max(0.0, zw - fwater);
   const REAL klo = g_tol.w(kTolKLow), khi = g_tol.w(kTolKHigh);
   REAL sx = 0.0, sy = 0.0;
   for (INTEGER i = 1; i <= nc; ++i) {
@@ -154,7 +157,7 @@ void FLASHW(INTEGER, INTEGER nc, INTEGER ifixlw, REAL zw, REAL& ftotlq, REAL& fl
   }
   if (flag == kFlagSplit) gflsh = sy - sx;
   if (std::fabs(gflsh) > kGflshCap) gflsh = std::copysign(kGflshCap, gflsh);
-  if (w > 0) zv(w) = zw;
+  if (cut) zv(w) = zw;
 }
 
 void DZCHEK(const INTEGER* flags, const REAL* k, REAL zv, REAL zl, REAL fvapor, REAL fliqhc,

@@ -30,8 +30,9 @@ inline constexpr REAL kSplitFloor = 1e-10;
 // fvapor updated as the mode says): x and y receive the liquid and vapour
 // mole numbers per mole of feed (not normalised), gflsh the residual sum y -
 // sum x, or the flagged residuals of mode 2 (FTOTLQ - FWATER, or Kw - 1 for
-// near-pure water). The water entry of z is changed during the call and
-// left equal to zw. With the vapour and the hydrocarbon liquid both absent x
+// near-pure water). With a positive zw the water entry of z is changed
+// during the call and left equal to zw; a zero zw (the liquid-liquid split)
+// leaves z as it is. With the vapour and the hydrocarbon liquid both absent x
 // and y are not written. The water fractions XWD and YWD come from the arena
 // head. The first argument is not used.
 void FLASHW(INTEGER unused, INTEGER nc, INTEGER ifixlw, REAL zw, REAL& ftotlq, REAL& fliqhc,

@@ -9,31 +9,80 @@
  * through the tables it builds), any number of queries, then PACLOS. One
  * database is open at a time; calls come from one thread at a time.
  *
- * Status (ierr) 0: the call answered. Status 1: no answer - a missing
- * database file, no database open (before the first PAOPEN, after a failed
- * one, after PACLOS), an unknown class, attribute or object, a unit
- * operation without data, a value of another kind than the function's; then
- * nothing is written but the status (and, where stated, the count).
+ * Statuses: three conventions side by side.
+ *   Database calls (PAOPEN, PAMISC, PADATR, PADATI, PADATC, PAUOM1):
+ *     0 answered; 1 no answer - a missing database file, no database open
+ *     (before the first PAOPEN, after a failed one, after PACLOS), an
+ *     unknown class, attribute or object, a unit operation without data, a
+ *     value of another kind than the function's, a text length below 0;
+ *     2 (PAMISC) counts beyond the query tables; 3 the database could not
+ *     be used (see below). On any status but 0 nothing is written but the
+ *     status (PAMISC 2: and the counts).
+ *   VFLASH and VPROPS: 0 done; > 0 the I/O status of the trace file; < 0
+ *     an error, -5 .. -8 the input statuses and -8 the unusable database
+ *     (listed at each call).
+ *   UFLSH: 0 done; 1 .. 6 (listed at the call).
  *
- * A read query never ends the process, but these conditions do:
- *   exit status 15 (storage and message layers): the message file tarvx.err
- *     or the support file tarvx.sp1 missing from the work directory; a
- *     database of another version or edition, or written with the other
- *     byte order; a database whose calculations are not complete; an
- *     incomplete database beside a ".txz" file; exhausted storage.
- *   exit status 1: counts beyond the query tables (PAMISC, status 2 shown
- *     on the console first).
+ * No call ends the process. A fatal condition of the storage or message
+ * layers met inside a call ends that call: the message file tarvx.err or
+ * the support file tarvx.sp1 missing from the work directory (a blank work
+ * directory stands for "/T8CALC/"), a damaged, truncated or unreadable
+ * database file, one that cannot be written, a database of another version
+ * or edition or byte order, one whose calculations are not complete, an
+ * incomplete database beside a ".txz" file, exhausted storage. The call
+ * then answers its "database could not be used" status (3 for the database
+ * calls, -8 for VFLASH and VPROPS, 6 for UFLSH), the open database is
+ * dropped without writing anything back (its files stay as they were) and
+ * the next PAOPEN works. The layer's message, where it wrote one, is in the
+ * output file (below).
  *
  * Files: PAOPEN creates (or rewrites) the output file beside the database
  * (same name, extension ".pds"); PACLOS writes the database files back.
+ *
+ * Text widths: stream and unit identifiers 12 characters, component names
+ * 16, the title texts 68, class and attribute keywords 20, unit labels 30.
+ * Identifiers and keywords are compared case-sensitive and blank-padded to
+ * their width: "FEED" and "FEED   " name the same stream, "feed" another;
+ * an identifier with a non-blank character past its width names none.
+ *
+ * Unit sets (iuom, iset): 1 internal, 2 English, 3 metric, 4 SI (flows per
+ * second), 5 input, 6 output, 7 alternate (5-7 are the problem's own). The
+ * internal set: temperature K, pressure kPa, energy kJ, amount kg-mol, mass
+ * kg, length m, time h (flows per hour: a duty in kJ/h, a molar enthalpy in
+ * kJ/kg-mol, a molar rate in kg-mol/h), molar entropy and heat capacity
+ * kJ/(kg-mol K); transport properties Pa s, cSt, W/(m K) and N/m. Each
+ * real query answers its dimension class (idim); PAUOM1 names the unit of
+ * a class in a set. Classes: 1 temperature, 2 temperature difference, 3
+ * molar density, 4 pressure, 5 pressure difference, 6 force, 7 mass, 8
+ * time, 9 length, 10 diameter and thickness, 11 mass heat capacity, 12
+ * area, 13 heat flux, 14 velocity, 15 mass enthalpy, 16 liquid volume, 17
+ * vapour volume, 18 mass flux, 19 liquid density, 20 vapour density, 21
+ * standard liquid density, 22 molar volume, 23 specific volume, 24 energy,
+ * 25 power, 26 duty, 27 heat capacity rate, 28 molar enthalpy, 29 molar
+ * entropy, 30 molar heat capacity, 31 molar rate, 32 mass rate, 33 liquid
+ * volume rate, 34 vapour volume rate, 35 thermal conductivity, 36 heat
+ * transfer coefficient, 37 fouling resistance, 38 UA, 39 solubility
+ * parameter, 40 viscosity, 41 kinematic viscosity, 42 surface tension, 43
+ * pressure gradient, 44 gas-liquid ratio, 45 molar rate per volume, 46
+ * frequency, 47 head, 48 heating value per volume, 49 area per volume, 50
+ * volumetric heat transfer coefficient; 0 no unit. A class above 1000
+ * carries a molar qualifier (class % 1000 with the multiplier level class
+ * / 1000); -1 energy per vapour volume (class 24 over class 17), -2 one
+ * over time.
+ *
+ * Enthalpy reference: that of the component library's correlations (the
+ * ideal-gas enthalpy, liquid-enthalpy and heat-of-vaporisation
+ * correlations of each component); no offset is added. Compare enthalpy
+ * differences, not values from programs with another reference.
  *
  * Class keywords (exact case): "COMPS", "STREAM", "UNIT", "TITLE" and the
  * unit-operation classes "Flash", "Valve", "Compressor", "Expander", "Pump",
  * "Pipe", "Hx", "HxRig", "LngHx", "Short", "Llex", "Colu", "Side",
  * "HCurve", "Phase", "Calc", "Reactor", "ConReactor", "EquReactor", "Cstr",
- * "Plug", "Gibbs", "User". "Llex", "Colu" and "Side" are not built yet and
- * answer status 1. The attribute keywords of each class, with the kind and
- * dimension class of their values, are listed in the installed reference
+ * "Plug", "Gibbs", "User". "Llex", "Colu" and "Side" share the column
+ * reader (column results, trays, condenser and reboiler). The attribute
+ * keywords of each class, with the kind and dimension class of their
+ * values, are listed in the installed reference
  * share/doc/tarvex/attributes.md (generated from the library's own tables).
  */
 #ifndef TARVEX_H
@@ -61,18 +110,22 @@ extern "C" {
 
 /* Opens the database named by its path without extension (in; ".tx1",
  * ".tx2" and ".tx3" must exist) with the work directory that holds the
- * message and support files (in; blank: the default). iout (out): unit of the
- * output file. ierr (out): 0 opened; 1 a database file is missing (named on
- * the console), nothing is opened. A database still open is closed (and
- * written back) first. */
+ * message and support files (in; blank: the default "/T8CALC/"). iout (out,
+ * written only on status 0): unit of the output file. ierr (out): 0 opened;
+ * 1 a database file is missing (named on the console) or a length is below
+ * 0, nothing is opened; 3 the database or the work directory could not be
+ * used (the status note above), nothing is open afterwards. A database
+ * still open is closed (and written back) first. */
 TARVEX_API void PAOPEN(const char* dbname, int dbname_len, const char* workdir, int workdir_len,
                        int* iout, int* ierr);
 
 /* Counts components, streams and unit operations (all out) and builds the
  * query tables. ierr (out): 0; 1 when the database holds no solution (the
  * counts and the tables are there all the same) or when no database is open
- * (nothing written then); 2 counts beyond the query tables, and the process
- * ends with exit status 1. */
+ * (nothing written then); 2 counts beyond the query tables (the counts are
+ * written, the messages shown, and the database is dropped unwritten as on
+ * status 3: the queries need the tables); 3 the database could not be
+ * used. */
 TARVEX_API void PAMISC(int* ncomp, int* nstrm, int* nunit, int* ierr);
 
 /* Solution flag (out; 0: not solved) and the counts (out), without tables;
@@ -85,8 +138,9 @@ TARVEX_API void DBMISC(int* isol, int* nstrm, int* ncomp, int* nunit);
  * nval the number found, idim the dimension class of the values (for
  * PAUOM1), ierr. In/out: iuom, the unit set 1 internal, 2 English, 3 metric,
  * 4 SI, 5 input, 6 output, 7 alternate; any other value is replaced by 5 and
- * written back. ierr 1: see the status note above; a class with integer or
- * text values also answers 1. */
+ * written back when the query answers. ierr 1: see the status note above;
+ * a class with integer or text values also answers 1; 3 the database could
+ * not be used. On any status but 0 only ierr is written. */
 TARVEX_API void PADATR(const char* cls, int cls_len, const char* attr, int attr_len,
                        const char* objid, int objid_len, float* values, int* nval, int* iuom,
                        int* idim, int* ierr);
@@ -99,7 +153,8 @@ TARVEX_API void PADATI(const char* cls, int cls_len, const char* attr, int attr_
 /* Text-valued query: class, attribute and object in; values (out) is an
  * array of texts of values_len characters each (at most TARVEX_MAX_VALUES of
  * them); lcval (out) the length of the stored texts, which are cut or
- * blank-padded to values_len; nval and ierr out; statuses as for PADATR. */
+ * blank-padded to values_len (below 0: status 1); nval and ierr out;
+ * statuses as for PADATR. */
 TARVEX_API void PADATC(const char* cls, int cls_len, const char* attr, int attr_len,
                        const char* objid, int objid_len, char* values, int values_len,
                        int* lcval, int* nval, int* ierr);
@@ -111,7 +166,8 @@ TARVEX_API void PACLOS(void);
  * the unit of dimension class idim (in) in unit set iset (in) of the open
  * database. ierr (out) 1 with a blank label for class 0, a class outside the
  * tables, a unit set outside 0..7 and 10..162, and a unit the tables do not
- * name; 1 with nothing written when no database is open. */
+ * name; 1 with nothing written when no database is open or label_len is
+ * below 0; 3 the database could not be used. */
 TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label, int label_len);
 
 /* ---- Flash services ----
@@ -129,24 +185,34 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * fractions or amounts; normalised in place), iftype, ncomp (must be the
  * component count of PAMISC), iesti, hmin, hmax (type 12: iesti 0 takes
  * the bounds of the enthalpy search from the bubble and dew points, else
- * hmin and hmax in J/kmol), itmax (type 12 iteration limit, its absolute
- * value), tol (type 12 tolerance on the vapour fraction).
+ * hmin and hmax in J/kmol), itmax (type 12 iteration limit, 1..10000), tol
+ * (type 12 tolerance on the vapour fraction, above 0).
  * Flash types: 1 T and P; 2 enthalpy at T, 3 enthalpy at P; 4 dew point at
  * T, 5 at P; 6 bubble point at T, 7 at P; 8 entropy at T, 9 at P; 10 water
- * dew point at T, 11 at P; 12 vapour fraction vfrac at P; above 12 no flash:
- * the outputs are those of the records the previous call left.
+ * dew point at T, 11 at P; 12 vapour fraction vfrac (0..1) at P. The
+ * temperature and pressure must be finite; the ones the type fixes (T for
+ * 1, 2, 4, 6, 8, 10; P for 1, 3, 5, 7, 9, 11, 12) above zero.
  * Out: tempot (K), presot (Pa), enthv, enthl, enthw (per kmol of phase),
  * entrv, entrl, entrw (entrw 0 without a water phase), fracv, fracl, fracw,
  * compv, compl, compw (ncomp each; zeros for a phase without amount),
  * status: 0 done; > 0 the trace file could not be opened (its I/O status);
  * -1 composition sum <= 0; -2 blank identifier or one naming no stream;
  * -4 ncomp is not the problem's component count (arrays untouched);
- * -(100 + s) the flash of types 1..11 returned s (-101 failed, -102 a type
- * below 1, -103 no flow); type 12: -(150 + s) bubble point, -(250 + s) dew
- * point, -(1000 + s) a flash of the search, -1010 iteration limit before the
- * fraction was bracketed, -1020 limit while bracketed; -(200 + s) and
- * -(300 + s) the vapour and liquid entropy. Every error leaves the outputs
- * at zero. */
+ * input statuses, checked before any flash: -5 no database open (arrays
+ * untouched), -6 a flash type outside 1..12, -7 a value not finite or not
+ * physical (a temperature, pressure, enthalpy, entropy, vapour fraction,
+ * bound or composition entry; a negative entry; an iteration limit or
+ * tolerance out of range; a value beyond single precision once converted);
+ * -8 the database could not be used (dropped; the status note above);
+ * -(100 + s) the flash of types 1..11 returned UFLSH status s (-101 the
+ * flash failed, -103 no flow); type 12: -(150 + s) bubble point, -(250 +
+ * s) dew point, -(1000 + s) a flash of the search (s as UFLSH), -1010
+ * iteration limit before the fraction was bracketed, -1020 limit while
+ * bracketed; -(200 + s) and -(300 + s) the vapour and liquid entropy, s
+ * the entropy routine's status (1 phase, 2 property, 3 the calculator
+ * failed, 4 the density failed, 5 the record's conditions out of range).
+ * Every error leaves the outputs at zero; an input status also leaves the
+ * composition as given. */
 TARVEX_API void VFLASH(const int* debug, const char* id, int id_len, const double* tempin,
                        const double* presin, const double* vfrac, const double* enthin,
                        const double* entrin, double* comp, const int* iftype, const int* ncomp,
@@ -159,35 +225,45 @@ TARVEX_API void VFLASH(const int* debug, const char* id, int id_len, const doubl
 
 /* Properties of one phase (iphase 1 vapour, 2 liquid) of a composition at
  * temp (K) and pres (Pa) under the method set of stream id. comp: ncomp
- * fractions or amounts, normalised in place. props (out, 9 elements; the
- * first nprop are cleared first): 1 thermal conductivity (W/(m K)), 2
- * viscosity (Pa s), 3 surface tension (N/m; 0 for vapour), 4 enthalpy
- * (J/kmol), 5 entropy (J/(kmol K), of that phase's composition after an
- * adiabatic flash), 6 heat capacity (J/(kmol K)), 7 compressibility factor,
- * 8 dry and 9 wet volume flow per kmol of feed (internal volume unit). H,
- * Cp, Z and volumes are those of the composition as given in the chosen
- * phase. status: 0; > 0 trace file ("VProps.txt") I/O status; -1
- * composition sum <= 0; -3 blank identifier or one naming no stream; -4
- * ncomp not the problem's count; -(400 + s) the flash returned s; -23, -33,
- * -43 the enthalpy, entropy, compressibility failed; -53 the volume flows;
- * -13 the transport properties (properties 1-3 stay 0, the others are
- * set). */
+ * fractions or amounts, normalised in place. props (out): exactly the first
+ * nprop (1..9) of: 1 thermal conductivity (W/(m K)), 2 viscosity (Pa s), 3
+ * surface tension (N/m; 0 for vapour), 4 enthalpy (J/kmol), 5 entropy
+ * (J/(kmol K), of that phase's composition after an adiabatic flash), 6
+ * heat capacity (J/(kmol K)), 7 compressibility factor, 8 dry and 9 wet
+ * volume flow (m3/h, internal volume-rate unit, for a feed of one
+ * molar-rate unit of the input set). H, Cp, Z and volumes are those of the
+ * composition as given in the chosen phase. status: 0; > 0 trace file
+ * ("VProps.txt") I/O status; -1 composition sum <= 0; -3 blank identifier
+ * or one naming no stream; -4 ncomp not the problem's count; -5 no database
+ * open; -6 iphase not 1 or 2; -7 nprop outside 1..9 (nothing written), a
+ * temperature or pressure not finite and above zero, a composition entry
+ * negative or not finite; -8 the database could not be used; -(400 + s)
+ * the flash returned UFLSH status s; -23, -33, -43 the enthalpy, entropy,
+ * compressibility failed; -53 the volume flows; -13 the transport
+ * properties (properties 1-3 stay 0, the others are set: the method set
+ * names no transport method). Every other error leaves the properties at
+ * zero. */
 TARVEX_API void VPROPS(const int* debug, const char* id, int id_len, const double* temp,
                        const double* pres, double* comp, const int* iphase, const int* ncomp,
                        const int* nprop, double* props, int* status);
 
 /* Flash of a service stream record (single precision, the database's input
  * unit set): 10 header words then one word per component (component count
- * nc of PAMISC). Feed (in): 1 molar rate (> 0), 2 temperature, 3 pressure,
- * 4 enthalpy flow (duty unit x 1000; types 2 and 3), 11.. component rates
- * (their ratios to word 1 are the composition). Out, each 10 + nc words:
- * vapour, liquid and water (or second liquid) records: 1 phase rate, 2
- * temperature, 3 pressure, 4 enthalpy flow (duty unit x 1000), 5 liquid
- * fraction, 6 water fraction, 7 compressibility factor, 11.. component
- * rates; aux (nc words): the K-values. iftype 1..11 as VFLASH. status: 0
- * done; 1 the flash failed (the vapour record carries the feed) or no
- * database is open; 2 iftype outside 1..11; 3 rate <= 0 or no component
- * flow. Outputs are zero on statuses 2 and 3 and on a rejected flash. */
+ * nc of PAMISC). Feed (in): 1 molar rate (> 0, at most 1e20), 2
+ * temperature, 3 pressure, 4 enthalpy flow (types 2 and 3), 11..
+ * component rates (not negative; their ratios to word 1 are the
+ * composition). Out, each 10 + nc words: vapour, liquid and water (or
+ * second liquid) records: 1 phase rate, 2 temperature, 3 pressure, 4
+ * enthalpy flow, 5 liquid fraction, 6 water fraction, 7 compressibility
+ * factor, 11.. component rates; aux (nc words): the K-values. Enthalpy
+ * flows are in the duty unit of the input set (class 26, PAUOM1 names it)
+ * times 1000. iftype 1..11 as VFLASH; the words must be finite and the
+ * temperature and pressure the type fixes above absolute zero. status: 0
+ * done; 1 the flash failed (the vapour record carries the feed); 2 iftype
+ * outside 1..11; 3 rate <= 0 or no component flow; 4 a feed word not
+ * finite or not physical; 5 no database open (nothing written); 6 the
+ * database could not be used. Outputs are zero on statuses 2 to 6 and on a
+ * rejected flash; the feed is never written. */
 TARVEX_API void UFLSH(const float* feed, float* vap, float* liq, float* wat, float* aux,
                       const int* iftype, int* status);
 

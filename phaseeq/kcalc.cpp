@@ -229,14 +229,6 @@ void KCALCP(INTEGER ncvl, INTEGER nctot, const REAL* x1, const REAL* x2, REAL* k
   if (dbg >= 3) trace(" LEAVING KCALCP");
 }
 
-void KCALC2(INTEGER ncvl, INTEGER nctot, REAL* x1, REAL* x2, REAL* kval, REAL temp, REAL pres,
-            REAL& zv, REAL& zl, INTEGER iphopt, INTEGER ideriv, INTEGER kxflag, INTEGER& istat,
-            INTEGER* ipres, REAL& arg14, INTEGER& ier) {
-  KCALC1(ncvl, nctot, x1, x2, kval, temp, pres, zv, zl, iphopt, ideriv, kxflag, istat, g_kvh.frac1,
-         g_kvh.frac2, ipres, arg14, ier);
-  ier = kNotAvailable;
-}
-
 void KCALC1(INTEGER ncvl, INTEGER nctot, REAL* x1, REAL* x2, REAL* kval, REAL temp, REAL pres,
             REAL& zv, REAL& zl, INTEGER iphopt, INTEGER ideriv, INTEGER kxflag, INTEGER& istat,
             REAL frac1, REAL frac2, INTEGER* ipres, REAL&, INTEGER& ier) {

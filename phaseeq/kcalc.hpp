@@ -59,7 +59,11 @@ void KCALC1(INTEGER ncvl, INTEGER nctot, REAL* x1, REAL* x2, REAL* kval, REAL te
             REAL& zv, REAL& zl, INTEGER iphopt, INTEGER ideriv, INTEGER kxflag, INTEGER& istat,
             REAL frac1, REAL frac2, INTEGER* ipres, REAL& arg14, INTEGER& ier);
 
-// Two-liquid K-values: not built; KCALC1's values with IER = kNotAvailable.
+// Two-liquid K-values (kcalc2.cpp): the liquid x2 split into two liquids
+// (TLSPLT, or the key choice FLAS3L when a three-phase flash asks for it)
+// and K of the vapour over the mixed liquid from both liquids' KCALC1
+// values, with its temperature and pressure derivatives; without a split
+// KCALC1's K-values of x2. iphopt is changed locally only.
 void KCALC2(INTEGER ncvl, INTEGER nctot, REAL* x1, REAL* x2, REAL* kval, REAL temp, REAL pres,
             REAL& zv, REAL& zl, INTEGER iphopt, INTEGER ideriv, INTEGER kxflag, INTEGER& istat,
             INTEGER* ipres, REAL& arg14, INTEGER& ier);

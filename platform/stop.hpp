@@ -4,6 +4,8 @@
 namespace tvx {
 
 // Ends the process with the given exit status after closing every file unit.
+// While an exported call is active it throws ExportStop instead (see
+// platform/export.hpp): the export answers a status and the process goes on.
 [[noreturn]] void proc_stop(int status);
 
 // A stop without a code. It exits with status 1, never 0, so that a failure

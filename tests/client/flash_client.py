@@ -172,7 +172,8 @@ class Flash(unittest.TestCase):
                  ("blank identifier", dict(ident=" " * 12), -2),
                  ("unknown identifier", dict(ident="NOSUCH"), -2),
                  ("component count", dict(ncomp=NC - 1), -4),
-                 ("flash type 0", dict(ftype=0), -102)]
+                 ("flash type 0", dict(ftype=0), -6),
+                 ("flash type 13", dict(ftype=13), -6)]
         for what, kw, want in cases:
             with self.subTest(what):
                 comp = kw.pop("comp", MIX)

@@ -14,6 +14,12 @@ TarvexError on a status other than 0. Copy this file next to a client.
 """
 import ctypes
 
+# The largest number of values one query hands out (TARVEX_MAX_VALUES of
+# tarvex.h). PADATR, PADATI and PADATC take no capacity: every value area
+# passed to them has room for this many, so no database can overrun it;
+# `room` and `items` below only limit how many values are returned.
+MAX_VALUES = 20000
+
 
 class TarvexError(Exception):
     """A call answered a status other than 0."""
@@ -62,21 +68,21 @@ class Library:
         self.lib.DBMISC(*[ctypes.byref(x) for x in v])
         return tuple(x.value for x in v)
 
-    def reals(self, cls, attr, iuom, obj=" ", room=400):
-        values = (ctypes.c_float * room)()
+    def reals(self, cls, attr, iuom, obj=" ", room=MAX_VALUES):
+        values = (ctypes.c_float * MAX_VALUES)()
         n, u, dim, ierr = ctypes.c_int(-1), ctypes.c_int(iuom), ctypes.c_int(-1), ctypes.c_int(-1)
         self.lib.PADATR(*text(cls), *text(attr), *text(obj), values, ctypes.byref(n), ctypes.byref(u),
                         ctypes.byref(dim), ctypes.byref(ierr))
-        return list(values[: max(n.value, 0)]), n.value, u.value, dim.value, ierr.value
+        return list(values[: max(min(n.value, room), 0)]), n.value, u.value, dim.value, ierr.value
 
-    def ints(self, cls, attr, obj=" ", room=400):
-        values = (ctypes.c_int * room)(*([-7] * room))
+    def ints(self, cls, attr, obj=" ", room=MAX_VALUES):
+        values = (ctypes.c_int * MAX_VALUES)()
         n, ierr = ctypes.c_int(-1), ctypes.c_int(-1)
         self.lib.PADATI(*text(cls), *text(attr), *text(obj), values, ctypes.byref(n), ctypes.byref(ierr))
-        return list(values[: max(n.value, 0)]), n.value, ierr.value
+        return list(values[: max(min(n.value, room), 0)]), n.value, ierr.value
 
-    def texts(self, cls, attr, length, items=20, obj=" "):
-        area = ctypes.create_string_buffer(b"#" * (length * items), length * items)
+    def texts(self, cls, attr, length, items=MAX_VALUES, obj=" "):
+        area = ctypes.create_string_buffer(b"#" * (length * MAX_VALUES), length * MAX_VALUES)
         lc, n, ierr = ctypes.c_int(-1), ctypes.c_int(-1), ctypes.c_int(-1)
         self.lib.PADATC(*text(cls), *text(attr), *text(obj), area, length, ctypes.byref(lc), ctypes.byref(n),
                         ctypes.byref(ierr))
@@ -85,6 +91,7 @@ class Library:
         return found, lc.value, n.value, ierr.value
 
     def label(self, idim, iset):
+        # PAUOM1 writes at most the length it is given.
         out = ctypes.create_string_buffer(30)
         ierr = ctypes.c_int(-1)
         self.lib.PAUOM1(ctypes.byref(ctypes.c_int(idim)), ctypes.byref(ctypes.c_int(iset)), ctypes.byref(ierr),
@@ -108,19 +115,19 @@ class Library:
             raise TarvexError("PAMISC", ierr)
         return nc, ns, nu
 
-    def real_values(self, cls, attr, iuom, obj=" ", room=20000):
+    def real_values(self, cls, attr, iuom, obj=" ", room=MAX_VALUES):
         values, n, _, dim, ierr = self.reals(cls, attr, iuom, obj, room)
         if ierr != 0:
             raise TarvexError(f"PADATR {cls} {attr} {obj}".rstrip(), ierr)
         return values, dim
 
-    def int_values(self, cls, attr, obj=" ", room=20000):
+    def int_values(self, cls, attr, obj=" ", room=MAX_VALUES):
         values, n, ierr = self.ints(cls, attr, obj, room)
         if ierr != 0:
             raise TarvexError(f"PADATI {cls} {attr} {obj}".rstrip(), ierr)
         return values
 
-    def text_values(self, cls, attr, length, obj=" ", items=20000):
+    def text_values(self, cls, attr, length, obj=" ", items=MAX_VALUES):
         found, lc, n, ierr = self.texts(cls, attr, length, items, obj)
         if ierr != 0:
             raise TarvexError(f"PADATC {cls} {attr} {obj}".rstrip(), ierr)

@@ -247,11 +247,20 @@ class Client(unittest.TestCase):
         self.assertEqual(self.t.reals("COMPS", "molweight", 1)[4], 1, "attribute keywords too")
         self.assertEqual(self.t.reals("COMPS", "LibraryNumber", 1)[4], 1, "integers through the real query")
         values, n, ierr = self.t.ints("COMPS", "MolWeight")
-        self.assertEqual((n, ierr), (7, 1))
+        self.assertEqual(ierr, 1)  # only the status is written
         self.assertEqual(self.t.texts("COMPS", "MolWeight", 16)[3], 1)
         self.assertEqual(self.t.texts("TITLE", "Project", 12)[3], 1)
         numbers, n, ierr = self.t.ints("COMPS", "LibraryNumber")
         self.assertEqual((numbers, ierr), ([1, 2, 3, 4, 46, 49, 62], 0))
+
+    def test_a_small_item_count_only_limits_what_is_returned(self):
+        # The area always has room for every value a query can hand out:
+        # asking for two of seven names must not overrun it.
+        names, lc, n, ierr = self.t.texts("COMPS", "IDS", 16, items=2)
+        self.assertEqual((len(names), n, ierr), (2, 7, 0))
+        self.assertEqual([s.rstrip() for s in names], [c[0] for c in COMPONENTS[:2]])
+        values, n, ierr = self.t.ints("COMPS", "LibraryNumber", room=1)
+        self.assertEqual((values, n, ierr), ([1], 7, 0))
 
     def test_checked_calls(self):
         self.assertEqual(self.t.misc_checked(), (7, 5, 3))

@@ -24,7 +24,7 @@ TEST_F(UnitWithoutData, ReadersAnswerStatusOneAndTheDatabaseStaysUsable) {
     for (const char* attr : {"DutyCalc", "AreaCalc", "ColdFeedTempCalc"}) {
       const RealAnswer r = real("Hx", attr, 2, "E-200", 4);
       EXPECT_EQ(r.ierr, 1) << attr;
-      EXPECT_EQ(r.n, 0) << attr;  // the count of a query that found nothing
+      EXPECT_EQ(r.n, -9) << attr;  // a failed query writes only its status
       EXPECT_EQ(r.v[0], -7.0f) << attr;
     }
     const IntAnswer feeds = ints("Hx", "NumberColdFeeds", "E-200");

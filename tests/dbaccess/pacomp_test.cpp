@@ -116,7 +116,7 @@ TEST_F(PaComps, AnUnknownKeywordIsNotSupported) {
     pa_lines().clear();
     const RealAnswer a = real("COMPS", kw, 1);
     EXPECT_EQ(a.ierr, 1) << kw;
-    EXPECT_EQ(a.n, 7) << kw;
+    EXPECT_EQ(a.n, -9) << kw;  // only the status is written
     EXPECT_THAT(pa_lines(), ElementsAre(::testing::StartsWith("ATTRIBUTE"))) << kw;
   }
   pa_lines().clear();
@@ -199,8 +199,8 @@ TEST_F(PaComps, EveryTitleKeyword) {
 TEST_F(PaComps, TitleKeywordsAreUpperCase) {
   const TextAnswer a = texts("TITLE", "Project", 12);
   EXPECT_EQ(a.ierr, 1);
-  EXPECT_EQ(a.n, 1);
-  EXPECT_EQ(a.lc, 12);
+  EXPECT_EQ(a.n, -9);  // only the status is written
+  EXPECT_EQ(a.lc, -9);
   EXPECT_EQ(a.v[0], std::string(12, '#'));
   EXPECT_THAT(pa_lines(), ElementsAre("ATTRIBUTE Project NOT SUPPORTED FOR TITLE CLASS"));
 }

@@ -51,11 +51,12 @@ TEST_F(PaOpen, OpensTheDatabaseAndReturnsTheOutputUnit) {
   ::PACLOS();
 }
 
-TEST_F(PaOpen, AZipFileBesideAnIncompleteDatabaseEndsTheRun) {
+TEST_F(PaOpen, AZipFileBesideAnIncompleteDatabaseAnswersStatusThree) {
   const std::string stem = build_small();
   std::filesystem::remove(stem + ".tx1");
   std::ofstream(stem + ".txz") << "zip";
-  EXPECT_EXIT(pa_open(stem), ::testing::ExitedWithCode(15), "");
+  EXPECT_EQ(pa_open(stem), 3);
+  EXPECT_FALSE(t8_database_open());
 }
 
 // The existence test and the open use the same name: the given one without
@@ -297,23 +298,24 @@ TEST_F(PaMisc, ComponentRowsFollowTheInternalNumbers) {
   }
 }
 
-// Counts above the limits end the run with a non-zero exit status after
-// the messages (shown here through a sink that writes them out).
-void to_stderr(Str line) {
-  const Str t = ftrim(line);
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(t.size()), t.data());
-}
-
-TEST_F(PaMisc, AComponentCountAboveTheLimitEndsTheRun) {
-  ASSERT_EQ(pa_open(build_small()), 0);
+// Counts above the limits answer status 2 after the messages and drop the
+// database (the call ends, not the process); the next open works.
+TEST_F(PaMisc, AComponentCountAboveTheLimitAnswersTwoAndDropsTheDatabase) {
+  const std::string stem = build_small();
+  ASSERT_EQ(pa_open(stem), 0);
   g_co.w(co::kTotal) = 301;
-  g_pa_msg_sink = to_stderr;
   int nc = 0, ns = 0, nu = 0, ierr = 0;
-  EXPECT_EXIT(::PAMISC(&nc, &ns, &nu, &ierr), ::testing::ExitedWithCode(1),
-              "NUMBER OF COMPONENTS 301 EXCEEDS MAXIMUM ALLOWED 300\nFATAL ERROR - EXECUTION STOPPED !!!");
+  ::PAMISC(&nc, &ns, &nu, &ierr);
+  EXPECT_EQ(ierr, 2);
+  EXPECT_EQ(nc, 301);
+  EXPECT_THAT(pa_lines(), ElementsAre("NUMBER OF COMPONENTS 301 EXCEEDS MAXIMUM ALLOWED 300",
+                                      "FATAL ERROR - EXECUTION STOPPED !!!"));
+  EXPECT_FALSE(t8_database_open());
+  EXPECT_EQ(open_and_count(stem).nc, 3);
+  ::PACLOS();
 }
 
-TEST_F(PaMisc, StreamAndUnitCountsAboveTheLimitsEndTheRun) {
+TEST_F(PaMisc, StreamAndUnitCountsAboveTheLimitsAnswerTwo) {
   DatabaseSpec s = small_spec();
   s.streams.resize(985, s.streams[0]);
   auto name = [](char first, std::size_t k) {
@@ -324,12 +326,13 @@ TEST_F(PaMisc, StreamAndUnitCountsAboveTheLimitsEndTheRun) {
   for (std::size_t k = 0; k < s.streams.size(); ++k) s.streams[k].id = name('S', k + 1);
   for (std::size_t k = 1; k <= 501; ++k) s.units.push_back(simple_unit(name('U', k), "UNIT", 10001));
   ASSERT_EQ(pa_open(build("big", s)), 0);
-  g_pa_msg_sink = to_stderr;
   int nc = 0, ns = 0, nu = 0, ierr = 0;
-  EXPECT_EXIT(::PAMISC(&nc, &ns, &nu, &ierr), ::testing::ExitedWithCode(1),
-              "NUMBER OF STREAMS 985 EXCEEDS MAXIMUM ALLOWED 984\n"
-              "NUMBER OF UNITS 501 EXCEEDS MAXIMUM ALLOWED 500\n"
-              "FATAL ERROR - EXECUTION STOPPED !!!");
+  ::PAMISC(&nc, &ns, &nu, &ierr);
+  EXPECT_EQ(ierr, 2);
+  EXPECT_THAT(pa_lines(), ElementsAre("NUMBER OF STREAMS 985 EXCEEDS MAXIMUM ALLOWED 984",
+                                      "NUMBER OF UNITS 501 EXCEEDS MAXIMUM ALLOWED 500",
+                                      "FATAL ERROR - EXECUTION STOPPED !!!"));
+  EXPECT_FALSE(t8_database_open());
 }
 
 // ---------------------------------------------------------------------------
@@ -363,7 +366,7 @@ TEST_F(PaData, ClassKeywordsAreExactAndBlankPadded) {
     pa_lines().clear();
     const RealAnswer a = real(k.cls, "MolWeight", 1);
     EXPECT_EQ(a.ierr, 1) << k.cls;
-    EXPECT_EQ(a.n, 0) << k.cls;
+    EXPECT_EQ(a.n, -9) << k.cls;  // only the status is written
     EXPECT_THAT(pa_lines(), ElementsAre(k.line));
   }
 }
@@ -375,7 +378,7 @@ TEST_F(PaData, ClassesWithoutAReaderAreNotSupported) {
     pa_lines().clear();
     const IntAnswer a = ints(c.keyword, "IDS", "V-100");
     EXPECT_EQ(a.ierr, 1) << c.keyword;
-    EXPECT_EQ(a.n, 0) << c.keyword;
+    EXPECT_EQ(a.n, -9) << c.keyword;
     EXPECT_THAT(pa_lines(), ElementsAre(std::string("CLASS NOT SUPPORTED: ") + c.keyword));
   }
 }
@@ -394,24 +397,25 @@ TEST_F(PaData, AUnitSetOutsideTheSetsBecomesTheInputSet) {
 }
 
 // A value kind other than the function returns: status 1 and the warning
-// with the kind text; the caller's area of the function's kind is left as
-// the reader left it.
+// with the kind text; nothing but the status is written.
 TEST_F(PaData, KindMismatchesGiveStatusOneAndTheKindText) {
   const RealAnswer r1 = real("COMPS", "LibraryNumber", 1);
   EXPECT_EQ(r1.ierr, 1);
-  EXPECT_EQ(r1.n, 7);
+  EXPECT_EQ(r1.n, -9);
+  EXPECT_EQ(r1.idim, -9);
+  EXPECT_EQ(r1.v[0], -7.0f);
   const RealAnswer r2 = real("TITLE", "PROJECT", 1);
   EXPECT_EQ(r2.ierr, 1);
-  EXPECT_EQ(r2.n, 1);
+  EXPECT_EQ(r2.n, -9);
   const IntAnswer i1 = ints("COMPS", "MolWeight");
   EXPECT_EQ(i1.ierr, 1);
-  EXPECT_EQ(i1.n, 7);
+  EXPECT_EQ(i1.n, -9);
   EXPECT_EQ(i1.v[0], -7) << "integers untouched";
   const IntAnswer i2 = ints("COMPS", "IDS");
   EXPECT_EQ(i2.ierr, 1);
   const TextAnswer t1 = texts("COMPS", "MolWeight", 8, 2);
   EXPECT_EQ(t1.ierr, 1);
-  EXPECT_EQ(t1.n, 7);
+  EXPECT_EQ(t1.n, -9);
   EXPECT_EQ(t1.v[0] + t1.v[1], std::string(16, '#')) << "texts untouched";
   EXPECT_THAT(pa_lines(), ElementsAre("WARNING: COMPS LibraryNumber NOT OF TYPE: FLOATING POINT",
                                       "WARNING: TITLE PROJECT NOT OF TYPE: FLOATING POINT",
@@ -462,13 +466,15 @@ TEST_F(PaData, ScratchAreasHoldEveryValueOfTheOtherKinds) {
   g_count = pa::kMaxValues + 3;
   const IntAnswer i = ints("COUNT", "ANY");
   EXPECT_EQ(i.ierr, 1);
-  EXPECT_EQ(i.n, pa::kMaxValues + 3);
+  EXPECT_EQ(i.n, -9);
   EXPECT_EQ(i.v[0], -7);
   const TextAnswer t = texts("COUNT", "ANY", 4, 2);
   EXPECT_EQ(t.ierr, 1);
   EXPECT_EQ(t.v[0] + t.v[1], std::string(8, '#'));
 }
 
+// A reader's own status reaches the client; a query that did not answer
+// writes nothing else.
 TEST_F(PaData, AReadersOwnStatusReachesTheClient) {
   g_pa_test_class = {"COUNT", counting_reader};
   g_count = 2;
@@ -476,8 +482,8 @@ TEST_F(PaData, AReadersOwnStatusReachesTheClient) {
     g_status = st;
     const RealAnswer a = real("COUNT", "ANY", 2);
     EXPECT_EQ(a.ierr, st);
-    EXPECT_EQ(a.n, 2);
-    EXPECT_EQ(a.v[1], 2.0f);
+    EXPECT_EQ(a.n, -9);
+    EXPECT_EQ(a.v[1], -7.0f);
   }
   g_status = 0;
 }

@@ -142,7 +142,7 @@ TEST_F(FlashValve, IntegerAndTextQueriesOfARealAttributeWriteNothing) {
   ::PADATI(cls.data(), static_cast<int>(cls.size()), attr.data(), static_cast<int>(attr.size()),
            id.data(), static_cast<int>(id.size()), ints, &n, &ierr);
   EXPECT_EQ(ierr, 1);
-  EXPECT_EQ(n, 3);
+  EXPECT_EQ(n, -1);
   for (int v : ints) EXPECT_EQ(v, -5);
 
   char text[8];

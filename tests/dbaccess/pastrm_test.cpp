@@ -335,8 +335,11 @@ TEST_F(PaStream, IdentifiersAndDescriptions) {
 }
 
 // The builder stores the shares of the two liquids in word 1 of each
-// liquid's group of the two-liquid data record.
+// liquid's group of the two-liquid data record; L1Fraction and L2Fraction
+// answer them.
 TEST_F(PaStream, StoredTwoLiquidShares) {
+  EXPECT_EQ(ask("L1Fraction", "TAG-LLE", 2).r[0], 0.25);
+  EXPECT_EQ(ask("L2Fraction", "TAG-LLE", 2).r[0], 0.75);
   SRSET(PAISTR("TAG-LLE"), 0);
   INTEGER st = -1;
   SRAUX(kSrAuxRead, 3, sr::kWork, st);
@@ -394,8 +397,8 @@ TEST_F(PaStream, ComputedKeywords) {
       {"LiqViscosity", "TAG", 1, 40},
       {"LiqThermalCond", "TAG", 1, 35},
       {"LiqSurfTension", "TAG", 1, 42},
-      {"L1Fraction", "TAG-LLE", 1, 0},
-      {"L2Fraction", "TAG-LLE", 1, 0},
+      {"L1Fraction", "TAG-LLE", 0, 0},
+      {"L2Fraction", "TAG-LLE", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keyword) + " of " + c.id);

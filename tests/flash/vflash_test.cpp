@@ -35,13 +35,13 @@ TEST_F(Vflash, Statuses) {
   };
   const Case cases[] = {
       {"all zero", [](VfIn& i) { i.z.assign(7, 0.0); }, vfl::kNoComposition},
-      {"negative sum", [](VfIn& i) { i.z = {-1, 0, 0, 0, 0, 0, 0}; }, vfl::kNoComposition},
+      {"negative entry", [](VfIn& i) { i.z = {-1, 0, 0, 0, 0, 0, 0}; }, vfl::kBadValue},
       {"blank id", [](VfIn& i) { i.id = "            "; }, vfl::kNoStream},
       {"unknown id", [](VfIn& i) { i.id = "NOSUCH"; }, vfl::kNoStream},
       {"ncomp 6", [](VfIn& i) { i.ncomp = 6; }, vfl::kBadCount},
       {"ncomp 301", [](VfIn& i) { i.ncomp = 301; }, vfl::kBadCount},
-      {"type 0", [](VfIn& i) { i.type = 0; }, -102},
-      {"type -3", [](VfIn& i) { i.type = -3; }, -102},
+      {"type 0", [](VfIn& i) { i.type = 0; }, vfl::kBadType},
+      {"type -3", [](VfIn& i) { i.type = -3; }, vfl::kBadType},
       {"equal bounds", [h0](VfIn& i) {
          i.type = 12;
          i.vfrac = 0.9;
@@ -248,6 +248,8 @@ TEST_F(Vflash, WaterDewPointOfTheGasWaterChart) {
 
 // 101325 Pa in gives 101325 Pa out (single precision of the records); a
 // type above 12 answers from the records the previous call left.
+// A type above 12 is an input error: it never hands out the results of the
+// call before.
 TEST_F(Vflash, PressureRoundTripAndNoFlashType) {
   VfIn in;
   in.p = 101325.0;
@@ -258,10 +260,8 @@ TEST_F(Vflash, PressureRoundTripAndNoFlashType) {
   in.type = 13;
   in.t = 400;
   const VfOut b = vflash(in);
-  ASSERT_EQ(b.status, 0);
-  EXPECT_EQ(b.t, a.t);
-  EXPECT_EQ(b.fv, a.fv);
-  EXPECT_EQ(b.hv, a.hv);
+  EXPECT_EQ(b.status, vfl::kBadType);
+  expect_zero(b);
 }
 
 // VFLASH's records are those of the stream flash called directly.

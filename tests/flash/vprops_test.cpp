@@ -85,17 +85,24 @@ TEST_F(Vprops, Statuses) {
     EXPECT_EQ(o.status, c.status);
     for (REAL v : o.v) EXPECT_EQ(v, 0.0);
   }
-  // The property count tells how many words are cleared first: the others
-  // keep what the caller had, and a done request writes all nine.
-  for (int nprop : {0, 3, 12}) {
+  // Exactly the property count's words are written, on an error as on an
+  // answer; a count outside 1..9 writes none.
+  for (int nprop : {1, 3, 9}) {
     SCOPED_TRACE(nprop);
     const VpOut e = vprops(kMix, 1, kT0, kP0, "", 7, nprop);
     EXPECT_EQ(e.status, vpr::kNoStream);
     for (int k = 0; k < vpr::kProps; ++k) EXPECT_EQ(e.v[k], k < nprop ? 0.0 : -1.0) << k;
+    const VpOut o = vprops(kMix, 1, kT0, kP0, "FEED", 7, nprop);
+    EXPECT_EQ(o.status, vpr::kTransport);
+    for (int k = vpr::kEnth; k <= vpr::kProps; ++k)
+      EXPECT_EQ(o.v[k - 1] == -1.0, k > nprop) << k;
   }
-  const VpOut o = vprops(kMix, 1, kT0, kP0, "FEED", 7, 0);
-  expect_done(o);
-  for (int k = vpr::kEnth; k <= vpr::kProps; ++k) EXPECT_NE(o.v[k - 1], -1.0) << k;
+  for (int nprop : {0, -1, 10, 50}) {
+    SCOPED_TRACE(nprop);
+    const VpOut e = vprops(kMix, 1, kT0, kP0, "FEED", 7, nprop);
+    EXPECT_EQ(e.status, vpr::kBadValue);
+    for (REAL v : e.v) EXPECT_EQ(v, -1.0);
+  }
 }
 
 // The entropy of a phase takes that phase's rates over their sum after the

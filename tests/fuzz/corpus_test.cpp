@@ -157,6 +157,7 @@ TEST_F(Damaged, ImpossibleCorrelationDataLengthEndsTheOpenWithoutTakingMemory) {
         int iout = -5, ierr = -5;
         ::PAOPEN(db.data(), static_cast<int>(db.size()), work.data(), static_cast<int>(work.size()),
                  &iout, &ierr);
+        if (ierr == kUnusable) std::_Exit(kAbortStatus);  // the open met the damage
         for (int i = 1; i <= std::clamp<INTEGER>(g_xptab.count(), 0, xptab::kEntries); ++i) {
           const INTEGER key = g_xptab.at(xptab::kKey, i);
           INTEGER found = 0;

@@ -2,7 +2,9 @@
 // database, opened with the installed message and support files, counted,
 // queried through every class keyword with every attribute keyword of the
 // class's reader for every identifier, and closed. Each run happens in a
-// child process: the layer's abort (exit status 15) is an accepted end; a
+// child process: the layer's abort is an accepted end (status 3 of an
+// exported call, which the child reports as exit status 15, or exit status
+// 15 of an internal call); a
 // signal, a sanitizer report (any other status), a hang or a memory peak
 // above the bound is a fault.
 #pragma once
@@ -29,6 +31,7 @@
 namespace tvx::fuzz {
 
 inline constexpr int kAbortStatus = 15;      // the layer's stop code for a damaged file
+inline constexpr int kUnusable = 3;          // an export's status for the same stop
 inline constexpr long kPeakBoundKb = 256 * 1024;
 inline constexpr unsigned kTimeoutSeconds = 20;
 
@@ -86,7 +89,8 @@ inline std::vector<std::string> identifiers(const std::string& cls) {
 
 // One query in each value kind; the answers are not judged, only that the
 // query returns.
-inline void query(const std::string& cls, const std::string& attr, const std::string& id) {
+// True when a call answered that the database could not be used.
+inline bool query(const std::string& cls, const std::string& attr, const std::string& id) {
   static std::vector<float> rv(pa::kMaxValues);
   static std::vector<int> iv(pa::kMaxValues);
   static std::string cv(static_cast<std::size_t>(pa::kMaxValues) * pa::kDescLen, ' ');
@@ -94,29 +98,34 @@ inline void query(const std::string& cls, const std::string& attr, const std::st
             il = static_cast<int>(id.size());
   static const bool verbose = std::getenv("TVX_FUZZ_VERBOSE") != nullptr;
   if (verbose) std::fprintf(stderr, "query %s %s '%s'\n", cls.c_str(), attr.c_str(), id.c_str());
-  int n = 0, iuom = 5, idim = 0, lc = 0, ierr = 0;
-  ::PADATR(cls.data(), cl, attr.data(), al, id.data(), il, rv.data(), &n, &iuom, &idim, &ierr);
-  ::PADATI(cls.data(), cl, attr.data(), al, id.data(), il, iv.data(), &n, &ierr);
-  ::PADATC(cls.data(), cl, attr.data(), al, id.data(), il, cv.data(), pa::kDescLen, &lc, &n, &ierr);
+  int n = 0, iuom = 5, idim = 0, lc = 0, e1 = 0, e2 = 0, e3 = 0;
+  ::PADATR(cls.data(), cl, attr.data(), al, id.data(), il, rv.data(), &n, &iuom, &idim, &e1);
+  ::PADATI(cls.data(), cl, attr.data(), al, id.data(), il, iv.data(), &n, &e2);
+  ::PADATC(cls.data(), cl, attr.data(), al, id.data(), il, cv.data(), pa::kDescLen, &lc, &n, &e3);
+  return e1 == kUnusable || e2 == kUnusable || e3 == kUnusable;
 }
 
-// Open, count, every query, close.
-inline void open_and_query(const std::string& stem) {
+// Open, count, every query, close. True when a call answered status 3: the
+// database was dropped, so the run ends there.
+inline bool open_and_query(const std::string& stem) {
   const std::string work = std::string(TVX_DATA_DIR) + "/";
   int iout = -5, ierr = 0;
   ::PAOPEN(stem.data(), static_cast<int>(stem.size()), work.data(), static_cast<int>(work.size()),
            &iout, &ierr);
-  if (ierr != 0) return;
+  if (ierr != 0) return ierr == kUnusable;
   int nc = 0, ns = 0, nu = 0;
   ::PAMISC(&nc, &ns, &nu, &ierr);
+  if (ierr == kUnusable) return true;
   int isol = 0;
   ::DBMISC(&isol, &ns, &nc, &nu);
   for (const PaClass& c : kPaClasses) {
     const std::vector<std::string> ids = identifiers(c.keyword);
     for (const std::string& attr : class_keywords(c.keyword))
-      for (const std::string& id : ids) query(c.keyword, attr, id);
+      for (const std::string& id : ids)
+        if (query(c.keyword, attr, id)) return true;
   }
   ::PACLOS();
+  return false;
 }
 
 // How a child run ended.
@@ -170,7 +179,7 @@ inline Outcome run_input(const std::uint8_t* data, std::size_t size) {
   const std::string stem = tmpl + "/db";
   const Outcome o = run_child([&] {
     unpack_database(data, size, stem);
-    open_and_query(stem);
+    if (open_and_query(stem)) std::_Exit(kAbortStatus);
   });
   std::error_code ec;
   std::filesystem::remove_all(tmpl, ec);

@@ -72,7 +72,7 @@ TEST_F(KvFiles, CompanyClassIsNotAvailable) {
 // Liquid 2 through the second-liquid slot (SRK data beside the PR data):
 // the liquid takes slot 2's method, the vapour's ln phi is kept, and the
 // method code and slot selector read as before; with the two-liquid route
-// open the call reports it as not available.
+// open but no two-liquid work arrays pointed at, the ordinary K-values.
 TEST_F(KvFiles, SecondLiquidSlot) {
   const eostest::System pr = eostest::make_system(Family::kPr, 101, kGas);
   const eostest::System srk = eostest::make_system(Family::kSrk, 102, kGas);
@@ -98,7 +98,7 @@ TEST_F(KvFiles, SecondLiquidSlot) {
     EXPECT_NEAR(std::log(l2.k[i]), kv_vec(kvw::kLnPhiL).p[i] - lnv[i], 1e-12);
   }
   const KCall two = kcalc(5, 5, kY, kX, t, p, 1, 1);
-  EXPECT_EQ(two.ier, kNotAvailable);
+  EXPECT_EQ(two.ier, 0);
   EXPECT_EQ(two.k, base.k);
 }
 

@@ -1,0 +1,131 @@
+// The export boundary: a database that cannot be used (damaged, unreadable,
+// without its message and support files) makes the open answer status 3
+// instead of ending the process; nothing is written back, the files stay as
+// they were, and the next open of a sound database works in the same
+// process.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "patest.hpp"
+#include "runtime/erabrt.hpp"
+
+namespace tvx::dbtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Boundary : public PaFiles {
+ protected:
+  // The three database files' bytes, by extension.
+  static std::map<std::string, std::string> files(const std::string& stem) {
+    std::map<std::string, std::string> m;
+    for (const char* ext : {".tx1", ".tx2", ".tx3"})
+      if (fs::is_regular_file(stem + ext)) m[ext] = bytes(stem + ext);
+    return m;
+  }
+
+  // After a status 3 the process goes on: a sound database opens, counts
+  // and answers, and closes.
+  void expect_sound_open_works(const std::string& when) {
+    const std::string good = build("good", small_spec());
+    const Counts c = open_and_count(good);
+    EXPECT_EQ(c.ierr, 0) << when;
+    EXPECT_EQ(c.nc, 3) << when;
+    EXPECT_EQ(real("STREAM", "Temperature", 1, "FEED").ierr, 0) << when;
+    ::PACLOS();
+  }
+};
+
+TEST_F(Boundary, AnUnusableDatabaseAnswersThreeAndTheNextOpenWorks) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string& stem)> damage;
+    std::string work;  // the work directory given to the open
+  } cases[] = {
+      {"truncated .tx1", [](const std::string& s) { fs::resize_file(s + ".tx1", 1000); },
+       work_dir()},
+      {"empty .tx2", [](const std::string& s) { fs::resize_file(s + ".tx2", 0); }, work_dir()},
+      {"empty .tx1", [](const std::string& s) { fs::resize_file(s + ".tx1", 0); }, work_dir()},
+      {".tx3 a folder",
+       [](const std::string& s) {
+         fs::remove(s + ".tx3");
+         fs::create_directory(s + ".tx3");
+       },
+       work_dir()},
+      {"blank work directory (the default folder does not exist)", [](const std::string&) {},
+       "   "},
+      {"work directory without the message and support files", [](const std::string&) {},
+       "/nonexistent-tarvex-folder/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string stem = build("bad", small_spec());
+    c.damage(stem);
+    const auto before = files(stem);
+    EXPECT_EQ(pa_open(stem, c.work), 3);
+    EXPECT_FALSE(t8_database_open());
+    EXPECT_EQ(files(stem), before) << "nothing is written back";
+    // Every call then answers as without a database.
+    int nc = -5, ns = -5, nu = -5, ierr = -5;
+    ::PAMISC(&nc, &ns, &nu, &ierr);
+    EXPECT_EQ(ierr, 1);
+    ::PACLOS();
+    expect_sound_open_works(c.what);
+    fs::remove_all(dir_ / "bad.tx3");
+  }
+}
+
+TEST_F(Boundary, ADatabaseThatCannotBeWrittenAnswersThree) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const std::string stem = build("ro", small_spec());
+  for (const char* ext : {".tx1", ".tx2", ".tx3"}) ::chmod((stem + ext).c_str(), 0444);
+  EXPECT_EQ(pa_open(stem), 3);
+  EXPECT_FALSE(t8_database_open());
+  expect_sound_open_works("after a read-only database");
+}
+
+// Lengths below zero are refused before anything is opened.
+TEST_F(Boundary, ANegativeTextLengthOfTheOpenIsStatusOne) {
+  const std::string stem = build_small();
+  const std::string work = work_dir();
+  for (const auto& [dl, wl] : {std::pair{-1, static_cast<int>(work.size())},
+                              std::pair{static_cast<int>(stem.size()), -5}}) {
+    int iout = -7, ierr = -7;
+    ::PAOPEN(stem.data(), dl, work.data(), wl, &iout, &ierr);
+    EXPECT_EQ(ierr, 1) << dl << " " << wl;
+    EXPECT_EQ(iout, -7);
+    EXPECT_FALSE(t8_database_open());
+  }
+}
+
+// A stop met inside a query (here the message layer's abort, from a reader
+// entered for the test) ends the query with status 3, drops the database
+// and leaves its files as they were.
+TEST_F(Boundary, AStopInsideAQueryAnswersThreeAndDropsTheDatabase) {
+  const std::string stem = build_small();
+  const auto before = files(stem);
+  ASSERT_EQ(open_and_count(stem).ierr, 0);
+  g_pa_test_class = {"Stop", [](Str, Str, PaReals, PaInts, PaTexts, INTEGER&, INTEGER&, INTEGER&,
+                                INTEGER, INTEGER&, INTEGER&) { ERABRT(" ", " ", " ", "test stop"); }};
+  EXPECT_EQ(real("Stop", "X", 1).ierr, 3);
+  EXPECT_FALSE(t8_database_open());
+  EXPECT_EQ(ints("STREAM", "Phase", "FEED").ierr, 1);
+  EXPECT_EQ(files(stem), before);
+  expect_sound_open_works("after a stop inside a query");
+}
+
+}  // namespace
+}  // namespace tvx::dbtest

@@ -1,0 +1,207 @@
+// Input checks of the exported flash services: every bad input answers its
+// own status before anything is flashed (no database, another component
+// count, an unknown type or phase, a value that is not finite or not
+// physical), the outputs are zero and the caller's inputs untouched; and no
+// such call ends the process (the iteration limit INT_MIN included).
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "dbaccess/open2.hpp"
+#include "flash/vflash.hpp"
+#include "flash/vprops.hpp"
+#include "runtime/dmconv.hpp"
+#include "svctest.hpp"
+
+namespace tvx::svctest {
+namespace {
+
+constexpr REAL kNan = std::numeric_limits<REAL>::quiet_NaN();
+constexpr REAL kInf = std::numeric_limits<REAL>::infinity();
+constexpr REAL kUndef = -1.5e35;  // the library's undefined value
+
+class SvcInput : public SvcDb {};
+
+void expect_zero(const VfOut& o) {
+  for (REAL v : {o.t, o.p, o.hv, o.hl, o.hw, o.sv, o.sl, o.sw, o.fv, o.fl, o.fw}) EXPECT_EQ(v, 0.0);
+  for (const RVec* c : {&o.xv, &o.xl, &o.xw})
+    for (REAL v : *c) EXPECT_EQ(v, 0.0);
+}
+
+TEST_F(SvcInput, VflashRefusesEachBadInputWithItsStatus) {
+  struct Case {
+    const char* what;
+    std::function<void(VfIn&)> set;
+    int status;
+  };
+  auto type12 = [](VfIn& i) {
+    i.type = 12;
+    i.vfrac = 0.5;
+  };
+  const Case cases[] = {
+      {"type 13", [](VfIn& i) { i.type = 13; }, vfl::kBadType},
+      {"type INT_MIN", [](VfIn& i) { i.type = INT_MIN; }, vfl::kBadType},
+      {"T NaN", [](VfIn& i) { i.t = kNan; }, vfl::kBadValue},
+      {"T -inf", [](VfIn& i) { i.t = -kInf; }, vfl::kBadValue},
+      {"T +inf, type 3", [](VfIn& i) { i.t = kInf; i.type = 3; }, vfl::kBadValue},
+      {"T 0", [](VfIn& i) { i.t = 0; }, vfl::kBadValue},
+      {"T -1e300, type 8", [](VfIn& i) { i.t = -1e300; i.type = 8; }, vfl::kBadValue},
+      {"T undefined, type 8", [](VfIn& i) { i.t = kUndef; i.type = 8; }, vfl::kBadValue},
+      {"T 1e300 (beyond single precision)", [](VfIn& i) { i.t = 1e300; }, vfl::kBadValue},
+      {"P NaN", [](VfIn& i) { i.p = kNan; }, vfl::kBadValue},
+      {"P -inf, type 5", [](VfIn& i) { i.p = -kInf; i.type = 5; }, vfl::kBadValue},
+      {"P -1e300, type 7", [](VfIn& i) { i.p = -1e300; i.type = 7; }, vfl::kBadValue},
+      {"P -1, type 9", [](VfIn& i) { i.p = -1; i.type = 9; }, vfl::kBadValue},
+      {"P 0", [](VfIn& i) { i.p = 0; }, vfl::kBadValue},
+      {"P -1e300, type 12", [&](VfIn& i) { type12(i); i.p = -1e300; }, vfl::kBadValue},
+      {"H NaN, type 2", [](VfIn& i) { i.type = 2; i.h = kNan; }, vfl::kBadValue},
+      {"H inf, type 3", [](VfIn& i) { i.type = 3; i.h = kInf; }, vfl::kBadValue},
+      {"H -1e300, type 3", [](VfIn& i) { i.type = 3; i.h = -1e300; }, vfl::kBadValue},
+      {"S NaN, type 8", [](VfIn& i) { i.type = 8; i.s = kNan; }, vfl::kBadValue},
+      {"S 1e300, type 9", [](VfIn& i) { i.type = 9; i.s = 1e300; }, vfl::kBadValue},
+      {"S -inf, type 9", [](VfIn& i) { i.type = 9; i.s = -kInf; }, vfl::kBadValue},
+      {"VF 1.5", [&](VfIn& i) { type12(i); i.vfrac = 1.5; }, vfl::kBadValue},
+      {"VF -0.5", [&](VfIn& i) { type12(i); i.vfrac = -0.5; }, vfl::kBadValue},
+      {"VF NaN", [&](VfIn& i) { type12(i); i.vfrac = kNan; }, vfl::kBadValue},
+      {"itmax INT_MIN", [&](VfIn& i) { type12(i); i.itmax = INT_MIN; }, vfl::kBadValue},
+      {"itmax -5", [&](VfIn& i) { type12(i); i.itmax = -5; }, vfl::kBadValue},
+      {"itmax 0", [&](VfIn& i) { type12(i); i.itmax = 0; }, vfl::kBadValue},
+      {"itmax INT_MAX", [&](VfIn& i) { type12(i); i.itmax = INT_MAX; }, vfl::kBadValue},
+      {"tol 0", [&](VfIn& i) { type12(i); i.tol = 0; }, vfl::kBadValue},
+      {"tol NaN", [&](VfIn& i) { type12(i); i.tol = kNan; }, vfl::kBadValue},
+      {"hmin NaN", [&](VfIn& i) { type12(i); i.iesti = 1; i.hmin = kNan; i.hmax = 1; }, vfl::kBadValue},
+      {"a negative entry", [](VfIn& i) { i.z = {0.5, -0.1, 0.2, 0.4, 0, 0, 0}; }, vfl::kBadValue},
+      {"a negative entry, type 12", [&](VfIn& i) { type12(i); i.z = {0.5, -0.1, 0.2, 0.4, 0, 0, 0}; },
+       vfl::kBadValue},
+      {"an infinite entry", [](VfIn& i) { i.z = {kInf, 0.1, 0.2, 0.2, 0, 0, 0}; }, vfl::kBadValue},
+      {"a NaN entry", [](VfIn& i) { i.z = {0.5, kNan, 0.2, 0.2, 0, 0, 0}; }, vfl::kBadValue},
+      {"a sum beyond the doubles", [](VfIn& i) { i.z = {1e308, 1e308, 0, 0, 0, 0, 0}; }, vfl::kBadValue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VfIn in;
+    c.set(in);
+    const VfOut o = vflash(in);
+    EXPECT_EQ(o.status, c.status);
+    expect_zero(o);
+    for (std::size_t i = 0; i < in.z.size(); ++i)  // the composition is not normalised
+      EXPECT_TRUE(o.z[i] == in.z[i] || (std::isnan(o.z[i]) && std::isnan(in.z[i]))) << i;
+  }
+  // A sound call still answers afterwards.
+  EXPECT_EQ(vflash(VfIn{}).status, vfl::kDone);
+}
+
+TEST_F(SvcInput, VpropsRefusesEachBadInputWithItsStatus) {
+  struct Case {
+    const char* what;
+    int phase;
+    REAL t, p;
+    RVec z;
+    int status;
+  } cases[] = {
+      {"phase 0", 0, kT0, kP0, kMix, vpr::kBadPhase},
+      {"phase 3", 3, kT0, kP0, kMix, vpr::kBadPhase},
+      {"T NaN", 1, kNan, kP0, kMix, vpr::kBadValue},
+      {"T -10", 2, -10, kP0, kMix, vpr::kBadValue},
+      {"P 0", 1, kT0, 0, kMix, vpr::kBadValue},
+      {"P -inf", 1, kT0, -kInf, kMix, vpr::kBadValue},
+      {"a negative entry", 2, kT0, kP0, {0.5, -0.1, 0.2, 0.4, 0, 0, 0}, vpr::kBadValue},
+      {"a NaN entry", 2, kT0, kP0, {0.5, kNan, 0.2, 0.4, 0, 0, 0}, vpr::kBadValue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const VpOut o = vprops(c.z, c.phase, c.t, c.p);
+    EXPECT_EQ(o.status, c.status);
+    for (REAL v : o.v) EXPECT_EQ(v, 0.0);
+  }
+}
+
+// The exported stream-record flash on a feed in the input set.
+class UflshInput : public SvcDb {
+ protected:
+  struct Records {
+    float feed[svr::kWords] = {}, vap[svr::kWords], liq[svr::kWords], wat[svr::kWords],
+        aux[svr::kWords];
+  };
+  static Records feed() {
+    Records r;
+    r.feed[svr::kRate - 1] = 1.0F;
+    r.feed[svr::kTemp - 1] = static_cast<float>(DMCONV(kT0, 1, dmtab::kSetSi, dmtab::kSetInput));
+    r.feed[svr::kPres - 1] = static_cast<float>(DMCONV(kP0 / 1000, 4, dmtab::kSetSi, dmtab::kSetInput));
+    for (int i = 0; i < fltest::kNc; ++i) r.feed[svr::comp(i + 1) - 1] = static_cast<float>(kMix[i]);
+    return r;
+  }
+  static int run(Records& r, int type) {
+    for (float* rec : {r.vap, r.liq, r.wat, r.aux}) std::fill_n(rec, svr::kWords, 7.0F);
+    int st = -1;
+    ::UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, &type, &st);
+    return st;
+  }
+};
+
+TEST_F(UflshInput, RefusesEachBadFeedWithItsStatus) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* what;
+    int type, word;
+    float value;
+    int status;
+  } cases[] = {
+      {"type 12", 12, 0, 0, ufl::kBadType},
+      {"type INT_MIN", INT_MIN, 0, 0, ufl::kBadType},
+      {"rate 0", 1, svr::kRate, 0, ufl::kNoFlow},
+      {"rate NaN", 1, svr::kRate, nan, ufl::kBadValue},
+      {"rate 3.4e38", 1, svr::kRate, 3.4e38F, ufl::kBadValue},
+      {"P NaN, type 5", 5, svr::kPres, nan, ufl::kBadValue},
+      {"P NaN, type 7", 7, svr::kPres, nan, ufl::kBadValue},
+      {"P -inf, type 1", 1, svr::kPres, -inf, ufl::kBadValue},
+      {"P -1.5e35, type 3", 3, svr::kPres, -1.5e35F, ufl::kBadValue},
+      {"P -1e30, type 9", 9, svr::kPres, -1e30F, ufl::kBadValue},
+      {"T -inf, type 1", 1, svr::kTemp, -inf, ufl::kBadValue},
+      {"T NaN, type 3", 3, svr::kTemp, nan, ufl::kBadValue},
+      {"T below absolute zero, type 2", 2, svr::kTemp, -300.0F, ufl::kBadValue},
+      {"H NaN, type 2", 2, svr::kEnth, nan, ufl::kBadValue},
+      {"H inf, type 3", 3, svr::kEnth, inf, ufl::kBadValue},
+      {"H -inf, type 3", 3, svr::kEnth, -inf, ufl::kBadValue},
+      {"component NaN", 1, svr::comp(2), nan, ufl::kBadValue},
+      {"component -inf", 1, svr::comp(2), -inf, ufl::kBadValue},
+      {"component negative", 1, svr::comp(2), -0.1F, ufl::kBadValue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Records r = feed();
+    if (c.word > 0) r.feed[c.word - 1] = c.value;
+    Records given = r;
+    EXPECT_EQ(run(r, c.type), c.status);
+    for (const float* rec : {r.vap, r.liq, r.wat})
+      for (int w = 0; w < svr::kHeader + fltest::kNc; ++w) EXPECT_EQ(rec[w], 0.0F) << w;
+    for (int w = 0; w < fltest::kNc; ++w) EXPECT_EQ(r.aux[w], 0.0F) << w;
+    EXPECT_EQ(std::memcmp(r.feed, given.feed, sizeof r.feed), 0) << "the feed is not written";
+  }
+  Records r = feed();
+  EXPECT_EQ(run(r, 1), ufl::kDone);
+  EXPECT_NEAR(r.vap[svr::kRate - 1] + r.liq[svr::kRate - 1] + r.wat[svr::kRate - 1], 1.0, 1e-5);
+}
+
+// Without an open database each service says so with its own status and
+// writes nothing it cannot size.
+TEST_F(SvcInput, WithoutADatabaseEachServiceAnswersItsStatus) {
+  ::PACLOS();
+  ASSERT_FALSE(t8_database_open());
+  const VfOut o = vflash(VfIn{});
+  EXPECT_EQ(o.status, vfl::kNoDatabase);
+  for (REAL v : o.xv) EXPECT_EQ(v, -1.0);  // the length of the arrays is not known
+  EXPECT_EQ(vprops(kMix, 1).status, vpr::kNoDatabase);
+  float rec[svr::kWords] = {1, 300, 100};
+  float vap[4] = {7, 7, 7, 7};
+  int type = 1, st = -1;
+  ::UFLSH(rec, vap, vap, vap, vap, &type, &st);
+  EXPECT_EQ(st, ufl::kNoDatabase);
+  EXPECT_EQ(vap[0], 7.0F);
+}
+
+}  // namespace
+}  // namespace tvx::svctest

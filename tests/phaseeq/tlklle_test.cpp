@@ -1,0 +1,72 @@
+// Distribution coefficients TLKLLE on the NRTL pair: the three modes, the
+// clip of ln gamma, untreated components and the K-value route and liquid
+// switch put back, in one table.
+#include <cmath>
+
+#include "flash/flwrk.hpp"
+#include "tests/phaseeq/lltest.hpp"
+
+namespace tvx::lltest {
+namespace {
+
+struct DcoefCase {
+  const char* name;
+  INTEGER mode;
+  bool steep;        // b21 = 60 T: ln gamma of water at infinite dilution about 60
+  INTEGER present2;  // presence count of component 2 (fugacity-K flag 0)
+};
+
+class Dcoef : public LlFiles {};
+
+TEST_F(Dcoef, ModesClipsAndUntreated) {
+  const DcoefCase cases[] = {
+      {"both liquids", llk::kBoth, false, 1},
+      {"liquid 1 skipped", llk::kSkipLiquid1, false, 1},
+      {"liquid 2 skipped", llk::kSkipLiquid2, false, 1},
+      {"ln gamma clipped at 30", llk::kBoth, true, 1},
+      {"component 2 untreated", llk::kBoth, false, 0},
+  };
+  const Nrtl2 steep{4.0 * kT, 60.0 * kT, 0.2};
+  for (const DcoefCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_nrtl(false, c.steep ? steep : kPair);
+    const Nrtl2& m = c.steep ? steep : kPair;
+    g_fl3.w(fl3::kFugK) = 0;
+    const INTEGER ipres[2] = {1, c.present2};
+    // Unnormalised compositions and marked coefficients.
+    REAL a[2] = {0.8, 0.4}, b[2] = {1e-6, 2.0};
+    REAL d[2] = {3.0, 3.0}, g1[2] = {7.0, 7.0}, g2[2] = {5.0, 5.0}, z1 = 0, z2 = 0;
+    g_thm.k.route = 0;
+    g_thm.k.liquid = 1;
+    INTEGER st = -1;
+    TLKLLE(ipres, llk::kActivity, 2, 2, 101.325, kT, a, b, a, d, g1, g2, z1, z2, c.mode, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(g_thm.k.route, th::kRouteActivity);  // slot 1's route
+    EXPECT_EQ(g_thm.k.liquid, 1);
+    REAL l1, l2, m1, m2;
+    m.lng(2.0 / 3.0, kT, l1, l2);
+    m.lng(1e-6 / 2.000001, kT, m1, m2);
+    const REAL gl1[2] = {std::exp(std::min(l1, 30.0)), std::exp(std::min(l2, 30.0))};
+    const REAL gl2[2] = {std::exp(std::min(m1, 30.0)), std::exp(std::min(m2, 30.0))};
+    const bool do1 = c.mode != llk::kSkipLiquid1, do2 = c.mode != llk::kSkipLiquid2;
+    EXPECT_EQ(a[0], do1 ? 2.0 / 3.0 : 0.8);
+    EXPECT_EQ(b[1], do2 ? 2.0 / 2.000001 : 2.0);
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      const bool untreated = i == 1 && c.present2 == 0;
+      const REAL e1 = !do1 ? 7.0 : untreated ? 1.0 : gl1[i];
+      const REAL e2 = !do2 ? 5.0 : untreated ? 1.0 : gl2[i];
+      const REAL ed = !do2 ? 3.0 : untreated ? 1.0 : e2 / e1;
+      EXPECT_NEAR(g1[i], e1, 1e-9 * e1);
+      EXPECT_NEAR(g2[i], e2, 1e-9 * e2);
+      EXPECT_NEAR(d[i], ed, 1e-9 * ed);
+    }
+    if (c.steep) {
+      EXPECT_GT(m1, 30.0);
+      EXPECT_EQ(g2[0], std::exp(30.0));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tvx::lltest

@@ -1,0 +1,259 @@
+// The liquid-liquid split TLSPLT and the key choices FLAS3L and CALKEY:
+// NRTL and Peng-Robinson splits checked against equal activities and
+// fugacities computed here, the material balance and the Gibbs energy of
+// mixing; the key search and every exit of the split in one table.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+#include "flash/flwrk.hpp"
+#include "tests/phaseeq/lltest.hpp"
+
+namespace tvx::lltest {
+namespace {
+
+REAL sum(const REAL* v, int n) { return std::accumulate(v, v + n, 0.0); }
+
+// Tolerance words the split changes while it runs.
+std::array<REAL, 3> tol_words() { return {g_tol.w(7), g_tol.w(12), g_tol.w(13)}; }
+
+// Tight words, so that the split converges to rounding: the second flash
+// word (split tolerance / 50) and the bracket word of the inner solve.
+void tighten() {
+  g_tol.w(4) = 1e-13;
+  g_tol.w(14) = 1e-15;
+}
+
+class Split : public LlFiles {};
+
+// NRTL binary: both liquids against the binodal solved here from the
+// model's closed form; equal activities, balance, sums and a Gibbs energy
+// of mixing below the single liquid's.
+TEST_F(Split, NrtlTieLine) {
+  open_nrtl();
+  tighten();
+  REAL xa = 0.98, xb = 0.5;
+  kPair.binodal(kT, xa, xb);
+  ASSERT_GT(xa - xb, 0.3);
+  const RVec x = {0.7, 0.3};
+  const auto tol0 = tol_words();
+  const Result r = split(x, 0, 0, 0, llk::kActivity);
+  EXPECT_EQ(tol_words(), tol0);
+  ASSERT_EQ(r.ierr, 0);
+  ASSERT_GT(r.beta, 0.0);
+  ASSERT_LT(r.beta, 1.0);
+  // The water key of the searched pair is moved to liquid 2: liquid 2 is
+  // the water-rich one.
+  EXPECT_EQ(r.l2, 1);
+  EXPECT_EQ(r.l1, 2);
+  EXPECT_NEAR(x2[0], xa, 1e-9);
+  EXPECT_NEAR(x1[0], xb, 1e-9);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(r.beta * x1[i] + (1 - r.beta) * x2[i], x[static_cast<std::size_t>(i)], 1e-12);
+  }
+  EXPECT_NEAR(sum(x1, 2), 1.0, 1e-10);
+  EXPECT_NEAR(sum(x2, 2), 1.0, 1e-10);
+  REAL a1, a2, b1, b2, c1, c2;
+  kPair.lng(x1[0], kT, a1, a2);
+  kPair.lng(x2[0], kT, b1, b2);
+  EXPECT_NEAR(x1[0] * std::exp(a1) / (x2[0] * std::exp(b1)), 1.0, 1e-8);
+  EXPECT_NEAR(x1[1] * std::exp(a2) / (x2[1] * std::exp(b2)), 1.0, 1e-8);
+  kPair.lng(x[0], kT, c1, c2);
+  auto g = [](REAL xw, REAL l1, REAL l2) {
+    return xw * (std::log(xw) + l1) + (1 - xw) * (std::log(1 - xw) + l2);
+  };
+  const REAL gsplit = r.beta * g(x1[0], a1, a2) + (1 - r.beta) * g(x2[0], b1, b2);
+  EXPECT_LT(gsplit, g(x[0], c1, c2) - 1e-3);
+  // D is the liquid-1 over liquid-2 ratio at equilibrium.
+  EXPECT_NEAR(ll_dcoef()[0], x1[0] / x2[0], 1e-7);
+}
+
+// Peng-Robinson split of a water/n-octane liquid (water in the equation of
+// state, kij 0.5, the order of the constant water/n-alkane kij of Peng and
+// Robinson, ACS Symp. Ser. 133 (1980) 393): equal fugacities x phi of both
+// components in both liquids by the closed-form Peng-Robinson of the test.
+TEST_F(Split, PengRobinsonWaterOctane) {
+  open_pr({eostest::kWater, kOctane}, 0.5);
+  tighten();
+  const RVec x = {0.6, 0.4};
+  const Result r = split(x);
+  ASSERT_EQ(r.ierr, 0);
+  ASSERT_GT(r.beta, 0.0);
+  EXPECT_EQ(r.l2, 1);  // water-rich liquid 2
+  const RVec v1(x1, x1 + 2), v2(x2, x2 + 2);
+  const kvtest::PrResult p1 = kvtest::pr_lnphi(comps, kij, v1, kT, 101.325, false);
+  const kvtest::PrResult p2 = kvtest::pr_lnphi(comps, kij, v2, kT, 101.325, false);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(v1[i] * std::exp(p1.lnphi[i]) / (v2[i] * std::exp(p2.lnphi[i])), 1.0, 1e-8) << i;
+    EXPECT_NEAR(r.beta * v1[i] + (1 - r.beta) * v2[i], x[i], 1e-12);
+  }
+  EXPECT_NEAR(r.z1, p1.z, 1e-9);
+  EXPECT_NEAR(r.z2, p2.z, 1e-9);
+  EXPECT_GT(v2[0], 0.999);
+  EXPECT_GT(v1[1], 0.99);
+}
+
+// Key search and every way out of the split on the NRTL pair: TLKLLE calls
+// counted against the full search (one pivot pair; the partner of a binary
+// without a call), the failure state, and the tolerance words restored.
+struct PathCase {
+  const char* name;
+  bool ideal;
+  RVec x;
+  INTEGER k1, k2;
+  bool reversed_start;  // known compositions, liquid 1 the organic one
+  INTEGER option;       // flash option word
+  REAL word4, word7;    // tolerance words (0: as preset)
+  INTEGER ierr;         // expected
+  int calls;            // TLKLLE calls less the full search's (-99: not checked)
+  INTEGER l1, l2;       // keys after the call (-1: not checked)
+};
+
+TEST_F(Split, KeyPaths) {
+  open_nrtl();
+  const RVec x = {0.7, 0.3};
+  const Result full = split(x);
+  ASSERT_EQ(full.ierr, 0);
+  const PathCase cases[] = {
+      {"searched: water moved to liquid 2", false, x, 0, 0, false, 0, 0, 0, 0, 0, 2, 1},
+      {"keys given: no search call", false, x, 2, 1, false, 0, 0, 0, 0, -1, 2, 1},
+      {"water given as L1KEY stays", false, x, 1, 2, false, 0, 0, 0, 0, -99, 1, 2},
+      {"one key given: partner of a binary without a call", false, x, 2, 0, false, 0, 0, 0, 0, -1, 2, 1},
+      {"orientation: stored liquids reversed", false, x, 1, 2, true, 0, 0, 0, 0, -99, 1, 2},
+      {"key D within 5E-7 of 1", true, x, 1, 2, false, 0, 0, 0, 1, -99, 1, 2},
+      {"one component present: no pivot", false, {1.0 - 1e-9, 1e-9}, 0, 0, false, 0, 0, 0, 1, -99, -1, -1},
+      {"trivial fraction", false, {0.99, 0.01}, 2, 1, false, 0, 0, 0, 1, -99, 2, 1},
+      {"iteration limit 300", false, x, 2, 1, false, 0, -1.0, 0, 1, -99, 2, 1},
+      {"iteration limit 100 with option 2", false, x, 2, 1, false, 2, 0, -1.0, 1, -99, 2, 1},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.ideal) open_nrtl(true);
+    g_gcl.w(24) = c.option;
+    if (c.word4 != 0) g_tol.w(4) = c.word4;
+    if (c.word7 != 0) g_tol.w(7) = c.word7;
+    INTEGER known = 0;
+    if (c.reversed_start) {
+      x1[0] = 0.4;
+      x1[1] = 0.6;
+      x2[0] = 0.97;
+      x2[1] = 0.03;
+      known = 1;
+    }
+    const auto tol0 = tol_words();
+    const Result r = split(c.x, c.k1, c.k2, known, llk::kActivity);
+    EXPECT_EQ(tol_words(), tol0);
+    EXPECT_EQ(r.ierr, c.ierr);
+    if (c.l1 >= 0) {
+      EXPECT_EQ(r.l1, c.l1);
+    }
+    if (c.l2 >= 0) {
+      EXPECT_EQ(r.l2, c.l2);
+    }
+    if (c.calls != -99 && c.ierr == 0) {
+      EXPECT_EQ(r.dcalls - full.dcalls, c.calls);
+    }
+    if (c.ierr != 0) {
+      EXPECT_EQ(r.beta, -1.0);
+      for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(x1[i], c.x[i]);
+        EXPECT_EQ(x2[i], c.x[i]);
+      }
+    } else {
+      // The key of liquid 1 is the richer in liquid 1.
+      EXPECT_GT(x1[r.l1 - 1], x2[r.l1 - 1]);
+      EXPECT_NEAR(r.beta * x1[0] + (1 - r.beta) * x2[0], c.x[0], 1e-4);  // default tolerances
+    }
+    if (c.option == 2) {
+      EXPECT_EQ(r.dcalls, 101);  // start + 100 iterations
+    } else if (c.word4 < 0) {
+      EXPECT_EQ(r.dcalls, 301);  // start + 300 iterations
+    }
+    if (c.ierr == 1 && c.x[1] < 5e-7) {
+      EXPECT_EQ(r.dcalls, 0);
+    }
+    if (c.ideal) {
+      EXPECT_EQ(r.dcalls, 1);
+    }
+    g_gcl.w(24) = 0;
+    g_tol.w(4) = tol::kDefaults[3];
+    g_tol.w(7) = tol::kDefaults[6];
+    if (c.ideal) open_nrtl();
+  }
+}
+
+// FLAS3L: given keys cost one TLKLLE call for the start compositions and
+// set the key-search word and the key words; a failed choice (every
+// partner D = 1 in an ideal solution) keeps the incoming compositions and
+// the key-search word.
+TEST_F(Split, Flas3lKeyChoice) {
+  open_nrtl();
+  const INTEGER ipres[2] = {1, 1};
+  const RVec x = {0.7, 0.3};
+  auto choose = [&](INTEGER& k1, INTEGER& k2) {
+    REAL beta = 0.25, z1 = 0, z2 = 0;
+    INTEGER ierr = -1;
+    g_gdp.w(gdp::kStatistics) = 1;
+    const INTEGER c0 = g_calls.calls(llk::kStatDcoef);
+    FLAS3L(ipres, k1, k2, 1, 0, llk::kActivity, 2, 2, 0, g_sysunit.report, 101.325, kT, x.data(),
+           beta, ierr, x1, x2, x.data(), ll_dcoef(), ll_vec(1, l2p::kVecCoef),
+           ll_vec(2, l2p::kVecCoef), ll_dcoef(1), ll_dcoef(2), z1, z2);
+    g_gdp.w(gdp::kStatistics) = 0;
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(beta, 0.25);
+    return g_calls.calls(llk::kStatDcoef) - c0;
+  };
+  g_fl3.w(fl3::kIhvlle) = 2;
+  INTEGER k1 = 1, k2 = 2;
+  EXPECT_EQ(choose(k1, k2), 1);
+  EXPECT_EQ(g_fl3.w(fl3::kIhvlle), 1);
+  EXPECT_EQ(g_fl3.w(fl3::kL1Key), 1);  // a given water key stays
+  EXPECT_EQ(g_fl3.w(fl3::kL2Key), 2);
+  EXPECT_EQ(x1[0], 1.0 - 1e-4 * 200);  // trace fraction 0.02 of an activity method
+  EXPECT_EQ(x2[1], 1.0 - 0.02);
+  // Full search: one pivot pair and one partner trial; water to liquid 2.
+  k1 = k2 = 0;
+  EXPECT_EQ(choose(k1, k2), 3);
+  EXPECT_EQ(k2, 1);
+
+  open_nrtl(true);
+  g_fl3.w(fl3::kIhvlle) = 2;
+  x1[0] = 0.3;
+  x1[1] = 0.7;
+  x2[0] = 0.9;
+  x2[1] = 0.1;
+  k1 = 1;
+  k2 = 0;
+  choose(k1, k2);
+  EXPECT_EQ(k2, 0);
+  EXPECT_EQ(g_fl3.w(fl3::kIhvlle), 2);
+  EXPECT_EQ(g_fl3.w(fl3::kL2Key), 0);
+  EXPECT_EQ(x1[0], 0.3);
+  EXPECT_EQ(x2[0], 0.9);
+}
+
+// CALKEY: without stored compositions the search's last trial pair is
+// oriented (the fractions exchanged with the liquids) and evaluated.
+TEST_F(Split, CalkeyOrientsTheTrialPair) {
+  open_nrtl();
+  const INTEGER ipres[2] = {1, 1};
+  const RVec x = {0.7, 0.3};
+  INTEGER k1 = 0, k2 = 0, ierr = -1;
+  REAL f1 = 0.2, f2 = 0.0;
+  CALKEY(ipres, k1, k2, 1, 0, llk::kActivity, 2, 2, 101.325, kT, x.data(), f1, f2, ierr, x1, x2,
+         x.data(), ll_dcoef(), ll_vec(1, l2p::kVecCoef), ll_vec(2, l2p::kVecCoef), ll_dcoef(1),
+         ll_dcoef(2));
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(k2, 1);
+  ASSERT_EQ(k1, 2);
+  EXPECT_GT(x1[1], x2[1]);  // liquid 1 rich in its key
+  EXPECT_NEAR(f1 + f2, 1.0, 1e-15);
+  REAL a1, a2, b1, b2;
+  kPair.lng(x1[0], kT, a1, a2);
+  kPair.lng(x2[0], kT, b1, b2);
+  EXPECT_NEAR(ll_dcoef()[0], std::exp(b1 - a1), 1e-9);  // D of the compositions at hand
+}
+
+}  // namespace
+}  // namespace tvx::lltest
