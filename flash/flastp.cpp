@@ -13,6 +13,7 @@
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flasht.hpp"
+#include "flash3/fls3w1.hpp"
 #include "flash3/vlle.hpp"
 #include "company/edlfls.hpp"
 #include "platform/fformat.hpp"
@@ -360,6 +361,7 @@ IsoRoutes iso_routes_default() {
   r.at(IsoRoute::kFlashn) = &flashn_route;
   r.at(IsoRoute::kFlasht) = &flasht_route;
   r.at(IsoRoute::kFlas3p) = &flas3p_route;
+  r.at(IsoRoute::kFls3w1) = &fls3w1_route;
   return r;
 }
 

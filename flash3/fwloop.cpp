@@ -75,6 +75,10 @@ bool FwLoop::kvalues(INTEGER request, bool main) {
   g_flash_kvalues(nc, ncdim, y.p, x.p, k.p, t, p, zv_, zl_, kphase, ideriv, request, iphazf,
                   arg45, ier);
   if (ier > 0) return false;
+  // The estimates take K-values that are not finite as a failed call.
+  if (scheme == fwl::Scheme::kEstimate)
+    for (INTEGER i = 1; i <= nc; ++i)
+      if (!std::isfinite(k(i))) return false;
   INTEGER& ihvlle = g_fl3.w(fl3::kIhvlle);
   if (watch == fwl::Watch::kMainCall && main) ihvlle = 1;
   if (watch != fwl::Watch::kNone && ihvlle == 1) stopped = true;
@@ -207,8 +211,12 @@ bool FwLoop::inner(INTEGER pass_kxopt, bool& first_step) {
       if (s == Single::kRestart) return false;
       if (s != Single::kNone) return true;
     }
-    if (!skip_test && (std::fabs(gflsh) <= gtol || (gflsh > 0.0 && fliqhc <= pr) ||
-                       (gflsh < 0.0 && fvapor <= pr)))
+    // The first split of the call skips the residual test, but not an exact
+    // root (a warm start at a stored answer): the bracketing steps cannot
+    // leave a point whose residual is zero.
+    if ((!skip_test || gflsh == 0.0) &&
+        (std::fabs(gflsh) <= gtol || (gflsh > 0.0 && fliqhc <= pr) ||
+         (gflsh < 0.0 && fvapor <= pr)))
       return true;
     INTEGER jump = fwz::kContinue;
     FLASHZ(iriter, kInnerLimit, fliqhc, bx1, bx2, bx3, bg1, bg2, bg3, gflsh, flone, iffail, jump);
