@@ -25,6 +25,8 @@
 #include "dbaccess/ufactr.hpp"
 #include "flash/flwrk.hpp"
 #include "platform/export.hpp"
+#include "platform/funit.hpp"
+#include "runtime/fatalmsg.hpp"
 #include "runtime/errreg.hpp"
 #include "runtime/otline.hpp"
 #include "thermo/fcinit.hpp"
@@ -40,10 +42,21 @@ namespace tvx {
 SysUnitBlock g_sysunit;
 ProgIdentBlock g_progid;
 
+void sy_drop() {
+  // The fatal message of the stop goes to the output file, where the client
+  // looks for the reason of the status.
+  FatalMsgBlock& m = g_fatal_msg;
+  const INTEGER out = g_t8units.output;
+  if (out >= 1 && funit_opened(out))
+    for (INTEGER k = 0; k < m.nlines; ++k) funit_write(out, ftrim(m.line[k].view()));
+  m.nlines = 0;
+  SYINIT();
+}
+
 void SYINIT() {
-  // A stop caught at the export boundary drops the open database the same
-  // way: every store back to its start state, the files closed as they are.
-  g_export.drop = SYINIT;
+  // A stop caught at the export boundary drops the open database: every
+  // store back to its start state, the files closed as they are.
+  g_export.drop = sy_drop;
   CMINIT(0, 0, 0);
   ERINIT();
   FIINIT();

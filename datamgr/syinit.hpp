@@ -48,6 +48,11 @@ inline constexpr const char* kPlatformTag = "386/EM";
 // previous database survives.
 void SYINIT();
 
+// The drop of the export boundary after a caught stop: the last fatal
+// message written to the output file of the open database, then SYINIT
+// (nothing is written back; the files are closed as they are).
+void sy_drop();
+
 // The last step of the start-up: every record family is marked unloaded and
 // its class words unassigned (the arena and file tables they named are gone).
 void sy_forget_families();

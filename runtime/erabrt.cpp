@@ -6,11 +6,13 @@
 #include "datamgr/gblock.hpp"
 #include "platform/stop.hpp"
 #include "runtime/chstor.hpp"
+#include "runtime/fatalmsg.hpp"
 
 namespace tvx {
 
 MsgBufBlock g_msgbuf;
 MsgSink g_msg_sink = nullptr;
+FatalMsgBlock g_fatal_msg;
 
 void erabrt_reset() {
   for (auto& ln : g_msgbuf.line) ln.blank();
@@ -20,6 +22,10 @@ void erabrt_reset() {
 }
 
 void msg_display(INTEGER nlines, const MsgLine* lines, INTEGER mode) {
+  if (mode != 0) {  // a fatal message: kept until the stop that follows it
+    g_fatal_msg.nlines = std::clamp<INTEGER>(nlines, 0, kMsgLines);
+    std::copy_n(lines, g_fatal_msg.nlines, g_fatal_msg.line);
+  }
   if (g_msg_sink != nullptr) g_msg_sink(nlines, lines, mode);
 }
 

@@ -78,6 +78,9 @@ TEST_F(Boundary, AnUnusableDatabaseAnswersThreeAndTheNextOpenWorks) {
     EXPECT_EQ(pa_open(stem, c.work), 3);
     EXPECT_FALSE(t8_database_open());
     EXPECT_EQ(files(stem), before) << "nothing is written back";
+    // The layer's message is in the output file.
+    const std::string report = bytes(stem + ".pds");
+    EXPECT_NE(report.find("*** ABORT ***"), std::string::npos) << report;
     // Every call then answers as without a database.
     int nc = -5, ns = -5, nu = -5, ierr = -5;
     ::PAMISC(&nc, &ns, &nu, &ierr);
@@ -109,6 +112,52 @@ TEST_F(Boundary, ANegativeTextLengthOfTheOpenIsStatusOne) {
     EXPECT_EQ(iout, -7);
     EXPECT_FALSE(t8_database_open());
   }
+}
+
+// A query that does not answer writes nothing but its status; negative
+// lengths answer 1; an identifier is compared over its 12 characters and one
+// with more than blanks past them names nothing.
+TEST_F(Boundary, QueriesThatDoNotAnswerWriteOnlyTheStatus) {
+  ASSERT_EQ(open_and_count(build_small()).ierr, 0);
+  const struct {
+    const char *cls, *attr, *obj;
+    int ierr;
+  } reals[] = {
+      {"STREAM", "NoSuchAttr", "FEED", 1},
+      {"STREAM", "Temperature", "FEED         X", 1},
+      {"STREAM", "Temperature", "feed", 1},
+      {"STREAM", "Temperature", "FEED                ", 0},
+  };
+  for (const auto& q : reals) {
+    SCOPED_TRACE(std::string(q.attr) + " '" + q.obj + "'");
+    const RealAnswer a = real(q.cls, q.attr, 1, q.obj);
+    EXPECT_EQ(a.ierr, q.ierr);
+    if (q.ierr == 0) continue;
+    EXPECT_EQ(a.n, -9);
+    EXPECT_EQ(a.idim, -9);
+    EXPECT_EQ(a.v[0], -7.0f);
+  }
+  char area[64];
+  std::fill(std::begin(area), std::end(area), '#');
+  int lc = -9, n = -9, ierr = -9;
+  ::PADATC("COMPS", 5, "IDS", 3, " ", 1, area, -16, &lc, &n, &ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(n, -9);
+  EXPECT_EQ(std::string(area, 64), std::string(64, '#'));
+  for (const auto& [c, a] : {std::pair{-1, 3}, std::pair{5, -3}}) {
+    ierr = -9;
+    float v = -7.0f;
+    int iuom = 1, idim = -9;
+    ::PADATR("COMPS", c, "MolWeight", a, " ", 1, &v, &n, &iuom, &idim, &ierr);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_EQ(v, -7.0f);
+  }
+  int idim = 1, iset = 2;
+  ierr = -9;
+  ::PAUOM1(&idim, &iset, &ierr, area, -5);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(area[0], '#');
+  ::PACLOS();
 }
 
 // A stop met inside a query (here the message layer's abort, from a reader
