@@ -430,7 +430,7 @@ INTEGER vflash_input_status(const VflashIn& in) {
   REAL sum = 0;
   for (INTEGER i = 0; i < nc; ++i) sum += in.comp[i];
   if (!std::isfinite(sum)) return vfl::kBadValue;
-  // The specification values as the feed record holds them.
+  // The given enthalpy or entropy as the feed record holds it.
   auto enth_fits = [](REAL h) { return svc_fits(DMCONV(h, kClassEnth, kSi, kIn) / vfl::kEnthScale); };
   if ((type == kAdiaT || type == kAdiabaticAtP) && !enth_fits(in.enthin)) return vfl::kBadValue;
   if ((type == kIsenT || type == kIsenP) &&

@@ -106,7 +106,7 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status);
 // another component count (-4), a flash type outside 1..12 (-6), a value
 // that is not finite or not physical (-7): a fixed temperature or pressure
 // not above zero, a composition entry negative, a vapour fraction outside
-// 0..1, a specification the records cannot hold, and for type 12 an
+// 0..1, a given enthalpy or entropy the records cannot hold, and for type 12 an
 // iteration limit outside 1..10000, a tolerance not above zero or a given
 // enthalpy bound that the records cannot hold.
 INTEGER vflash_input_status(const VflashIn& in);
