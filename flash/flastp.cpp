@@ -6,6 +6,7 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
 #include "flash/btplim.hpp"
+#include "flash/flashc.hpp"
 #include "flash/flashn.hpp"
 #include "flash/flmesg.hpp"
 #include "flash/flsdif.hpp"
@@ -305,6 +306,7 @@ IsoRoutes iso_routes_default() {
   IsoRoutes r;
   r.fn.fill(&iso_route_not_built);
   r.at(IsoRoute::kFlashn) = &flashn_route;
+  r.at(IsoRoute::kFlashc) = &flashc_route;
   r.at(IsoRoute::kFlasht) = &flasht_route;
   return r;
 }

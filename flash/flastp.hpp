@@ -104,8 +104,8 @@ struct IsoRoutes {
 };
 extern IsoRoutes g_iso_routes;
 
-// The entries of this build: the two-phase flash FLASHN; the others answer
-// IFFAIL 1 until they are built.
+// The entries of this build: the two-phase flash FLASHN and the corrected
+// flash FLASHC; the others answer IFFAIL 1 until they are built.
 IsoRoutes iso_routes_default();
 
 // Sets IFFAIL 1: the entry of an algorithm that is not part of this build.
