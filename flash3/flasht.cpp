@@ -9,20 +9,15 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
-#include "flash/flcrit.hpp"
-#include "flash/flsosc.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flasgb.hpp"
 #include "flash3/flashp.hpp"
-#include "flash3/flashw.hpp"
+#include "flash3/fwloop.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
 #include "runtime/cpu.hpp"
-#include "runtime/cubic.hpp"
-#include "runtime/errreg.hpp"
-#include "runtime/spline.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/tolx1.hpp"
 
@@ -32,48 +27,17 @@ namespace {
 
 // Tolerance-block words read or written here.
 constexpr int kTolDfk = 4;        // K-value change tolerance, overwritten during the call
-constexpr int kTolRtol = 6;       // liquid-fraction convergence
-constexpr int kTolPresent = 8;    // a fraction this small counts as absent
-constexpr int kTolWhole = 9;      // a fraction this large counts as the whole feed
-constexpr int kTolNearPure = 10;  // near-pure water feed
-constexpr int kTolNoCrit = 11;    // water feed above which the pseudo-critical test is skipped
-constexpr int kTolKLow = 12;
-constexpr int kTolKHigh = 13;
-
 constexpr REAL kDefaultKTol = 3e-6;   // K tolerance when GTO word 28 is not positive
 constexpr REAL kGtolRatio = 100.0;    // GTOL = DFKTOL / 100
 constexpr INTEGER kLimitReduced = 100;
 constexpr INTEGER kLimitFull = 200;
 constexpr INTEGER kFlashOptCompany = 1;
 constexpr INTEGER kFlashOptReduced = 2;
-constexpr REAL kZeroRate = 1e-30;
-constexpr REAL kFlFirst = 0.5001;      // first FLIQHC without an initial split
-constexpr REAL kHistEmpty = 1.1;       // a vapour fraction no pass can give
-constexpr int kHist = 4;
-constexpr INTEGER kInnerLimit = 60;
-constexpr int kRetryLimit = 4;         // single-phase retries of one inner loop
-constexpr REAL kIdSum = 0.01;          // phase identification: smallest usable sum
-constexpr REAL kKClampLo = 1e-15, kKClampHi = 1e15;  // K window of the K-value change
-constexpr REAL kZCount = 1e-4;         // components counted in the K-value change
-constexpr REAL kStagnant = 0.001;      // K-value change factor of a stagnant vapour fraction
-constexpr REAL kDzAccept = 0.005;
-constexpr REAL kMoved = 1e-6;          // a composition moved by more than this
-constexpr INTEGER kKpBoth = 12, kKpLiqSame = 112, kKpVapSame = 1012;
-constexpr int kWegFirst = 5;           // acceleration from pass 6 on
-constexpr REAL kQminNormal = -3.0;
-constexpr int kAvgAfter = 10;          // sign changes before averaging
-constexpr REAL kW2Min = 0.1;
-constexpr int kRtolLoose = 60;         // passes after which TOLR = 5 RTOL
-constexpr REAL kGBig = 10000.0;
-constexpr REAL kGStill = 2e-6;
-constexpr REAL kGMoving = 0.1;
 constexpr REAL kPsia = 6.89478;        // kPa per psia
 constexpr int kScratch = 500;          // FLASHP's scratch vectors
 constexpr INTEGER kNestedSet = 1;
 constexpr int kNestedFlash = 21, kNestedFlashMax = 27;
 constexpr int kTimingShort = 6;
-
-REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
 
 // Fixed-K flash failure line of a hand-over on both units.
 void handover_failed(INTEGER iout, INTEGER iout2, Str label) {
@@ -82,398 +46,6 @@ void handover_failed(INTEGER iout, INTEGER iout2, Str label) {
   funit_write(iout, line.str());
   if (iout2 != iout) funit_write(iout2, line.str());
 }
-
-// The 45 arguments of one call with the iteration state of the own
-// algorithm.
-struct Flash {
-  INTEGER iout, iout2, nc, ncdim, initfl, iprint, ieos, kxflag, itpfix;
-  const INTEGER* flags;
-  INTEGER& iffail;
-  INTEGER ideriv, ifixlw;
-  INTEGER& kxopt;
-  INTEGER& kxnew;
-  INTEGER nosingle;
-  REAL trate;
-  REAL* z;
-  Vec<REAL> zv, x, y, k, xstor, ystor;
-  REAL t, p;
-  REAL& gflsh;
-  REAL& gtol;
-  REAL& ftotlq;
-  REAL& fliqhc;
-  REAL& fwater;
-  REAL& fvapor;
-  Vec<REAL> dx, dx1, dy, dy1, xkstor;
-  REAL zw;
-  REAL& zv_;
-  REAL& zl_;
-  Vec<const REAL> tc;
-  REAL& arg45;
-
-  // Iteration state.
-  INTEGER kxiter = 0, iriter = 0, kphase = kKpBoth, kritic = 1, iphazf = 0, icmpav = 1;
-  INTEGER kcalls = 0;
-  REAL dfktol = 0.0, dkpct = 0.0, dz = 0.0, flone = 1.0;
-  REAL w1 = 0.5, w2 = 0.5, qmin = kQminNormal;
-  bool averaging = false;
-  INTEGER nchange = 0, nosc = 0, n1 = 30, n2 = 40, limit = kLimitFull;
-  REAL last_sign = 0.0, fl_prev = 0.0, gstor = 0.0, arsign = 0.0, tolr = 0.0;
-  std::array<REAL, kHist> vhist{};
-  REAL bx1 = 0, bx2 = 0, bx3 = 0, bg1 = 0, bg2 = 0, bg3 = 0;
-
-  REAL tolw(int w) const { return g_tol.w(w); }
-
-  bool kvalues(INTEGER request) {
-    INTEGER ier = 0;
-    ++kcalls;
-    KCALC(nc, ncdim, y.p, x.p, k.p, t, p, zv_, zl_, kphase, ideriv, request, iphazf, arg45, ier);
-    return ier <= 0;
-  }
-
-  // Phase identification (step 11): the absent phase from the present one
-  // through the estimated K-values of the components on its side of T.
-  bool identify() {
-    if (!kvalues(0)) return false;
-    const INTEGER w = g_head.water;
-    const REAL klo = tolw(kTolKLow), khi = tolw(kTolKHigh);
-    if (fliqhc < tolw(kTolPresent)) {
-      kxnew = 2;
-      REAL s = 0.0;
-      for (INTEGER i = 1; i <= nc; ++i)
-        if (i != w && tc(i) > t) s += y(i) / std::clamp(k(i), klo, khi);
-      if (s > kIdSum)
-        for (INTEGER i = 1; i <= nc; ++i)
-          x(i) = i != w && tc(i) > t ? y(i) / std::clamp(k(i), klo, khi) / s : 0.0;
-    } else {
-      kxnew = 3;
-      REAL s = 0.0;
-      for (INTEGER i = 1; i <= nc; ++i)
-        if (i != w && tc(i) < t) s += std::clamp(k(i), klo, khi) * x(i);
-      if (s > kIdSum)
-        for (INTEGER i = 1; i <= nc; ++i)
-          y(i) = i != w && tc(i) < t ? std::clamp(k(i), klo, khi) * x(i) / s : 0.0;
-    }
-    return true;
-  }
-
-  // Warm start (step 12); true when the stored K-values are kept.
-  bool warm() {
-    g_fls.status = kFlsUsed;
-    if (g_fls.result_ptr <= 0) return false;  // no record: no warm start
-    FLOLDK(fliqhc, fwater, ftotlq, fvapor, nc, k.p);
-    const REAL pr = tolw(kTolPresent);
-    const bool not_all_water = ftotlq < pr || std::fabs(ftotlq - fwater) > pr;
-    const bool keep = not_all_water && fvapor >= pr && fvapor <= tolw(kTolWhole);
-    if (iprint >= 3)
-      funit_write(iout, keep ? " WARM START - STORED K-VALUES USED"
-                             : " WARM START - STORED RESULT SINGLE-PHASE, K-VALUES COMPUTED");
-    return keep;
-  }
-
-  // Single-phase decision from the pseudo-critical constants (step 18.3):
-  // true when FLIQHC was moved and the split is to be retried.
-  enum class Single { kRetry, kRestart, kLeave, kNone };
-  Single single_phase() {
-    const REAL pr = tolw(kTolPresent);
-    if (iphazf == 1) {
-      if (std::fabs(flone - fliqhc) <= pr) return Single::kLeave;
-      fliqhc = flone;
-      return Single::kRetry;
-    }
-    if (iphazf == 2) {
-      if (fliqhc <= pr) return Single::kLeave;
-      fliqhc = 0.0;
-      return Single::kRetry;
-    }
-    if (kritic == 1 || ieos == 2 || zw > tolw(kTolNoCrit)) return Single::kNone;
-    REAL tct = 0, pct = 0;
-    if (pseudo_vapour_like(nc, z, t, p, tct, pct)) {
-      if (fliqhc > pr) {
-        fliqhc = 0.0;
-        return Single::kRetry;
-      }
-    } else if (std::fabs(flone - fliqhc) > pr) {
-      fliqhc = flone;
-      return Single::kRetry;
-    }
-    return kxnew == 1 ? Single::kRestart : Single::kLeave;
-  }
-
-  // Inner loop (steps 15-22); false when the outer loop is to restart.
-  bool inner(INTEGER pass_kxopt, bool& first_step) {
-    iriter = 0;
-    kritic = 1;
-    const REAL pure = tolw(kTolNearPure);
-    flone = 1.0;
-    if (g_head.water > 0 && zw < pure && g_ths.xwd < zw) flone = (1.0 - zw) / (1.0 - g_ths.xwd);
-    iffail = fti::kSolved;
-    bx1 = bx2 = bx3 = bg1 = bg2 = bg3 = 0.0;
-    if (zw < pure && ieos != 0 && pass_kxopt != 1)
-      DZCHEK(flags, k.p, zv_, zl_, fvapor, fliqhc, kritic, 0, dz, nc);
-    const REAL pr = tolw(kTolPresent);
-    for (int retries = 0;;) {
-      FLASHW(nc, ncdim, ifixlw, zw, ftotlq, fliqhc, fwater, fvapor, gflsh, z, x.p, y.p, k.p);
-      g_fls.polish = 0;
-      if (iprint >= 2) {
-        FLine line;
-        funit_write(iout, line.I(7, iriter).E(14, 6, fliqhc).E(14, 6, fwater).E(14, 6, ftotlq)
-                              .E(14, 6, gflsh).str());
-      }
-      const bool skip_test = first_step;
-      first_step = false;
-      if (ifixlw > 0) return true;
-      if (pass_kxopt != 1) {
-        const Single s = single_phase();
-        // A split that moves FLIQHC off its bound again cannot settle by retrying.
-        if (s == Single::kRetry && ++retries <= kRetryLimit) continue;
-        if (s == Single::kRestart) return false;
-        if (s != Single::kNone) return true;
-      }
-      if (!skip_test && (std::fabs(gflsh) <= gtol || (gflsh > 0.0 && fliqhc <= pr) ||
-                         (gflsh < 0.0 && fvapor <= pr)))
-        return true;
-      INTEGER jump = fwz::kContinue;
-      FLASHZ(iriter, kInnerLimit, fliqhc, bx1, bx2, bx3, bg1, bg2, bg3, gflsh, flone, iffail, jump);
-      if (jump == fwz::kLimit) return true;
-      if (jump == fwz::kClosed) {
-        if (std::fabs(gflsh) > gtol && fwater <= 0.0) {
-          g_fls.polish = 1;
-          DRICE(bx2, k.p, z, x.p, y.p, gtol, ncdim, iprint, iout);
-          fliqhc = ftotlq = g_flsol.liquid;
-          fvapor = 1.0 - g_flsol.liquid;
-        }
-        gflsh = 0.0;
-        return true;
-      }
-    }
-  }
-
-  // Composition acceleration of the current mode (step 29).
-  void accelerate() {
-    const REAL whole = tolw(kTolWhole);
-    if (averaging) {
-      for (INTEGER i = 1; i <= ncdim; ++i) {
-        y(i) = w1 * ystor(i) + w2 * y(i);
-        x(i) = w1 * xstor(i) + w2 * x(i);
-      }
-      return;
-    }
-    REAL q = 0.0;
-    for (INTEGER i = 1; i <= ncdim; ++i) {
-      if (fliqhc < whole) WEGSTN(qmin, w1, dx(i), dx1(i), x(i), q);
-      if (fvapor < whole) WEGSTN(qmin, w1, dy(i), dy1(i), y(i), q);
-    }
-  }
-
-  // Hydrocarbon all liquid (or all vapour) at both ends of the pass with its
-  // composition unchanged: KCALC need not redo that phase (step 24).
-  void phase_hint(REAL fl_start, REAL fv_start) {
-    kphase = kKpBoth;
-    const INTEGER route = g_thm.k.route;
-    if (kxiter < 2 || (route != th::kRouteEos && route != th::kRouteActivity)) return;
-    const REAL whole = tolw(kTolWhole);
-    auto still = [&](const Vec<REAL>& a, const Vec<REAL>& b) {
-      for (INTEGER i = 1; i <= ncdim; ++i)
-        if (std::fabs(a(i) - b(i)) > kMoved) return false;
-      return true;
-    };
-    if (fl_start >= whole && fliqhc >= whole && still(x, xstor))
-      kphase = kKpLiqSame;
-    else if (fv_start >= whole && fvapor >= whole && still(y, ystor))
-      kphase = kKpVapSame;
-  }
-
-  void not_converged() {
-    iffail = fti::kOuterLimit;
-    if (g_gdp.w(kGdpFlTrace) > 0 || iprint >= 1) {
-      FLine line;
-      funit_write(iout, "     K/R ITER");
-      funit_write(iout, line.I(5, kxiter).I(5, iriter).I(5, nchange).I(3, icmpav).I(3, kritic)
-                            .I(3, kxnew).E(12, 4, dkpct).E(12, 4, w2).E(12, 4, fliqhc)
-                            .E(12, 4, fwater).E(12, 4, fvapor).E(12, 4, gflsh).str());
-      line.clear();
-      funit_write(iout, line.A(" *** WARNING - FROM FLASHT - ").I(4, limit).E(12, 4, t)
-                            .E(12, 4, p).E(12, 4, tolw(kTolRtol)).E(12, 4, tolr)
-                            .E(12, 4, arsign).E(12, 4, dfktol).str());
-    }
-    if (iprint >= 1 || g_sysunit.flash_msg == 0 || g_gdp.w(kGdpFlTrace) > 0) {
-      FLine text;
-      text.A(" Isothermal Flash NOT SOLVED after ").I(3, limit).A(" iterations");
-      msg_text(text.str());
-      ERRREG(kFlashNoteKey);
-    }
-  }
-
-  // The own algorithm (steps 7-37).
-  void run() {
-    if (kxflag == 3) {
-      n1 = 20;
-      n2 = 30;
-      qmin = 0.0;
-    }
-    vhist.fill(kHistEmpty);
-    kxnew = 1;
-    iffail = fti::kSolved;
-    gflsh = 0.0;
-    if (ifixlw == 0 && initfl == 0) fliqhc = kFlFirst;
-    for (INTEGER i = 1; i <= ncdim; ++i) xstor(i) = ystor(i) = 0.0;
-    for (INTEGER i = 1; i <= nc; ++i) xkstor(i) = 0.0;
-    if (trate <= kZeroRate) {
-      ftotlq = fliqhc = fwater = fvapor = gflsh = 0.0;
-      for (INTEGER i = 1; i <= ncdim; ++i) x(i) = y(i) = 0.0;
-      return;
-    }
-    const REAL pr = tolw(kTolPresent);
-    bool first_step = true;
-    for (;;) {
-      const INTEGER pass_kxopt = kxopt;
-      const REAL fl_start = fliqhc, fv_start = fvapor;
-      // 11. Phase identification, once.
-      if (kxopt != 1 && ieos != 0 && kxnew == 1 &&
-          ((ieos == 2 && iphazf != 0) || (ieos == 1 && kritic == 0))) {
-        if (!identify()) return fail();
-      }
-      // 12-13. Stored or new K-values.
-      const bool kept = kxopt == 1 && g_fls.status == kFlsSeed && warm();
-      if (!kept && !kvalues(kxopt - 1)) return fail();
-      if (pass_kxopt >= 2) ++kxiter;
-      if (!inner(pass_kxopt, first_step)) continue;  // restart: the phases are alike
-      // 23. Fixed K-values: one split.
-      if (kxflag == 1) return;
-      phase_hint(fl_start, fv_start);
-      // 25-27.
-      icmpav = 1;
-      if (fvapor >= 1.0) VNORM(ncdim, x.p);
-      if (fvapor <= 0.0) VNORM(ncdim, y.p);
-      for (INTEGER i = 1; i <= ncdim; ++i) {
-        dx1(i) = dx(i);
-        dx(i) = x(i) - xstor(i);
-        dy1(i) = dy(i);
-        dy(i) = y(i) - ystor(i);
-      }
-      dkpct = 0.0;
-      for (INTEGER i = 1; i <= nc; ++i) {
-        if (zv(i) < kZCount) continue;
-        const REAL kn = std::clamp(k(i), kKClampLo, kKClampHi);
-        const REAL ko = std::clamp(xkstor(i), kKClampLo, kKClampHi);
-        dkpct = std::max(dkpct, std::fabs(kn - ko) / kn);
-      }
-      if (ifixlw < 1 && kxiter >= 10 &&
-          std::all_of(vhist.begin(), vhist.end(), [&](REAL v) { return v == fvapor; }))
-        dkpct *= kStagnant;
-      std::copy(vhist.begin() + 1, vhist.end(), vhist.begin());
-      vhist.back() = fvapor;
-      // 28. K-value acceptance.
-      if (dkpct < dfktol) {
-        icmpav = 0;
-        if (iprint >= 1) funit_write(iout, " DKPCT.LT.DFKTOL");
-      } else if (nosingle == 0 && ifixlw == 0 && ieos > 0 &&
-                 (std::fabs(fliqhc - flone) <= pr || fliqhc <= 0.0 || fliqhc > flone)) {
-        const REAL v = dz * dkpct;
-        if (iphazf >= 1 && kxiter > n1) {
-          icmpav = 0;
-          if (iprint >= 1) funit_write(iout, " IPHAZF.GT.0");
-        } else if (kxiter >= 2 && kritic == 0 &&
-                   (std::fabs(v) < kDzAccept || (v < kDzAccept && (zv_ < 1.0 || zl_ < 1.0)))) {
-          icmpav = 0;
-          if (iprint >= 1) funit_write(iout, " DKPCT*DZ .LT. 0.005");
-        }
-      }
-      // 29-30.
-      if (icmpav == 1 && kxiter > kWegFirst) accelerate();
-      for (INTEGER i = 1; i <= ncdim; ++i) {
-        ystor(i) = y(i);
-        xstor(i) = x(i);
-      }
-      for (INTEGER i = 1; i <= nc; ++i) xkstor(i) = k(i);
-      trace_pass();
-      // 31.
-      if (pass_kxopt != 2) {
-        kxopt = 2;
-        continue;
-      }
-      // 32-33.
-      arsign = ifixlw < 1 ? fl_prev - fliqhc : gflsh - gstor;
-      oscillation();
-      if (ifixlw > 0) {
-        // 34. Fixed-fraction splits.
-        if (kxiter == 1) {
-          gstor = gflsh;
-          continue;
-        }
-        if (kxflag == 3) {
-          if (std::fabs(gflsh) > kGMoving && std::fabs(std::fabs(gflsh) - std::fabs(gstor)) < kGStill)
-            return;
-          if (kxiter >= 2 && kxiter < limit) {
-            gstor = gflsh;
-            continue;
-          }
-        }
-        if (std::fabs(gflsh) > kGBig || std::fabs(arsign) <= gtol || std::fabs(gflsh) <= gtol)
-          return;
-        if (kxiter >= limit) return not_converged();
-        gstor = gflsh;
-        continue;
-      }
-      // 35. Free hydrocarbon-liquid fraction.
-      if (kxiter == 1 || (icmpav == 1 && kxiter < limit)) {
-        fl_prev = fliqhc;
-        continue;
-      }
-      if (iphazf > 0) return;
-      tolr = tolw(kTolRtol);
-      if (kxiter > kRtolLoose) tolr = 5.0 * tolw(kTolRtol);
-      if (g_gcl.w(gcl::kFlashOption) == kFlashOptReduced && kxiter >= limit)
-        tolr = 50.0 * tolw(kTolRtol);
-      if (std::fabs(arsign) <= tolr) {
-        if (iprint >= 1) {
-          funit_write(iout, "FLASHT CONVERGED ON FLIQHC - ");
-          funit_write(iout, "ARSIGN IS .LE. TOLR (THE ADJUSTED TOLERANCE)");
-        }
-        return;
-      }
-      if (kxiter >= limit) return not_converged();
-      if (kxiter >= 6 && dkpct < dfktol) {
-        // K-values settled, FLIQHC still moving: accelerate from the previous pass.
-        for (INTEGER i = 1; i <= ncdim; ++i) {
-          xstor(i) = x(i) - dx(i);
-          ystor(i) = y(i) - dy(i);
-        }
-        accelerate();
-      }
-      fl_prev = fliqhc;
-    }
-  }
-
-  void oscillation() {
-    if (kxiter < n1) return;
-    const REAL s = sign_of(arsign);
-    if (last_sign != 0.0 && s != last_sign) {
-      ++nchange;
-      ++nosc;
-      qmin = 0.0;
-      if (nchange >= kAvgAfter) averaging = true;
-    }
-    last_sign = s;
-    if (kxiter % 10 == 0 && kxiter >= n2) {
-      if (nosc > 2) w2 = std::max(kW2Min, w2 / 2.0);
-      nosc = 0;
-      w1 = 1.0 - w2;
-    }
-  }
-
-  void trace_pass() const {
-    if (iprint < 1) return;
-    FLine line;
-    funit_write(iout, line.I(5, kxiter).I(5, iriter).I(5, nchange).I(3, icmpav).I(3, kritic)
-                          .I(3, kxnew).E(12, 4, dkpct).E(12, 4, w2).E(12, 4, zv_).E(12, 4, zl_)
-                          .E(12, 4, fliqhc).E(12, 4, fwater).E(12, 4, fvapor).E(12, 4, gflsh)
-                          .str());
-  }
-
-  // A K-value evaluation failed: no split can be trusted.
-  void fail() { iffail = fti::kFailed; }
-};
 
 }  // namespace
 
@@ -496,7 +68,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
   // 1-2. Tolerances of this flash; word 4 and GTOL are restored on return.
   const REAL saved_dfk = g_tol.w(kTolDfk), saved_gtol = gtol;
   const INTEGER option = g_gcl.w(gcl::kFlashOption);
-  Flash f{iout, iout2, nc, ncdim, initfl, iprint, ieos, kxflag, itpfix, flags, iffail, ideriv,
+  FwLoop f{iout, iout2, nc, ncdim, initfl, iprint, ieos, kxflag, itpfix, flags, iffail, ideriv,
           ifixlw, kxopt, kxnew, nosingle, trate, z, Vec<REAL>(z, ncdim), Vec<REAL>(x, ncdim),
           Vec<REAL>(y, ncdim), Vec<REAL>(k, ncdim), Vec<REAL>(xstor, ncdim),
           Vec<REAL>(ystor, ncdim), t, p, gflsh, gtol, ftotlq, fliqhc, fwater, fvapor,
@@ -504,6 +76,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
           Vec<REAL>(dy1, ncdim), Vec<REAL>(xkstor, ncdim), zw, zv, zl, Vec<const REAL>(tc, nc),
           arg45};
   f.limit = kLimitReduced;
+  f.loose_at_limit = option == kFlashOptReduced;
   f.dfktol = g_tol.w(kTolDfk);
   if (option != kFlashOptReduced) {
     // A K tolerance of 0 or less would never be met: every flash would run

@@ -1,0 +1,473 @@
+#include "flash3/fwloop.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datamgr/entblk.hpp"
+#include "datamgr/gblock.hpp"
+#include "datamgr/syinit.hpp"
+#include "flash/flcrit.hpp"
+#include "flash/flsngl.hpp"
+#include "flash/flsosc.hpp"
+#include "flash/flstrm.hpp"
+#include "flash/flwrk.hpp"
+#include "flash3/flashp.hpp"
+#include "flash3/flashw.hpp"
+#include "flash3/flasht.hpp"
+#include "phaseeq/kcalc.hpp"
+#include "platform/fformat.hpp"
+#include "platform/funit.hpp"
+#include "runtime/cubic.hpp"
+#include "runtime/errreg.hpp"
+#include "runtime/irdiff.hpp"
+#include "runtime/spline.hpp"
+#include "thermo/fcinit.hpp"
+#include "thermo/tolx1.hpp"
+
+namespace tvx {
+
+namespace {
+
+// Tolerance-block words read here.
+constexpr int kTolRtol = 6;       // liquid-fraction convergence
+constexpr int kTolPresent = 8;    // a fraction this small counts as absent
+constexpr int kTolWhole = 9;      // a fraction this large counts as the whole feed
+constexpr int kTolNearPure = 10;  // near-pure water feed
+constexpr int kTolNoCrit = 11;    // water feed above which the pseudo-critical test is skipped
+constexpr int kTolKLow = 12;
+constexpr int kTolKHigh = 13;
+
+constexpr REAL kZeroRate = 1e-30;
+constexpr REAL kFlFirst = 0.5001;      // first FLIQHC without an initial split
+constexpr REAL kHistEmpty = 1.1;       // a vapour fraction no pass can give
+constexpr INTEGER kInnerLimit = 60;
+constexpr int kRetryLimit = 4;         // single-phase retries of one inner loop
+constexpr REAL kIdSum = 0.01;          // phase identification: smallest usable sum
+constexpr REAL kKClampLo = 1e-15, kKClampHi = 1e15;  // K window of the K-value change
+constexpr REAL kZCount = 1e-4;         // components counted in the K-value change
+constexpr REAL kStagnant = 0.001;      // K-value change factor of a stagnant vapour fraction
+constexpr REAL kDzAccept = 0.005;
+constexpr REAL kMoved = 1e-6;          // a composition moved by more than this
+constexpr INTEGER kKpBoth = 12, kKpLiqSame = 112, kKpVapSame = 1012;
+constexpr int kWegFirst = 5;           // acceleration from pass 6 on
+constexpr int kAvgAfter = 10;          // sign changes before averaging
+constexpr REAL kW2Min = 0.1;
+constexpr int kRtolLoose = 60;         // passes after which TOLR = 5 RTOL
+constexpr REAL kGBig = 10000.0;
+constexpr REAL kGStill = 2e-6;
+constexpr REAL kGMoving = 0.1;
+// Warm start of the estimates: stored K-values all within [0.9, 1.1], or
+// spread by less than 0.1 %, describe no split.
+constexpr REAL kTrivLo = 0.9, kTrivHi = 1.1, kTrivRatio = 0.999;
+constexpr INTEGER kNhWarm = 20;
+
+REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
+
+}  // namespace
+
+REAL FwLoop::tolw(int w) const { return g_tol.w(w); }
+
+// One K-value evaluation; false on an error. Under the estimate's watch the
+// call may stop the loop (stopped).
+bool FwLoop::kvalues(INTEGER request, bool main) {
+  INTEGER ier = 0;
+  ++kcalls;
+  g_flash_kvalues(nc, ncdim, y.p, x.p, k.p, t, p, zv_, zl_, kphase, ideriv, request, iphazf,
+                  arg45, ier);
+  if (ier > 0) return false;
+  INTEGER& ihvlle = g_fl3.w(fl3::kIhvlle);
+  if (watch == fwl::Watch::kMainCall && main) ihvlle = 1;
+  if (watch != fwl::Watch::kNone && ihvlle == 1) stopped = true;
+  return true;
+}
+
+// Phase identification: the absent phase from the present one through the
+// estimated K-values of the components on its side of T.
+bool FwLoop::identify() {
+  if (!kvalues(0, false)) return false;
+  if (stopped) return true;
+  const INTEGER w = g_head.water;
+  const REAL klo = tolw(kTolKLow), khi = tolw(kTolKHigh);
+  if (fliqhc < tolw(kTolPresent)) {
+    kxnew = 2;
+    REAL s = 0.0;
+    for (INTEGER i = 1; i <= nc; ++i)
+      if (i != w && tc(i) > t) s += y(i) / std::clamp(k(i), klo, khi);
+    if (s > kIdSum)
+      for (INTEGER i = 1; i <= nc; ++i)
+        x(i) = i != w && tc(i) > t ? y(i) / std::clamp(k(i), klo, khi) / s : 0.0;
+  } else {
+    kxnew = 3;
+    REAL s = 0.0;
+    for (INTEGER i = 1; i <= nc; ++i)
+      if (i != w && tc(i) < t) s += std::clamp(k(i), klo, khi) * x(i);
+    if (s > kIdSum)
+      for (INTEGER i = 1; i <= nc; ++i)
+        y(i) = i != w && tc(i) < t ? std::clamp(k(i), klo, khi) * x(i) / s : 0.0;
+  }
+  return true;
+}
+
+// Warm start from the stored results of the stream's previous flash; true
+// when the stored K-values are kept in place of a K-value call.
+bool FwLoop::warm() {
+  g_fls.status = kFlsUsed;
+  if (g_fls.result_ptr <= 0) return false;  // no record: no warm start
+  FLOLDK(fliqhc, fwater, ftotlq, fvapor, nc, k.p);
+  const REAL pr = tolw(kTolPresent);
+  const bool split = fvapor >= pr && fvapor <= tolw(kTolWhole);
+  bool keep = false;
+  if (scheme == fwl::Scheme::kFlash) {
+    const bool not_all_water = ftotlq < pr || std::fabs(ftotlq - fwater) > pr;
+    keep = not_all_water && split;
+  } else if (split) {
+    keep = true;
+  } else {
+    // A single-phase stored result: its K-values still serve unless trivial.
+    REAL kmin = 0.0, kmax = 0.0;
+    bool all_near_one = true;
+    for (INTEGER i = 1; i <= nc; ++i) {
+      kmin = i == 1 ? k(i) : std::min(kmin, k(i));
+      kmax = i == 1 ? k(i) : std::max(kmax, k(i));
+      if (!(k(i) >= kTrivLo && k(i) <= kTrivHi)) all_near_one = false;
+    }
+    const REAL ratio = kmax <= 0.0 ? 2.0 : kmin / kmax;
+    keep = nc >= 1 && !all_near_one && ratio < kTrivRatio;
+    if (keep) nh = kNhWarm;
+  }
+  if (iprint >= 3)
+    funit_write(iout, keep ? " WARM START - STORED K-VALUES USED"
+                           : " WARM START - STORED RESULT NOT USED, K-VALUES COMPUTED");
+  return keep;
+}
+
+// Single-phase decisions of the inner loop from the phase flag or the
+// pseudo-critical constants of the water-free feed.
+FwLoop::Single FwLoop::single_phase() {
+  const REAL pr = tolw(kTolPresent);
+  if (iphazf == 1) {
+    if (std::fabs(flone - fliqhc) <= pr) return Single::kLeave;
+    fliqhc = flone;
+    return Single::kRetry;
+  }
+  if (iphazf == 2) {
+    if (fliqhc <= pr) return Single::kLeave;
+    fliqhc = 0.0;
+    return Single::kRetry;
+  }
+  if (kritic == 1 || ieos == 2 || zw > tolw(kTolNoCrit)) return Single::kNone;
+  bool vapour_like = false;
+  if (scheme == fwl::Scheme::kFlash) {
+    REAL tct = 0, pct = 0;
+    vapour_like = pseudo_vapour_like(nc, z, t, p, tct, pct);
+  } else {
+    REAL rp = 0, ps = 0, unused = fvapor;
+    FLCRIT(1, iprint, iout, ncdim, nc, z, t, p, 0.0, 1.0, unused, rp, ps);
+    vapour_like = rp != kUndefReal && rp <= ps;  // no critical data: liquid-like
+  }
+  if (vapour_like) {
+    if (fliqhc > pr) {
+      fliqhc = 0.0;
+      return Single::kRetry;
+    }
+  } else if (std::fabs(flone - fliqhc) > pr) {
+    fliqhc = flone;
+    return Single::kRetry;
+  }
+  return kxnew == 1 ? Single::kRestart : Single::kLeave;
+}
+
+// Inner loop; false when the outer loop is to restart.
+bool FwLoop::inner(INTEGER pass_kxopt, bool& first_step) {
+  iriter = 0;
+  kritic = 1;
+  const REAL pure = tolw(kTolNearPure);
+  flone = 1.0;
+  if (g_head.water > 0 && zw < pure && g_ths.xwd < zw) flone = (1.0 - zw) / (1.0 - g_ths.xwd);
+  iffail = fti::kSolved;
+  bx1 = bx2 = bx3 = bg1 = bg2 = bg3 = 0.0;
+  if (zw < pure && ieos != 0 && pass_kxopt != 1)
+    DZCHEK(flags, k.p, zv_, zl_, fvapor, fliqhc, kritic, 0, dz, nc);
+  const REAL pr = tolw(kTolPresent);
+  for (int retries = 0;;) {
+    FLASHW(nc, ncdim, ifixlw, zw, ftotlq, fliqhc, fwater, fvapor, gflsh, z, x.p, y.p, k.p);
+    g_fls.polish = 0;
+    if (iprint >= 2) {
+      FLine line;
+      funit_write(iout, line.I(7, iriter).E(14, 6, fliqhc).E(14, 6, fwater).E(14, 6, ftotlq)
+                            .E(14, 6, gflsh).str());
+    }
+    const bool skip_test = first_step;
+    first_step = false;
+    if (ifixlw > 0) return true;
+    if (pass_kxopt != 1) {
+      const Single s = single_phase();
+      // A split that moves FLIQHC off its bound again cannot settle by retrying.
+      if (s == Single::kRetry && ++retries <= kRetryLimit) continue;
+      if (s == Single::kRestart) return false;
+      if (s != Single::kNone) return true;
+    }
+    if (!skip_test && (std::fabs(gflsh) <= gtol || (gflsh > 0.0 && fliqhc <= pr) ||
+                       (gflsh < 0.0 && fvapor <= pr)))
+      return true;
+    INTEGER jump = fwz::kContinue;
+    FLASHZ(iriter, kInnerLimit, fliqhc, bx1, bx2, bx3, bg1, bg2, bg3, gflsh, flone, iffail, jump);
+    if (jump == fwz::kLimit) return true;
+    if (jump == fwz::kClosed) {
+      if (std::fabs(gflsh) > gtol && fwater <= 0.0) {
+        g_fls.polish = 1;
+        DRICE(bx2, k.p, z, x.p, y.p, gtol, ncdim, iprint, iout);
+        fliqhc = ftotlq = g_flsol.liquid;
+        fvapor = 1.0 - g_flsol.liquid;
+      }
+      gflsh = 0.0;
+      return true;
+    }
+  }
+}
+
+// Composition acceleration of the current mode.
+void FwLoop::accelerate() {
+  const REAL whole = tolw(kTolWhole);
+  if (averaging) {
+    for (INTEGER i = 1; i <= ncdim; ++i) {
+      y(i) = w1 * ystor(i) + w2 * y(i);
+      x(i) = w1 * xstor(i) + w2 * x(i);
+    }
+    return;
+  }
+  REAL q = 0.0;
+  for (INTEGER i = 1; i <= ncdim; ++i) {
+    if (fliqhc < whole) WEGSTN(qmin, w1, dx(i), dx1(i), x(i), q);
+    if (fvapor < whole) WEGSTN(qmin, w1, dy(i), dy1(i), y(i), q);
+  }
+}
+
+// Hydrocarbon all liquid (or all vapour) at both ends of the pass with its
+// composition unchanged: KCALC need not redo that phase.
+void FwLoop::phase_hint(REAL fl_start, REAL fv_start) {
+  kphase = kKpBoth;
+  const INTEGER route = g_thm.k.route;
+  if (kxiter < 2 || (route != th::kRouteEos && route != th::kRouteActivity)) return;
+  const REAL whole = tolw(kTolWhole);
+  auto still = [&](const Vec<REAL>& a, const Vec<REAL>& b) {
+    for (INTEGER i = 1; i <= ncdim; ++i)
+      if (std::fabs(a(i) - b(i)) > kMoved) return false;
+    return true;
+  };
+  if (fl_start >= whole && fliqhc >= whole && still(x, xstor))
+    kphase = kKpLiqSame;
+  else if (fv_start >= whole && fvapor >= whole && still(y, ystor))
+    kphase = kKpVapSame;
+}
+
+void FwLoop::not_converged() {
+  if (scheme == fwl::Scheme::kEstimate) {  // the estimates write no messages
+    iffail = fti::kFailed;
+    return;
+  }
+  iffail = fti::kOuterLimit;
+  if (g_gdp.w(kGdpFlTrace) > 0 || iprint >= 1) {
+    FLine line;
+    funit_write(iout, "     K/R ITER");
+    funit_write(iout, line.I(5, kxiter).I(5, iriter).I(5, nchange).I(3, icmpav).I(3, kritic)
+                          .I(3, kxnew).E(12, 4, dkpct).E(12, 4, w2).E(12, 4, fliqhc)
+                          .E(12, 4, fwater).E(12, 4, fvapor).E(12, 4, gflsh).str());
+    line.clear();
+    funit_write(iout, line.A(" *** WARNING - FROM FLASHT - ").I(4, limit).E(12, 4, t)
+                          .E(12, 4, p).E(12, 4, tolw(kTolRtol)).E(12, 4, tolr)
+                          .E(12, 4, arsign).E(12, 4, dfktol).str());
+  }
+  if (iprint >= 1 || g_sysunit.flash_msg == 0 || g_gdp.w(kGdpFlTrace) > 0) {
+    FLine text;
+    text.A(" Isothermal Flash NOT SOLVED after ").I(3, limit).A(" iterations");
+    msg_text(text.str());
+    ERRREG(kFlashNoteKey);
+  }
+}
+
+void FwLoop::oscillation() {
+  if (kxiter < n1) return;
+  const REAL s = sign_of(arsign);
+  if (last_sign != 0.0 && s != last_sign) {
+    ++nchange;
+    ++nosc;
+    qmin = 0.0;
+    if (nchange >= kAvgAfter) averaging = true;
+  }
+  last_sign = s;
+  if (kxiter % 10 == 0 && kxiter >= n2) {
+    if (nosc > 2) w2 = std::max(kW2Min, w2 / 2.0);
+    nosc = 0;
+    w1 = 1.0 - w2;
+  }
+}
+
+void FwLoop::trace_pass() const {
+  if (iprint < 1) return;
+  FLine line;
+  funit_write(iout, line.I(5, kxiter).I(5, iriter).I(5, nchange).I(3, icmpav).I(3, kritic)
+                        .I(3, kxnew).E(12, 4, dkpct).E(12, 4, w2).E(12, 4, zv_).E(12, 4, zl_)
+                        .E(12, 4, fliqhc).E(12, 4, fwater).E(12, 4, fvapor).E(12, 4, gflsh)
+                        .str());
+}
+
+fwl::End FwLoop::run() {
+  const bool estimate = scheme == fwl::Scheme::kEstimate;
+  if (kxflag == 3) {
+    n1 = 20;
+    n2 = 30;
+    qmin = 0.0;
+  }
+  vhist.fill(kHistEmpty);
+  kxnew = 1;
+  iffail = fti::kSolved;
+  gflsh = 0.0;
+  if (ifixlw == 0 && initfl == 0) fliqhc = kFlFirst;
+  for (INTEGER i = 1; i <= ncdim; ++i) xstor(i) = ystor(i) = 0.0;
+  for (INTEGER i = 1; i <= (estimate ? ncdim : nc); ++i) xkstor(i) = 0.0;
+  if (trate <= kZeroRate) {
+    ftotlq = fliqhc = fwater = fvapor = gflsh = 0.0;
+    for (INTEGER i = 1; i <= ncdim; ++i) x(i) = y(i) = 0.0;
+    return fwl::End::kDone;
+  }
+  const REAL pr = tolw(kTolPresent);
+  bool first_step = true;
+  auto k_failed = [&] {
+    iffail = fti::kFailed;
+    return fwl::End::kKFailed;
+  };
+  for (;;) {
+    const INTEGER pass_kxopt = kxopt;
+    const REAL fl_start = fliqhc, fv_start = fvapor;
+    // Phase identification, once.
+    if (kxopt != 1 && ieos != 0 && kxnew == 1 &&
+        ((ieos == 2 && iphazf != 0) || (ieos == 1 && kritic == 0))) {
+      if (!identify()) return k_failed();
+      if (stopped) return fwl::End::kStopped;
+    }
+    // Stored or new K-values.
+    const bool kept = kxopt == 1 && g_fls.status == kFlsSeed && warm();
+    if (!kept) {
+      if (!kvalues(kxopt - 1, true)) return k_failed();
+      if (stopped) return fwl::End::kStopped;
+    }
+    if (pass_kxopt >= 2) ++kxiter;
+    if (!inner(pass_kxopt, first_step)) continue;  // restart: the phases are alike
+    // Fixed K-values: one split.
+    if (kxflag == 1) return fwl::End::kDone;
+    phase_hint(fl_start, fv_start);
+    icmpav = 1;
+    if (fvapor >= 1.0) VNORM(ncdim, x.p);
+    if (fvapor <= 0.0) VNORM(ncdim, y.p);
+    for (INTEGER i = 1; i <= ncdim; ++i) {
+      dx1(i) = dx(i);
+      dx(i) = x(i) - xstor(i);
+      dy1(i) = dy(i);
+      dy(i) = y(i) - ystor(i);
+    }
+    dkpct = 0.0;
+    for (INTEGER i = 1; i <= nc; ++i) {
+      if (zv(i) < kZCount) continue;
+      const REAL kn = std::clamp(k(i), kKClampLo, kKClampHi);
+      const REAL ko = std::clamp(xkstor(i), kKClampLo, kKClampHi);
+      dkpct = std::max(dkpct, std::fabs(kn - ko) / kn);
+    }
+    // A vapour fraction that no longer moves at all damps the K change.
+    const bool stagnant =
+        estimate ? kxiter >= nh && std::all_of(vhist.begin(), vhist.end(),
+                                                [&](REAL v) { return IRDIFF(fvapor, v) == 0; })
+                 : ifixlw < 1 && kxiter >= 10 &&
+                       std::all_of(vhist.begin(), vhist.end(), [&](REAL v) { return v == fvapor; });
+    if (stagnant) dkpct *= kStagnant;
+    std::copy(vhist.begin() + 1, vhist.end(), vhist.begin());
+    vhist.back() = fvapor;
+    // K-value acceptance.
+    const bool single_hc = estimate ? fliqhc <= 0.0 || fliqhc >= flone
+                                    : std::fabs(fliqhc - flone) <= pr || fliqhc <= 0.0 ||
+                                          fliqhc > flone;
+    if (dkpct < dfktol) {
+      icmpav = 0;
+      if (iprint >= 1) funit_write(iout, " DKPCT.LT.DFKTOL");
+    } else if (nosingle == 0 && ifixlw == 0 && ieos > 0 && single_hc) {
+      const REAL v = dz * dkpct;
+      const bool dz_small = estimate ? v < kDzAccept
+                                     : std::fabs(v) < kDzAccept ||
+                                           (v < kDzAccept && (zv_ < 1.0 || zl_ < 1.0));
+      if (iphazf >= 1 && kxiter > n1) {
+        icmpav = 0;
+        if (iprint >= 1) funit_write(iout, " IPHAZF.GT.0");
+      } else if (kxiter >= 2 && kritic == 0 && dz_small) {
+        icmpav = 0;
+        if (iprint >= 1) funit_write(iout, " DKPCT*DZ .LT. 0.005");
+      }
+    }
+    if (icmpav == 1 && kxiter > kWegFirst) accelerate();
+    for (INTEGER i = 1; i <= ncdim; ++i) {
+      ystor(i) = y(i);
+      xstor(i) = x(i);
+    }
+    for (INTEGER i = 1; i <= nc; ++i) xkstor(i) = k(i);
+    trace_pass();
+    if (pass_kxopt != 2) {
+      kxopt = 2;
+      continue;
+    }
+    arsign = ifixlw < 1 ? fl_prev - fliqhc : gflsh - gstor;
+    oscillation();
+    if (ifixlw > 0) {
+      // Fixed-fraction splits.
+      if (kxiter == 1) {
+        gstor = gflsh;
+        continue;
+      }
+      if (kxflag == 3) {
+        if (std::fabs(gflsh) > kGMoving && std::fabs(std::fabs(gflsh) - std::fabs(gstor)) < kGStill)
+          return fwl::End::kDone;
+        if (estimate ? icmpav == 1 && kxiter < limit : kxiter >= 2 && kxiter < limit) {
+          gstor = gflsh;
+          continue;
+        }
+      }
+      if (std::fabs(gflsh) > kGBig || std::fabs(arsign) <= gtol || std::fabs(gflsh) <= gtol)
+        return fwl::End::kDone;
+      if (kxiter >= limit) {
+        not_converged();
+        return fwl::End::kDone;
+      }
+      gstor = gflsh;
+      continue;
+    }
+    // Free hydrocarbon-liquid fraction.
+    if (kxiter == 1 || (icmpav == 1 && kxiter < limit)) {
+      fl_prev = fliqhc;
+      continue;
+    }
+    if (iphazf > 0) return fwl::End::kDone;
+    tolr = tolw(kTolRtol);
+    if (kxiter > kRtolLoose) tolr = 5.0 * tolw(kTolRtol);
+    if (loose_at_limit && kxiter >= limit) tolr = 50.0 * tolw(kTolRtol);
+    if (std::fabs(arsign) <= tolr) {
+      if (iprint >= 1 && !estimate) {
+        funit_write(iout, "FLASHT CONVERGED ON FLIQHC - ");
+        funit_write(iout, "ARSIGN IS .LE. TOLR (THE ADJUSTED TOLERANCE)");
+      }
+      return fwl::End::kDone;
+    }
+    if (kxiter >= limit) {
+      not_converged();
+      return fwl::End::kDone;
+    }
+    if (kxiter >= 6 && dkpct < dfktol) {
+      // K-values settled, FLIQHC still moving: accelerate from the previous pass.
+      for (INTEGER i = 1; i <= ncdim; ++i) {
+        xstor(i) = x(i) - dx(i);
+        ystor(i) = y(i) - dy(i);
+      }
+      accelerate();
+    }
+    fl_prev = fliqhc;
+  }
+}
+
+}  // namespace tvx

@@ -1,0 +1,102 @@
+// The free-water iteration scheme shared by the free-water flash FLASHT and
+// the three-phase estimates FLAS3B and FLS3W2: an outer loop of K-value
+// evaluations with Wegstein or averaging acceleration of the compositions
+// around an inner loop that drives the FLASHW residual to zero on the
+// hydrocarbon-liquid fraction (FLASHZ steps, DRICE polish). The scheme's
+// rules differ between the flash and the estimates in a few places (the
+// K-value acceptance, the pass limit, the warm start, the stagnation and
+// single-phase tests); FwRules names them.
+#pragma once
+#include <array>
+
+#include "platform/fview.hpp"
+#include "platform/ftypes.hpp"
+
+namespace tvx {
+
+namespace fwl {
+// Which rules the loop follows.
+enum class Scheme {
+  kFlash,     // FLASHT: tolerances from the problem, messages on the pass limit
+  kEstimate,  // FLAS3B / FLS3W2: fixed K acceptance 0.001, 99 passes, no messages
+};
+// What a K-value call may end the loop with.
+enum class Watch {
+  kNone,          // nothing
+  kSecondLiquid,  // the call left the three-phase signal word at 1
+  kMainCall,      // the first K-value call of a pass (not the phase identification)
+};
+enum class End {
+  kDone,     // the loop ended: IFFAIL tells whether it solved
+  kStopped,  // a K-value call ended it (Watch)
+  kKFailed,  // a K-value call reported an error (IFFAIL 1)
+};
+inline constexpr REAL kEstimateKTol = 0.001;  // K acceptance of the estimates
+inline constexpr INTEGER kEstimateLimit = 100;  // their passes (unsolved beyond 99)
+}  // namespace fwl
+
+// The arguments of one call in the flash's order with the iteration state.
+struct FwLoop {
+  INTEGER iout, iout2, nc, ncdim, initfl, iprint, ieos, kxflag, itpfix;
+  const INTEGER* flags;
+  INTEGER& iffail;
+  INTEGER ideriv, ifixlw;
+  INTEGER& kxopt;
+  INTEGER& kxnew;
+  INTEGER nosingle;
+  REAL trate;
+  REAL* z;
+  Vec<REAL> zv, x, y, k, xstor, ystor;
+  REAL t, p;
+  REAL& gflsh;
+  REAL& gtol;
+  REAL& ftotlq;
+  REAL& fliqhc;
+  REAL& fwater;
+  REAL& fvapor;
+  Vec<REAL> dx, dx1, dy, dy1, xkstor;
+  REAL zw;
+  REAL& zv_;
+  REAL& zl_;
+  Vec<const REAL> tc;
+  REAL& arg45;
+
+  // Rules (FLASHT's unless set otherwise).
+  fwl::Scheme scheme = fwl::Scheme::kFlash;
+  fwl::Watch watch = fwl::Watch::kNone;
+  REAL dfktol = 0.0;
+  INTEGER limit = 200;
+  bool loose_at_limit = false;  // TOLR = 50 RTOL once the pass limit is reached
+
+  // Iteration state.
+  INTEGER kxiter = 0, iriter = 0, kritic = 1, iphazf = 0, icmpav = 1;
+  INTEGER kphase = 12;
+  INTEGER kcalls = 0;
+  INTEGER nh = 10;  // passes before a stagnant vapour fraction damps the K change
+  REAL dkpct = 0.0, dz = 0.0, flone = 1.0;
+  REAL w1 = 0.5, w2 = 0.5, qmin = -3.0;
+  bool averaging = false;
+  INTEGER nchange = 0, nosc = 0, n1 = 30, n2 = 40;
+  REAL last_sign = 0.0, fl_prev = 0.0, gstor = 0.0, arsign = 0.0, tolr = 0.0;
+  std::array<REAL, 4> vhist{};
+  REAL bx1 = 0, bx2 = 0, bx3 = 0, bg1 = 0, bg2 = 0, bg3 = 0;
+  bool stopped = false;
+
+  // The whole scheme from the set-up on (the zero feed included).
+  fwl::End run();
+
+  enum class Single { kRetry, kRestart, kLeave, kNone };
+  REAL tolw(int w) const;
+  bool kvalues(INTEGER request, bool main);
+  bool identify();
+  bool warm();
+  Single single_phase();
+  bool inner(INTEGER pass_kxopt, bool& first_step);
+  void accelerate();
+  void phase_hint(REAL fl_start, REAL fv_start);
+  void not_converged();
+  void oscillation();
+  void trace_pass() const;
+};
+
+}  // namespace tvx
