@@ -124,7 +124,8 @@ class FlashcPr : public FlashFiles {
     open_alkane(alkane_sample(dbtest::support_stem()));
   }
   void open_alkane(const DatabaseSpec& s) {
-    open_spec(s, "alkane");
+    static const std::string name = "alkane";
+    open_spec(s, name);
     comps_.clear();
     tc.clear();
     for (const BuildComponent& b : s.components) {
