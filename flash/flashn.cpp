@@ -36,6 +36,43 @@ void FLWERR(INTEGER n, const REAL* a, const REAL* b, REAL& suma, REAL& sumb, REA
   diff = sumb - suma;
 }
 
+void fl_pass_line(INTEGER iout, bool heading, INTEGER npass, INTEGER iter, REAL dkpct, REAL zv,
+                  REAL zl, REAL fliqhc, REAL fvapor) {
+  if (heading) {
+    FLine h;
+    h.A(16, "K/R ITER").A(14, "DKPCT").A(14, "ZV").A(14, "ZL").A(14, "FLIQHC").A(14, "FVAPOR");
+    funit_write(iout, h.str());
+  }
+  FLine l;
+  l.A("  TP ").I(5, npass).A("/").I(4, iter).E(14, 6, dkpct).E(14, 6, zv).E(14, 6, zl)
+      .E(14, 6, fliqhc).E(14, 6, fvapor);
+  funit_write(iout, l.str());
+}
+
+void fl_one_phase(INTEGER nctot, INTEGER ncvl, const REAL* zp, const REAL* kp, REAL* xp, REAL* yp,
+                  REAL& fvapor, REAL& fliqhc) {
+  constexpr REAL kFloor = 1e-30;
+  const Vec<const REAL> z(zp, nctot), k(kp, nctot);
+  const Vec<REAL> x(xp, nctot), y(yp, nctot);
+  if (fvapor < 0.0) {
+    fvapor = 0.0;
+    fliqhc = 1.0;
+    for (INTEGER i = 1; i <= nctot; ++i) {
+      x(i) = z(i);
+      y(i) = i <= ncvl ? z(i) * k(i) : 0.0;
+    }
+    VNORM(nctot, yp);
+  } else if (fvapor > 1.0) {
+    fvapor = 1.0;
+    fliqhc = 0.0;
+    for (INTEGER i = 1; i <= nctot; ++i) {
+      y(i) = z(i);
+      x(i) = i <= ncvl ? z(i) / std::max(k(i), kFloor) : 0.0;
+    }
+    VNORM(nctot, xp);
+  }
+}
+
 namespace {
 
 // Tolerance-block words read here.
@@ -463,15 +500,8 @@ struct Flashn {
         line(l);
       }
     }
-    if (iprint >= 2 || npass == 0 || (npass == 1 && kxopt_entry == kKxGiven)) {
-      FLine h;
-      h.A(16, "K/R ITER").A(14, "DKPCT").A(14, "ZV").A(14, "ZL").A(14, "FLIQHC").A(14, "FVAPOR");
-      line(h);
-    }
-    FLine l;
-    l.A("  TP ").I(5, npass).A("/").I(4, iter).E(14, 6, dkpct).E(14, 6, zv).E(14, 6, zl)
-        .E(14, 6, fliqhc).E(14, 6, fvapor);
-    line(l);
+    fl_pass_line(iout, iprint >= 2 || npass == 0 || (npass == 1 && kxopt_entry == kKxGiven), npass,
+                 iter, dkpct, zv, zl, fliqhc, fvapor);
   }
 
   void in_a_row_note() {
@@ -666,25 +696,11 @@ struct Flashn {
                  .str());
       fractions_note();
     }
-    if (fvapor < 0.0) {
-      if (iprint >= 1) funit_write(iout, "STOPPED WITH NEGATIVE VAPOR FRACTION, SET TO ALL LIQUID");
-      fvapor = 0.0;
-      fliqhc = 1.0;
-      for (INTEGER i = 1; i <= nctot; ++i) {
-        x(i) = z(i);
-        y(i) = i <= ncvl ? z(i) * k(i) : 0.0;
-      }
-      VNORM(nctot, y.p);
-    } else if (fvapor > 1.0) {
-      if (iprint >= 1) funit_write(iout, "STOPPED WITH NEGATIVE LIQUID FRACTION, SET TO ALL VAPOR");
-      fvapor = 1.0;
-      fliqhc = 0.0;
-      for (INTEGER i = 1; i <= nctot; ++i) {
-        y(i) = z(i);
-        x(i) = i <= ncvl ? z(i) / std::max(k(i), kKFloor) : 0.0;
-      }
-      VNORM(nctot, x.p);
-    }
+    if (iprint >= 1 && fvapor < 0.0)
+      funit_write(iout, "STOPPED WITH NEGATIVE VAPOR FRACTION, SET TO ALL LIQUID");
+    if (iprint >= 1 && fvapor > 1.0)
+      funit_write(iout, "STOPPED WITH NEGATIVE LIQUID FRACTION, SET TO ALL VAPOR");
+    fl_one_phase(nctot, ncvl, z.p, k.p, x.p, y.p, fvapor, fliqhc);
     const REAL bound = g_tol.w(kTolSingle);
     if (iffail == fln::kSolved && (fliqhc >= bound || fvapor >= bound)) {
       INTEGER ierr1 = 0;

@@ -20,6 +20,19 @@ inline constexpr int kPassLimit = 100;
 // (0 sums when n < 1).
 void FLWERR(INTEGER n, const REAL* a, const REAL* b, REAL& suma, REAL& sumb, REAL& diff);
 
+// The pass line of the two-phase flashes on unit iout: with `heading` the
+// column heading first, then "  TP " with the pass, the balance iterations,
+// the largest relative K-value change, ZV, ZL, FLIQHC and FVAPOR.
+void fl_pass_line(INTEGER iout, bool heading, INTEGER npass, INTEGER iter, REAL dkpct, REAL zv,
+                  REAL zl, REAL fliqhc, REAL fvapor);
+
+// A vapour fraction outside [0, 1] settled as one phase of the feed z: below
+// 0 all liquid (x = z, y = K z), above 1 all vapour (y = z, x = z/max(K,
+// 1e-30)), the incipient phase without components ncvl+1..nctot and
+// normalised; fvapor and fliqhc set. Inside [0, 1] nothing changes.
+void fl_one_phase(INTEGER nctot, INTEGER ncvl, const REAL* z, const REAL* k, REAL* x, REAL* y,
+                  REAL& fvapor, REAL& fliqhc);
+
 // Successive substitution on the K-values of components 1..ncvl (vectors of
 // nctot) with the Rachford-Rice split at each pass, from computed (kxopt 0),
 // stored (1) or given (2) K-values; kxopt is 2 on return once a pass ran.

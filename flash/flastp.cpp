@@ -7,6 +7,7 @@
 #include "datamgr/gblock.hpp"
 #include "flash/btplim.hpp"
 #include "flash/flas3p.hpp"
+#include "flash/flashc.hpp"
 #include "flash/flashn.hpp"
 #include "flash/flmesg.hpp"
 #include "flash/flsdif.hpp"
@@ -359,6 +360,7 @@ IsoRoutes iso_routes_default() {
   IsoRoutes r;
   r.fn.fill(&iso_route_not_built);
   r.at(IsoRoute::kFlashn) = &flashn_route;
+  r.at(IsoRoute::kFlashc) = &flashc_route;
   r.at(IsoRoute::kFlasht) = &flasht_route;
   r.at(IsoRoute::kFlas3p) = &flas3p_route;
   r.at(IsoRoute::kFls3w1) = &fls3w1_route;

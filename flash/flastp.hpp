@@ -105,8 +105,8 @@ struct IsoRoutes {
 extern IsoRoutes g_iso_routes;
 
 // The entries of this build: the free-water flash FLASHT, the two-phase
-// flash FLASHN, the vapour-liquid-liquid flash FLAS3P and the rigorous
-// free-water flash FLS3W1; the others answer
+// flash FLASHN, the corrected two-phase flash FLASHC, the vapour-liquid-liquid
+// flash FLAS3P and the rigorous free-water flash FLS3W1; the others answer
 // IFFAIL 1 until they are built.
 IsoRoutes iso_routes_default();
 

@@ -68,8 +68,9 @@ void FLWRK(INTEGER mode, INTEGER n) {
   }
   const INTEGER m = std::max<INTEGER>(n, 1);
   if (mode == flw::kModeCorrected) {
-    if (holds(26, m)) return;
+    if (holds(26, m) && holds(28, m)) return;
     lay_out(26, m, Kind::kInt);
+    lay_out(28, m, Kind::kInt);  // pivots of the correction's linear solve
     for (int w : {18, 19, 20, 21, 23, 25, 27}) lay_out(w, m, Kind::kDouble);
     lay_out(22, m * m, Kind::kDouble);
     lay_out(24, m * (m + 1), Kind::kDouble);

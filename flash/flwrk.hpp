@@ -15,7 +15,7 @@ inline constexpr int kCounters = 11;  // flash message counters
 inline constexpr INTEGER kModePreset = 0;
 inline constexpr INTEGER kModeTwoPhase = 1;  // words 13..16
 inline constexpr INTEGER kModeThreePhase = 2;  // words 13..16, then 1..12 and 17
-inline constexpr INTEGER kModeCorrected = 3;   // words 18..27 of the corrected flash
+inline constexpr INTEGER kModeCorrected = 3;   // words 18..28 of the corrected flash
 // Message counters.
 inline constexpr int kCtrFailure = 1;      // failure and flash-difference notes
 inline constexpr int kCtrFlashNotes = 5;   // notes of the two-phase flash and its checks
@@ -61,8 +61,9 @@ extern FlashWork g_flw;
 // Mode 0: every table word unassigned, every message counter 0 (n not
 // read). Mode 1: words 13..16 laid out for n components unless word 16 is
 // already laid out; mode 2: the same and words 1..12 and 17 unless word 1 is
-// laid out. A table word laid out for fewer than n components is laid out
-// again. Other modes do nothing.
+// laid out; mode 3: words 18..28 of the corrected flash (26 and 28 integer
+// vectors, 22 n x n, 24 n x (n + 1)). A table word laid out for fewer than n
+// components is laid out again. Other modes do nothing.
 void FLWRK(INTEGER mode, INTEGER n);
 
 // Flash state block.
