@@ -52,7 +52,7 @@ TEST_F(Master, LayoutOfAFiveHundredWordBlock) {
   EXPECT_LE(m_[sb::kTotal - 1], kDim);
   EXPECT_EQ(find("SR"), 0);
   for (int k = 1; k <= 45; ++k) {
-    char n[4];
+    char n[16];
     std::snprintf(n, sizeof n, "X%d", k);
     EXPECT_EQ(get(n).second, no_block());
   }
@@ -156,7 +156,7 @@ class Database : public Master {
     Ptr none = no_block();
     FBIBEG(6, 12, 1, 4, 1, h, none.data(), st);
     for (int i = 1; i <= 9; ++i) {
-      char n[13];
+      char n[20];
       std::snprintf(n, sizeof n, "STREAM %d", i);
       Ptr p = flat_int({i, i * i, -i});
       INTEGER d = i;

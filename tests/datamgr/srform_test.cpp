@@ -341,7 +341,7 @@ TEST_F(StreamForm, AuxOfAStreamOutsideTheSlots) {
   // Enough streams to push A out of the stream slots.
   std::vector<INTEGER> others;
   for (int i = 0; i < sr::kRecSlots; ++i) {
-    char id[8];
+    char id[16];
     std::snprintf(id, sizeof id, "O%d", i);
     others.push_back(create(id));
     SRFREE(others.back(), 0);

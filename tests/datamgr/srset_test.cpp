@@ -167,7 +167,7 @@ TEST_F(StreamSet, EvictionWritesBackAndClearsThePosition) {
   const Ptr before = stored(a).dp;
   // 30 more streams, each released, take every slot.
   for (int i = 0; i < sr::kRecSlots; ++i) {
-    char id[8];
+    char id[16];
     std::snprintf(id, sizeof id, "B%d", i);
     SRFREE(create(id), 0);
   }
@@ -211,7 +211,7 @@ TEST_F(StreamSet, ShownWhileTheSlotHoldsTheRecordWhereTheTableSays) {
 
 TEST_F(StreamSet, AllSlotsPinnedEndsTheRun) {
   for (int i = 0; i < sr::kRecSlots; ++i) {
-    char id[8];
+    char id[16];
     std::snprintf(id, sizeof id, "P%d", i);
     SRSET(create(id), i % 2 ? 2 : 3);
   }

@@ -192,4 +192,26 @@ class FlashFiles : public kvtest::KvFiles {
   REAL fl_start = 0.0, gtol_in = 1e-8;
 };
 
+// K-values a scripted evaluation answers: the rows in turn, the last one
+// repeated (or all of them over and over); a call may fail. Each call sets
+// the free-water terms as the water model would.
+constexpr REAL kYwd = 0.01, kXwd = 0.002;
+struct Script {
+  std::vector<RVec> k;
+  bool cycle = false;
+  int calls = 0, fail_at = 0;
+};
+inline Script g_sc;
+
+inline void scripted(INTEGER ncvl, INTEGER, const REAL*, const REAL*, REAL* k, REAL, REAL, REAL&,
+                     REAL&, INTEGER, INTEGER, INTEGER, INTEGER&, REAL&, INTEGER& ier) {
+  const std::size_t c = static_cast<std::size_t>(g_sc.calls++);
+  const std::size_t n = g_sc.k.size();
+  const RVec& row = g_sc.k[g_sc.cycle ? c % n : std::min(c, n - 1)];
+  for (INTEGER i = 0; i < ncvl; ++i) k[i] = row[static_cast<std::size_t>(i)];
+  ier = g_sc.calls == g_sc.fail_at ? 9 : 0;
+  g_ths.ywd = kYwd;
+  g_ths.xwd = kXwd;
+}
+
 }  // namespace tvx::fwtest
