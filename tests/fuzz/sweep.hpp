@@ -19,7 +19,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+// The compiler's regular-expression automaton trips a false "may be used
+// uninitialized" in the instrumented build at -O1; the warning is about the
+// library's own code, so it is silenced for that header only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <string>
 #include <vector>
