@@ -16,21 +16,11 @@ namespace tvx::fwtest {
 namespace {
 
 
-class Flas3w : public FlashFiles {
+class Flas3w : public ScriptedFlash {
  protected:
   void SetUp() override {
-    FlashFiles::SetUp();
-    open_comps({eostest::kMethane, kDecane, eostest::kWater}, 3, th::kDecantDigit + th::kRouteEos);
-    saved_ = g_flash_kvalues;
-    g_flash_kvalues = &scripted;
-    g_sc = Script{};
+    ScriptedFlash::SetUp();
     g_sc.k = {kK};
-    g_ths.ywd = kYwd;
-    g_ths.xwd = kXwd;
-  }
-  void TearDown() override {
-    g_flash_kvalues = saved_;
-    FlashFiles::TearDown();
   }
   struct Out {
     INTEGER ierr = -1;
@@ -55,7 +45,6 @@ class Flas3w : public FlashFiles {
   }
   const RVec kZ = {0.5, 0.3, 0.2};
   const RVec kK = {10.0, 0.01, kYwd / kXwd};
-  FlashKvalueFn saved_ = nullptr;
 };
 
 // Converged: both balances vanish at the answer, KXY holds K, KZY(water)

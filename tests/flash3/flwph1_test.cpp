@@ -24,22 +24,15 @@ namespace {
 const REAL kKw = kYwd / kXwd;
 const RVec kOnes = {1.0, 1.0, 1.0};  // K-values on entry far from the answer
 
-class Scripted : public FlashFiles {
+class Scripted : public ScriptedFlash {
  protected:
   void SetUp() override {
-    FlashFiles::SetUp();
-    open_comps({eostest::kMethane, kDecane, eostest::kWater}, 3, th::kDecantDigit + th::kRouteEos);
-    saved_ = g_flash_kvalues;
-    g_flash_kvalues = &scripted;
-    g_sc = Script{};
-    g_ths.ywd = kYwd;
-    g_ths.xwd = kXwd;
+    ScriptedFlash::SetUp();
     ctr_ = g_flw.ctr(flw::kCtrFlashNotes);
   }
   void TearDown() override {
-    g_flash_kvalues = saved_;
     g_flw.ctr(flw::kCtrFlashNotes) = ctr_;
-    FlashFiles::TearDown();
+    ScriptedFlash::TearDown();
   }
   struct Ph {
     INTEGER ierr = -1;
@@ -60,7 +53,6 @@ class Scripted : public FlashFiles {
            r.fv, 1e-4, 1e-4, 3);
     return r;
   }
-  FlashKvalueFn saved_ = nullptr;
   INTEGER ctr_ = 0;
 };
 

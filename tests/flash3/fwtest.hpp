@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datamgr/cminit.hpp"
+#include "flash/flsngl.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flasht.hpp"
 #include "runtime/cpu.hpp"
@@ -213,5 +214,25 @@ inline void scripted(INTEGER ncvl, INTEGER, const REAL*, const REAL*, REAL* k, R
   g_ths.ywd = kYwd;
   g_ths.xwd = kXwd;
 }
+
+// Fixture of the free-water stage tests: methane, n-decane and decanted
+// water, whose K-value evaluation is the script above for the test's life.
+class ScriptedFlash : public FlashFiles {
+ protected:
+  void SetUp() override {
+    FlashFiles::SetUp();
+    open_comps({eostest::kMethane, kDecane, eostest::kWater}, 3, th::kDecantDigit + th::kRouteEos);
+    saved_ = g_flash_kvalues;
+    g_flash_kvalues = &scripted;
+    g_sc = Script{};
+    g_ths.ywd = kYwd;
+    g_ths.xwd = kXwd;
+  }
+  void TearDown() override {
+    g_flash_kvalues = saved_;
+    FlashFiles::TearDown();
+  }
+  FlashKvalueFn saved_ = nullptr;
+};
 
 }  // namespace tvx::fwtest
