@@ -10,6 +10,8 @@
 #include "eos/tlceos.hpp"
 #include "flash/flwrk.hpp"
 #include "petro/sprst1.hpp"
+#include "phaseeq/actcoef.hpp"
+#include "phaseeq/strgsk.hpp"
 #include "phaseeq/tlgpsw.hpp"
 #include "petro/vatdec.hpp"
 #include "runtime/cpu.hpp"
@@ -19,6 +21,7 @@
 #include "runtime/otline.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hvset.hpp"
+#include "thermo/jongrh.hpp"
 #include "thermo/thblk.hpp"
 #include "thermo/tolx1.hpp"
 #include "thermo/xpcalc.hpp"
@@ -57,6 +60,9 @@ void COMLD() {
   COMLD2();
   COMLD3();
   FLWRK(flw::kModePreset, 0);
+  // The Johnson-Grayson liquid takes the K-value layer's Grayson-Streed and
+  // regular-solution kernels.
+  g_jg_kernels = {TLGSNU, TLREGU};
   TOLX1();
   g_thctl.word = 1;
   g_usw = UserMethodSwitches{};
