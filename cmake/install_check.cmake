@@ -15,7 +15,7 @@ file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
 run(${CMAKE_COMMAND} --install ${BIN} --prefix ${prefix})
 foreach(f include/tarvex.h share/tarvex/tarvx.err share/tarvex/tarvx.sp1 share/doc/tarvex/attributes.md
-        bin/mkdb)
+        share/doc/tarvex/methods.md bin/mkdb)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
