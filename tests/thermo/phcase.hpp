@@ -35,6 +35,7 @@
 //               second entry: Tc, Pc, omega, Vc, Zc, Vc^(1/3))
 //  20 "CP4"     Curl-Pitzer 201 in the same slots (cp_data with the rule's
 //               sqrt(Pc) and (Tc/Pc)^(1/3) as vectors 4 and 5)
+//  21 "RL417"   liquid density slot code 417 (the library correlation)
 // Correlations: ideal-gas heat capacities (DIPPR 801, Aly-Lee form), and
 // polynomials for the liquid enthalpy (211), heat of vaporisation (903),
 // solid enthalpy (311) and liquid density.
@@ -80,7 +81,7 @@ inline constexpr INTEGER kSetPr = 1, kSetLibrary = 2, kSetRk = 3, kSetDens = 4, 
                          kSetSaft = 11, kSetPhsc = 12, kSetNrtl = 13,
                          kSetUnifac = 14, kSetUser = 15, kSetVirial = 16, kSetJg = 17,
                          kSetCostald = 18, kSetCp = 19,
-                         kSetCp4 = 20;
+                         kSetCp4 = 20, kSetRl417 = 21;
 inline constexpr int kUserReals = 3000;  // reals of the USER set's data block
 inline constexpr INTEGER kHfComp = 1;  // the associating component of set 8
 
@@ -379,6 +380,9 @@ inline DatabaseSpec spec(const std::string& support) {
     cps.option[th::kSlotSV] = 3;
     s.method_sets.push_back(cps);
   }
+  ThSetSpec rl417 = set("RL417");
+  rl417.code[th::kSlotRL] = 417;
+  s.method_sets.push_back(rl417);
 
   BuildMethodData prd = peng_robinson_data(s.components, kSetPr);
   prd.ints.insert(prd.ints.end(), {2, 0, 0});  // cache switch 2, valid flag, level
@@ -420,6 +424,7 @@ inline DatabaseSpec spec(const std::string& support) {
   s.method_data.push_back(cp_data(kSetCp));
   s.method_data.push_back(peng_robinson_data(s.components, kSetCp4));
   s.method_data.push_back(cp_data(kSetCp4));
+  s.method_data.push_back(peng_robinson_data(s.components, kSetRl417));
 
   BuildCorrSet cp{xpt::kIdealGasH, 1, {}};
   cp.entries = {aly_lee(1, {51920.0, 192450.0, 1626.5, 116800.0, 723.6}),
