@@ -12,24 +12,13 @@
 #include "flash/vflash.hpp"
 #include "include/tarvex.h"
 #include "tests/phaseeq/kvtest.hpp"
+#include "tests/thermo/phcase.hpp"
 #include "thermo/hlcalc.hpp"
 #include "thermo/hvcalc.hpp"
 #include "thermo/xpcalc.hpp"
 
 namespace tvx::kvtest {
 namespace {
-
-// Ideal-gas enthalpy, Aly-Lee form (coefficients in J/(kmol K)).
-CorrEntry vfs_aly_lee(INTEGER comp, const RVec& c) {
-  CorrEntry e;
-  e.comp = comp;
-  e.form = 17;
-  e.c = {0.0, c[0], c[1], c[2], c[3], c[4]};
-  e.factor = 1e-3;
-  e.tmin = 100.0;
-  e.tmax = 1500.0;
-  return e;
-}
 
 // The enthalpy and entropy correlations of a set of n components: ideal-gas
 // heat capacities (DIPPR Project 801 coefficients, Perry's Chemical
@@ -42,7 +31,7 @@ void vfs_thermal(DatabaseSpec& s, const std::vector<RVec>& cp, INTEGER vh, int d
   BuildCorrSet ig{xpt::kIdealGasH, 1, {}}, hl{xpt::kLiquidH, 1, {}}, sl{xpt::kLiquidS, 1, {}};
   for (std::size_t i = 0; i < cp.size(); ++i) {
     const INTEGER c = static_cast<INTEGER>(i + 1);
-    ig.entries.push_back(vfs_aly_lee(c, cp[i]));
+    ig.entries.push_back(phtest::aly_lee(c, cp[i]));
     CorrEntry h;
     h.comp = c;
     h.form = 1;
@@ -200,12 +189,7 @@ TEST_F(VflashSets, VirialVapourFlash) {
 // heat of solution enters its enthalpy only: its dH/dT is the correlations'
 // 120 kJ/(kmol K) while the enthalpy itself carries the heat of solution.
 TEST_F(VflashSets, AmineFlash) {
-  const std::vector<Component> am = {eostest::kWater,
-                                     eostest::kCo2,
-                                     {"hydrogen sulfide", 373.20, 8940.0, 0.090},
-                                     {"monoethanolamine", 678.20, 7124.0, 0.447},
-                                     {"methyldiethanolamine", 741.90, 3880.0, 1.242},
-                                     eostest::kMethane};
+  const std::vector<Component>& am = kAmineSystem;
   const int n = 6;
   eostest::System sys = eostest::make_system(eostest::Family::kPr, eostest::kAsymPower, am);
   const auto roff = static_cast<std::ptrdiff_t>(8 * n * (n - 1) / 2 + 7 * n + 2);
