@@ -46,7 +46,9 @@ const MethodCodeRow kMethodCodes[] = {
      nullptr},
     {kAllRoutes, 110, 110, "BWRS", kBwrs, nullptr, nullptr},
     {kAllRoutes, 204, 204, "Lee-Kesler-Ploecker", kLeeKesler, nullptr, nullptr},
-    {kAllRoutes, 211, 214, "Lee-Kesler variants", kLeeKesler, nullptr, nullptr},
+    {kAllRoutes, 203, 203, "Lee-Kesler", kLeeKeslerRules, nullptr, nullptr},
+    {kAllRoutes, 211, 214, "Lee-Kesler, pseudo-critical rule variants", kLeeKeslerRules, nullptr,
+     nullptr},
     {kVapourRoutes, 115, 115, "Hayden-O'Connell virial", kHaydenOConnell, nullptr, nullptr},
     {kLiquidRoutes, 115, 115, "Hayden-O'Connell virial", kHaydenOConnell, kVapourOnly, nullptr},
     {kVapourRoutes, 123, 123, "dimerisation", kDimerisation, nullptr, nullptr},
@@ -96,7 +98,8 @@ const char* method_data_text(int data) {
     case kNrtlRule: return "cubic block with the NRTL parameters of the mixing rule";
     case kUnifacRule: return "cubic block with the UNIFAC groups of the mixing rule";
     case kAssociation: return "cubic block naming the associating component";
-    case kLeeKesler: return "Lee-Kesler block: Tc, Pc, omega, Vc";
+    case kLeeKesler: return "Lee-Kesler block: Vc, omega, the pair terms and eta";
+    case kLeeKeslerRules: return "Lee-Kesler block: six component vectors of the rule";
     case kBwrs: return "BWRS block (generalised or fitted parameters)";
     case kHaydenOConnell: return "eta triangle, dipoles, Pc, radii of gyration, Tc";
     case kDimerisation: return "association constants A and B per pair";

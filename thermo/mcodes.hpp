@@ -26,7 +26,8 @@ enum Data : int {
   kNrtlRule,      // cubic block with the NRTL excess-Gibbs data
   kUnifacRule,    // cubic block with the UNIFAC excess-Gibbs data
   kAssociation,   // cubic block naming the associating component
-  kLeeKesler,     // Lee-Kesler block
+  kLeeKesler,     // Lee-Kesler-Ploecker block
+  kLeeKeslerRules,  // Lee-Kesler block with the pseudo-critical rule's vectors
   kBwrs,          // BWRS block
   kHaydenOConnell,
   kDimerisation,

@@ -23,9 +23,10 @@ namespace {
 
 using MethodTable = PhaseCase;
 
-// The fixture set whose method data serve a row's data family; 0: none
-// here (the row names the test that drives it, or it does not answer).
-INTEGER mcodes_set(int data) {
+// The fixture set whose method data serve a row's data family (for the
+// Lee-Kesler rules, the code's own vectors); 0: none here (the row names
+// the test that drives it, or it does not answer).
+INTEGER mcodes_set(int data, INTEGER code) {
   switch (data) {
     case mcode::kConstants: return kSetPr;
     case mcode::kCorrelations: return kSetLibrary;
@@ -35,6 +36,8 @@ INTEGER mcodes_set(int data) {
     case mcode::kNrtlRule: return kSetNrtl;
     case mcode::kUnifacRule: return kSetUnifac;
     case mcode::kLeeKesler: return kSetLk;
+    case mcode::kLeeKeslerRules:
+      return code == lkcode::kLeeKesler ? kSetLk203 : code == lkcode::kSbvLorentz ? kSetLk214 : kSetLk6;
     case mcode::kBwrs: return kSetBwrs;
     case mcode::kHaydenOConnell: return kSetHoc;
     case mcode::kDimerisation: return kSetDim;
@@ -101,9 +104,8 @@ TEST_F(MethodTable, EveryRowAsTheTableSays) {
   int driven = 0;
   for (int k = 0; k < kMethodCodeCount; ++k) {
     const MethodCodeRow& row = kMethodCodes[k];
-    const INTEGER set = mcodes_set(row.data);
     if (row.data == mcode::kUser) continue;  // the templates end the run
-    if (set == 0) {
+    if (mcodes_set(row.data, row.first) == 0) {
       // Only a row driven elsewhere may lack a fixture here.
       EXPECT_NE(row.tested_by, nullptr) << row.name;
       continue;
@@ -112,7 +114,7 @@ TEST_F(MethodTable, EveryRowAsTheTableSays) {
       if ((row.routes & (1 << route)) == 0) continue;
       for (INTEGER code = row.first; code <= row.last; ++code) {
         SCOPED_TRACE(testing::Message() << code << " on " << method_route_name(route));
-        use(set);
+        use(mcodes_set(row.data, code));
         const McodesCall c = mcodes_call(route, code);
         ++driven;
         if (row.reason == nullptr) {

@@ -36,6 +36,9 @@
 //  20 "CP4"     Curl-Pitzer 201 in the same slots (cp_data with the rule's
 //               sqrt(Pc) and (Tc/Pc)^(1/3) as vectors 4 and 5)
 //  21 "RL417"   liquid density slot code 417 (the library correlation)
+//  22 "LK6"     Lee-Kesler 211 in every slot, its six component vectors
+//               (entropy option digit 3); 23 "LK203" and 24 "LK214" the
+//               same for codes 203 and 214, whose rules read other vectors
 // Correlations: ideal-gas heat capacities (DIPPR 801, Aly-Lee form), and
 // polynomials for the liquid enthalpy (211), heat of vaporisation (903),
 // solid enthalpy (311) and liquid density.
@@ -81,7 +84,8 @@ inline constexpr INTEGER kSetPr = 1, kSetLibrary = 2, kSetRk = 3, kSetDens = 4, 
                          kSetSaft = 11, kSetPhsc = 12, kSetNrtl = 13,
                          kSetUnifac = 14, kSetUser = 15, kSetVirial = 16, kSetJg = 17,
                          kSetCostald = 18, kSetCp = 19,
-                         kSetCp4 = 20, kSetRl417 = 21;
+                         kSetCp4 = 20, kSetRl417 = 21,
+                         kSetLk6 = 22, kSetLk203 = 23, kSetLk214 = 24;
 inline constexpr int kUserReals = 3000;  // reals of the USER set's data block
 inline constexpr INTEGER kHfComp = 1;  // the associating component of set 8
 
@@ -383,6 +387,9 @@ inline DatabaseSpec spec(const std::string& support) {
   ThSetSpec rl417 = set("RL417");
   rl417.code[th::kSlotRL] = 417;
   s.method_sets.push_back(rl417);
+  s.method_sets.push_back(whole("LK6", 211));
+  s.method_sets.push_back(whole("LK203", 203));
+  s.method_sets.push_back(whole("LK214", 214));
 
   BuildMethodData prd = peng_robinson_data(s.components, kSetPr);
   prd.ints.insert(prd.ints.end(), {2, 0, 0});  // cache switch 2, valid flag, level
@@ -425,6 +432,9 @@ inline DatabaseSpec spec(const std::string& support) {
   s.method_data.push_back(peng_robinson_data(s.components, kSetCp4));
   s.method_data.push_back(cp_data(kSetCp4));
   s.method_data.push_back(peng_robinson_data(s.components, kSetRl417));
+  s.method_data.push_back({kSetLk6, 1, {0}, eostest::LkData(lkcode::kLinear, lkc, 0.25, true).r});
+  s.method_data.push_back({kSetLk203, 1, {0}, eostest::lk_data(lkcode::kLeeKesler, lkc, true).r});
+  s.method_data.push_back({kSetLk214, 1, {0}, eostest::lk_data(lkcode::kSbvLorentz, lkc, true).r});
 
   BuildCorrSet cp{xpt::kIdealGasH, 1, {}};
   cp.entries = {aly_lee(1, {51920.0, 192450.0, 1626.5, 116800.0, 723.6}),
