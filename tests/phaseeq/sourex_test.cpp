@@ -218,7 +218,7 @@ REAL sour_bubble_pressure(const Six& x, REAL t, const std::array<INTEGER, 6>& fl
   REAL p = 100.0;
   Six y = {0.25, 0.25, 0.25, 0.25, 0.0, 0.0};
   for (int it = 0; it < 200; ++it) {
-    const Result r = run(x, y, t, p, 1, flags);
+    const SourResult r = run(x, y, t, p, 1, flags);
     REAL s = 0.0;
     for (std::size_t k = 0; k < 4; ++k) s += r.k[k] * x[k];
     for (std::size_t k = 0; k < 4; ++k) y[k] = r.k[k] * x[k] / s;
