@@ -36,14 +36,18 @@
  * the next PAOPEN works. The layer's message, where it wrote one, is in the
  * output file (below).
  *
- * Files: PAOPEN creates (or rewrites) the output file beside the database
- * (same name, extension ".pds"); PACLOS writes the database files back.
+ * Files: the output file beside the database (same name, extension ".pds")
+ * is created, or an existing one rewritten, only when the library writes a
+ * message to it; PACLOS writes back only the database records that changed,
+ * so an open and a close that changed nothing leave the three database
+ * files as they were (bytes and modification times).
  *
  * Text widths: stream and unit identifiers 12 characters, component names
  * 16, the title texts 68, class and attribute keywords 20, unit labels 30.
  * Identifiers and keywords are compared case-sensitive and blank-padded to
  * their width: "FEED" and "FEED   " name the same stream, "feed" another;
- * an identifier with a non-blank character past its width names none.
+ * an identifier with a non-blank character past its width names none (the
+ * queries answer 1, VFLASH -2, VPROPS -3).
  *
  * Unit sets (iuom, iset): 1 internal, 2 English, 3 metric, 4 SI (flows per
  * second), 5 input, 6 output, 7 alternate (5-7 are the problem's own). The
