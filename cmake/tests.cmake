@@ -35,6 +35,18 @@ if(NOT TVX_SANITIZE)
 endif()
 
 
+# What `make demo` prints for the sample: no status in place of a value,
+# every property of both phases with its unit, no "n/a" on the sample
+# (every value answers).
+add_test(NAME demo_output COMMAND tvx_client sample/gasplant data/ WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(demo_output PROPERTIES
+  PASS_REGULAR_EXPRESSION "Properties of the vapour \\(VPROPS\\)\n    thermal conductivity +[0-9][0-9.e+-]* W/\\(m K\\)\n    viscosity +[0-9][0-9.e+-]* Pa s\n    surface tension +0 N/m \\(a vapour has no surface\\).*Properties of the liquid \\(VPROPS\\)\n    thermal conductivity +[0-9][0-9.e+-]* W/\\(m K\\)\n    viscosity +[0-9][0-9.e+-]* Pa s\n    surface tension +[0-9][0-9.e+-]* N/m\n"
+  FAIL_REGULAR_EXPRESSION "status|n/a|cannot")
+if(TVX_CLIENT_ENV)
+  set_tests_properties(demo_output PROPERTIES ENVIRONMENT "${TVX_CLIENT_ENV}")
+endif()
+
+
 # Checks of the build tree itself, in the plain build only (an outside
 # project cannot link the sanitizer build's library).
 if(NOT TVX_SANITIZE)

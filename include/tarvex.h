@@ -74,6 +74,28 @@
  * / 1000); -1 energy per vapour volume (class 24 over class 17), -2 one
  * over time.
  *
+ * Units of the main classes in the four standard sets, as the support
+ * tables label them (1 internal / 2 English / 3 metric / 4 SI; PAUOM1
+ * names every one):
+ *   1 temperature            K / F / C / K
+ *   4 pressure               kPa / psia / kg/cm2 / kPa
+ *   7 mass                   kg / lb / kg / kg
+ *   9 length                 m / ft / m / m
+ *   19 liquid density        kg/m3 / lb/ft3 / kg/m3 / kg/m3
+ *   24 energy                kJ / Btu / kcal / kJ
+ *   26 duty                  kJ/h / MM Btu/h / M*kcal/h / kW
+ *   28 enthalpy              kJ/kg / Btu/lb / kcal/kg / kJ/kg; with the
+ *                            molar qualifier (100028, as the stream
+ *                            queries answer) kJ/kg-mol / Btu/lb-mol /
+ *                            kcal/kg-mol / kJ/kg-mol, and so for 29, 30
+ *   31 molar rate            kg-mol/h / lb-mol/h / kg-mol/h / kg-mol/s
+ *   32 mass rate             kg/h / lb/h / kg/h / kg/s
+ *   33, 34 volume rates      m3/h / ft3/h / m3/h / m3/s
+ *   35 thermal conductivity  W/(m K) / Btu/(h ft F) / kcal/(h m C) / W/(m K)
+ *   40 viscosity             Pa s / cP / cP / Pa s
+ *   41 kinematic viscosity   cSt / cSt / cSt / m2/s
+ *   42 surface tension       N/m / dyne/cm / dyne/cm / N/m
+ *
  * Enthalpy reference: that of the component library's correlations (the
  * ideal-gas enthalpy, liquid-enthalpy and heat-of-vaporisation
  * correlations of each component); no offset is added. Compare enthalpy
