@@ -5,8 +5,9 @@
 # reference share/doc/tarvex/attributes.md, which the build writes from the
 # readers' keyword tables (tools/mkattrdoc), the method-code reference
 # share/doc/tarvex/methods.md, written from the library's method-code table
-# (tools/mkmethdoc), and the database builder
-# bin/mkdb, which writes the sample database a client can open.
+# (tools/mkmethdoc), the database builder bin/mkdb, which writes the sample
+# database a client can open, and the Python package
+# share/tarvex/python/tarvex.
 include(CMakePackageConfigHelpers)
 
 set(TVX_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/tarvex)
@@ -18,6 +19,10 @@ install(PROGRAMS $<TARGET_FILE:mkdb> DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/include/tarvex.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${TVX_DATA_DIR}/tarvx.err ${TVX_DATA_DIR}/tarvx.sp1
         DESTINATION ${TVX_INSTALL_DATADIR})
+# The Python package (ctypes over the shared library), importable with
+# share/tarvex/python on the module path.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/python/tarvex DESTINATION ${TVX_INSTALL_DATADIR}/python
+        PATTERN __pycache__ EXCLUDE)
 
 install(EXPORT tarvexTargets NAMESPACE tarvex:: DESTINATION ${TVX_INSTALL_CMAKEDIR})
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/tarvexConfig.cmake.in

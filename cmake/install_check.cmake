@@ -59,4 +59,15 @@ if(PKG_CONFIG_EXE AND CC_EXE)
     message(FATAL_ERROR "the plain pkg-config client printed no components:\n${RUN_OUT}")
   endif()
 endif()
+# The installed Python package finds the installed library and work
+# directory by itself, with no environment variable set.
+find_program(PYTHON_EXE NAMES python3)
+if(PYTHON_EXE)
+  run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH --unset=TARVEX_LIBRARY
+      PYTHONPATH=${prefix}/share/tarvex/python PYTHONDONTWRITEBYTECODE=1 ${PYTHON_EXE} -c
+      "import tarvex\nwith tarvex.Library().open('${WORK}/db_cmake/gasplant') as db: print(db.texts('COMPS', 'IDS', 16)[0])")
+  if(NOT RUN_OUT MATCHES "METHANE")
+    message(FATAL_ERROR "the installed Python package printed no component:\n${RUN_OUT}")
+  endif()
+endif()
 file(REMOVE_RECURSE ${WORK})

@@ -213,7 +213,7 @@ class FlashcPr : public FlashFiles {
 int flashc_deriv_requests = 0;
 template <FlashFugacityFn F>
 void flashc_counted(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, INTEGER ider, INTEGER u,
-             const INTEGER* ipres, INTEGER ffs, INTEGER& ier, INTEGER& numsw) {
+                    const INTEGER* ipres, INTEGER ffs, INTEGER& ier, INTEGER& numsw) {
   if (ider != 0) ++flashc_deriv_requests;
   F(nc, x, lnphi, t, p, z, ider, u, ipres, ffs, ier, numsw);
 }

@@ -34,6 +34,8 @@ TEST_F(Vflash, Statuses) {
       {"negative entry", [](VfIn& i) { i.z = {-1, 0, 0, 0, 0, 0, 0}; }, vfl::kBadValue},
       {"blank id", [](VfIn& i) { i.id = "            "; }, vfl::kNoStream},
       {"unknown id", [](VfIn& i) { i.id = "NOSUCH"; }, vfl::kNoStream},
+      {"id with text past its width", [](VfIn& i) { i.id = "FEED         X"; }, vfl::kNoStream},
+      {"id in another case", [](VfIn& i) { i.id = "feed"; }, vfl::kNoStream},
       {"ncomp 6", [](VfIn& i) { i.ncomp = 6; }, vfl::kBadCount},
       {"ncomp 301", [](VfIn& i) { i.ncomp = 301; }, vfl::kBadCount},
       {"type 0", [](VfIn& i) { i.type = 0; }, vfl::kBadType},
