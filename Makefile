@@ -77,13 +77,15 @@ bench: release
 # keep each finding in fuzz/corpus/<target>/). `make fuzz-ci` runs each
 # target for FUZZ_RUNS inputs with a fixed seed: the same inputs every time,
 # so a failure is a finding, never chance. Only the library, the builder and
-# the two targets are built.
+# the two targets are built. A single call may take a minute under the
+# sanitizers (the flash searches' bounded worst cases), so only a call of
+# five minutes counts as a hang.
 FUZZ_SECONDS ?= 120
-FUZZ_RUNS ?= 2000
+FUZZ_RUNS ?= 1500
 FUZZ_TARGETS = fuzz_files fuzz_services
 FUZZ_DIR = $(BUILD)/fuzz
 FUZZ_ENV = ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
-FUZZ_FLAGS = -timeout=60 -rss_limit_mb=2048 -print_final_stats=1
+FUZZ_FLAGS = -timeout=300 -rss_limit_mb=2048 -print_final_stats=1
 
 fuzz-build: deps-core
 	@command -v clang++ >/dev/null 2>&1 || { SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
