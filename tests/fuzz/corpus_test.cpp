@@ -3,6 +3,8 @@
 // process through the targets' own runs; stored method data lengths that no
 // block can have end the open quickly, before they take memory.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <climits>
@@ -153,6 +155,24 @@ TEST(ServicesCorpus, SeedsDecodeAsWritten) {
   EXPECT_EQ(z, c.z);
   EXPECT_EQ(run_services_input(reinterpret_cast<const std::uint8_t*>(in.data()), in.size()), "");
   ::PACLOS();
+}
+
+// A signal of the parent's timer interrupts the wait for the child (the
+// fuzzer's own timer does so): the harness takes the wait up again and
+// reports how the child ended, never an outcome it did not see.
+TEST(ForkHarness, WaitInterruptedByATimerSignalIsTakenUp) {
+  struct sigaction quiet{}, old{};
+  quiet.sa_handler = [](int) {};
+  sigemptyset(&quiet.sa_mask);
+  quiet.sa_flags = 0;  // no automatic restart: wait4 answers EINTR
+  ASSERT_EQ(sigaction(SIGALRM, &quiet, &old), 0);
+  itimerval every{{0, 20000}, {0, 20000}}, saved{};
+  ASSERT_EQ(setitimer(ITIMER_REAL, &every, &saved), 0);
+  const Outcome o = run_child([] { usleep(300000); });
+  itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  sigaction(SIGALRM, &old, nullptr);
+  EXPECT_TRUE(o.waited && o.exited && o.status == 0) << describe(o);
 }
 
 // The (address, length) pairs of the correlation data blocks the open's
