@@ -99,7 +99,7 @@ TEST_F(SvcInput, VflashFailedFlashLeavesEveryOutputAtZero) {
     in.t = 1000.0;
     const VfOut o = vflash(in);
     EXPECT_EQ(o.status, vfl::kFlash - 1);
-    expect_zero(o);
+    expect_outputs_zero(o);
   }
 }
 
