@@ -84,7 +84,7 @@ FUZZ_SECONDS ?= 120
 FUZZ_RUNS ?= 1500
 FUZZ_TARGETS = fuzz_files fuzz_services
 FUZZ_DIR = $(BUILD)/fuzz
-FUZZ_ENV = ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
+FUZZ_ENV = ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
 FUZZ_FLAGS = -timeout=300 -rss_limit_mb=2048 -print_final_stats=1
 
 fuzz-build: deps-core
