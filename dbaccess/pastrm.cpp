@@ -117,10 +117,6 @@ void switched_entropy(StQuery& q, int w) {
   entropy_word(q, w);
 }
 
-// Liquid-1 or liquid-2 fraction of a two-liquid stream. Their positions in
-// the two-liquid data record are laid out by the second-liquid flash
-// service, which is not built yet: a two-liquid stream answers them as
-// missing.
 // Liquid L's share of the stream's two-liquid record, 0.0 without one.
 void liquid_fraction(StQuery& q, int liq) { q.put(q.liquid[liq - 1], 0); }
 

@@ -16,9 +16,8 @@ namespace tvx {
 // are written (reals converted from the internal set to iuom unless the row
 // says otherwise). Miss flag 1 when the keyword is not one of its rows or
 // the evaluation behind it failed (a bulk property that is undefined, a
-// curve that cannot be formed: its 13 values 0.0); the refinery rows and the
-// user properties "SPROP(n)" are not built yet and miss, as does a malformed
-// "SPROP(" keyword. The vapour-pressure rows are those of rvptvp_row
+// curve that cannot be formed: its 13 values 0.0); a malformed "SPROP("
+// keyword misses too. The vapour-pressure rows are those of rvptvp_row
 // (cvcomp.hpp).
 void PASTRP(Str objid, Str attr, PaReals rval, INTEGER& miss, INTEGER& idim, INTEGER iuom,
             INTEGER& nval, INTEGER& itype);

@@ -1,7 +1,7 @@
 // The stream reader and its condition rows through the dispatcher: every
 // keyword on a stream whose stored words are distinct tags, in three unit
-// sets; the statuses of the reader; the keywords whose property services are
-// not built yet; the sample's streams; close and reopen.
+// sets; the statuses of the reader; the keywords whose methods the set
+// lacks; the sample's streams; close and reopen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -372,9 +372,9 @@ INTEGER live_streams() {
 }
 
 // Keywords of the property caches and the constant-volume heat capacity
-// answer a value with status 0; those whose property services are not built
-// yet (transport methods absent from the set, refinery routines) answer 0.0
-// with status 1. Neither leaves a stream behind.
+// answer a value with status 0; those whose methods the set does not have
+// (transport methods absent from it, refinery routines without their data)
+// answer 0.0 with status 1. Neither leaves a stream behind.
 TEST_F(PaStream, ComputedKeywords) {
   const INTEGER before = live_streams();
   struct Case {
