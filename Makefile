@@ -74,7 +74,7 @@ bench: release
 # seeds and the kept corpus (fuzz/corpus/<target>); what it finds goes to
 # $(BUILD)/fuzz/findings/ (replay with TVX_FUZZ_CORPUS=<folder> for files,
 # TVX_FUZZ_SERVICES_CORPUS=<folder> for services, build/release/test_fuzz;
-# keep each finding in fuzz/corpus/<target>/). `make fuzz-ci` runs each
+# keep each finding as hex text, `xxd -p FINDING > fuzz/corpus/<target>/NAME.hex`). `make fuzz-ci` runs each
 # target for FUZZ_RUNS inputs with a fixed seed: the same inputs every time,
 # so a failure is a finding, never chance. Only the library, the builder and
 # the two targets are built. A single call may take a minute under the

@@ -3,10 +3,12 @@
 // process through the targets' own runs; stored method data lengths that no
 // block can have end the open quickly, before they take memory.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/time.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -53,12 +55,29 @@ std::string describe(const Outcome& o) {
          " peak " + std::to_string(o.peak_kb) + " kB";
 }
 
+// The bytes a kept input's hex text stands for (pairs of hex digits,
+// whitespace between them ignored).
+std::string from_hex(const std::string& text) {
+  std::string out, digits;
+  for (char ch : text)
+    if (std::isxdigit(static_cast<unsigned char>(ch))) digits += ch;
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+    out += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
+  return out;
+}
+
 // The kept inputs of a corpus folder (fuzz/corpus/<target>), by file name.
+// The source tree keeps them as hex text (NAME.hex), never as binary files;
+// a folder of a fuzzer's own findings holds them raw.
 std::vector<std::pair<std::string, std::string>> kept_inputs(const fs::path& dir) {
   std::vector<std::pair<std::string, std::string>> out;
   if (!fs::is_directory(dir)) return out;
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.is_regular_file()) out.emplace_back(e.path().filename().string(), read_text(e.path()));
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    const std::string text = read_text(e.path());
+    out.emplace_back(e.path().filename().string(),
+                     e.path().extension() == ".hex" ? from_hex(text) : text);
+  }
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -116,6 +135,16 @@ TEST_F(Damaged, DamagedAndKeptInputsEndNormallyOrAsUnusable) {
 // rule of the calls' contract holds (fuzz/svcfuzz.hpp).
 TEST(ServicesCorpus, SeedsAndKeptInputsKeepTheContract) {
   std::vector<std::pair<std::string, std::string>> inputs = service_seed_inputs();
+  // A kept input that is also a seed (the INT_MIN iteration limit, for
+  // one) reads back from its hex text as the seed's bytes.
+  int same = 0;
+  for (const auto& [name, bytes] : kept_inputs(corpus_dir("services")))
+    for (const auto& [seed, seed_bytes] : service_seed_inputs()) {
+      if (name != seed + ".hex") continue;
+      EXPECT_EQ(bytes, seed_bytes) << name;
+      ++same;
+    }
+  EXPECT_GE(same, 1);
   for (auto& kept : kept_inputs(corpus_dir("services"))) inputs.push_back(std::move(kept));
   if (const char* other = std::getenv("TVX_FUZZ_SERVICES_CORPUS"))
     for (auto& kept : kept_inputs(other)) inputs.push_back(std::move(kept));
