@@ -18,7 +18,6 @@
 #include "dbaccess/pakeys.hpp"
 #include "dbaccess/srprop.hpp"
 #include "dbaccess/strprx.hpp"
-#include "dbaccess/tholds.hpp"
 #include "dbaccess/uoplod.hpp"
 #include "dbaccess/uoread.hpp"
 #include "platform/funit.hpp"
@@ -26,6 +25,7 @@
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/svcalc.hpp"
+#include "thermo/tholds.hpp"
 
 namespace tvx {
 

@@ -154,6 +154,8 @@ void xp_forget() {
   g_xpdesc = XpDescriptor{};
   g_xpaux = 0.0;
 }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_xp_forget_registered = sy_register_forget(xp_forget);
 
 void XPINIT(INTEGER iload, INTEGER* locator) {
   g_xpdesc.type = 0;
