@@ -9,7 +9,7 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/tblint.hpp"
 #include "datamgr/unset.hpp"
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 #include "tools/lib/tvxscratch.hpp"
 #include "tools/lib/tvxunit.hpp"
 
