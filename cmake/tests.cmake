@@ -26,6 +26,12 @@ endif()
 # project cannot link the sanitizer build's library).
 if(NOT TVX_SANITIZE)
 
+  # The test programs compile their files in batches: no two test files of a
+  # folder may define the same file-scope name (the checker checks itself on
+  # planted clashes first).
+  add_test(NAME unity_names_checker COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/unity_names.py --self-test)
+  add_test(NAME unity_names COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/unity_names.py ${CMAKE_SOURCE_DIR}/tests)
+
   # `make demo` builds no test or benchmark target and needs no test framework.
   add_test(NAME demo_targets
            COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR} -DBIN=${CMAKE_BINARY_DIR}/demo_check

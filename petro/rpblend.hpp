@@ -2,6 +2,7 @@
 // of a blend on a mole, mass or standard liquid volume basis.
 #pragma once
 #include "petro/sprst1.hpp"
+#include "petro/std86a.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
@@ -62,9 +63,8 @@ RpFetched rp_fetch_generic(INTEGER iprop);
 // components (the problem's water component left out).
 REAL rp_dry_average(INTEGER kind, const REAL* x, INTEGER nc);
 
-// Temperature scales of the correlations written in Fahrenheit or Rankine.
-inline constexpr REAL kRankinePerKelvin = 1.8;
-inline constexpr REAL kFahrenheitZero = 459.67;  // Rankine of 0 degrees F
+// Temperature scales of the correlations written in Fahrenheit or Rankine
+// (the Rankine and Fahrenheit constants are the distillation curves' own).
 inline constexpr REAL kCelsiusZero = 273.15;     // kelvin of 0 degrees C
 inline constexpr REAL to_fahrenheit(REAL t) { return kRankinePerKelvin * t - kFahrenheitZero; }
 inline constexpr REAL from_fahrenheit(REAL f) { return (f + kFahrenheitZero) / kRankinePerKelvin; }

@@ -348,7 +348,7 @@ void fake_bgnsvl(void* t, void* p, void* x, void*, void*, void*, REAL* v) {
   *v = dogwood_answer(t, p, x);
 }
 // Normalises x(1..n) as the package would.
-void fake_bxnorm(void* n, void* x, REAL* sum) {
+void adapter_hsf_fake_bxnorm(void* n, void* x, REAL* sum) {
   REAL* v = static_cast<REAL*>(x);
   const INTEGER k = *static_cast<INTEGER*>(n);
   *sum = 0.0;
@@ -362,7 +362,7 @@ class DogwoodHsf : public CompanyHsf {
     CompanyHsf::SetUp();
     (*br_).BGNHVL = fake_bgnhvl;
     (*br_).BGNSVL = fake_bgnsvl;
-    (*br_).BXNORM = fake_bxnorm;
+    (*br_).BXNORM = adapter_hsf_fake_bxnorm;
     BRINIT(2);
     g_dogwood.clear();
   }

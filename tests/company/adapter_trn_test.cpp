@@ -112,7 +112,7 @@ void fake_btrpar(P... a) {
 }
 // Divides x(1..n) by its sum, as a package would.
 template <class... P>
-void fake_bxnorm(P... a) {
+void adapter_trn_fake_bxnorm(P... a) {
   REAL* x = static_cast<REAL*>(arg<2>(a...));
   const INTEGER n = iv(arg<1>(a...));
   REAL sum = 0;
@@ -189,7 +189,7 @@ class DogwoodUnits : public DogwoodRun {
     (*br_).VAPPRO = fake_vappro;
     (*br_).LIQPRO = fake_liqpro;
     (*br_).BTRPAR = fake_btrpar;
-    (*br_).BXNORM = fake_bxnorm;
+    (*br_).BXNORM = adapter_trn_fake_bxnorm;
     g_seen.clear();
     g_answer = 0.0;
   }

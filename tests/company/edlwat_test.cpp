@@ -13,7 +13,7 @@
 namespace tvx::pkgtest {
 namespace {
 
-constexpr REAL kT = 373.15, kP = 250.0, kPdry = 50.0;
+constexpr REAL kEdlT = 373.15, kEdlP = 250.0, kPdry = 50.0;
 constexpr INTEGER kKCode = 723;
 
 std::vector<std::string> keys_of(INTEGER kind, bool mixture) {
@@ -41,7 +41,7 @@ TEST(CompanyWater, RequestsOfEveryRoad) {
             Options opt(option);
             FakeAlder pkg;
             REAL a = 9, b = 9;
-            WPROP(kind, wmeth, kT, kP, a, b, phase, 0, 0, 6, kPdry);
+            WPROP(kind, wmeth, kEdlT, kEdlP, a, b, phase, 0, 0, 6, kPdry);
             const std::string c = "wmeth " + std::to_string(wmeth) + " option " +
                                   std::to_string(option) + " word13 in " + std::to_string(where) +
                                   " kind " + std::to_string(kind) + " phase " +
@@ -61,9 +61,9 @@ TEST(CompanyWater, RequestsOfEveryRoad) {
             const INTEGER method = option == 1 ? alder : wmeth == 3 ? 728 : 0;
             EXPECT_EQ(call.method, method) << c;
             EXPECT_EQ(call.phase, phase == 1 ? 0 : 1) << c;
-            const REAL pw = phase == 1 ? kP - kPdry : kP;  // steam: the water partial pressure
+            const REAL pw = phase == 1 ? kEdlP - kPdry : kEdlP;  // steam: the water partial pressure
             EXPECT_EQ(call.p, kind == 4 ? 0.0 : pw / 1000.0) << c;
-            EXPECT_EQ(call.t, kind == 5 ? 0.0 : kT) << c;
+            EXPECT_EQ(call.t, kind == 5 ? 0.0 : kEdlT) << c;
             EXPECT_EQ(call.set, FakeSet::kSet) << c;
             EXPECT_EQ(call.caller, mixture ? "EDLWT2" : "EDLWAT") << c;
             if (mixture) {
@@ -101,7 +101,7 @@ TEST(CompanyWater, AnswersOfAPackageAreConverted) {
       pkg.answer().slot = {{1, 2.5}, {2, 0.5}};
     }
     REAL a = 9, b = 9;
-    WPROP(c.kind, 3, kT, kP, a, b, 2, 0, 0, 6, kPdry);
+    WPROP(c.kind, 3, kEdlT, kEdlP, a, b, 2, 0, 0, 6, kPdry);
     EXPECT_DOUBLE_EQ(a, c.out1) << c.kind;
     EXPECT_DOUBLE_EQ(b, c.out2) << c.kind;
     EXPECT_EQ(g_wprop.company, 0) << c.kind;
@@ -112,7 +112,7 @@ TEST(CompanyWater, AnswersOfAPackageAreConverted) {
   FakeAlder pkg;
   pkg.answer().slot = {{1, 380.0}, {2, 0.0}};
   REAL a = 0, b = 0;
-  EDLWAT(5, kT, kP, a, b, 2, 0, 3);
+  EDLWAT(5, kEdlT, kEdlP, a, b, 2, 0, 3);
   EXPECT_EQ(a, 380.0);
   EXPECT_EQ(b, kUndefReal);
 }
@@ -129,7 +129,7 @@ TEST(CompanyWater, NoPackageGivesNoValue) {
         FakeSet set(kKCode);
         Options opt(option);
         REAL a = 9, b = 9;
-        WPROP(kind, wmeth, kT, kP, a, b, 2, 0, 0, 6, kPdry);
+        WPROP(kind, wmeth, kEdlT, kEdlP, a, b, 2, 0, 0, 6, kPdry);
         EXPECT_EQ(a, kUndefReal) << option << kind;
         EXPECT_EQ(b, kUndefReal) << option << kind;
         EXPECT_EQ(g_wprop.company, kWpCompanyNoValue) << option << kind;
@@ -137,7 +137,7 @@ TEST(CompanyWater, NoPackageGivesNoValue) {
     }
   }
   REAL a = 9, b = 9;
-  WPROP(6, 2, kT, kP, a, b, 2, 0, 0, 6, kPdry);
+  WPROP(6, 2, kEdlT, kEdlP, a, b, 2, 0, 0, 6, kPdry);
   EXPECT_EQ(a, 0.0);
   EXPECT_EQ(g_wprop.company, 0);
   g_thm = saved;
@@ -148,10 +148,10 @@ TEST(CompanyWater, OtherKindsWriteNothing) {
   FakeAlder pkg;
   for (INTEGER kind : {0, 6, -1}) {
     REAL a = 4, b = 5;
-    EDLWAT(kind, kT, kP, a, b, 1, 0, 3);
+    EDLWAT(kind, kEdlT, kEdlP, a, b, 1, 0, 3);
     EXPECT_EQ(a, 4.0);
     EXPECT_EQ(b, 5.0);
-    EDLWT2(kind, kT, kP, a, b, 1, 0);
+    EDLWT2(kind, kEdlT, kEdlP, a, b, 1, 0);
     EXPECT_EQ(a, 4.0);
     EXPECT_EQ(b, 5.0);
   }

@@ -17,24 +17,24 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
-constexpr INTEGER kDim = mb::kProblemDim;
+constexpr INTEGER kMbfindDim = mb::kProblemDim;
 
 class Master : public BlockLayer {
  protected:
   void SetUp() override {
     BlockLayer::SetUp();
-    m_.assign(kDim, 0);
+    m_.assign(kMbfindDim, 0);
   }
-  void put(const std::string& name, INTEGER value, const Ptr& p) { MBPUT(kDim, m_.data(), name, value, p.data()); }
+  void put(const std::string& name, INTEGER value, const Ptr& p) { MBPUT(kMbfindDim, m_.data(), name, value, p.data()); }
   std::pair<INTEGER, Ptr> get(const std::string& name) {
     INTEGER v = -1;
     Ptr p{};
-    MBGET(kDim, m_.data(), name, v, p.data());
+    MBGET(kMbfindDim, m_.data(), name, v, p.data());
     return {v, p};
   }
   INTEGER find(const std::string& name) {
     INTEGER e = -1;
-    MBFIND(kDim, m_.data(), name, e);
+    MBFIND(kMbfindDim, m_.data(), name, e);
     return e;
   }
   static Ptr header(INTEGER addr, INTEGER total = 40) { return {0, 3, 0, total, total, 31, 0, addr, 0}; }
@@ -45,11 +45,11 @@ class Master : public BlockLayer {
 TEST_F(Master, LayoutOfAFiveHundredWordBlock) {
   EXPECT_EQ(master_capacity(500), 45);
   EXPECT_EQ(master_capacity(250), 20);
-  ASSERT_TRUE(new_master(m_.data(), kDim, 45));
-  EXPECT_FALSE(new_master(m_.data(), kDim, 46));
-  ASSERT_TRUE(new_master(m_.data(), kDim, 45));
+  ASSERT_TRUE(new_master(m_.data(), kMbfindDim, 45));
+  EXPECT_FALSE(new_master(m_.data(), kMbfindDim, 46));
+  ASSERT_TRUE(new_master(m_.data(), kMbfindDim, 45));
   EXPECT_EQ(m_[sb::kType - 1], sb::kTypeMaster);
-  EXPECT_LE(m_[sb::kTotal - 1], kDim);
+  EXPECT_LE(m_[sb::kTotal - 1], kMbfindDim);
   EXPECT_EQ(find("SR"), 0);
   for (int k = 1; k <= 45; ++k) {
     char n[16];
@@ -59,7 +59,7 @@ TEST_F(Master, LayoutOfAFiveHundredWordBlock) {
 }
 
 TEST_F(Master, PutGetFindReplace) {
-  ASSERT_TRUE(new_master(m_.data(), kDim, 45));
+  ASSERT_TRUE(new_master(m_.data(), kMbfindDim, 45));
   put("SR", 7, header(211000010));
   put("UN", 8, header(211000020, 60));
   EXPECT_EQ(find("SR"), 1);
@@ -85,7 +85,7 @@ TEST_F(Master, PutGetFindReplace) {
 }
 
 TEST_F(Master, FullBlock) {
-  ASSERT_TRUE(new_master(m_.data(), kDim, 2));
+  ASSERT_TRUE(new_master(m_.data(), kMbfindDim, 2));
   put("A", 1, header(211000010));
   put("B", 2, header(211000020));
   put("B", 3, header(211000030));
@@ -99,7 +99,7 @@ TEST_F(Master, FullBlock) {
 }
 
 TEST_F(Master, NotAMasterBlockOrCorrupt) {
-  ASSERT_TRUE(new_master(m_.data(), kDim, 4));
+  ASSERT_TRUE(new_master(m_.data(), kMbfindDim, 4));
   put("A", 1, header(211000010));
   const std::vector<INTEGER> good = m_;
   m_[sb::kType - 1] = sb::kTypeShortcut;
@@ -107,7 +107,7 @@ TEST_F(Master, NotAMasterBlockOrCorrupt) {
               aborts_with({"BLOCK IS NOT A MASTER BLOCK", "SUBSYSTEM MB", "FAILED IN MBFIND", "BLK TYP 3"}));
   EXPECT_ABORT(get("A"), "BLOCK IS NOT A MASTER BLOCK", "SUBSYSTEM MB", "FAILED IN MBGET", "BLK TYP 3");
   // Capacity and entries in use beyond what the block holds.
-  SBSETA(kDim, good.data());
+  SBSETA(kMbfindDim, good.data());
   const INTEGER info = g_sb.position(sb::kInt, 1);
   struct Case {
     INTEGER word, value;
@@ -198,11 +198,11 @@ class Database : public Master {
   // A master block of the given capacity holding every data set, saved
   // through the group; returns its pointer.
   Ptr build_and_save(INTEGER capacity) {
-    EXPECT_TRUE(new_master(m_.data(), kDim, capacity));
+    EXPECT_TRUE(new_master(m_.data(), kMbfindDim, capacity));
     build();
     Ptr mp = no_block();
     INTEGER istat = 0;
-    MBSAVE(kDim, m_.data(), mp.data(), istat);
+    MBSAVE(kMbfindDim, m_.data(), mp.data(), istat);
     EXPECT_EQ(istat, 1);
     return mp;
   }
@@ -258,21 +258,21 @@ class Database : public Master {
   // description records, with header length 1.
   Ptr reopen() {
     reattach();
-    m_.assign(kDim, 0);
+    m_.assign(kMbfindDim, 0);
     Ptr p{0, 0, 0, umlen_, umlen_, 1, 0, umpnt_, 0};
     INTEGER istat = -1;
-    SBRDA(kDim, m_.data(), p.data(), istat);
+    SBRDA(kMbfindDim, m_.data(), p.data(), istat);
     EXPECT_EQ(istat, 0);
     return p;
   }
 };
 
 TEST_F(Database, SavedAndReopenedTwice) {
-  ASSERT_TRUE(new_master(m_.data(), kDim, master_capacity(kDim)));
+  ASSERT_TRUE(new_master(m_.data(), kMbfindDim, master_capacity(kMbfindDim)));
   build();
   Ptr mp = no_block();
   INTEGER istat = 0;
-  MBSAVE(kDim, m_.data(), mp.data(), istat);
+  MBSAVE(kMbfindDim, m_.data(), mp.data(), istat);
   EXPECT_EQ(istat, 1);
   const std::vector<INTEGER> saved = m_;
   const Contents first = contents();
@@ -298,7 +298,7 @@ TEST_F(Database, SavedAndReopenedTwice) {
   FBSHRT(2, un.data(), 40, ints.data(), 0, &r, 0, ints.data(), Txt(), st);
   EXPECT_EQ(st, 1);  // longer: moved
   put("UN", v + 1, un);
-  SBWTA(kDim, m_.data(), opened.data(), istat);
+  SBWTA(kMbfindDim, m_.data(), opened.data(), istat);
   EXPECT_EQ(opened[dp::kAddress - 1], umpnt_);  // rewritten where it was
   const std::vector<INTEGER> second_master = m_;
 
@@ -318,18 +318,18 @@ TEST_F(Database, MovedMasterBlockIsRecordedInTheSameSave) {
   const Contents first = contents();
   const INTEGER old = mp[dp::kAddress - 1];
   // Rewritten unchanged: the record stays as it is.
-  MBSAVE(kDim, m_.data(), mp.data(), istat);
+  MBSAVE(kMbfindDim, m_.data(), mp.data(), istat);
   EXPECT_EQ(istat, 0);
   // A master block laid out again with a larger capacity no longer fits
   // its space: it moves, and the group records the new place.
-  std::vector<INTEGER> bigger(kDim, 0);
-  ASSERT_TRUE(new_master(bigger.data(), kDim, 30));
+  std::vector<INTEGER> bigger(kMbfindDim, 0);
+  ASSERT_TRUE(new_master(bigger.data(), kMbfindDim, 30));
   for (const char* n : {"SR", "UN"}) {
     auto [v, p] = get(n);
-    MBPUT(kDim, bigger.data(), n, v, p.data());
+    MBPUT(kMbfindDim, bigger.data(), n, v, p.data());
   }
   m_ = bigger;
-  MBSAVE(kDim, m_.data(), mp.data(), istat);
+  MBSAVE(kMbfindDim, m_.data(), mp.data(), istat);
   EXPECT_EQ(istat, 1);
   EXPECT_NE(mp[dp::kAddress - 1], old);
   EXPECT_TRUE(in_hole(old));
@@ -344,13 +344,13 @@ TEST_F(Database, MovedMasterBlockIsRecordedInTheSameSave) {
 // Reads and rewrites every data set of the group as an open and a close
 // would, without expecting any particular contents.
 void use_everything(INTEGER umlen, INTEGER umpnt) {
-  std::vector<INTEGER> m(kDim, 0);
+  std::vector<INTEGER> m(kMbfindDim, 0);
   Ptr mp{0, 0, 0, umlen, umlen, 1, 0, umpnt, 0};
   INTEGER istat = 0, v = 0, st = 0, e = 0;
-  SBRDA(kDim, m.data(), mp.data(), istat);
+  SBRDA(kMbfindDim, m.data(), mp.data(), istat);
   Ptr sr{}, un{};
-  MBGET(kDim, m.data(), "SR", v, sr.data());
-  MBGET(kDim, m.data(), "UN", v, un.data());
+  MBGET(kMbfindDim, m.data(), "SR", v, sr.data());
+  MBGET(kMbfindDim, m.data(), "UN", v, un.data());
   std::vector<INTEGER> ints(40), pw(45);
   REAL r = 0;
   FBSHRT(1, un.data(), 40, ints.data(), 1, &r, 5, pw.data(), Txt(), st);
@@ -388,8 +388,8 @@ void use_everything(INTEGER umlen, INTEGER umpnt) {
   FBFSGL(1, p[3].data(), 2, fs.data(), st);
   FBFCHR(1, p[4].data(), Txt(fc.data(), fc.size()), st);
   TSDELE(un.data());
-  MBPUT(kDim, m.data(), "UN", 0, un.data());
-  MBSAVE(kDim, m.data(), mp.data(), istat);
+  MBPUT(kMbfindDim, m.data(), "UN", 0, un.data());
+  MBSAVE(kMbfindDim, m.data(), mp.data(), istat);
 }
 
 // Words patched anywhere near the start of a record (where headers and

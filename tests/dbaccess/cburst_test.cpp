@@ -9,7 +9,7 @@
 namespace tvx::fitest {
 namespace {
 
-constexpr INTEGER kNc = 2;
+constexpr INTEGER kCburstNc = 2;
 
 // A packed tray reference with its tray lowered by n trays.
 INTEGER lowered(INTEGER v, INTEGER n) { return v >= 0 ? v - 10000 * n : v + 10000 * n; }
@@ -18,7 +18,7 @@ class ColumnBurst : public UnitRecords {
  protected:
   void SetUp() override {
     UnitRecords::SetUp();
-    g_co.w(co::kClass1) = kNc;
+    g_co.w(co::kClass1) = kCburstNc;
   }
 
   // Two sections: three trays and two; every list has entries in both, the
@@ -26,7 +26,7 @@ class ColumnBurst : public UnitRecords {
   static ColumnDef two_sections(const std::string& id = "T1") {
     ColumnDef c;
     c.id = id;
-    c.nc = kNc;
+    c.nc = kCburstNc;
     c.mark = 41;
     c.mark2 = 22;
     c.sections = {{3, 2, 2, 1, 2, 1, true, true, 8}, {2, 1, 3, 2, 1, 2, true, true, 6}};
@@ -81,7 +81,7 @@ class ColumnBurst : public UnitRecords {
     if (s.int5) reals(4, b.n5, s.n5);
     if (s.real6) reals(6, b.n6, s.n6);
     for (INTEGER j = 7; j <= 18; ++j) reals(j, tb, t);
-    for (INTEGER j : {20, 21, 22}) reals(j, kNc * tb, kNc * t);
+    for (INTEGER j : {20, 21, 22}) reals(j, kCburstNc * tb, kCburstNc * t);
     reals(118, tb, t);
     for (INTEGER j = 109; j <= 117; ++j) reals(j, b.n49, s.n49);
     // The integer sector 20 list and its real sectors.
@@ -151,7 +151,7 @@ TEST_F(ColumnBurst, EachSectionGetsItsSlicesOfTheColumnResults) {
 TEST_F(ColumnBurst, SectionsWithoutEntriesOrOptionalSectorsKeepTheOthersAligned) {
   ColumnDef c;
   c.id = "T2";
-  c.nc = kNc;
+  c.nc = kCburstNc;
   c.first15 = 0;  // integer sector 15 is handed to no section
   c.sections = {
       // No sector-49 entries, no integer sector 5 or real sector 6 of its own,

@@ -20,7 +20,7 @@ using ::testing::HasSubstr;
 
 class Open2 : public CaseFiles {};
 
-constexpr INTEGER kGas = 2;  // stream number of GAS in the sample
+constexpr INTEGER kOpen2Gas = 2;  // stream number of GAS in the sample
 
 INTEGER normal_streams() {
   INTEGER n = 0;
@@ -57,7 +57,7 @@ TEST_F(Open2, RestoresTheProblemAndTheBaseCase) {
   CONAME(name.txt(), 1, 6);
   EXPECT_EQ(name.view(), "CARBON DIOXIDE  ");
   // Stored stream results, word for word as the builder wrote them.
-  const BuildStream& gas = spec.streams[kGas - 1];
+  const BuildStream& gas = spec.streams[kOpen2Gas - 1];
   ASSERT_EQ(gas.id, "GAS");
   ISRNAM(ISRNO("GAS"));
   const CurStream& t = g_head.cur(sr::kView);

@@ -24,9 +24,9 @@ namespace {
 using namespace col8;
 
 constexpr INTEGER kTagTrays = 4;
-constexpr INTEGER kNc = 7;  // the sample's components
+constexpr INTEGER kPacol2Nc = 7;  // the sample's components
 // Stream numbers of the sample: FEED, GAS, CONDENSATE, WATER, WARM GAS.
-constexpr INTEGER kFeed = 1, kGas = 2, kCondensate = 3, kWater = 4;
+constexpr INTEGER kFeed = 1, kPacol2Gas = 2, kCondensate = 3, kPacol2Water = 4;
 
 // Value w of real sector j of the tagged column and of its property block
 // (phase sector 1 or 3).
@@ -42,16 +42,16 @@ std::vector<REAL> tags(int j, INTEGER n) {
 // A column of kTagTrays trays whose every stored value is its tag.
 ColumnTrays tagged_trays() {
   ColumnTrays c;
-  c.nc = kNc;
+  c.nc = kPacol2Nc;
   // Real sectors 7..18 in order.
   std::vector<REAL> ColumnTrays::*const per_tray[] = {
       &ColumnTrays::temp,  &ColumnTrays::pres,    &ColumnTrays::net_vap, &ColumnTrays::net_liq,
       &ColumnTrays::tot_vap, &ColumnTrays::tot_liq, &ColumnTrays::h_vap, &ColumnTrays::h_liq,
       &ColumnTrays::word3, &ColumnTrays::word4,   &ColumnTrays::cp_vap,  &ColumnTrays::cp_liq};
   for (int j = kol::kTemp; j <= kol::kCpLiq; ++j) c.*per_tray[j - kol::kTemp] = tags(j, kTagTrays);
-  c.y = tags(20, kTagTrays * kNc);
-  c.x = tags(21, kTagTrays * kNc);
-  c.k = tags(22, kTagTrays * kNc);
+  c.y = tags(20, kTagTrays * kPacol2Nc);
+  c.x = tags(21, kTagTrays * kPacol2Nc);
+  c.k = tags(22, kTagTrays * kPacol2Nc);
   c.template_code = 70000 + kCondensate;
   c.method_sets = {101, 201, 301, 401};
   for (INTEGER b = 1; b <= kColumnPropBlocks; ++b)
@@ -80,7 +80,7 @@ class TrayDb : public UnitDb {
     DatabaseSpec s = sample_gas_plant(support_stem());
     // Identifiers for the number reader (streams 6, 7, 8, 9).
     for (const char* id : {"1234 OVHD", "  42", "C3-X", "-7"}) {
-      BuildStream b = s.streams[kGas - 1];
+      BuildStream b = s.streams[kPacol2Gas - 1];
       b.id = id;
       s.streams.push_back(b);
     }
@@ -131,7 +131,7 @@ TEST_F(TrayDb, BuilderLocatesEveryColumnResult) {
   for (int j = kol::kTemp; j <= kol::kKRows; ++j) {
     if (j == 19) continue;
     SCOPED_TRACE(j);
-    const INTEGER n = j >= kol::kYRows ? kTagTrays * kNc : kTagTrays;
+    const INTEGER n = j >= kol::kYRows ? kTagTrays * kPacol2Nc : kTagTrays;
     ASSERT_EQ(uo_real_len(j), n);
     for (INTEGER w = 1; w <= n; ++w) {
       REAL a = 0.0, b = 0.0;
@@ -154,7 +154,7 @@ TEST_F(TrayDb, BuilderLocatesEveryColumnResult) {
 
 // The rows a composition keyword answers, tray after tray.
 std::vector<REAL> rows(const std::vector<REAL>& v, INTEGER trays) {
-  return std::vector<REAL>(v.begin(), v.begin() + trays * kNc);
+  return std::vector<REAL>(v.begin(), v.begin() + trays * kPacol2Nc);
 }
 
 TEST_F(TrayDb, StoredRowsAnswerInEveryUnitSetUnconverted) {
@@ -171,9 +171,9 @@ TEST_F(TrayDb, ComputedRowsAreTheStoredRowsNormalised) {
   const ColumnTrays t = tagged_trays();
   std::vector<REAL> x, y, k;
   for (INTEGER tr = 0; tr < kTagTrays; ++tr) {
-    const auto b = t.x.begin() + tr * kNc, c = t.y.begin() + tr * kNc;
-    const REAL sx = std::accumulate(b, b + kNc, 0.0), sy = std::accumulate(c, c + kNc, 0.0);
-    for (INTEGER i = 0; i < kNc; ++i) {
+    const auto b = t.x.begin() + tr * kPacol2Nc, c = t.y.begin() + tr * kPacol2Nc;
+    const REAL sx = std::accumulate(b, b + kPacol2Nc, 0.0), sy = std::accumulate(c, c + kPacol2Nc, 0.0);
+    for (INTEGER i = 0; i < kPacol2Nc; ++i) {
       x.push_back(b[i] / sx);
       y.push_back(c[i] / sy);
       k.push_back(y.back() / x.back());
@@ -192,7 +192,7 @@ TEST_F(TrayDb, StabiliserComputedRowsEqualItsStoredRows) {
     const Answer c = query("Colu", key, "T-100");
     ASSERT_EQ(s.ierr, 0);
     ASSERT_EQ(c.ierr, 0);
-    ASSERT_EQ(s.nval, kStabiliserTrays * kNc);
+    ASSERT_EQ(s.nval, kStabiliserTrays * kPacol2Nc);
     ASSERT_EQ(c.nval, s.nval);
     for (INTEGER v = 0; v < s.nval; ++v) EXPECT_NEAR(c.r[v], s.r[v], 1e-12) << v;
   }
@@ -201,15 +201,15 @@ TEST_F(TrayDb, StabiliserComputedRowsEqualItsStoredRows) {
   const Answer y = query("Colu", "TrayVaporMoleFracs", "T-100");
   const Answer k = query("Colu", "TrayVleKValues", "T-100");
   const Answer x = query("Colu", "TrayLiquidMoleFracs", "T-100");
-  for (INTEGER i = 0; i < kNc; ++i) EXPECT_EQ(y.r[i], 0.0);
+  for (INTEGER i = 0; i < kPacol2Nc; ++i) EXPECT_EQ(y.r[i], 0.0);
   for (INTEGER t = 1; t <= kStabiliserTrays; ++t) {
-    const std::size_t w = static_cast<std::size_t>((t - 1) * kNc + kNc - 1);
+    const std::size_t w = static_cast<std::size_t>((t - 1) * kPacol2Nc + kPacol2Nc - 1);
     EXPECT_EQ(x.r[w], 0.0);
     EXPECT_EQ(k.r[w], 0.0);
     // Each row sums to 1 (tray 1's vapour row excepted) and K = y / x.
     REAL sx = 0.0, sy = 0.0;
-    for (INTEGER i = 0; i < kNc; ++i) {
-      const std::size_t v = static_cast<std::size_t>((t - 1) * kNc + i);
+    for (INTEGER i = 0; i < kPacol2Nc; ++i) {
+      const std::size_t v = static_cast<std::size_t>((t - 1) * kPacol2Nc + i);
       sx += x.r[v];
       sy += y.r[v];
       if (x.r[v] > 0.0) {
@@ -231,7 +231,7 @@ TEST_F(TrayDb, TraysThatCannotBeFormedAnswerZeroWithStatusOne) {
   // No template stream: every tray zero.
   const Answer a = query("Colu", "TrayLiquidMoleFracs", "C-NOTMPL");
   EXPECT_EQ(a.ierr, 1);
-  ASSERT_EQ(a.nval, kStabiliserTrays * kNc);
+  ASSERT_EQ(a.nval, kStabiliserTrays * kPacol2Nc);
   for (INTEGER v = 0; v < a.nval; ++v) EXPECT_EQ(a.r[v], 0.0);
   // The loaders know trays 1..5: those answer, trays 6..10 are zeros (not
   // tray 5's values).
@@ -240,7 +240,7 @@ TEST_F(TrayDb, TraysThatCannotBeFormedAnswerZeroWithStatusOne) {
   EXPECT_EQ(h.ierr, 1);
   EXPECT_EQ(f.ierr, 0);
   for (INTEGER v = 0; v < h.nval; ++v)
-    EXPECT_EQ(h.r[v], v < kStabiliserTrays / 2 * kNc ? f.r[v] : 0.0) << v;
+    EXPECT_EQ(h.r[v], v < kStabiliserTrays / 2 * kPacol2Nc ? f.r[v] : 0.0) << v;
   EXPECT_EQ(pin_level(unit_of("C-HALF")), 0);
 }
 
@@ -341,8 +341,8 @@ TEST_F(TrayDb, UnknownTrayKeywordsOnBothPaths) {
 // components.
 REAL row_sum(const std::vector<REAL>& rows, INTEGER t, REAL BuildComponent::*c) {
   REAL s = 0.0;
-  for (INTEGER i = 0; i < kNc; ++i)
-    s += rows[static_cast<std::size_t>((t - 1) * kNc + i)] * (sample_components()[static_cast<std::size_t>(i)].*c);
+  for (INTEGER i = 0; i < kPacol2Nc; ++i)
+    s += rows[static_cast<std::size_t>((t - 1) * kPacol2Nc + i)] * (sample_components()[static_cast<std::size_t>(i)].*c);
   return s;
 }
 
@@ -377,9 +377,9 @@ TEST_F(TrayDb, ComputedPropertiesMeetTheirIdentities) {
     // components' 60 F / 60 F specific gravities (GPSA Engineering Data
     // Book, Fig. 23-2): sum x_i M_i / sum (x_i M_i / SG_i).
     REAL vol = 0.0;
-    for (INTEGER c = 0; c < kNc; ++c) {
+    for (INTEGER c = 0; c < kPacol2Nc; ++c) {
       const BuildComponent& m = sample_components()[static_cast<std::size_t>(c)];
-      vol += trays_.x[static_cast<std::size_t>((t - 1) * kNc + c)] * m.mw / m.sg;
+      vol += trays_.x[static_cast<std::size_t>((t - 1) * kPacol2Nc + c)] * m.mw / m.sg;
     }
     EXPECT_NEAR(sg.r[i], mwl.r[i] / vol, 1e-9);
     // Mass rate = molar mass x molar rate; the actual volume rate times the
@@ -525,7 +525,7 @@ TEST_F(TrayDb, LoadersFromMemoryAndFromTheStoredRecordAgree) {
         const CurStream& c = g_head.cur(sr::kWork);
         for (int w : words) seen[way].push_back(cm_getr(c.rh(w)));
         for (int v = 1; v <= 3; ++v)
-          for (int i = 1; i <= kNc; ++i) seen[way].push_back(cm_getr(c.vec(v, i)));
+          for (int i = 1; i <= kPacol2Nc; ++i) seen[way].push_back(cm_getr(c.vec(v, i)));
         SRKILL(a);
         UNFREE(way == 0 ? unit : other, 0);
       }
@@ -579,9 +579,9 @@ TEST_F(TrayDb, StreamVectorsByPhaseState) {
     INTEGER stream, state;
     bool vap, liq;
   };
-  const Row rows[] = {{kGas, sx::kAllVapour, true, false},
+  const Row rows[] = {{kPacol2Gas, sx::kAllVapour, true, false},
                       {kCondensate, sx::kAllLiquid, false, true},
-                      {kWater, sx::kAllLiquid, false, true},
+                      {kPacol2Water, sx::kAllLiquid, false, true},
                       {kFeed, sx::kMixed, true, true}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.stream);
@@ -603,7 +603,7 @@ TEST_F(TrayDb, StreamVectorsByPhaseState) {
     EXPECT_EQ(v.vap[59], kGuardReal);  // entries not listed stay as they were
     // Component rates add up to the phase rates.
     REAL sum_whole = 0.0, sum_liq = 0.0;
-    for (int i = 1; i <= kNc; ++i) {
+    for (int i = 1; i <= kPacol2Nc; ++i) {
       sum_whole += v.whole[static_cast<std::size_t>(sx::kWholeValues + i - 1)];
       if (r.liq) sum_liq += v.liq[static_cast<std::size_t>(sx::kPhaseValues + i - 1)];
     }
@@ -611,7 +611,7 @@ TEST_F(TrayDb, StreamVectorsByPhaseState) {
     if (r.liq) {
       EXPECT_NEAR(sum_liq, v.liq[10], 1e-9 * std::max(1.0, v.liq[10]));
     }
-    if (r.stream == kGas) {
+    if (r.stream == kPacol2Gas) {
       EXPECT_EQ(v.whole[6], rh(3));
       EXPECT_DOUBLE_EQ(v.whole[7], to_input(rh(kol::kRhVapCp), 30));
     }
@@ -631,7 +631,7 @@ TEST_F(TrayDb, PhaseStateThresholds) {
 // amount, density or fraction is guarded, also for the free-water stream
 // whose water-free liquid is empty.
 TEST_F(TrayDb, StreamVectorsHoldOnlyFiniteValues) {
-  for (INTEGER s : {kFeed, kGas, kCondensate, kWater}) {
+  for (INTEGER s : {kFeed, kPacol2Gas, kCondensate, kPacol2Water}) {
     const Vectors v(s);
     ASSERT_EQ(v.ierr, 0);
     for (const std::vector<REAL>* vec : {&v.whole, &v.vap, &v.liq})

@@ -10,7 +10,7 @@ namespace tvx::uotest {
 namespace {
 
 // Stream numbers of the database below, in the order of its streams.
-constexpr INTEGER kFeed = 1, kKOut = 3, kInternal = 4, kMissing = 99;
+constexpr INTEGER kFlFeed = 1, kKOut = 3, kInternal = 4, kFlMissing = 99;
 
 // Vapour and liquid of the K-value stream: K = 3.0, 1.0 (liquid entry 0.0),
 // 0.125.
@@ -21,13 +21,13 @@ UnitRecord flash_record(INTEGER kstream, REAL temp = real_tag(109, 4)) {
   UnitParts p;
   tag_reals(p, 109, 14);
   p.set_real_at(109, 4, temp);
-  return unit_with_parts(unit_record({1, 0, kFeed, 1, 0, kstream}), p);
+  return unit_with_parts(unit_record({1, 0, kFlFeed, 1, 0, kstream}), p);
 }
 
 UnitRecord valve_record() {
   UnitParts p;
   tag_reals(p, 89, 6);
-  return unit_with_parts(unit_record({1, 0, kFeed, 1, 0, kKOut}), p);
+  return unit_with_parts(unit_record({1, 0, kFlFeed, 1, 0, kKOut}), p);
 }
 
 DatabaseSpec flash_spec() {
@@ -38,7 +38,7 @@ DatabaseSpec flash_spec() {
                        {0.4, 0.15, 0.45}, kY, kX});
   add_unit(s, "F-1", 10001, flash_record(kKOut));
   add_unit(s, "F-2", 10001, flash_record(kInternal, kUndefReal));
-  add_unit(s, "F-3", 10001, flash_record(kMissing));
+  add_unit(s, "F-3", 10001, flash_record(kFlMissing));
   add_unit(s, "V-1", 10004, valve_record());
   add_unit(s, "M-1", 10002, unit_record());
   return s;

@@ -14,7 +14,7 @@ constexpr INTEGER kHx = 20001, kHxRig = 20003, kLngHx = 20002;
 
 // Streams after the two of the small database: hot in and out, cold in and
 // out, and one that does not flow.
-constexpr INTEGER kHotIn = 3, kHotOut = 4, kColdIn = 5, kColdOut = 6, kIdle = 7, kMissing = 99;
+constexpr INTEGER kHotIn = 3, kHotOut = 4, kColdIn = 5, kColdOut = 6, kIdle = 7, kHxMissing = 99;
 constexpr REAL kHotInTemp = 400.0, kHotInPres = 2000.0, kHotOutPres = 1900.0;
 constexpr REAL kColdInTemp = 290.0, kColdInPres = 1500.0, kColdOutPres = 1400.0;
 constexpr REAL kIdleTemp = 350.0, kIdlePres = 1000.0, kProductPres = 4900.0;
@@ -139,7 +139,7 @@ UnitRecord single_cells(INTEGER groups, INTEGER inlet, INTEGER outlet) {
 
 // Kinds of simple exchangers and what their kind keywords answer (the
 // integers with their status, the texts with theirs).
-struct KindCase {
+struct PahxKindCase {
   const char* id;
   HxKindWords words;
   INTEGER type;
@@ -153,7 +153,7 @@ struct KindCase {
 
 std::string comp_name(std::size_t i) { return small_spec().components[i].id; }
 
-const KindCase kKinds[] = {
+const PahxKindCase kPahxKinds[] = {
     // Utility side 2 on component 2, attached to the first unit.
     {"E-1", kUtilityWords, 1, 2, 0, 4, 0, "", 0, "T-1", 0},
     // A utility flag that names no component, and a component number
@@ -184,10 +184,10 @@ class Exchangers : public UnitDb {
     stream("IDLE", kIdleTemp, kIdlePres, 0.0, kHotY, kHotX);
     add_unit(s, "T-1", 10001, unit_record());
     const std::vector<INTEGER> flowing = sides(kHotIn, kHotOut, kColdIn, kColdOut);
-    for (const KindCase& k : kKinds) add_unit(s, k.id, kHx, hx_record(k.words, flowing));
+    for (const PahxKindCase& k : kPahxKinds) add_unit(s, k.id, kHx, hx_record(k.words, flowing));
     add_unit(s, "E-IDLE", kHx, hx_record(kUtilityWords, sides(kIdle, kIdle, kColdIn, kColdOut)));
     add_unit(s, "E-MISS", kHx,
-             hx_record(kUtilityWords, sides(kMissing, kMissing, kColdIn, kMissing), 1));
+             hx_record(kUtilityWords, sides(kHxMissing, kHxMissing, kColdIn, kHxMissing), 1));
     add_unit(s, "E-HW", kHx, hand_record());
     add_unit(s, "R-1", kHxRig, rig_record(115, 2, 1));
     add_unit(s, "R-2", kHxRig, rig_record(905, 1, 0, 1));
@@ -196,7 +196,7 @@ class Exchangers : public UnitDb {
     add_unit(s, "N-55", kLngHx, single_cells(55, kHotIn, kHotOut));
     add_unit(s, "N-MULTI", kLngHx,
              lng_record({2, 1}, {kHotIn, kColdIn, kIdle}, {kHotOut, kColdOut, kHotOut}));
-    add_unit(s, "N-MISS", kLngHx, lng_record({1, 1}, {kHotIn, kMissing}, {kHotOut, kColdOut}));
+    add_unit(s, "N-MISS", kLngHx, lng_record({1, 1}, {kHotIn, kHxMissing}, {kHotOut, kColdOut}));
     add_unit(s, "N-SHORT", kLngHx,
              lng_record({1, 1}, {kHotIn, kColdIn}, {kHotOut, kColdOut}, 4));
     add_unit(s, "N-NONE", kLngHx, lng_record({}, {}, {}, 0));
@@ -267,7 +267,7 @@ TEST_F(Exchangers, HxValuesWorkedOutByHandFromTheRecordLayout) {
 }
 
 TEST_F(Exchangers, HxKindDecidesWhichFlagsAnswer) {
-  for (const KindCase& k : kKinds) {
+  for (const PahxKindCase& k : kPahxKinds) {
     SCOPED_TRACE(k.id);
     auto integer = [&](const char* attr, INTEGER value, INTEGER ierr) {
       const Answer a = query("Hx", attr, k.id, 1, pa::kInteger);

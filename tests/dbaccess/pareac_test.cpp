@@ -10,19 +10,19 @@ namespace {
 
 // Streams after the two of the small database: feed and product of every
 // reactor, a feed with an undefined composition entry.
-constexpr INTEGER kFeed = 3, kProduct = 4, kUndefFeed = 5, kMissing = 99;
-constexpr REAL kRate = 10.0;
+constexpr INTEGER kRxFeed = 3, kProduct = 4, kUndefFeed = 5, kRxMissing = 99;
+constexpr REAL kRxRate = 10.0;
 // Feed 4, 6, 0 moles; product 0, 5, 5: the first component used up, the
 // second partly, the third formed.
 const std::vector<REAL> kFeedMoles = {4.0, 6.0, 0.0}, kProdMoles = {0.0, 5.0, 5.0};
 const std::vector<REAL> kChange = {-4.0, -1.0, 5.0}, kConversion = {1.0, 1.0 / 6.0, 0.0};
 
-UnitRecord with(const UnitParts& p, INTEGER feed = kFeed, INTEGER product = kProduct) {
+UnitRecord with(const UnitParts& p, INTEGER feed = kRxFeed, INTEGER product = kProduct) {
   return unit_with_parts(unit_record({1, 0, feed, 1, 0, product}), p);
 }
 
 // Reactor: three reactions, the third with an undefined base component.
-UnitRecord reactor_record(INTEGER feed = kFeed, std::vector<INTEGER> comps = {1, 3, kUndefInt}) {
+UnitRecord reactor_record(INTEGER feed = kRxFeed, std::vector<INTEGER> comps = {1, 3, kUndefInt}) {
   UnitParts p;
   tag_ints(p, 108, 9);
   p.int_at(108, 1) = static_cast<INTEGER>(comps.size());
@@ -40,7 +40,7 @@ constexpr REAL con_real(INTEGER w) { return 1.0 + w / 1000.0; }
 
 // Conversion reactor: descriptors 1, 2 and 8 name elements 4, 6 and 9.
 UnitRecord conversion_record() {
-  UnitRecord r = unit_record({1, 0, kFeed, 1, 0, kProduct});
+  UnitRecord r = unit_record({1, 0, kRxFeed, 1, 0, kProduct});
   r.ints[1].clear();
   for (INTEGER w = 1; w <= 8; ++w) r.int_word(1, w) = con_int(w);
   r.int_word(1, 1) = 2;
@@ -75,7 +75,7 @@ UnitRecord cstr_record(REAL volume, REAL flow, bool named) {
   tag_reals(p, 201, 29);
   p.set_real_at(201, 6, volume);
   p.set_real_at(201, 29, flow);
-  UnitRecord r = unit_record({1, 0, kFeed, 1, 0, kProduct});
+  UnitRecord r = unit_record({1, 0, kRxFeed, 1, 0, kProduct});
   r.vat.assign(44, 0);
   if (named) r.vat[4 * 10] = 3 * 10000;
   r.reals[2] = {9.0, 9.0, 9.0};
@@ -112,15 +112,15 @@ class Reactors : public UnitDb {
     UnitDb::SetUp();
     DatabaseSpec s = small_spec();
     for (const BuildComponent& c : s.components) names.push_back(padded(c.id, 16));
-    s.streams.push_back({"RF", "REACTOR FEED", 2, 1, 350.0, 3000.0, kRate, kUndefReal, 1.0, 0.0,
+    s.streams.push_back({"RF", "REACTOR FEED", 2, 1, 350.0, 3000.0, kRxRate, kUndefReal, 1.0, 0.0,
                          0.0, {0.4, 0.6, 0.0}, {0.4, 0.6, 0.0}, {}});
-    s.streams.push_back({"RP", "REACTOR PRODUCT", 2, 1, 450.0, 2900.0, kRate, kUndefReal, 1.0,
+    s.streams.push_back({"RP", "REACTOR PRODUCT", 2, 1, 450.0, 2900.0, kRxRate, kUndefReal, 1.0,
                          0.0, 0.0, {0.0, 0.5, 0.5}, {0.0, 0.5, 0.5}, {}});
-    s.streams.push_back({"RU", "UNDEFINED ENTRY", 2, 1, 350.0, 3000.0, kRate, kUndefReal, 1.0,
+    s.streams.push_back({"RU", "UNDEFINED ENTRY", 2, 1, 350.0, 3000.0, kRxRate, kUndefReal, 1.0,
                          0.0, 0.0, {0.5, kUndefReal, 0.5}, {0.5, kUndefReal, 0.5}, {}});
     add_unit(s, "R-1", 10008, reactor_record());
     add_unit(s, "R-U", 10008, reactor_record(kUndefFeed, {7, 0}));
-    add_unit(s, "R-M", 10008, reactor_record(kMissing));
+    add_unit(s, "R-M", 10008, reactor_record(kRxMissing));
     add_unit(s, "CR-1", 10024, conversion_record());
     add_unit(s, "ER-1", 10025, equilibrium_record());
     add_unit(s, "CS-1", 10010, cstr_record(3.0, 1.5, true));

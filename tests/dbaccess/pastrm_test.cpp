@@ -26,7 +26,7 @@ constexpr REAL hdr_tag(int k) { return k + k / 100.0; }
 // Entry i of component vector v of the tagged stream.
 constexpr REAL vec_tag(int v, int i) { return 0.01 * v + 0.001 * i; }
 
-constexpr int kNc = 7;
+constexpr int kStrmNc = 7;
 constexpr int kWaterPos = 7;
 // Real header words the reader reads.
 constexpr int kTaggedWords[] = {1, 2, 9, 10, 11, 12, 13, 14, 15, 17, 19, 20,
@@ -45,7 +45,7 @@ BuildStream tagged(const std::string& id, INTEGER set) {
   for (int k : kTaggedWords) b.words[k] = hdr_tag(k);
   for (int v = 1; v <= 3; ++v) {
     std::vector<REAL>& x = v == 1 ? b.z : v == 2 ? b.y : b.x;
-    for (int i = 1; i <= kNc; ++i) x.push_back(vec_tag(v, i));
+    for (int i = 1; i <= kStrmNc; ++i) x.push_back(vec_tag(v, i));
   }
   b.l1 = 0.25;
   b.l2 = 0.75;
@@ -82,7 +82,7 @@ DatabaseSpec stream_spec() {
   no_s.code.erase(th::kSlotSL);
   no_s.code.erase(th::kSlotSV);
   s.method_sets = {pr, lle, no_s};
-  std::vector<REAL> water(kNc, 0.0), gas(kNc, 0.0);
+  std::vector<REAL> water(kStrmNc, 0.0), gas(kStrmNc, 0.0);
   water[kWaterPos - 1] = 0.9996;
   water[0] = 0.0004;
   gas[0] = 0.9;
@@ -139,7 +139,7 @@ REAL h(int k) { return hdr_tag(k); }
 
 std::vector<REAL> vector_tags(int v) {
   std::vector<REAL> x;
-  for (int i = 1; i <= kNc; ++i) x.push_back(vec_tag(v, i));
+  for (int i = 1; i <= kStrmNc; ++i) x.push_back(vec_tag(v, i));
   return x;
 }
 
@@ -243,8 +243,8 @@ TEST_F(PaStream, HeatingValuesPerStandardVolume) {
 // need not be the identity.
 TEST_F(PaStream, CompositionsFollowThePositionList) {
   const INTEGER codes = co_descriptor(1).ivec(4);
-  const INTEGER order[kNc] = {3, 1, 7, 2, 6, 4, 5};  // internal code of position j
-  for (int j = 1; j <= kNc; ++j) cm_seti(codes + j, order[j - 1]);
+  const INTEGER order[kStrmNc] = {3, 1, 7, 2, 6, 4, 5};  // internal code of position j
+  for (int j = 1; j <= kStrmNc; ++j) cm_seti(codes + j, order[j - 1]);
   int nc = 0, ns = 0, nu = 0, ierr = -1;
   ::PAMISC(&nc, &ns, &nu, &ierr);
   ASSERT_EQ(ierr, 0);
@@ -252,8 +252,8 @@ TEST_F(PaStream, CompositionsFollowThePositionList) {
                             std::pair{"LiquidComposition", 3}}) {
     SCOPED_TRACE(keyword);
     const Answer a = ask(keyword, "TAG");
-    ASSERT_EQ(a.nval, kNc);
-    for (int j = 1; j <= kNc; ++j) EXPECT_EQ(a.r[order[j - 1] - 1], vec_tag(v, j)) << j;
+    ASSERT_EQ(a.nval, kStrmNc);
+    for (int j = 1; j <= kStrmNc; ++j) EXPECT_EQ(a.r[order[j - 1] - 1], vec_tag(v, j)) << j;
   }
 }
 

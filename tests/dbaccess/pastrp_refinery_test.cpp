@@ -27,7 +27,7 @@ const std::vector<REAL> kSulfur = {0.1, 0.4, 0.9, 1.6, 0.0, 0.0};
 const std::vector<REAL> kUser3 = {2.0, 4.0, 6.0, 8.0, 1.0, 0.0};
 const std::vector<REAL> kRon = {95.0, 85.0, 70.0, 60.0, 25.0, 0.0};
 const std::vector<REAL> kParaffins = {100.0, 100.0, 100.0, 100.0, 100.0, 0.0};  // volume per cent
-const std::vector<REAL> kNone(kNcPetro, 0.0);
+const std::vector<REAL> kNoRefValues(kNcPetro, 0.0);
 
 RefineryProperty prop(INTEGER n, INTEGER blend, const std::vector<REAL>& v, INTEGER basis = rps::kMole) {
   RefineryProperty p;
@@ -48,7 +48,7 @@ DatabaseSpec spec(const std::string& support) {
       // The correlations: flash point from the D86 10 per cent point
       // (376), cetane index (373), research octane by the interaction
       // model (373) over all-paraffin cuts.
-      prop(rpn::kFlpo, 376, kNone), prop(rpn::kCeta, rps::kOwnMethod, kNone),
+      prop(rpn::kFlpo, 376, kNoRefValues), prop(rpn::kCeta, rps::kOwnMethod, kNoRefValues),
       prop(rpn::kRon, rps::kOwnMethod, kRon, rps::kLiqVol), prop(20, rps::kLinear, kParaffins, rps::kLiqVol)};
   s.method_sets[0].refinery.user = std::vector<RefineryProperty>{prop(3, rps::kLinear, kUser3)};
   return s;

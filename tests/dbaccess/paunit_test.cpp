@@ -48,7 +48,7 @@ std::string type_id(std::size_t k) {
 
 // Feed and product codes: tray and kind digits above the stream number.
 constexpr INTEGER code(INTEGER stream) { return 3 * 100000000 + 7 * 10000 + stream; }
-constexpr INTEGER kFeed = 1, kProduct = 2, kMissing = 99;
+constexpr INTEGER kUnFeed = 1, kUnProduct = 2, kUnMissing = 99;
 
 // A unit data record with the feed and product lists and the side count.
 UnitRecord connected(const std::vector<INTEGER>& feeds, const std::vector<INTEGER>& products,
@@ -78,14 +78,14 @@ class UnitLevel : public UnitDb {
       add_unit(s, type_id(k), kTypeRows[k].code, unit_record(),
                {{1, kFlagBase + static_cast<INTEGER>(k)}});
     // An exchanger with a utility side on each of feeds and products.
-    add_unit(s, "E-1", 20001, connected({code(kFeed), 0}, {0, code(kProduct)}, 2));
+    add_unit(s, "E-1", 20001, connected({code(kUnFeed), 0}, {0, code(kUnProduct)}, 2));
     // One feed, two sides, one product: a candidate for a utility exchanger.
-    add_unit(s, "E-2", 20001, connected({code(kFeed)}, {code(kProduct)}, 2));
+    add_unit(s, "E-2", 20001, connected({code(kUnFeed)}, {code(kUnProduct)}, 2));
     // A flash whose feed names no stream; its second product neither.
     add_unit(s, "F-9", 10001,
-             connected({code(kMissing)}, {code(kFeed), code(kMissing), code(kProduct)}, 1));
+             connected({code(kUnMissing)}, {code(kUnFeed), code(kUnMissing), code(kUnProduct)}, 1));
     // A mixer of 60 feeds.
-    add_unit(s, "M-60", 10002, connected(std::vector<INTEGER>(60, code(kFeed)), {code(kProduct)}, 1));
+    add_unit(s, "M-60", 10002, connected(std::vector<INTEGER>(60, code(kUnFeed)), {code(kUnProduct)}, 1));
     open_counted(s);
   }
 
@@ -171,19 +171,19 @@ TEST_F(UnitDb, AColumnWithItsSectionsIsAPlainColumn) {
   EXPECT_EQ(c.ierr, 0);
 }
 
-struct CountCase {
+struct UnitCountCase {
   const char* id;
   const char* attr;
   INTEGER value;
 };
 
 TEST_F(UnitLevel, FeedProductAndSideCounts) {
-  const CountCase cases[] = {
+  const UnitCountCase cases[] = {
       {"E-1", "NumberFeeds", 2},   {"E-1", "NumberProducts", 2}, {"E-1", "NumberSides", 2},
       {"E-2", "NumberSides", 1},   {"M-60", "NumberFeeds", 60},  {"F-9", "NumberProducts", 3},
       {"F-9", "NumberSides", 1},
   };
-  for (const CountCase& c : cases) {
+  for (const UnitCountCase& c : cases) {
     const Answer a = query("UNIT", c.attr, c.id, 1, pa::kInteger);
     EXPECT_EQ(a.ierr, 0) << c.id << ' ' << c.attr;
     EXPECT_EQ(a.itype, pa::kInteger);

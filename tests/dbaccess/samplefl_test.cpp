@@ -17,7 +17,7 @@
 namespace tvx::dbtest {
 namespace {
 
-constexpr std::size_t kNc = 7, kWater = 6;  // component count; water's index
+constexpr std::size_t kSampleflNc = 7, kSampleflWater = 6;  // component count; water's index
 
 class SampleStreams : public PaFiles {
  protected:
@@ -67,9 +67,9 @@ TEST_F(SampleStreams, StoredSplitEqualsVflashTypeOne) {
     EXPECT_EQ((f.fv > 0) + (f.fl > 0) + (f.fw > 0), c.phases);
     const std::vector<float> y = stream_values(c.id, "VaporComposition"),
                              x = stream_values(c.id, "LiquidComposition");
-    ASSERT_EQ(y.size(), kNc);
-    ASSERT_EQ(x.size(), kNc);
-    for (std::size_t i = 0; i < kNc; ++i) {
+    ASSERT_EQ(y.size(), kSampleflNc);
+    ASSERT_EQ(x.size(), kSampleflNc);
+    for (std::size_t i = 0; i < kSampleflNc; ++i) {
       if (f.fv > 0) {
         EXPECT_NEAR(y[i], f.y[i], 2e-7 * std::max(1.0, f.y[i])) << i;
       }
@@ -95,7 +95,7 @@ TEST_F(SampleStreams, StoredSplitEqualsVflashTypeOne) {
   EXPECT_GT(feed.fv, 0.9);
   EXPECT_GT(feed.fl, 0.0);
   EXPECT_GT(feed.fw, 0.0);
-  EXPECT_EQ(feed.w[kWater], 1.0);
+  EXPECT_EQ(feed.w[kSampleflWater], 1.0);
 }
 
 // V-100 splits FEED into the phases of FEED's composition flashed at the
@@ -118,7 +118,7 @@ TEST_F(SampleStreams, SeparatorSplitsItsFeedIntoTheFlashPhases) {
     const std::vector<double>& z;
   };
   const Product products[] = {{"GAS", f.fv, f.y}, {"CONDENSATE", f.fl, f.x}, {"WATER", f.fw, f.w}};
-  std::vector<double> out(kNc, 0.0);
+  std::vector<double> out(kSampleflNc, 0.0);
   for (const Product& q : products) {
     SCOPED_TRACE(q.id);
     EXPECT_NEAR(stream_value(q.id, "Temperature"), t.v[0], 1e-4);
@@ -126,15 +126,15 @@ TEST_F(SampleStreams, SeparatorSplitsItsFeedIntoTheFlashPhases) {
     const double r = stream_value(q.id, "TotalMolarRate");
     EXPECT_NEAR(r, rate * q.share, 2e-6 * rate);
     const std::vector<float> z = stream_values(q.id, "TotalComposition");
-    ASSERT_EQ(z.size(), kNc);
-    for (std::size_t i = 0; i < kNc; ++i) {
+    ASSERT_EQ(z.size(), kSampleflNc);
+    for (std::size_t i = 0; i < kSampleflNc; ++i) {
       EXPECT_NEAR(z[i], q.z[i], 2e-6 * std::max(1.0, q.z[i])) << i;
       out[i] += r * z[i];
     }
   }
   const std::vector<float> z = stream_values("FEED", "TotalComposition");
-  ASSERT_EQ(z.size(), kNc);
-  for (std::size_t i = 0; i < kNc; ++i) EXPECT_NEAR(out[i], rate * z[i], 1e-6 * rate) << i;
+  ASSERT_EQ(z.size(), kSampleflNc);
+  for (std::size_t i = 0; i < kSampleflNc; ++i) EXPECT_NEAR(out[i], rate * z[i], 1e-6 * rate) << i;
 
   EXPECT_EQ(stream_value("WARM GAS", "TotalMolarRate"), stream_value("GAS", "TotalMolarRate"));
   EXPECT_EQ(stream_values("WARM GAS", "TotalComposition"), stream_values("GAS", "TotalComposition"));

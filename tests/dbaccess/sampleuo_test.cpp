@@ -38,7 +38,7 @@ double english(int dim, double v) {
   }
 }
 
-std::string label(int dim, int set) {
+std::string sampleuo_label(int dim, int set) {
   char buf[30];
   int ierr = -1;
   ::PAUOM1(&dim, &set, &ierr, buf, 30);
@@ -72,7 +72,7 @@ class SampleUnits : public PaFiles {
       const double w = set == 1 ? want : english(dim, want);
       EXPECT_NEAR(r.v[0], w, 2e-6 * std::abs(w) + 1e-5);
       if (set == 2 && unit2 != nullptr) {
-        EXPECT_EQ(label(dim, 2), unit2);
+        EXPECT_EQ(sampleuo_label(dim, 2), unit2);
       }
     }
   }

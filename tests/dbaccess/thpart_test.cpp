@@ -59,7 +59,7 @@ class WorkLayout : public ThermoSets {
 };
 
 // Lengths the layout gives by the kind of one set (NV 4, NL 3).
-struct KindCase {
+struct ThpartKindCase {
   const char* what;
   SetDef def;
   INTEGER v1, v2;  // vectors 1 and 2
@@ -79,7 +79,7 @@ SetDef named(const char* name, std::map<int, INTEGER> code) {
 // Polymer lengths, level 2: vector 1 (10*2 + 18) 4 + 14*2 + 15 = 195;
 // vector 2 2 (10 + 70 + 161*4 + 6*16) + 28 + 6 = 1674. Level 3: 249 and
 // 2 (10 + 105 + 193*4 + 12*16) + 34 = 2192.
-const KindCase kKinds[] = {
+const ThpartKindCase kThpartKinds[] = {
     {"plain cubic", named("SRK", {{1, 101}, {2, 0}, {7, 101}}), 1, 28, kNv, 1, 1, 1},
     {"slot 2 undefined counts as a method", named("SRK", {{1, 101}, {7, 101}}), 1, 28, kNv, kNv, 1, 1},
     {"no K-value method", named("LIB", {{1, 0}, {2, 0}, {7, 1}}), 1, 28, 1, 1, kNl, 1},
@@ -93,7 +93,7 @@ const KindCase kKinds[] = {
 };
 
 TEST_F(WorkLayout, LengthsFollowTheKindOfTheSet) {
-  for (const KindCase& c : kKinds) {
+  for (const ThpartKindCase& c : kThpartKinds) {
     SCOPED_TRACE(c.what);
     open({c.def});
     part(1);

@@ -45,7 +45,7 @@ class Uhs : public BuiltDatabase<&fltest::spec> {
   }
 };
 
-const std::vector<REAL> kGas = {0.9, 0.06, 0.02, 0.0, 0.01, 0.01, 0.0};
+const std::vector<REAL> kUhsGas = {0.9, 0.06, 0.02, 0.0, 0.01, 0.01, 0.0};
 const std::vector<REAL> kOil = {0.0, 0.0, 0.4, 0.6, 0.0, 0.0, 0.0};
 const std::vector<REAL> kWaterOnly = {0, 0, 0, 0, 0, 0, 1.0};
 
@@ -70,7 +70,7 @@ TEST_F(Uhs, Statuses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<SINGLE> r = record(c.f, kGas, c.t, c.p);
+    std::vector<SINGLE> r = record(c.f, kUhsGas, c.t, c.p);
     if (c.neg != 0) srw(r.data(), svr::comp(4)) = static_cast<SINGLE>(c.neg);
     const Out o = uhs(c.prop, c.phase, r);
     EXPECT_EQ(o.ierr, c.ierr);
@@ -86,7 +86,7 @@ TEST_F(Uhs, Statuses) {
 TEST_F(Uhs, EnthalpyScalesWithTheRate) {
   for (INTEGER phase : {uhs::kVapour, uhs::kLiquid}) {
     SCOPED_TRACE(phase);
-    const std::vector<REAL>& z = phase == uhs::kVapour ? kGas : kOil;
+    const std::vector<REAL>& z = phase == uhs::kVapour ? kUhsGas : kOil;
     const Out one = uhs(uhs::kEnthalpy, phase, record(1.0, z, 300, 3000));
     const Out three = uhs(uhs::kEnthalpy, phase, record(3.0, z, 300, 3000));
     ASSERT_EQ(one.ierr, 0);
@@ -111,7 +111,7 @@ TEST_F(Uhs, CompressibilityUsesTheDryPressure) {
   const INTEGER streams = ISRNOS();
   const Out w = uhs(uhs::kZ, uhs::kLiquid, record(1.0, kWaterOnly, 300, 3000));
   EXPECT_EQ(w.a, 0.0F);
-  const Out g = uhs(uhs::kZ, uhs::kVapour, record(1.0, kGas, 300, 3000));
+  const Out g = uhs(uhs::kZ, uhs::kVapour, record(1.0, kUhsGas, 300, 3000));
   EXPECT_EQ(g.ierr, 0);
   EXPECT_GT(g.a, 0.8F);
   EXPECT_LT(g.a, 1.0F);

@@ -16,8 +16,8 @@ constexpr INTEGER kRealLen[2] = {4, 3};
 constexpr INTEGER kStatusWord = 4711;
 constexpr INTEGER kDigitWord = 9345;
 
-INTEGER int_tag(int j, int w) { return 4000 + 100 * j + w; }
-REAL real_tag(int j, int w) { return 6.0 + j / 8.0 + w / 1000.0; }
+INTEGER uoplod_int_tag(int j, int w) { return 4000 + 100 * j + w; }
+REAL uoplod_real_tag(int j, int w) { return 6.0 + j / 8.0 + w / 1000.0; }
 
 class Binding : public UnitRecords {
  protected:
@@ -34,10 +34,10 @@ class Binding : public UnitRecords {
     unit_set_dims(r, 22, work_dim == kUnassigned ? static_cast<INTEGER>(work.size()) : work_dim, 1);
     for (int j = 1; j <= 4; ++j) {
       r.ints[j].clear();
-      for (int w = 1; w <= kIntLen[j - 1]; ++w) r.int_word(j, w) = int_tag(j, w);
+      for (int w = 1; w <= kIntLen[j - 1]; ++w) r.int_word(j, w) = uoplod_int_tag(j, w);
     }
     for (int j = 1; j <= 2; ++j)
-      for (int w = 1; w <= kRealLen[j - 1]; ++w) r.real_item(j, w) = real_tag(j, w);
+      for (int w = 1; w <= kRealLen[j - 1]; ++w) r.real_item(j, w) = uoplod_real_tag(j, w);
     r.sgls[1] = {1.5f, 2.5f};
     r.dbls[1] = {7.25, 8.25};
     return r;
@@ -124,8 +124,8 @@ TEST_F(Binding, EachModeLoadsItsExtentAndFillsTheBindingWords) {
       EXPECT_EQ(bank.sector(unb::kInt, 3), 11);
       EXPECT_EQ(bank.sector(unb::kInt, 4), 12);
       EXPECT_EQ(bank.sector(unb::kReal, 2), 4);
-      EXPECT_EQ(cm_geti(b.base[0] + bank.sector(unb::kInt, 4) + 7), int_tag(4, 7));
-      EXPECT_EQ(cm_getr(b.base[1] + bank.sector(unb::kReal, 2) + 3), real_tag(2, 3));
+      EXPECT_EQ(cm_geti(b.base[0] + bank.sector(unb::kInt, 4) + 7), uoplod_int_tag(4, 7));
+      EXPECT_EQ(cm_getr(b.base[1] + bank.sector(unb::kReal, 2) + 3), uoplod_real_tag(2, 3));
     }
 
     // The accessors read exactly the sectors the load brought in.
@@ -133,7 +133,7 @@ TEST_F(Binding, EachModeLoadsItsExtentAndFillsTheBindingWords) {
       if (kIntLen[j - 1] == 0) continue;
       INTEGER v = -1;
       EXPECT_EQ(uo_int(j, 2, v), j <= c.ints) << j;
-      EXPECT_EQ(v, j <= c.ints ? int_tag(j, 2) : 0) << j;
+      EXPECT_EQ(v, j <= c.ints ? uoplod_int_tag(j, 2) : 0) << j;
       EXPECT_EQ(uo_int_len(j), j <= c.ints ? kIntLen[j - 1] : 0);
       EXPECT_FALSE(uo_int(j, kIntLen[j - 1] + 1, v));
       EXPECT_FALSE(uo_int(j, 0, v));
@@ -141,7 +141,7 @@ TEST_F(Binding, EachModeLoadsItsExtentAndFillsTheBindingWords) {
     for (int j = 1; j <= 2; ++j) {
       REAL v = -1.0;
       EXPECT_EQ(uo_real(j, kRealLen[j - 1], v), j <= c.reals) << j;
-      EXPECT_EQ(v, j <= c.reals ? real_tag(j, kRealLen[j - 1]) : 0.0) << j;
+      EXPECT_EQ(v, j <= c.reals ? uoplod_real_tag(j, kRealLen[j - 1]) : 0.0) << j;
     }
     INTEGER s = 0;
     EXPECT_TRUE(uo_sys(23, 3, s));
@@ -182,9 +182,9 @@ TEST_F(Binding, RecordWordLocationsStayWithinTheLoadedWords) {
   EXPECT_TRUE(uo_word(d, v));
   EXPECT_EQ(v, int2);
   EXPECT_TRUE(uo_int_at(d, 6, v));
-  EXPECT_EQ(v, int_tag(2, 6));
+  EXPECT_EQ(v, uoplod_int_tag(2, 6));
   EXPECT_TRUE(uo_real_at(d + 1, 3, x));
-  EXPECT_EQ(x, real_tag(2, 3));
+  EXPECT_EQ(x, uoplod_real_tag(2, 3));
   // The record's last word is there; a real starting on it is not.
   EXPECT_TRUE(uo_int_at(d + 2, 1, v));
   EXPECT_FALSE(uo_real_at(d + 2, 1, x));

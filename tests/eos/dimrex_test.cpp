@@ -63,7 +63,7 @@ struct Dimer {
   }
 };
 
-REAL dot(const RVec& x, const RVec& y) {
+REAL dimrex_dot(const RVec& x, const RVec& y) {
   REAL s = 0;
   for (size_t i = 0; i < x.size(); ++i) s += x[i] * y[i];
   return s;
@@ -248,7 +248,7 @@ TEST(Dimerisation, ThermodynamicIdentities) {
   const RVec y0 = {0.45, 0.35, 0.2};
   const REAL t = 400.0, p = 120.0;
   const Out o = d.run_copy(t, p, y0);
-  EXPECT_NEAR(dot(y0, o.phi), o.hdep - o.sdep, 1e-13);
+  EXPECT_NEAR(dimrex_dot(y0, o.phi), o.hdep - o.sdep, 1e-13);
   EXPECT_NEAR(o.cv, o.cp + 1 - o.cpcv, 1e-13);
 
   // d ln phi/dT against a fine central difference (the driver's step is

@@ -17,7 +17,7 @@
 namespace tvx::eostest {
 namespace {
 
-struct StateCase {
+struct TlceosStateCase {
   const char* name;
   Family family;
   int code;
@@ -29,7 +29,7 @@ struct StateCase {
   std::vector<RVec> params = {};
 };
 
-std::vector<StateCase> state_cases() {
+std::vector<TlceosStateCase> state_cases() {
   const std::vector<Component> light = {kMethane, kPropane, kButane};
   const std::vector<Component> acid = {kCo2, kPropane, kButane};
   const std::vector<Component> gas4 = {kNitrogen, kMethane, kEthane, kButane};
@@ -82,7 +82,7 @@ std::vector<StateCase> state_cases() {
   };
 }
 
-System system_of(const StateCase& c) {
+System tlceos_system_of(const TlceosStateCase& c) {
   System s = make_system(c.family, c.code, c.comps, c.forms, c.params);
   if (c.code == kWaterTerm) {
     s.set_gw({2500, 1200, 0});
@@ -98,9 +98,9 @@ void expect_close(REAL got, REAL want, REAL rel, REAL scale, const char* what) {
 }
 
 TEST(CubicSolver, ConsistencyHarness) {
-  for (const StateCase& c : state_cases()) {
+  for (const TlceosStateCase& c : state_cases()) {
     SCOPED_TRACE(testing::Message() << c.name << " (" << family_name(c.family) << ")");
-    const System s = system_of(c);
+    const System s = tlceos_system_of(c);
     const int n = s.nc();
     const Result r = s.solve(c.t, c.p, c.x, c.phase, 4);
     ASSERT_EQ(r.iroot, 1) << "the harness states need true roots";

@@ -42,7 +42,7 @@ std::vector<MixCase> mix_cases() {
   };
 }
 
-System system_of(const MixCase& c) {
+System tlcmix_system_of(const MixCase& c) {
   System s = make_system(Family::kPr, c.code, c.comps);
   if (c.code == kWaterTerm) {
     RVec gw(c.comps.size());
@@ -56,7 +56,7 @@ System system_of(const MixCase& c) {
 TEST(MixingRules, PartialsMatchFiniteDifferences) {
   for (const MixCase& c : mix_cases()) {
     SCOPED_TRACE(c.name);
-    const System s = system_of(c);
+    const System s = tlcmix_system_of(c);
     const int n = s.nc();
     const Mixture m = s.mix(c.t, c.x, 4);
 

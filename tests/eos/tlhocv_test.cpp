@@ -24,13 +24,13 @@ using RVec = std::vector<REAL>;
 struct Comp {
   REAL tc, pc, rd, mu, eta;
 };
-constexpr Comp kMethane{190.6, 4600.0, 1.118, 0.0, 0.0};
-constexpr Comp kAcetone{508.1, 4700.0, 2.740, 2.88, 0.9};
-constexpr Comp kWater{647.3, 22050.0, 0.615, 1.83, 1.7};
-constexpr Comp kEthanol{516.2, 6380.0, 2.250, 1.69, 1.4};
+constexpr Comp kTlhocvMethane{190.6, 4600.0, 1.118, 0.0, 0.0};
+constexpr Comp kTlhocvAcetone{508.1, 4700.0, 2.740, 2.88, 0.9};
+constexpr Comp kTlhocvWater{647.3, 22050.0, 0.615, 1.83, 1.7};
+constexpr Comp kTlhocvEthanol{516.2, 6380.0, 2.250, 1.69, 1.4};
 constexpr Comp kAceticAcid{594.4, 5790.0, 2.610, 1.74, 4.5};
 
-struct Result {
+struct TlhocvResult {
   int status = -7;
   REAL xiinv = -7, z = -7, dzdt = -7, dzdp = -7, hdep = -7, sdep = -7, cp = -7, cv = -7,
        cpcv = -7;
@@ -63,8 +63,8 @@ struct Hoc {
     scr.assign(hoc_scratch_length(n), 0);
   }
 
-  Result run(int iopt, REAL p, REAL t, const RVec& y, int mode = 9) {
-    Result r;
+  TlhocvResult run(int iopt, REAL p, REAL t, const RVec& y, int mode = 9) {
+    TlhocvResult r;
     r.phi.assign(n, -7);
     r.dphit.assign(n, -7);
     r.dphip.assign(n, -7);
@@ -79,9 +79,9 @@ struct Hoc {
 };
 
 // One evaluation of a pure component with fresh work areas.
-Result pure_run(const Comp& c, int iopt, REAL p, REAL t) { return Hoc({c}).run(iopt, p, t, {1.0}); }
+TlhocvResult pure_run(const Comp& c, int iopt, REAL p, REAL t) { return Hoc({c}).run(iopt, p, t, {1.0}); }
 
-REAL dot(const RVec& a, const RVec& b) {
+REAL hocv_dot(const RVec& a, const RVec& b) {
   REAL s = 0;
   for (size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
   return s;
@@ -91,8 +91,8 @@ TEST(HaydenOConnell, MethaneSecondVirialCoefficient) {
   // Measured B of methane at 300 K: -42 cm3/mol (Dymond and Smith, The Virial
   // Coefficients of Pure Gases and Mixtures, 1980); the correlation's
   // accuracy for simple gases is a few percent.
-  Hoc h({kMethane});
-  const Result r = h.run(2, 100.0, 300.0, {1.0});
+  Hoc h({kTlhocvMethane});
+  const TlhocvResult r = h.run(2, 100.0, 300.0, {1.0});
   ASSERT_EQ(r.status, 0);
   const REAL b = (r.z - 1) * kGasConstant * 300.0 / 100.0 * 1000.0;  // cm3/mol
   EXPECT_NEAR(b, -42.0, 0.05 * 42.0);
@@ -102,12 +102,12 @@ TEST(HaydenOConnell, MethaneSecondVirialCoefficient) {
 TEST(HaydenOConnell, AssociationSwitchAt449) {
   Comp c = kAceticAcid;
   c.eta = 4.48;
-  const Result rb = pure_run(c, 1, 101.325, 400.0);
+  const TlhocvResult rb = pure_run(c, 1, 101.325, 400.0);
   ASSERT_EQ(rb.status, 0);
   EXPECT_EQ(rb.xiinv, 1.0) << "4.48 takes the virial treatment";
   c.eta = kHocAssociating;
   Hoc at({c});
-  const Result ra = at.run(1, 101.325, 400.0, {1.0});
+  const TlhocvResult ra = at.run(1, 101.325, 400.0, {1.0});
   ASSERT_EQ(ra.status, 0);
   EXPECT_LT(ra.xiinv, 0.9) << "4.49 takes the chemical treatment";
   // One associating component: the monomer solves z + K z^2 = 1.
@@ -120,10 +120,10 @@ TEST(HaydenOConnell, AssociationSwitchAt449) {
 
 TEST(HaydenOConnell, PolarCorrectionFromDipole145) {
   const auto b_of = [](REAL mu) {
-    Comp c = kAcetone;
+    Comp c = kTlhocvAcetone;
     c.mu = mu;
     c.eta = 0;
-    const Result r = pure_run(c, 1, 100.0, 400.0);
+    const TlhocvResult r = pure_run(c, 1, 100.0, 400.0);
     return (r.z - 1) * kGasConstant * 400.0 / 100.0;
   };
   const REAL at = b_of(1.45), below = b_of(std::nextafter(1.45, 0.0));
@@ -135,16 +135,16 @@ TEST(HaydenOConnell, PolarCorrectionFromDipole145) {
 
 TEST(HaydenOConnell, ParameterFailures) {
   // A radius of gyration that makes w' exceed 2.44 gives a negative size.
-  Comp c = kMethane;
+  Comp c = kTlhocvMethane;
   c.rd = 30.0;
-  const Result r = pure_run(c, 3, 100.0, 300.0);
+  const TlhocvResult r = pure_run(c, 3, 100.0, 300.0);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.z, 0);
   EXPECT_EQ(r.phi[0], 0);
   EXPECT_EQ(r.hdep, 0);
   // A scratch area shorter than the parameters need is refused, not overrun.
-  Hoc ok({kMethane});
-  Result s;
+  Hoc ok({kTlhocvMethane});
+  TlhocvResult s;
   s.phi.assign(1, -7);
   TLHOCV(ok.mu.data(), ok.eta.data(), 1, 9, 1, 1, 100.0, ok.pc.data(), ok.rd.data(), 300.0,
          ok.tc.data(), RVec{1.0}.data(), s.status, s.xiinv, s.z, s.dzdt, s.dzdp, s.phi.data(),
@@ -165,9 +165,9 @@ struct IdentityCase {
 
 TEST(HaydenOConnell, ThermodynamicIdentities) {
   const IdentityCase cases[] = {
-      {"non-associating polar", {kMethane, kAcetone, kWater, kEthanol}, {}, {0.4, 0.3, 0.2, 0.1},
+      {"non-associating polar", {kTlhocvMethane, kTlhocvAcetone, kTlhocvWater, kTlhocvEthanol}, {}, {0.4, 0.3, 0.2, 0.1},
        200.0, 420.0, 1e-7},
-      {"associating", {kAceticAcid, kWater, kMethane, kAcetone}, {{}, {2.5}}, {0.3, 0.3, 0.25, 0.15},
+      {"associating", {kAceticAcid, kTlhocvWater, kTlhocvMethane, kTlhocvAcetone}, {{}, {2.5}}, {0.3, 0.3, 0.25, 0.15},
        101.325, 420.0, 2e-4},
       {"pure acid", {kAceticAcid}, {}, {1.0}, 50.0, 400.0, 2e-4},
   };
@@ -175,16 +175,16 @@ TEST(HaydenOConnell, ThermodynamicIdentities) {
     SCOPED_TRACE(c.name);
     Hoc h(c.comps, c.cross);
     const int n = h.n;
-    const Result r = h.run(4, c.p, c.t, c.y);
+    const TlhocvResult r = h.run(4, c.p, c.t, c.y);
     ASSERT_EQ(r.status, 0);
 
     // S_R/R against the fugacities and H_R/(R T) against their slope.
-    EXPECT_NEAR(dot(c.y, r.phi), r.hdep - r.sdep, 1e-12);
-    EXPECT_NEAR(r.hdep, -c.t * dot(c.y, r.dphit), c.tol * c.t);
+    EXPECT_NEAR(hocv_dot(c.y, r.phi), r.hdep - r.sdep, 1e-12);
+    EXPECT_NEAR(r.hdep, -c.t * hocv_dot(c.y, r.dphit), c.tol * c.t);
 
     // Temperature derivatives against central differences over 0.1 K.
     const REAL dt = 0.1;
-    const Result tp = h.run(4, c.p, c.t + dt, c.y), tm = h.run(4, c.p, c.t - dt, c.y);
+    const TlhocvResult tp = h.run(4, c.p, c.t + dt, c.y), tm = h.run(4, c.p, c.t - dt, c.y);
     EXPECT_NEAR(r.dzdt, (tp.z - tm.z) / (2 * dt), c.tol);
     for (int i = 0; i < n; ++i)
       EXPECT_NEAR(r.dphit[i], (tp.phi[i] - tm.phi[i]) / (2 * dt), c.tol) << i;
@@ -193,12 +193,12 @@ TEST(HaydenOConnell, ThermodynamicIdentities) {
 
     // Pressure derivatives.
     const REAL dp = 0.005 * c.p;
-    const Result pp = h.run(4, c.p + dp, c.t, c.y), pm = h.run(4, c.p - dp, c.t, c.y);
+    const TlhocvResult pp = h.run(4, c.p + dp, c.t, c.y), pm = h.run(4, c.p - dp, c.t, c.y);
     EXPECT_NEAR(r.dzdp, (pp.z - pm.z) / (2 * dp), c.tol / c.p);
     for (int i = 0; i < n; ++i)
       EXPECT_NEAR(r.dphip[i], (pp.phi[i] - pm.phi[i]) / (2 * dp), c.tol / c.p) << i;
     // sum y d ln phi/dP = (Z - 1)/P for a consistent model.
-    EXPECT_NEAR(dot(c.y, r.dphip), (r.z - 1) / c.p, 1e-3 * std::fabs(r.z - 1) / c.p + 1e-12);
+    EXPECT_NEAR(hocv_dot(c.y, r.dphip), (r.z - 1) / c.p, 1e-3 * std::fabs(r.z - 1) / c.p + 1e-12);
 
     // (Cp - Cv)/R = (Z + T dZ/dT)^2/(Z - P dZ/dP) and Cv from Cp.
     const REAL f = r.z + c.t * r.dzdt;
@@ -214,7 +214,7 @@ TEST(HaydenOConnell, ThermodynamicIdentities) {
         for (REAL& v : x) v /= 1 + hstep;
         return h.run(1, c.p, c.t, x);
       };
-      const Result np = at(dn), nm = at(-dn);
+      const TlhocvResult np = at(dn), nm = at(-dn);
       REAL gd = 0;
       for (int i = 0; i < n; ++i) {
         const REAL fd = (np.phi[i] - nm.phi[i]) / (2 * dn);
@@ -229,10 +229,10 @@ TEST(HaydenOConnell, ThermodynamicIdentities) {
 
 TEST(HaydenOConnell, AssociationIsIndependentOfComponentOrder) {
   // The equilibrium must not depend on the order the components are listed.
-  Hoc a({kAceticAcid, kWater, kMethane}, {{}, {2.5}});
-  Hoc b({kMethane, kWater, kAceticAcid}, {{}, {0.0}, {0.0, 2.5}});
-  const Result ra = a.run(2, 101.325, 420.0, {0.5, 0.3, 0.2});
-  const Result rb = b.run(2, 101.325, 420.0, {0.2, 0.3, 0.5});
+  Hoc a({kAceticAcid, kTlhocvWater, kTlhocvMethane}, {{}, {2.5}});
+  Hoc b({kTlhocvMethane, kTlhocvWater, kAceticAcid}, {{}, {0.0}, {0.0, 2.5}});
+  const TlhocvResult ra = a.run(2, 101.325, 420.0, {0.5, 0.3, 0.2});
+  const TlhocvResult rb = b.run(2, 101.325, 420.0, {0.2, 0.3, 0.5});
   ASSERT_EQ(ra.status, 0);
   ASSERT_EQ(rb.status, 0);
   EXPECT_NEAR(ra.z, rb.z, 1e-4);
@@ -242,13 +242,13 @@ TEST(HaydenOConnell, AssociationIsIndependentOfComponentOrder) {
 }
 
 TEST(HaydenOConnell, ParameterReuseAndRestart) {
-  Hoc h({kAceticAcid, kWater}, {{}, {2.5}});
+  Hoc h({kAceticAcid, kTlhocvWater}, {{}, {2.5}});
   const RVec y = {0.6, 0.4};
-  const Result first = h.run(2, 101.325, 410.0, y, 9);
+  const TlhocvResult first = h.run(2, 101.325, 410.0, y, 9);
   // Mode 0 reuses the parameters kept in the scratch area; 10 also starts
   // from the previous ln phi.
-  const Result reuse = h.run(2, 101.325, 410.0, y, 0);
-  const Result restart = h.run(2, 101.325, 410.0, y, 10);
+  const TlhocvResult reuse = h.run(2, 101.325, 410.0, y, 0);
+  const TlhocvResult restart = h.run(2, 101.325, 410.0, y, 10);
   EXPECT_NEAR(reuse.z, first.z, 1e-12);
   EXPECT_NEAR(restart.z, first.z, 1e-4);
   EXPECT_NEAR(restart.phi[0], first.phi[0], 1e-4);

@@ -122,13 +122,13 @@ using chaintest::Full;
 using chaintest::StateCase;
 using chaintest::check_identities;
 
-struct Mixture {
+struct TlsaftMixture {
   REAL vdiag(int i) const { return v[lower_pair(i + 1, i + 1) - 1]; }
   REAL residual(REAL eta) const { return FSAFT(eta, par.data(), static_cast<int>(par.size())); }
   int nc, np;
   RVec u0, sigma, m, ek;
   RVec v, tv, t2v, u, tu, t2u, par;
-  explicit Mixture(const std::vector<std::array<REAL, 4>>& comps)
+  explicit TlsaftMixture(const std::vector<std::array<REAL, 4>>& comps)
       : nc(static_cast<int>(comps.size())), np(nc * (nc + 1) / 2), u0(np), sigma(np) {
     for (const auto& c : comps) {
       m.push_back(c[0]);
@@ -174,14 +174,14 @@ TEST(SaftDriver, ThermodynamicIdentities) {
       {"dense supercritical", {kC1, kCO2}, {0.7, 0.3}, 250.0, 25000.0, 2},
   };
   for (const StateCase& c : cases) {
-    Mixture mx(c.comps);
+    TlsaftMixture mx(c.comps);
     check_identities(mx, c);
   }
 }
 
 TEST(SaftDriver, ZeroFractionComponent) {
-  Mixture one({kC1});
-  Mixture two({kC1, kC6});
+  TlsaftMixture one({kC1});
+  TlsaftMixture two({kC1, kC6});
   const Full a = one.run(200.0, 2000.0, {1.0}, 1);
   const Full b = two.run(200.0, 2000.0, {1.0, 0.0}, 1);
   EXPECT_NEAR(b.z, a.z, 1e-12);
@@ -197,7 +197,7 @@ TEST(SaftDriver, LiquidAskedWhereNoneExistsIsFlagged) {
   // once the vapour root is remembered, a liquid solve landing on it comes
   // back at the fallback 0.45, flagged with word 130, while a true root
   // leaves the word at 0.
-  Mixture mx({kC1});
+  TlsaftMixture mx({kC1});
   const RVec x = {1.0};
   g_eosx = EosExchange{};
   g_eosx.w(eosx::kDensitySolves) = 1;

@@ -18,19 +18,19 @@ using RVec = std::vector<REAL>;
 // Component data: Tc K, Pc kPa, omega, Vc cm3/mol from Poling, Prausnitz and
 // O'Connell, The Properties of Gases and Liquids, 5th ed., Appendix A; mu in
 // debye, eta the association parameter.
-struct Comp {
+struct VirComp {
   REAL tc, pc, w, vc, mu, eta;
 };
-constexpr Comp kMethane{190.56, 4599.0, 0.011, 98.6, 0, 0};
-constexpr Comp kEthane{305.32, 4872.0, 0.099, 145.5, 0, 0};
-constexpr Comp kNitrogen{126.20, 3398.0, 0.037, 90.1, 0, 0};
-constexpr Comp kWater{647.14, 22064.0, 0.344, 55.9, 1.8, 1.7};
-constexpr Comp kAcetone{508.2, 4701.0, 0.307, 209.0, 2.9, 0};
+constexpr VirComp kVirMethane{190.56, 4599.0, 0.011, 98.6, 0, 0};
+constexpr VirComp kTltvirEthane{305.32, 4872.0, 0.099, 145.5, 0, 0};
+constexpr VirComp kTltvirNitrogen{126.20, 3398.0, 0.037, 90.1, 0, 0};
+constexpr VirComp kVirWater{647.14, 22064.0, 0.344, 55.9, 1.8, 1.7};
+constexpr VirComp kVirAcetone{508.2, 4701.0, 0.307, 209.0, 2.9, 0};
 
 struct Mix {
   RVec mu, eta, tc, pc, vc, w;
-  explicit Mix(const std::vector<Comp>& cs) {
-    for (const Comp& c : cs) {
+  explicit Mix(const std::vector<VirComp>& cs) {
+    for (const VirComp& c : cs) {
       mu.push_back(c.mu);
       eta.push_back(c.eta);
       tc.push_back(c.tc);
@@ -67,7 +67,7 @@ struct Mix {
 };
 
 // The Pitzer-Curl correlation B Pc/(R Tc) = f0 + w f1 for a pure component.
-REAL pitzer_curl_b(const Comp& c, REAL t) {
+REAL pitzer_curl_b(const VirComp& c, REAL t) {
   const REAL tr = t / c.tc;
   const REAL f0 = 0.1445 - 0.33 / tr - 0.1385 / (tr * tr) - 0.0121 / std::pow(tr, 3);
   const REAL f1 = 0.073 + 0.46 / tr - 0.5 / (tr * tr) - 0.097 / std::pow(tr, 3) -
@@ -80,12 +80,12 @@ TEST(Virial, PureCoefficientsAgainstMeasuredValues) {
   // The Virial Coefficients of Pure Gases and Mixtures, Oxford, 1980.
   struct Case {
     const char* name;
-    Comp c;
+    VirComp c;
     REAL measured;
   };
-  const Case cases[] = {{"methane", kMethane, -42.0},
-                        {"ethane", kEthane, -183.0},
-                        {"nitrogen", kNitrogen, -4.5}};
+  const Case cases[] = {{"methane", kVirMethane, -42.0},
+                        {"ethane", kTltvirEthane, -183.0},
+                        {"nitrogen", kTltvirNitrogen, -4.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Mix m({c.c});
@@ -98,7 +98,7 @@ TEST(Virial, PureCoefficientsAgainstMeasuredValues) {
 
 TEST(Virial, IdenticalComponentsGiveTheirOwnCrossCoefficient) {
   // Two copies of one component: the pair constants reduce to the pure ones.
-  for (const Comp& c : {kEthane, kWater, kAcetone}) {
+  for (const VirComp& c : {kTltvirEthane, kVirWater, kVirAcetone}) {
     const Mix m({c, c});
     const auto p = m.pairs(420.0);
     EXPECT_NEAR(p.b[1], p.b[0], 1e-13 * std::fabs(p.b[0]));
@@ -108,12 +108,12 @@ TEST(Virial, IdenticalComponentsGiveTheirOwnCrossCoefficient) {
 }
 
 // B of a one-component mixture of c at t.
-REAL pure_b(const Comp& c, REAL t) { return Mix({c}).pairs(t).b[0]; }
+REAL pure_b(const VirComp& c, REAL t) { return Mix({c}).pairs(t).b[0]; }
 
 TEST(Virial, PolarTermThresholds) {
   // A component whose reduced dipole at its own critical point is set by mu.
   const REAL tc = 400.0, pc = 5000.0;
-  const auto with_mu = [&](REAL mu, REAL eta) { return Comp{tc, pc, 0.2, 200.0, mu, eta}; };
+  const auto with_mu = [&](REAL mu, REAL eta) { return VirComp{tc, pc, 0.2, 200.0, mu, eta}; };
   const auto mur = [&](REAL mu) { return 986.9232667160128 * mu * mu * pc / (tc * tc); };
   // The dipole whose reduced value is exactly 4.0 in the order the routine forms it.
   REAL mu4 = std::sqrt(4.0 * tc * tc / (986.9232667160128 * pc));
@@ -136,13 +136,13 @@ TEST(Virial, PolarTermThresholds) {
   EXPECT_LT(pure_b(with_mu(3.0, 2.0), t95), pure_b(with_mu(3.0, 0), t95));
   EXPECT_EQ(pure_b(with_mu(0.0, 2.0), t95), normal);
   // A polar/non-polar pair takes neither term.
-  const Mix pair({with_mu(3.0, 2.0), kEthane});
-  const Mix plain({with_mu(0.0, 0.0), kEthane});
+  const Mix pair({with_mu(3.0, 2.0), kTltvirEthane});
+  const Mix plain({with_mu(0.0, 0.0), kTltvirEthane});
   EXPECT_EQ(pair.pairs(t95).b[1], plain.pairs(t95).b[1]);
 }
 
 TEST(Virial, TemperatureDerivativesMatchDifferences) {
-  const Mix m({kMethane, kWater, kAcetone, kNitrogen});
+  const Mix m({kVirMethane, kVirWater, kVirAcetone, kTltvirNitrogen});
   const REAL h = 1e-3;
   for (REAL t : {300.0, 450.0, 700.0}) {
     const auto p = m.pairs(t), pp = m.pairs(t + h), pm = m.pairs(t - h);
@@ -156,7 +156,7 @@ TEST(Virial, TemperatureDerivativesMatchDifferences) {
 }
 
 TEST(Virial, FugacityIdentities) {
-  const Mix m({kMethane, kWater, kAcetone, kNitrogen});
+  const Mix m({kVirMethane, kVirWater, kVirAcetone, kTltvirNitrogen});
   const RVec y = {0.4, 0.25, 0.2, 0.15};
   const REAL p = 350.0, t = 420.0;
   const auto s = m.state(y, p, t);
@@ -208,7 +208,7 @@ TEST(Virial, EdgeCases) {
   EXPECT_EQ(z, 1);
   EXPECT_EQ(dzdt, 0);
   // y is not normalised: one component at y = 0.5 gives B_mix = B_11/4.
-  const Mix m({kEthane});
+  const Mix m({kTltvirEthane});
   const auto pr = m.pairs(300.0);
   const RVec y = {0.5};
   TLVBM(pr.b.data(), pr.db.data(), pr.d2b.data(), 1, 1, y.data(), bm, dbm, d2bm);

@@ -12,7 +12,7 @@ namespace tvx::eostest {
 namespace {
 
 constexpr REAL kRg = 8.314471;
-constexpr REAL kP0 = 101.325;
+constexpr REAL kBwP0 = 101.325;
 
 REAL molar_density(const BwrsOut& o, REAL t, REAL p) { return p / (o.z * kRg * t); }  // mol/L
 
@@ -33,10 +33,10 @@ TEST(Bwrs, DensitiesOfMethaneAndPropane) {
     REAL rho, tol;  // kg/m3, relative
   };
   const Case cases[] = {
-      {kBwMethane, 16.0428, 111.667, kP0, 2, 422.36, 0.03},
-      {kBwMethane, 16.0428, 273.15, kP0, 1, 0.7175, 0.01},
-      {kBwPropane, 44.0956, 231.036, kP0, 2, 580.88, 0.01},
-      {kBwPropane, 44.0956, 300.0, kP0, 1, 1.820, 0.01},
+      {kBwMethane, 16.0428, 111.667, kBwP0, 2, 422.36, 0.03},
+      {kBwMethane, 16.0428, 273.15, kBwP0, 1, 0.7175, 0.01},
+      {kBwPropane, 44.0956, 231.036, kBwP0, 2, 580.88, 0.01},
+      {kBwPropane, 44.0956, 300.0, kBwP0, 1, 1.820, 0.01},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.c.name);
@@ -47,7 +47,7 @@ TEST(Bwrs, DensitiesOfMethaneAndPropane) {
   }
 }
 
-struct IdCase {
+struct BwIdCase {
   const char* name;
   std::vector<BwrsComponent> comps;
   BVec x;
@@ -56,7 +56,7 @@ struct IdCase {
   BVec kij = {};
 };
 
-std::vector<IdCase> id_cases() {
+std::vector<BwIdCase> bw_id_cases() {
   const std::vector<BwrsComponent> four = {kBwMethane, kBwEthane, kBwPropane, kBwButane};
   const std::vector<BwrsComponent> three = {kBwMethane, kBwPropane, kBwButane};
   return {
@@ -74,7 +74,7 @@ std::vector<IdCase> id_cases() {
 // differences of V = Z R T/P; sum x ln phi = HDEP - (SDEP + sum x ln x +
 // ln(P/P0)); ln phi_i against differences of n sum x ln phi in mole numbers.
 TEST(Bwrs, Identities) {
-  for (const IdCase& c : id_cases()) {
+  for (const BwIdCase& c : bw_id_cases()) {
     SCOPED_TRACE(c.name);
     const BwrsData d(c.comps, c.kij);
     const int nc = d.nc;
@@ -110,7 +110,7 @@ TEST(Bwrs, Identities) {
     EXPECT_NEAR(h.cpcv, cpcv, 1e-5 * cpcv);
 
     // The unit constants 0.145038 and 0.068046 put 1 atm at 101.32477 kPa.
-    EXPECT_NEAR(xlnphi, h.hdep - (s.sdep + xlnx + std::log(c.p / kP0)), 3e-6);
+    EXPECT_NEAR(xlnphi, h.hdep - (s.sdep + xlnx + std::log(c.p / kBwP0)), 3e-6);
 
     // ln phi_i = d(n sum x ln phi)/dn_i.
     auto g = [&](const BVec& n) {
@@ -274,7 +274,7 @@ TEST(Bwrs, EntropyAtLowPressure) {
     const BwrsOut s = bwrs_run(d, 3, 1, 0, 350.0, 1.0, x);
     REAL xlnx = 0;
     for (REAL v : x) xlnx += v * std::log(v);
-    EXPECT_NEAR(s.sdep, -std::log(1.0 / kP0) - xlnx, 2e-4);
+    EXPECT_NEAR(s.sdep, -std::log(1.0 / kBwP0) - xlnx, 2e-4);
   }
 }
 

@@ -33,7 +33,7 @@ namespace tvx::dbtest {
 namespace {
 
 using RVec = std::vector<REAL>;
-constexpr std::size_t kNc = 3;  // water, methane, n-octane
+constexpr std::size_t kFlas3pPrNc = 3;  // water, methane, n-octane
 constexpr INTEGER kSetVlle = 1, kSetVle = 2;
 
 // The test's Peng-Robinson: the sample's critical constants and kij.
@@ -51,15 +51,15 @@ struct Pr {
   }
   RVec lnf(const RVec& x, REAL t, REAL p, bool vapour) const {
     const kvtest::PrResult r = kvtest::pr_lnphi(comps, kij, x, t, p, vapour);
-    RVec f(kNc);
-    for (std::size_t i = 0; i < kNc; ++i) f[i] = x[i] > 0 ? std::log(x[i]) + r.lnphi[i] : 0.0;
+    RVec f(kFlas3pPrNc);
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i) f[i] = x[i] > 0 ? std::log(x[i]) + r.lnphi[i] : 0.0;
     return f;
   }
   // Reduced Gibbs energy sum x ln(x phi) of one phase on its root.
   REAL g(const RVec& x, REAL t, REAL p, bool vapour) const {
     const RVec f = lnf(x, t, p, vapour);
     REAL s = 0;
-    for (std::size_t i = 0; i < kNc; ++i) s += x[i] * f[i];
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i) s += x[i] * f[i];
     return s;
   }
   // The same on the root of lower Gibbs energy.
@@ -135,19 +135,19 @@ class VlleSample : public PaFiles {
     a.k = c.k;
     a.s1 = TwoLiquid::share(1);
     a.s2 = TwoLiquid::share(2);
-    const Vec<REAL> v1 = TwoLiquid::vec(1, l2p::kVecX, kNc), v2 = TwoLiquid::vec(2, l2p::kVecX, kNc);
-    a.x1.assign(v1.p, v1.p + kNc);
-    a.x2.assign(v2.p, v2.p + kNc);
+    const Vec<REAL> v1 = TwoLiquid::vec(1, l2p::kVecX, kFlas3pPrNc), v2 = TwoLiquid::vec(2, l2p::kVecX, kFlas3pPrNc);
+    a.x1.assign(v1.p, v1.p + kFlas3pPrNc);
+    a.x2.assign(v2.p, v2.p + kFlas3pPrNc);
     return a;
   }
   // FLASHN of z under the set without the second-liquid method.
   Answer flashn(const RVec& z0, REAL t, REAL p) {
     use(kSetVle);
-    RVec z = z0, x(kNc, 0), y(kNc, 0), k(kNc, 0), xs(kNc, 0), ys(kNc, 0), w1(kNc, 0), w2(kNc, 0),
-         w3(kNc, 0), w4(kNc, 0), w5(kNc, 0);
+    RVec z = z0, x(kFlas3pPrNc, 0), y(kFlas3pPrNc, 0), k(kFlas3pPrNc, 0), xs(kFlas3pPrNc, 0), ys(kFlas3pPrNc, 0), w1(kFlas3pPrNc, 0), w2(kFlas3pPrNc, 0),
+         w3(kFlas3pPrNc, 0), w4(kFlas3pPrNc, 0), w5(kFlas3pPrNc, 0);
     REAL g = 0, ftl = 0, fl = 0, fw = 0, fv = 0, spare = 0, zv = 0, zl = 0, arg = 0;
     INTEGER iffail = -1, kxopt = 0;
-    FLASHN(6, kNc, kNc, 0, 0, 1, 0, 0, iffail, 0, 0, kxopt, 1.0, z.data(), x.data(), y.data(),
+    FLASHN(6, kFlas3pPrNc, kFlas3pPrNc, 0, 0, 1, 0, 0, iffail, 0, 0, kxopt, 1.0, z.data(), x.data(), y.data(),
            k.data(), xs.data(), ys.data(), t, p, g, 1e-8, ftl, fl, fw, fv, spare, zv, zl, arg,
            w1.data(), w2.data(), w3.data(), w4.data(), w5.data(), 1);
     use(kSetVlle);
@@ -187,7 +187,7 @@ TEST_F(VlleSample, ThreePhasesAtTheFeedsState) {
   // 1/K at 1e-15 and above, so a liquid composition below 1e-15 of the
   // vapour's (n-octane in the water-rich liquid: about 1e-23 at
   // equilibrium) stays at that floor; such a trace takes no part.
-  for (std::size_t i = 0; i < kNc; ++i) {
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
     EXPECT_NEAR(fy[i], f1[i], 1e-8) << i;
     if (a.x2[i] > 1e-14 * a.y[i]) {
       EXPECT_NEAR(f1[i], f2[i], 1e-8) << i;
@@ -195,10 +195,10 @@ TEST_F(VlleSample, ThreePhasesAtTheFeedsState) {
     EXPECT_NEAR(a.fv * a.y[i] + t1 * a.x1[i] + t2 * a.x2[i], z[i], 1e-12) << i;
   }
   // The liquids' own coefficients of the last iteration: exp of ln phi.
-  const Vec<REAL> gl1 = TwoLiquid::vec(1, l2p::kVecCoef, kNc), gl2 = TwoLiquid::vec(2, l2p::kVecCoef, kNc);
+  const Vec<REAL> gl1 = TwoLiquid::vec(1, l2p::kVecCoef, kFlas3pPrNc), gl2 = TwoLiquid::vec(2, l2p::kVecCoef, kFlas3pPrNc);
   const kvtest::PrResult p1 = kvtest::pr_lnphi(pr_.comps, pr_.kij, a.x1, t, p, false);
   const kvtest::PrResult p2 = kvtest::pr_lnphi(pr_.comps, pr_.kij, a.x2, t, p, false);
-  for (std::size_t i = 0; i < kNc; ++i) {
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
     const long e = static_cast<long>(i + 1);
     EXPECT_NEAR(std::log(gl1(e)), p1.lnphi[i], 1e-6) << i;
     if (a.x2[i] > 1e-14 * a.y[i]) {
@@ -231,7 +231,7 @@ TEST_F(VlleSample, ThreePhasesAtTheFeedsState) {
   EXPECT_LT(b.kcalls, a.kcalls);
   EXPECT_NEAR(b.fv, a.fv, 1e-7);
   EXPECT_NEAR(b.s1, a.s1, 1e-7);
-  for (std::size_t i = 0; i < kNc; ++i) EXPECT_NEAR(b.x2[i], a.x2[i], 1e-7) << i;
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) EXPECT_NEAR(b.x2[i], a.x2[i], 1e-7) << i;
 }
 
 // Two liquids and no vapour (water and n-octane far above their bubble
@@ -246,17 +246,17 @@ TEST_F(VlleSample, LiquidLiquid) {
   ASSERT_GT(a.s1, 0.0);
   ASSERT_GT(a.s2, 0.0);
   const RVec f1 = pr_.lnf(a.x1, t, p, false), f2 = pr_.lnf(a.x2, t, p, false);
-  for (std::size_t i = 0; i < kNc; ++i) {
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
     if (z[i] <= 0) continue;
     EXPECT_NEAR(f1[i], f2[i], 1e-8) << i;
     EXPECT_NEAR(a.k[i], a.y[i] / a.x[i], 1e-14 * a.k[i]) << i;
     EXPECT_NEAR(a.s1 * a.x1[i] + a.s2 * a.x2[i], z[i], 1e-12) << i;
   }
   // The liquids' own coefficients: exp of each liquid's ln phi.
-  const Vec<REAL> g1 = TwoLiquid::vec(1, l2p::kVecCoef, kNc), g2 = TwoLiquid::vec(2, l2p::kVecCoef, kNc);
+  const Vec<REAL> g1 = TwoLiquid::vec(1, l2p::kVecCoef, kFlas3pPrNc), g2 = TwoLiquid::vec(2, l2p::kVecCoef, kFlas3pPrNc);
   const kvtest::PrResult p1 = kvtest::pr_lnphi(pr_.comps, pr_.kij, a.x1, t, p, false);
   const kvtest::PrResult p2 = kvtest::pr_lnphi(pr_.comps, pr_.kij, a.x2, t, p, false);
-  for (std::size_t i = 0; i < kNc; i += 2) {
+  for (std::size_t i = 0; i < kFlas3pPrNc; i += 2) {
     EXPECT_NEAR(std::log(g1(static_cast<long>(i + 1))), p1.lnphi[i], 1e-6) << i;
     EXPECT_NEAR(std::log(g2(static_cast<long>(i + 1))), p2.lnphi[i], 1e-6) << i;
   }
@@ -286,7 +286,7 @@ TEST_F(VlleSample, FewerPhasesEqualTheTwoPhaseFlash) {
     ASSERT_EQ(n.iffail, 0);
     EXPECT_NEAR(a.fv, n.fv, 1e-5);
     if (n.fv <= 0 || n.fv >= 1) continue;  // the K of an absent phase is not compared
-    for (std::size_t i = 0; i < kNc; ++i) {
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
       if (c.z[i] <= 0) continue;
       EXPECT_NEAR(a.k[i], n.k[i], 1e-4 * n.k[i]) << i;
       EXPECT_NEAR(a.x[i], n.x[i], 1e-5) << i;
@@ -308,7 +308,7 @@ TEST_F(VlleSample, VflashAndTheStreamReader) {
   ASSERT_GT(f.fl, 0.0);
   ASSERT_GT(f.fw, 0.0);
   REAL diff = 0;
-  for (std::size_t i = 0; i < kNc; ++i) {
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
     EXPECT_NEAR(f.fv * f.y[i] + f.fl * f.x[i] + f.fw * f.w[i], z[i], 2e-6) << i;
     diff = std::max(diff, std::fabs(f.x[i] - f.w[i]));
   }
@@ -317,7 +317,7 @@ TEST_F(VlleSample, VflashAndTheStreamReader) {
   EXPECT_NEAR(f.fv, a.fv, 1e-6);
   EXPECT_NEAR(f.fl, a.ftl * a.s1, 1e-6);
   EXPECT_NEAR(f.fw, a.ftl * a.s2, 1e-6);
-  for (std::size_t i = 0; i < kNc; ++i) {
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
     EXPECT_NEAR(f.y[i], a.y[i], 1e-6) << i;
     EXPECT_NEAR(f.x[i], a.x1[i], 1e-6) << i;
     EXPECT_NEAR(f.w[i], a.x2[i], 1e-6) << i;

@@ -23,11 +23,11 @@ namespace tvx {
 namespace {
 
 using RVec = std::vector<REAL>;
-constexpr int kNc = 3;
+constexpr int kFlas3pNc = 3;
 
 // The model: ln gamma_i = sum_j A_ij x_j - 1/2 sum_jk A_jk x_j x_k.
 struct Model {
-  std::array<REAL, kNc> psat = {50.0, 2000.0, 5.0};  // kPa
+  std::array<REAL, kFlas3pNc> psat = {50.0, 2000.0, 5.0};  // kPa
   REAL a = 5.0;                                      // A between the first component and the others
   int calls = 0, fail_at = 0;
   const REAL* wobble_on = nullptr;  // K scaled by 1 +- 1 % on calls with this liquid
@@ -37,22 +37,22 @@ struct Model {
     REAL s = 0;
     for (REAL v : x) s += v;
     for (REAL& v : x) v /= s;
-    const REAL aij[kNc][kNc] = {{0, a, a}, {a, 0, 0}, {a, 0, 0}};
+    const REAL aij[kFlas3pNc][kFlas3pNc] = {{0, a, a}, {a, 0, 0}, {a, 0, 0}};
     REAL q = 0;
-    for (int j = 0; j < kNc; ++j)
-      for (int k = 0; k < kNc; ++k) q += aij[j][k] * x[j] * x[k];
-    RVec g(kNc);
-    for (int i = 0; i < kNc; ++i) {
+    for (int j = 0; j < kFlas3pNc; ++j)
+      for (int k = 0; k < kFlas3pNc; ++k) q += aij[j][k] * x[j] * x[k];
+    RVec g(kFlas3pNc);
+    for (int i = 0; i < kFlas3pNc; ++i) {
       REAL l = 0;
-      for (int j = 0; j < kNc; ++j) l += aij[i][j] * x[j];
+      for (int j = 0; j < kFlas3pNc; ++j) l += aij[i][j] * x[j];
       g[i] = l - 0.5 * q;
     }
     return g;
   }
   RVec k(const RVec& x, REAL p) const {
     const RVec g = lngamma(x);
-    RVec k(kNc);
-    for (int i = 0; i < kNc; ++i) k[i] = std::exp(g[i]) * psat[i] / p;
+    RVec k(kFlas3pNc);
+    for (int i = 0; i < kFlas3pNc; ++i) k[i] = std::exp(g[i]) * psat[i] / p;
     return k;
   }
 };
@@ -91,9 +91,9 @@ class Flas3p : public ::testing::Test {
     SecondLiquidPointers& p = g_l2p;
     for (int l = 0; l < 2; ++l) {
       p.hd[static_cast<std::size_t>(l)] = ICMGTR(8, 1);
-      for (INTEGER& v : p.vc[static_cast<std::size_t>(l)]) v = ICMGTR(kNc, 1);
+      for (INTEGER& v : p.vc[static_cast<std::size_t>(l)]) v = ICMGTR(kFlas3pNc, 1);
     }
-    p.dcoef = ICMGTR(3 * kNc, 1);
+    p.dcoef = ICMGTR(3 * kFlas3pNc, 1);
     saved_k_ = g_vlle_kcalc;
     saved_stage_ = g_flas3b_stage;
     g_vlle_kcalc = &model_k;
@@ -104,7 +104,7 @@ class Flas3p : public ::testing::Test {
     g_tol = TolBlock{};
     g_tol.w(4) = 1e-6;  // K-value tolerance
     g_tol.w(5) = 1e-6;  // flash tolerance
-    for (int i = 0; i < kNc; ++i) w_[static_cast<std::size_t>(i)].assign(kNc, 0.0);
+    for (int i = 0; i < kFlas3pNc; ++i) w_[static_cast<std::size_t>(i)].assign(kFlas3pNc, 0.0);
   }
   void TearDown() override {
     g_vlle_kcalc = saved_k_;
@@ -120,7 +120,7 @@ class Flas3p : public ::testing::Test {
     c.p = p;
     c.print = print;
     c.unit = unit_.unit();
-    for (int i = 1; i <= kNc; ++i) TwoLiquid::dcoef(kNc)(i) = d[static_cast<std::size_t>(i - 1)];
+    for (int i = 1; i <= kFlas3pNc; ++i) TwoLiquid::dcoef(kFlas3pNc)(i) = d[static_cast<std::size_t>(i - 1)];
     again(k);
   }
   // FLAS3P on the call as it stands, from K-values k, the entry fractions and
@@ -133,7 +133,7 @@ class Flas3p : public ::testing::Test {
     c.fvapor = 0.13;
     TwoLiquid::share(1) = 0.14;
     TwoLiquid::share(2) = 0.15;
-    for (RVec& v : w_) v.assign(kNc, 0.0);
+    for (RVec& v : w_) v.assign(kFlas3pNc, 0.0);
     Flas3pWork w;
     REAL** slots[] = {&w.zc, &w.k1, &w.k2, &w.kprev, &w.s47, &w.kscr, &w.xrr, &w.xs1, &w.yrr,
                       &w.ys2, &w.x1, &w.y, &w.x2, &w.s56, &w.s57, &w.s58, &w.kin};
@@ -143,8 +143,8 @@ class Flas3p : public ::testing::Test {
   }
   REAL share(int l) const { return TwoLiquid::share(l); }
   RVec tl(int l, int v) const {
-    const Vec<REAL> t = TwoLiquid::vec(l, v, kNc);
-    return RVec(t.p, t.p + kNc);
+    const Vec<REAL> t = TwoLiquid::vec(l, v, kFlas3pNc);
+    return RVec(t.p, t.p + kFlas3pNc);
   }
   // The entry values are back exactly.
   void expect_restored(const RVec& k) {
@@ -186,13 +186,13 @@ TEST_F(Flas3p, ThreePhases) {
   const RVec g1 = g_model.lngamma(x1), g2 = g_model.lngamma(x2);
   EXPECT_LT(x1[0], 0.1);  // the hydrocarbon-like liquid is liquid 1, as D said
   EXPECT_GT(x2[0], 0.9);
-  for (int i = 0; i < kNc; ++i) {
+  for (int i = 0; i < kFlas3pNc; ++i) {
     EXPECT_NEAR(std::log(x1[i]) + g1[i], std::log(x2[i]) + g2[i], 1e-8) << i;
     EXPECT_NEAR(c.y[i] / x1[i], g_model.k(x1, 100.0)[i], 1e-8 * c.y[i] / x1[i]) << i;
     EXPECT_NEAR(fv * c.y[i] + (1 - fv) * (s1 * x1[i] + s2 * x2[i]), kZ[i], 1e-12) << i;
     EXPECT_NEAR(c.x[i], s1 * x1[i] + s2 * x2[i], 1e-14) << i;
     EXPECT_NEAR(c.k[i], c.y[i] / c.x[i], 1e-10 * c.k[i]) << i;
-    EXPECT_NEAR(TwoLiquid::dcoef(kNc)(i + 1), k2[i] / k1[i], 1e-15 * k2[i] / k1[i]);
+    EXPECT_NEAR(TwoLiquid::dcoef(kFlas3pNc)(i + 1), k2[i] / k1[i], 1e-15 * k2[i] / k1[i]);
   }
 }
 
@@ -221,7 +221,7 @@ TEST_F(Flas3p, FewerPhases) {
       // x1 gamma1 = x2 gamma2, K = Y/X with the mixed K that formed Y.
       const RVec x1 = tl(1, l2p::kVecX), x2 = tl(2, l2p::kVecX);
       const RVec g1 = g_model.lngamma(x1), g2 = g_model.lngamma(x2);
-      for (int i = 0; i < kNc; ++i) {
+      for (int i = 0; i < kFlas3pNc; ++i) {
         EXPECT_NEAR(std::log(x1[i]) + g1[i], std::log(x2[i]) + g2[i], 1e-7) << i;
         EXPECT_NEAR(c.k[i], c.y[i] / c.x[i], 1e-15 * c.k[i]) << i;
         EXPECT_NEAR(share(1) * x1[i] + share(2) * x2[i], cs.z[i], 1e-12);
@@ -234,7 +234,7 @@ TEST_F(Flas3p, FewerPhases) {
     EXPECT_EQ(c.fliqhc, 1.0 - fv);
     const RVec x(c.x.begin(), c.x.end());
     const RVec kx = g_model.k(x, cs.p);
-    for (int i = 0; i < kNc; ++i) {
+    for (int i = 0; i < kFlas3pNc; ++i) {
       if (cs.z[i] <= 0) continue;
       EXPECT_NEAR(c.k[i], kx[i], 2e-6 * kx[i]) << cs.p << " " << i;
       if (fv > 0 && fv < 1) {
@@ -280,7 +280,7 @@ TEST_F(Flas3p, OnePhaseLimit) {
   unit_.take();
   g_model = Model{};
   // The refinement hands the dispatch's X to the K-value call: wobble there.
-  call_->x.assign(kNc, 0.0);
+  call_->x.assign(kFlas3pNc, 0.0);
   g_model.wobble_on = call_->x.data();
   call_->print = 1;
   again(kK0);

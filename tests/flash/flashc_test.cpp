@@ -41,13 +41,13 @@ namespace {
 
 constexpr int kMethodWord = 141;  // flash method switch
 constexpr int kTolKWord = 4;      // K-value tolerance of the tolerance block
-constexpr INTEGER kNc = 10;
+constexpr INTEGER kFlashcNc = 10;
 constexpr int kUnit = 71;         // report unit of the traced runs
 
 // The Y8 gas (Yarborough, J. Chem. Eng. Data 17 (1972) 129): C1 0.8097, C2
 // 0.0566, C3 0.0306, nC5 0.0457, nC7 0.0330, nC10 0.0244.
 const RVec kY8 = {0.8097, 0.0566, 0.0306, 0.0, 0.0457, 0.0, 0.0330, 0.0, 0.0, 0.0244};
-const RVec kEquimolar(kNc, 0.1);
+const RVec kEquimolar(kFlashcNc, 0.1);
 
 // All arguments of one FLASHC call, sized for n components.
 struct CRun {
@@ -163,12 +163,12 @@ class FlashcPr : public FlashFiles {
     REAL fvapor = 0;
   };
   static NRes flashn(const RVec& z0, REAL t, REAL p) {
-    RVec z = z0, x(kNc), y(kNc), k(kNc), xs(kNc), ys(kNc), ks(kNc), wz(kNc), wx(kNc), wy(kNc),
-        wk(kNc);
+    RVec z = z0, x(kFlashcNc), y(kFlashcNc), k(kFlashcNc), xs(kFlashcNc), ys(kFlashcNc), ks(kFlashcNc), wz(kFlashcNc), wx(kFlashcNc), wy(kFlashcNc),
+        wk(kFlashcNc);
     NRes r;
     INTEGER kxopt = 0;
     REAL g = 0, ftl = 0, fl = 0, fw = 0, spare = 0, zv = 0, zl = 0, arg = 0;
-    FLASHN(6, kNc, kNc, 0, 0, 1, 0, 0, r.iffail, 0, 0, kxopt, 1.0, z.data(), x.data(), y.data(),
+    FLASHN(6, kFlashcNc, kFlashcNc, 0, 0, 1, 0, 0, r.iffail, 0, 0, kxopt, 1.0, z.data(), x.data(), y.data(),
            k.data(), xs.data(), ys.data(), t, p, g, 1e-5, ftl, fl, fw, r.fvapor, spare, zv, zl,
            arg, ks.data(), wz.data(), wx.data(), wy.data(), wk.data(), 1);
     return r;
@@ -225,7 +225,7 @@ TEST_F(FlashcPr, SplitsWithNewtonOnLnK) {
                {"Y8", kY8, 250.0, 6000.0, 0.752}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CRun r(kNc);
+    CRun r(kFlashcNc);
     const std::string text = traced([&] { r = flashc(c.z, c.t, c.p, 0, {}, 1); });
     ASSERT_EQ(r.iffail, flc::kSolved) << text;
     EXPECT_EQ(r.kxopt, 2);
@@ -272,7 +272,7 @@ void shifted_vapour(INTEGER nc, const REAL* y, REAL* lnphi, REAL t, REAL p, REAL
 
 TEST_F(FlashcPr, JacobianAlongTheBalance) {
   const REAL t = 300.0, p = 1000.0;
-  const std::size_t n = kNc;
+  const std::size_t n = kFlashcNc;
   const RVec& z = kEquimolar;
   RVec k0(n);
   for (std::size_t i = 0; i < n; ++i)
@@ -325,7 +325,7 @@ TEST_F(FlashcPr, JacobianAlongTheBalance) {
   RVec x(n), y(n), kk(k0);
   REAL teta = 0;
   INTEGER iter = 0, code = 0;
-  FLASHK(kNc, z.data(), k0.data(), 1e-12, x.data(), y.data(), teta, iter, code);
+  FLASHK(kFlashcNc, z.data(), k0.data(), 1e-12, x.data(), y.data(), teta, iter, code);
   ASSERT_EQ(code, flk::kTwoPhase);
   const auto step = [&](const RVec& shift, INTEGER mode) {
     g_shift = shift;
@@ -334,7 +334,7 @@ TEST_F(FlashcPr, JacobianAlongTheBalance) {
     for (std::size_t i = 0; i < n; ++i) w.ipres[i] = 1;
     RVec k = k0;
     INTEGER ierr = -1;
-    FLASC1(kNc, w.ipres.data(), t, p, k.data(), x.data(), y.data(), teta, 0, w.w1.data(),
+    FLASC1(kFlashcNc, w.ipres.data(), t, p, k.data(), x.data(), y.data(), teta, 0, w.w1.data(),
            w.w2.data(), w.w3.data(), w.w4.data(), w.w5.data(), w.w6.data(), w.w7.data(),
            w.w8.data(), w.ipiv.data(), w.w10.data(), mode, ierr, 0, 6);
     EXPECT_EQ(ierr, flc::kSolveOk);
@@ -391,8 +391,8 @@ TEST_F(FlashcPr, JacobianAlongTheBalance) {
   std::vector<INTEGER> pres(n, 1);
   REAL zz = 0;
   INTEGER st = 0, numsw = 0;
-  FLCALC(kNc, x.data(), fl.data(), t, p, zz, 0, 0, pres.data(), 1, st, numsw);
-  FVCALC(kNc, y.data(), fv.data(), t, p, zz, 0, 0, pres.data(), 1, st, numsw);
+  FLCALC(kFlashcNc, x.data(), fl.data(), t, p, zz, 0, 0, pres.data(), 1, st, numsw);
+  FVCALC(kFlashcNc, y.data(), fv.data(), t, p, zz, 0, 0, pres.data(), 1, st, numsw);
   for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(ks[i], std::exp(std::clamp(fl[i] - fv[i], -7.0, 7.0)));
 }
 
@@ -412,8 +412,8 @@ TEST_F(FlashcPr, NearCriticalFeedWhereFlashnGivesUp) {
   if (r.fvapor > 0.0 && r.fvapor < 1.0) {
     EXPECT_LE(gap(r, t, found), 1e-9);
   } else {
-    RVec lo(kNc), hi(kNc);
-    for (std::size_t i = 0; i < kNc; ++i) {
+    RVec lo(kFlashcNc), hi(kFlashcNc);
+    for (std::size_t i = 0; i < kFlashcNc; ++i) {
       lo[i] = kY8[i] / std::max(r.k[i], 1e-30);
       hi[i] = kY8[i] * r.k[i];
     }
@@ -425,18 +425,18 @@ TEST_F(FlashcPr, NearCriticalFeedWhereFlashnGivesUp) {
 // Scripted fugacities: per liquid call the K-value the substitution is to
 // give (ln phiL = ln K, ln phiV = 0), or, with `newton`, zero composition
 // derivatives so that the Newton step is exactly ln K(next) - ln K.
-struct Script {
+struct FlashcScript {
   std::vector<RVec> k;  // K-values by call, the last repeated
   INTEGER iseudl = 0, iseudv = 1, status = 0;
   bool newton = false, nan = false;
   REAL singular_c = 0;  // column 1 of the liquid derivatives
   int calls = 0;
 };
-Script g_script;
+FlashcScript flashc_g_script;
 
 void scripted_liquid(INTEGER nc, const REAL*, REAL* lnphi, REAL, REAL, REAL& z, INTEGER, INTEGER,
                      const INTEGER*, INTEGER, INTEGER& ier, INTEGER&) {
-  Script& s = g_script;
+  FlashcScript& s = flashc_g_script;
   const RVec& k = s.k[std::min<std::size_t>(static_cast<std::size_t>(s.calls), s.k.size() - 1)];
   ++s.calls;
   for (INTEGER i = 0; i < nc; ++i) lnphi[i] = s.nan ? std::nan("") : std::log(k[static_cast<std::size_t>(i)]);
@@ -451,7 +451,7 @@ void scripted_vapour(INTEGER nc, const REAL*, REAL* lnphi, REAL, REAL, REAL& z, 
   for (INTEGER i = 0; i < nc; ++i) lnphi[i] = 0.0;
   z = 0.9;
   ier = 0;
-  g_thm.iseudv = g_script.iseudv;
+  g_thm.iseudv = flashc_g_script.iseudv;
   REAL* m = kv_vec(kvw::kDlnPhiVdN).p;
   for (INTEGER i = 0; i < nc * nc; ++i) m[i] = 0.0;
 }
@@ -489,8 +489,8 @@ TEST_F(FlashcPr, EdgePaths) {
   };
   const REAL any = std::nan("");
   const auto subst = [](std::vector<RVec> k) {
-    g_script = Script{};
-    g_script.k = std::move(k);
+    flashc_g_script = FlashcScript{};
+    flashc_g_script.k = std::move(k);
     g_flashc_fugacity = {&scripted_liquid, &scripted_vapour};
   };
   std::vector<RVec> rising;  // vapour fractions 0.3, 0.301, ... never repeating
@@ -509,18 +509,18 @@ TEST_F(FlashcPr, EdgePaths) {
       // below 1 on the second pass: code 3, all liquid (the feed), no failure.
       {"pseudo root then code 3", [&] { subst({{0.5, 0.3}}); }, z2, 300.0, 1000.0, 2, {2.0, 0.5},
        0, 2, 0.0, [](const CRun& r) {
-         EXPECT_EQ(g_script.calls, 1);
+         EXPECT_EQ(flashc_g_script.calls, 1);
          EXPECT_EQ(r.k[0], 0.5);
          EXPECT_EQ(r.x[0], 0.5);
        }},
       // A Newton step beyond 7 in ln K is cut to 7 per component.
       {"step cut", [&] {
          subst({{std::exp(20.0), std::exp(-20.0)}, {2.0 * std::exp(7.0), 0.5 * std::exp(-7.0)}});
-         g_script.iseudl = 1;
+         flashc_g_script.iseudl = 1;
        },
        z2, 300.0, 1000.0, 2, {2.0, 0.5}, 0, 2, any, [](const CRun& r) {
          // The second pass aims where the cut first step went: no change.
-         EXPECT_EQ(g_script.calls, 2);
+         EXPECT_EQ(flashc_g_script.calls, 2);
          EXPECT_NEAR(r.k[0], 2.0 * std::exp(7.0), 1e-9 * r.k[0]);
          EXPECT_NEAR(r.k[1], 0.5 * std::exp(-7.0), 1e-9 * r.k[1]);
        }},
@@ -528,18 +528,18 @@ TEST_F(FlashcPr, EdgePaths) {
       // the third pass, no failure.
       {"three below", [&] { subst({k_for(-0.3), k_for(-0.25), k_for(-0.1)}); }, z2, 300.0, 1000.0,
        2, k_for(-0.2), 0, 2, 0.0, [](const CRun& r) {
-         EXPECT_EQ(g_script.calls, 3);
+         EXPECT_EQ(flashc_g_script.calls, 3);
          EXPECT_EQ(r.x[0], 0.5);
        }},
       // 1.3 twice with other K-values: "TETA NOT CHANGING", all vapour.
       {"teta not changing", [&] { subst({{1.4166666666666667, 0.8}, {2.0, 0.5}}); }, z2, 300.0,
        1000.0, 2, {1.1351351351351351, 0.9}, 0, 2, 1.0,
-       [](const CRun& r) { EXPECT_EQ(g_script.calls, 2); EXPECT_EQ(r.y[1], 0.5); }},
+       [](const CRun& r) { EXPECT_EQ(flashc_g_script.calls, 2); EXPECT_EQ(r.y[1], 0.5); }},
       // A singular correction: failure, the pass's fractions unadjusted
       // (-0.2 stays), K-values as given.
       {"singular", [&] {
          subst({{1.0, 1.0}});
-         g_script.iseudl = 1;
+         flashc_g_script.iseudl = 1;
          // Liquid derivatives c in column 1 only make the matrix c 1 r^T - I
          // with r(i) = K(i) dx1/dK(i) / c along the balance: singular at c
          // = 1/sum r.
@@ -555,7 +555,7 @@ TEST_F(FlashcPr, EdgePaths) {
          REAL sr = 0;
          for (int i = 0; i < 2; ++i)
            sr += k[i] * (-(k[0] - 1) * w1[0] * w1[i] / s - (i == 0 ? th * w1[0] : 0.0));
-         g_script.singular_c = 1.0 / sr;
+         flashc_g_script.singular_c = 1.0 / sr;
        },
        z2, 300.0, 1000.0, 2, k_for(-0.2), 1, 2, -0.2, [](const CRun& r) {
          EXPECT_EQ(r.k, k_for(-0.2));
@@ -568,21 +568,21 @@ TEST_F(FlashcPr, EdgePaths) {
          subst(alt);
        },
        z2, 300.0, 1000.0, 2, k_for(0.3), 1, 2, any, [](const CRun&) {
-         EXPECT_LT(g_script.calls, 20);
-         EXPECT_GE(g_script.calls, 10);
+         EXPECT_LT(flashc_g_script.calls, 20);
+         EXPECT_GE(flashc_g_script.calls, 10);
        }},
       // 100 passes without an ending: failure.
       {"pass limit", [&] { subst(rising); }, z2, 300.0, 1000.0, 2, k_for(0.3), 1, 2, any,
-       [](const CRun&) { EXPECT_EQ(g_script.calls, flc::kPassLimit); }},
+       [](const CRun&) { EXPECT_EQ(flashc_g_script.calls, flc::kPassLimit); }},
       // A failed K-value call, a failed fugacity call, a non-finite
       // fugacity: failure with finite vectors.
       {"kcalc fails", [] { g_kfixed = {3.0, 0.2}; g_kier = 1; g_flash_kvalues = &fixed_k; }, z2,
        300.0, 1000.0, 0, {}, 1, 0, any, [](const CRun&) { EXPECT_EQ(g_kcount, 1); }},
       {"kcalc NaN", [] { g_kfixed = {std::nan(""), 0.2}; g_flash_kvalues = &fixed_k; }, z2, 300.0,
        1000.0, 0, {}, 1, 0, any, nullptr},
-      {"fugacity fails", [&] { subst({{3.0, 0.2}}); g_script.status = 9; }, z2, 300.0, 1000.0, 2,
+      {"fugacity fails", [&] { subst({{3.0, 0.2}}); flashc_g_script.status = 9; }, z2, 300.0, 1000.0, 2,
        {3.0, 0.2}, 1, 2, any, [](const CRun& r) { EXPECT_EQ(r.k, (RVec{3.0, 0.2})); }},
-      {"fugacity NaN", [&] { subst({{3.0, 0.2}}); g_script.nan = true; }, z2, 300.0, 1000.0, 2,
+      {"fugacity NaN", [&] { subst({{3.0, 0.2}}); flashc_g_script.nan = true; }, z2, 300.0, 1000.0, 2,
        {3.0, 0.2}, 1, 2, any, nullptr},
       // A K-value route without composition derivatives: failure, K kept.
       {"no route", [&] { subst({{3.0, 0.2}}); g_thm.k.route = th::kRouteCorr; }, z2, 300.0, 1000.0,
@@ -639,7 +639,7 @@ TEST_F(FlashcPr, EdgePaths) {
 // pseudo-critical test decides (propane at 300 K saturates at about 998 kPa,
 // NIST Chemistry WebBook): vapour at 500 kPa, liquid at 1500 kPa.
 TEST_F(FlashcPr, OnePresentComponent) {
-  RVec z(kNc, 0.0);
+  RVec z(kFlashcNc, 0.0);
   z[2] = 1.0;
   for (const auto& [p, v] : {std::pair{500.0, 1.0}, std::pair{1500.0, 0.0}}) {
     const CRun r = flashc(z, 300.0, p);
@@ -662,7 +662,7 @@ TEST_F(FlashcPr, DispatchFallsToCorrectedFlash) {
   g_iso_routes.at(IsoRoute::kFlashn) = &failing_flashn;
   FLWRK(flw::kModePreset, 0);
   const CRun direct = flashc(kEquimolar, 300.0, 1000.0);
-  INTEGER rec = ICMGTD(10 + kNc, 1);
+  INTEGER rec = ICMGTD(10 + kFlashcNc, 1);
   g_fls.result_ptr = rec;
   g_fls.status = 1;
   fltest::IsoCall c(kEquimolar, 0);
@@ -673,10 +673,10 @@ TEST_F(FlashcPr, DispatchFallsToCorrectedFlash) {
   EXPECT_EQ(g_flw.jflnew, 1);
   EXPECT_EQ(c.kxopt, 0);  // the dispatch's own copy is written back
   EXPECT_NEAR(c.fvapor, direct.fvapor, 1e-12);
-  for (std::size_t i = 0; i < kNc; ++i) EXPECT_NEAR(c.k[i], direct.k[i], 1e-10 * direct.k[i]);
+  for (std::size_t i = 0; i < kFlashcNc; ++i) EXPECT_NEAR(c.k[i], direct.k[i], 1e-10 * direct.k[i]);
   EXPECT_EQ(cm_getr(rec + fsr::kVapour), c.fvapor);
   EXPECT_EQ(cm_getr(rec + fsr::kLiqHc), c.fliqhc);
-  for (INTEGER i = 1; i <= kNc; ++i) EXPECT_EQ(cm_getr(rec + fsr::kvalue(i)), c.k[static_cast<std::size_t>(i - 1)]);
+  for (INTEGER i = 1; i <= kFlashcNc; ++i) EXPECT_EQ(cm_getr(rec + fsr::kvalue(i)), c.k[static_cast<std::size_t>(i - 1)]);
   // The next flash of the stream: warm from the record.
   g_fls.status = 2;
   fltest::IsoCall warm(kEquimolar, 0);
@@ -689,9 +689,9 @@ TEST_F(FlashcPr, DispatchFallsToCorrectedFlash) {
   g_fls = FlashState{};
 
   // FLASHC failing (its fugacities fail): the free-water flash's answer.
-  g_script = Script{};
-  g_script.k = {RVec(kNc, 1.0)};
-  g_script.status = 9;
+  flashc_g_script = FlashcScript{};
+  flashc_g_script.k = {RVec(kFlashcNc, 1.0)};
+  flashc_g_script.status = 9;
   g_flashc_fugacity = {&scripted_liquid, &scripted_vapour};
   g_flw.ctr(flw::kCtrFailure) = 0;
   fltest::IsoCall f(kEquimolar, 0);
@@ -722,7 +722,7 @@ void watched_flashc(IsoFlash& a) {
 TEST_F(FlashcPr, FlashServiceReachesCorrectedFlash) {
   DatabaseSpec s = alkane_sample(dbtest::support_stem());
   s.debug_words = {{kMethodWord, 2}};
-  s.correlations = {methane_heat_capacities(kNc)};
+  s.correlations = {methane_heat_capacities(kFlashcNc)};
   close();
   open_alkane(s);
   ASSERT_EQ(g_gdp.w(kMethodWord), 2);
@@ -730,9 +730,9 @@ TEST_F(FlashcPr, FlashServiceReachesCorrectedFlash) {
   g_iso_routes.at(IsoRoute::kFlashc) = &watched_flashc;
   g_seen_t = g_seen_p = 0;
   const std::string id = "FEED";
-  const int debug = 0, type = 1, ncomp = kNc, iesti = 0, itmax = 100;
+  const int debug = 0, type = 1, ncomp = kFlashcNc, iesti = 0, itmax = 100;
   const REAL t = 300.0, p = 1e5, vfrac = 0, h = 0, sv = 0, hmin = 0, hmax = 0, tol = 1e-7;
-  RVec z = kEquimolar, xv(kNc), xl(kNc), xw(kNc);
+  RVec z = kEquimolar, xv(kFlashcNc), xl(kFlashcNc), xw(kFlashcNc);
   REAL to = 0, po = 0, hv = 0, hl = 0, hw = 0, s1 = 0, s2 = 0, s3 = 0, fv = 0, fl = 0, fw = -1;
   int status = -1;
   ::VFLASH(&debug, id.data(), static_cast<int>(id.size()), &t, &p, &vfrac, &h, &sv, z.data(), &type,
@@ -749,7 +749,7 @@ TEST_F(FlashcPr, FlashServiceReachesCorrectedFlash) {
   same(fv, direct.fvapor);
   same(fl, direct.fliqhc);
   EXPECT_EQ(fw, 0.0);
-  for (std::size_t i = 0; i < kNc; ++i) {
+  for (std::size_t i = 0; i < kFlashcNc; ++i) {
     same(xv[i], direct.y[i]);
     same(xl[i], direct.x[i]);
     EXPECT_EQ(xw[i], 0.0);

@@ -38,14 +38,14 @@ long double bisect(const RVec& z, const RVec& k) {
   return 0.5L * (lo + hi);
 }
 
-struct Result {
+struct FlashkResult {
   RVec x, y;
   REAL teta = -9;
   INTEGER iter = -7, ierr = -9;
 };
 
-Result solve(const RVec& z, const RVec& k) {
-  Result r;
+FlashkResult solve(const RVec& z, const RVec& k) {
+  FlashkResult r;
   r.x.assign(z.size(), -1);
   r.y.assign(z.size(), -1);
   FLASHK(static_cast<INTEGER>(z.size()), z.data(), k.data(), 1e-12, r.x.data(), r.y.data(), r.teta,
@@ -53,7 +53,7 @@ Result solve(const RVec& z, const RVec& k) {
   return r;
 }
 
-void check_root(const RVec& z, const RVec& k, const Result& r) {
+void check_root(const RVec& z, const RVec& k, const FlashkResult& r) {
   ASSERT_EQ(r.ierr, flk::kTwoPhase);
   const long double ref = bisect(z, k);
   EXPECT_NEAR(r.teta, static_cast<REAL>(ref), 1e-10 * std::max<REAL>(1.0, std::fabs(r.teta)));
@@ -89,7 +89,7 @@ TEST(Flashk, PublishedExamples) {
   };
   for (const Published& c : cases) {
     SCOPED_TRACE(c.source);
-    const Result r = solve(c.z, c.k);
+    const FlashkResult r = solve(c.z, c.k);
     EXPECT_NEAR(r.teta, c.teta, 5e-7);
     check_root(c.z, c.k, r);
   }
@@ -129,7 +129,7 @@ TEST(Flashk, HardCases) {
 
 TEST(Flashk, ResultCodes) {
   // Every present K within 1 % of 1 (straddling 1): both phases are the feed.
-  Result r = solve({0.4, 0.6, 0.0}, {1.009, 0.995, 7.0});
+  FlashkResult r = solve({0.4, 0.6, 0.0}, {1.009, 0.995, 7.0});
   EXPECT_EQ(r.ierr, flk::kAllOne);
   EXPECT_EQ(r.teta, 0.5);
   EXPECT_EQ(r.x, (RVec{0.4, 0.6, 0.0}));

@@ -23,14 +23,14 @@
 namespace tvx::fwtest {
 namespace {
 
-constexpr int kMethodWord = 141;  // flash method switch
-constexpr int kTolKWord = 4;      // K-value tolerance of the tolerance block
-constexpr INTEGER kNc = 10;
+constexpr int kPrMethodWord = 141;  // flash method switch
+constexpr int kPrTolKWord = 4;      // K-value tolerance of the tolerance block
+constexpr INTEGER kPrNc = 10;
 
 // The Y8 gas (Yarborough, J. Chem. Eng. Data 17 (1972) 129): C1 0.8097, C2
 // 0.0566, C3 0.0306, nC5 0.0457, nC7 0.0330, nC10 0.0244.
-const RVec kY8 = {0.8097, 0.0566, 0.0306, 0.0, 0.0457, 0.0, 0.0330, 0.0, 0.0, 0.0244};
-const RVec kEquimolar(kNc, 0.1);
+const RVec kPrY8 = {0.8097, 0.0566, 0.0306, 0.0, 0.0457, 0.0, 0.0330, 0.0, 0.0, 0.0244};
+const RVec kPrEquimolar(kPrNc, 0.1);
 
 struct NRun {
   RVec x, y, k, xs, ys, ks, wz, wx, wy, wk;
@@ -59,18 +59,18 @@ class FlashnPr : public FlashFiles {
   void TearDown() override {
     g_tol = saved_tol_;
     g_fls = FlashState{};
-    g_gdp.w(kMethodWord) = 0;
+    g_gdp.w(kPrMethodWord) = 0;
     FlashFiles::TearDown();
   }
 
   static NRun flashn(const RVec& z0, REAL t, REAL p, INTEGER kxopt = 0, const RVec& k0 = {}) {
     RVec z = z0;
     NRun r;
-    r.x = r.y = r.xs = r.ys = r.ks = r.wz = r.wx = r.wy = r.wk = RVec(kNc, 0.0);
-    r.k = k0.empty() ? RVec(kNc, 0.0) : k0;
+    r.x = r.y = r.xs = r.ys = r.ks = r.wz = r.wx = r.wy = r.wk = RVec(kPrNc, 0.0);
+    r.k = k0.empty() ? RVec(kPrNc, 0.0) : k0;
     r.kxopt = kxopt;
     const INTEGER calls = g_calls.calls(kStatKcalc);
-    FLASHN(6, kNc, kNc, 0, 0, 1, 0, 0, r.iffail, 0, 0, r.kxopt, 1.0, z.data(), r.x.data(),
+    FLASHN(6, kPrNc, kPrNc, 0, 0, 1, 0, 0, r.iffail, 0, 0, r.kxopt, 1.0, z.data(), r.x.data(),
            r.y.data(), r.k.data(), r.xs.data(), r.ys.data(), t, p, r.gflsh, 1e-5, r.ftotlq,
            r.fliqhc, r.fwater, r.fvapor, r.spare, r.zv, r.zl, r.arg, r.ks.data(), r.wz.data(),
            r.wx.data(), r.wy.data(), r.wk.data(), 1);
@@ -97,13 +97,13 @@ class FlashnPr : public FlashFiles {
 // given (2) start K-values, the warm starts with fewer evaluations. Stored
 // K-values all near 1, or no stored record, are computed afresh.
 TEST_F(FlashnPr, SplitsAgainstIndependentFlash) {
-  g_tol.w(kTolKWord) = 1e-9;
+  g_tol.w(kPrTolKWord) = 1e-9;
   struct Case {
     const char* name;
     const RVec& z;
     REAL t, p, v;
-  } cases[] = {{"Y8", kY8, 250.0, 6000.0, 0.752}, {"C1..C10", kEquimolar, 300.0, 100.0, 0.392}};
-  const INTEGER store = ICMGTR(10 + kNc, 1);
+  } cases[] = {{"Y8", kPrY8, 250.0, 6000.0, 0.752}, {"C1..C10", kPrEquimolar, 300.0, 100.0, 0.392}};
+  const INTEGER store = ICMGTR(10 + kPrNc, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Indep ref = pr_flash(c.z, c.t, c.p);
@@ -128,7 +128,7 @@ TEST_F(FlashnPr, SplitsAgainstIndependentFlash) {
     cm_setr(store + fsr::kWater, 0.0);
     cm_setr(store + fsr::kTotLiq, cold.ftotlq);
     cm_setr(store + fsr::kVapour, cold.fvapor);
-    for (INTEGER i = 1; i <= kNc; ++i) cm_setr(store + fsr::kvalue(i), cold.k[i - 1]);
+    for (INTEGER i = 1; i <= kPrNc; ++i) cm_setr(store + fsr::kvalue(i), cold.k[i - 1]);
     g_fls.result_ptr = store;
     g_fls.status = kFlsSeed;
     const NRun stored = flashn(c.z, c.t, c.p, 1);
@@ -142,7 +142,7 @@ TEST_F(FlashnPr, SplitsAgainstIndependentFlash) {
       EXPECT_LE(gap(*w, c.t, c.p), 1e-8);
     }
     // Stored K-values all within 1 % of 1, and no record at all: computed.
-    for (INTEGER i = 1; i <= kNc; ++i) cm_setr(store + fsr::kvalue(i), 1.0 + 0.0005 * i);
+    for (INTEGER i = 1; i <= kPrNc; ++i) cm_setr(store + fsr::kvalue(i), 1.0 + 0.0005 * i);
     g_fls.status = kFlsSeed;
     const NRun near1 = flashn(c.z, c.t, c.p, 1);
     g_fls.result_ptr = 0;
@@ -160,20 +160,20 @@ TEST_F(FlashnPr, SplitsAgainstIndependentFlash) {
 // Flash method switch 2 without water: the isothermal dispatch runs FLASHN
 // on its work vectors and keeps its answer (rigorous route, JFLNEW 1).
 TEST_F(FlashnPr, DispatchRunsTwoPhaseRoute) {
-  g_gdp.w(kMethodWord) = 2;
+  g_gdp.w(kPrMethodWord) = 2;
   const REAL t = 300.0, p = 1000.0;
-  const NRun direct = flashn(kEquimolar, t, p);
+  const NRun direct = flashn(kPrEquimolar, t, p);
   ASSERT_EQ(direct.iffail, fln::kSolved);
   EXPECT_NEAR(direct.fvapor, 0.12, 0.01);
 
-  INTEGER unit = 6, unit2 = 6, nvl = kNc, n = kNc, initfl = 0, print = 0, ieos = 1, kxflag = 0,
+  INTEGER unit = 6, unit2 = 6, nvl = kPrNc, n = kPrNc, initfl = 0, print = 0, ieos = 1, kxflag = 0,
           itpfix = 0, iffail = -1, deriv = 0, ifixlw = 0, kxopt = 0, print_copy = 0, first = 0;
-  std::vector<INTEGER> flags(kNc, 1);
+  std::vector<INTEGER> flags(kPrNc, 1);
   REAL rate = 1, tt = t, pp = p, gflsh = 0, gtol = 1e-5, ftotlq = 0, fliqhc = 0, fwater = 0,
        fvapor = 0, spare = 0, var = 0, zwater = 0, zv = 0, zl = 0, dissolved = 0;
-  RVec z = kEquimolar, xx(kNc), yy(kNc), kk(kNc), xs(kNc), ys(kNc), tcs = tc;
+  RVec z = kPrEquimolar, xx(kPrNc), yy(kPrNc), kk(kPrNc), xs(kPrNc), ys(kPrNc), tcs = tc;
   std::array<RVec, 5> work;
-  work.fill(RVec(kNc, 0.0));
+  work.fill(RVec(kPrNc, 0.0));
   std::array<REAL, 3> steps = {0, 0, 0};
   IsoFlash a;
   a.unit = &unit; a.unit2 = &unit2; a.nvl = &nvl; a.n = &n; a.initfl = &initfl; a.print = &print;
@@ -223,7 +223,7 @@ void propane_dew_temperature(INTEGER, INTEGER, INTEGER, INTEGER, INTEGER itpfix,
 // decides, or, when only the temperature route answers, the temperature
 // against the dew temperature.
 TEST_F(FlashnPr, PureFeed) {
-  RVec z(kNc, 0.0);
+  RVec z(kPrNc, 0.0);
   z[2] = 1.0;  // propane
   struct Case {
     REAL t, p;
@@ -276,12 +276,12 @@ TEST_F(FlashnPr, CriticalRegion) {
   const FlashKvalueFn saved = g_flash_kvalues;
   g_flash_kvalues = &near_one;
   g_near1.clear();
-  for (int i = 0; i < kNc; ++i) g_near1.push_back(1.004 - 0.0008 * i);
+  for (int i = 0; i < kPrNc; ++i) g_near1.push_back(1.004 - 0.0008 * i);
   for (REAL p : {10.0, 5000.0}) {
     SCOPED_TRACE(p);
     REAL pick = 0, rp = 0, ps = 0;
-    FLCRIT(2, 0, 6, kNc, kNc, kEquimolar.data(), 300.0, p, 0.0, 1.0, pick, rp, ps);
-    const NRun r = flashn(kEquimolar, 300.0, p);
+    FLCRIT(2, 0, 6, kPrNc, kPrNc, kPrEquimolar.data(), 300.0, p, 0.0, 1.0, pick, rp, ps);
+    const NRun r = flashn(kPrEquimolar, 300.0, p);
     EXPECT_EQ(r.iffail, fln::kSolved);
     EXPECT_EQ(r.fvapor, pick);
     EXPECT_EQ(r.fvapor, p > 1000.0 ? 0.0 : 1.0);

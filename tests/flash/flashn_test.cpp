@@ -33,7 +33,7 @@ enum class Mode {
            // vapour fraction the handed phases were made at
 };
 
-struct Script {
+struct FlashnScript {
   Mode mode = Mode::kList;
   std::vector<RVec> k;
   int calls = 0;
@@ -49,7 +49,7 @@ struct Script {
   RVec at_feed;
   bool sticky = false, fed = false;
 };
-Script g_script;
+FlashnScript flashn_g_script;
 
 // K-values of the binary z = (0.5, 0.5) whose Rachford-Rice root is v:
 // K1 = 1.2 and K2 = (0.8 + 0.4 v)/(1 + 0.4 v), from 0.5 (K1 - 1)/(1 + v (K1
@@ -59,7 +59,7 @@ const RVec kBinary = {0.5, 0.5};
 
 void scripted(INTEGER ncvl, INTEGER, const REAL*, const REAL* x, REAL* k, REAL, REAL, REAL& zv,
               REAL& zl, INTEGER, INTEGER, INTEGER kxflag, INTEGER&, REAL&, INTEGER& ier) {
-  Script& s = g_script;
+  FlashnScript& s = flashn_g_script;
   const std::size_t n = s.k.size();
   const std::size_t c = static_cast<std::size_t>(s.calls++);
   s.iseudi.push_back(g_thm.iseudi);
@@ -116,8 +116,8 @@ class FlashnScripted : public ::testing::Test {
     saved_tol_ = g_tol;
     g_flash_kvalues = &scripted;
     g_tol = TolBlock{};
-    g_script = Script{};
-    g_script.z = kBinary;
+    flashn_g_script = FlashnScript{};
+    flashn_g_script.z = kBinary;
     g_flw.counter.fill(0);
     g_fls.status = 0;
     g_gdp.w(kRealRootWord) = 0;
@@ -160,16 +160,16 @@ TEST_F(FlashnScripted, ConstantKIsOneSplit) {
   for (const Case& c : cases) {
     for (INTEGER kxopt : {0, 2}) {
       SCOPED_TRACE(testing::Message() << c.v << " KXOPT " << kxopt);
-      g_script = Script{};
-      g_script.k = {c.k};
+      flashn_g_script = FlashnScript{};
+      flashn_g_script.k = {c.k};
       Flash r(c.z);
       r.kxopt = kxopt;
       if (kxopt == 2) r.k = c.k;
       r.flash();
       EXPECT_EQ(r.iffail, fln::kSolved);
-      EXPECT_EQ(g_script.calls, kxopt == 2 ? 1 : 2);
+      EXPECT_EQ(flashn_g_script.calls, kxopt == 2 ? 1 : 2);
       EXPECT_EQ(r.kxopt, 2);
-      EXPECT_EQ(g_script.kxflag[0], kxopt == 2 ? 1 : 0);  // the computed start is an estimate
+      EXPECT_EQ(flashn_g_script.kxflag[0], kxopt == 2 ? 1 : 0);  // the computed start is an estimate
       RVec x(c.z.size()), y(c.z.size());
       REAL teta = 0;
       INTEGER it = 0, ierr = 0;
@@ -188,8 +188,8 @@ TEST_F(FlashnScripted, ConstantKIsOneSplit) {
       expect_balance(r);
     }
     // At print level 3 GFLSH is the balance difference sum y - sum x.
-    g_script = Script{};
-    g_script.k = {c.k};
+    flashn_g_script = FlashnScript{};
+    flashn_g_script.k = {c.k};
     Flash r(c.z);
     r.iprint = 3;
     r.flash();
@@ -214,15 +214,15 @@ TEST_F(FlashnScripted, SinglePhaseSettlesWithIncipientPhase) {
   } cases[] = {{{1.2, 0.5}, true, 3}, {{2.0, 0.9}, false, 3}, {{3.0, 1.2}, false, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.k[0] << " " << c.k[1]);
-    g_script = Script{};
-    g_script.k = {c.k};
+    flashn_g_script = FlashnScript{};
+    flashn_g_script.k = {c.k};
     Flash r(kBinary);
     r.flash();
     EXPECT_EQ(r.iffail, fln::kSolved);
     EXPECT_EQ(r.fvapor, c.liquid ? 0.0 : 1.0);
     EXPECT_EQ(r.fliqhc, c.liquid ? 1.0 : 0.0);
     EXPECT_EQ(r.ftotlq, r.fliqhc);
-    EXPECT_EQ(g_script.calls, c.calls);
+    EXPECT_EQ(flashn_g_script.calls, c.calls);
     const RVec& held = c.liquid ? r.x : r.y;
     const RVec& inc = c.liquid ? r.y : r.x;
     EXPECT_EQ(held, kBinary);
@@ -260,10 +260,10 @@ TEST_F(FlashnScripted, OscillationClasses) {
   for (const Case& c : cases) {
     for (INTEGER iprint : {0, 4}) {
       SCOPED_TRACE(testing::Message() << c.name << " print level " << iprint);
-      g_script = Script{};
-      g_script.mode = c.mode;
-      g_script.z = kBinary;
-      for (REAL v : c.v) g_script.k.push_back(binary_k(v));
+      flashn_g_script = FlashnScript{};
+      flashn_g_script.mode = c.mode;
+      flashn_g_script.z = kBinary;
+      for (REAL v : c.v) flashn_g_script.k.push_back(binary_k(v));
       g_flw.counter.fill(0);
       Flash r(kBinary);
       r.iprint = iprint;
@@ -283,7 +283,7 @@ TEST_F(FlashnScripted, OscillationClasses) {
   }
   // Six treatments of the alternation: detections at evaluations 10, 16,
   // .., 40, the sixth fails.
-  EXPECT_EQ(g_script.calls, 40);
+  EXPECT_EQ(flashn_g_script.calls, 40);
 }
 
 // Vapour fractions below 0 that never repeat: "10 IN A ROW" ends the flash
@@ -291,8 +291,8 @@ TEST_F(FlashnScripted, OscillationClasses) {
 // inside (0, 1) that never repeat and never converge end at the pass limit
 // with IFFAIL 1. At print level 1 the note counts in counter 7.
 TEST_F(FlashnScripted, PersistentSidesAndPassLimit) {
-  g_script.mode = Mode::kList;
-  for (int i = 0; i < 200; ++i) g_script.k.push_back(binary_k(-0.5 - 0.01 * i));
+  flashn_g_script.mode = Mode::kList;
+  for (int i = 0; i < 200; ++i) flashn_g_script.k.push_back(binary_k(-0.5 - 0.01 * i));
   Flash r(kBinary);
   r.iprint = 1;
   r.flash();
@@ -301,14 +301,14 @@ TEST_F(FlashnScripted, PersistentSidesAndPassLimit) {
   EXPECT_EQ(g_flw.ctr(flw::kCtrInARow), 1);
   // The eleventh equal side, the incipient vapour's 30 evaluations (its
   // K-values never settle here), then FLSNGL's limit.
-  EXPECT_EQ(g_script.calls, 12 + 30 + 10);
+  EXPECT_EQ(flashn_g_script.calls, 12 + 30 + 10);
 
-  g_script = Script{};
-  for (int i = 0; i < 300; ++i) g_script.k.push_back(binary_k(0.3 + 0.4 * std::fmod(0.618034 * i, 1.0)));
+  flashn_g_script = FlashnScript{};
+  for (int i = 0; i < 300; ++i) flashn_g_script.k.push_back(binary_k(0.3 + 0.4 * std::fmod(0.618034 * i, 1.0)));
   Flash q(kBinary);
   q.flash();
   EXPECT_EQ(q.iffail, fln::kFailed);
-  EXPECT_EQ(g_script.calls, fln::kPassLimit);
+  EXPECT_EQ(flashn_g_script.calls, fln::kPassLimit);
 }
 
 // An all-liquid end stands only when the incipient vapour is stable. Here
@@ -320,21 +320,21 @@ TEST_F(FlashnScripted, PersistentSidesAndPassLimit) {
 TEST_F(FlashnScripted, UnstableSinglePhaseRestarts) {
   for (bool sticky : {true, false}) {
     SCOPED_TRACE(sticky);
-    g_script = Script{};
-    g_script.z = kBinary;
-    for (int i = 0; i < 200; ++i) g_script.k.push_back(binary_k(-0.23 + 0.19 * i / (i + 5.0)));
-    g_script.at_feed = binary_k(0.3);
-    g_script.sticky = sticky;
+    flashn_g_script = FlashnScript{};
+    flashn_g_script.z = kBinary;
+    for (int i = 0; i < 200; ++i) flashn_g_script.k.push_back(binary_k(-0.23 + 0.19 * i / (i + 5.0)));
+    flashn_g_script.at_feed = binary_k(0.3);
+    flashn_g_script.sticky = sticky;
     g_flw.counter.fill(0);
     Flash r(kBinary);
     r.iprint = 1;
     r.flash();
-    EXPECT_TRUE(g_script.fed);
+    EXPECT_TRUE(flashn_g_script.fed);
     if (sticky) {
       EXPECT_EQ(r.iffail, fln::kSolved);
       EXPECT_NEAR(r.fvapor, 0.3, 1e-9);
       expect_balance(r);
-      for (int i = 0; i < 2; ++i) EXPECT_NEAR(r.y[i] / r.x[i], g_script.at_feed[i], 1e-9);
+      for (int i = 0; i < 2; ++i) EXPECT_NEAR(r.y[i] / r.x[i], flashn_g_script.at_feed[i], 1e-9);
     } else {
       EXPECT_EQ(r.iffail, fln::kFailed);
     }
@@ -345,43 +345,43 @@ TEST_F(FlashnScripted, UnstableSinglePhaseRestarts) {
 // ISEUDI 1 (the start again computed); a pseudo vapour root of an all-liquid
 // result is accepted. The words are 1, 1, 0 on return.
 TEST_F(FlashnScripted, PseudoRootRerun) {
-  g_script.k = {binary_k(0.5)};
-  g_script.pseudo_liquid = true;
+  flashn_g_script.k = {binary_k(0.5)};
+  flashn_g_script.pseudo_liquid = true;
   Flash r(kBinary);
   r.iprint = 4;  // every trace and note formatted once
   r.flash();
   EXPECT_EQ(r.iffail, fln::kSolved);
   EXPECT_NEAR(r.fvapor, 0.5, 1e-12);
-  EXPECT_EQ(g_script.iseudi, (std::vector<INTEGER>{0, 0, 1, 1}));
+  EXPECT_EQ(flashn_g_script.iseudi, (std::vector<INTEGER>{0, 0, 1, 1}));
   EXPECT_EQ(g_thm.iseudl, 1);
   EXPECT_EQ(g_thm.iseudv, 1);
   EXPECT_EQ(g_thm.iseudi, 0);
   EXPECT_EQ(g_flw.ctr(flw::kCtrPseudoRoot), 0);  // cleared for the repeat
 
-  g_script = Script{};
-  g_script.k = {{1.2, 0.5}};
-  g_script.pseudo_vapour = true;
+  flashn_g_script = FlashnScript{};
+  flashn_g_script.k = {{1.2, 0.5}};
+  flashn_g_script.pseudo_vapour = true;
   g_flw.counter.fill(0);
   Flash q(kBinary);
   q.iprint = 1;
   q.flash();
   EXPECT_EQ(q.fvapor, 0.0);
   EXPECT_EQ(g_flw.ctr(flw::kCtrPseudoRoot), 1);  // the pseudo-root note
-  EXPECT_EQ(g_script.iseudi, (std::vector<INTEGER>{0, 0, 0}));  // no repeat; FLSNGL's call
+  EXPECT_EQ(flashn_g_script.iseudi, (std::vector<INTEGER>{0, 0, 0}));  // no repeat; FLSNGL's call
 
   // The real-root switch: every evaluation with ISEUDI 1, given K-values
   // not used (the start is computed), no repeat.
-  g_script = Script{};
-  g_script.k = {binary_k(0.5)};
-  g_script.pseudo_liquid = true;
+  flashn_g_script = FlashnScript{};
+  flashn_g_script.k = {binary_k(0.5)};
+  flashn_g_script.pseudo_liquid = true;
   g_gdp.w(kRealRootWord) = 1;
   Flash s(kBinary);
   s.kxopt = 2;
   s.k = {5.0, 0.1};
   s.flash();
   EXPECT_EQ(s.iffail, fln::kSolved);
-  EXPECT_EQ(g_script.iseudi, (std::vector<INTEGER>{1, 1}));
-  EXPECT_EQ(g_script.kxflag[0], 0);
+  EXPECT_EQ(flashn_g_script.iseudi, (std::vector<INTEGER>{1, 1}));
+  EXPECT_EQ(flashn_g_script.kxflag[0], 0);
 }
 
 // A failed K-value evaluation (the start, a pass, or the incipient phase's)
@@ -393,24 +393,24 @@ TEST_F(FlashnScripted, FailedEvaluationFails) {
   } cases[] = {{binary_k(0.5), 1}, {binary_k(0.5), 2}, {{1.2, 0.5}, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fail_at);
-    g_script = Script{};
-    g_script.k = {c.k};
-    g_script.fail_at = c.fail_at;
+    flashn_g_script = FlashnScript{};
+    flashn_g_script.k = {c.k};
+    flashn_g_script.fail_at = c.fail_at;
     Flash r(kBinary);
     r.flash();
     EXPECT_EQ(r.iffail, fln::kFailed);
-    EXPECT_EQ(g_script.calls, c.fail_at);
+    EXPECT_EQ(flashn_g_script.calls, c.fail_at);
   }
 }
 
 // K-values all within 1 % of 1 lead to the critical region; without
 // critical data the phase cannot be told and the flash fails.
 TEST_F(FlashnScripted, CriticalRegionWithoutDataFails) {
-  g_script.k = {{1.005, 0.995}};
+  flashn_g_script.k = {{1.005, 0.995}};
   Flash r(kBinary);
   r.flash();
   EXPECT_EQ(r.iffail, fln::kFailed);
-  EXPECT_EQ(g_script.calls, 3);
+  EXPECT_EQ(flashn_g_script.calls, 3);
 }
 
 }  // namespace

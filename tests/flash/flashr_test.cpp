@@ -21,19 +21,19 @@
 
 namespace tvx::fltest {
 
-struct Result {
+struct FlashrResult {
   INTEGER iffail = -1;
   REAL t = 0, p = 0, fv = 0, fl = 0, fw = 0;
 };
 
 // Flash of stream id with its own T and P; the result read back.
-Result flash_stream(const char* id, INTEGER itpfix, INTEGER ispec, REAL spval, REAL t, REAL p) {
+FlashrResult flash_stream(const char* id, INTEGER itpfix, INTEGER ispec, REAL spval, REAL t, REAL p) {
   const INTEGER isno = ISRNO(id);
   SRSET(isno, kSrWritable);
   const CurStream& cs = g_head.cur(sr::kWork);
   cm_setr(cs.rh(sr::kRhTemp), t);
   cm_setr(cs.rh(sr::kRhPres), p);
-  Result r;
+  FlashrResult r;
   FLASH(isno, itpfix, ispec, 0, spval, 0, 0, -1.0, -1.0, r.iffail);
   SRSET(isno, kSrWritable);
   const CurStream& c2 = g_head.cur(sr::kWork);
@@ -61,12 +61,12 @@ struct Spec {
 void check(const Spec& c) {
   SCOPED_TRACE(c.what);
   const int calls0 = g_ss.calls;
-  const Result r = flash_stream(c.id, c.itpfix, c.ispec, c.spval, c.t, c.p);
+  const FlashrResult r = flash_stream(c.id, c.itpfix, c.ispec, c.spval, c.t, c.p);
   ASSERT_EQ(r.iffail, fres::kDone);
   EXPECT_EQ(g_ss.calls - calls0 > 1, c.rigorous);
   if (c.itpfix == 1) EXPECT_EQ(r.p, c.p);
   else EXPECT_EQ(r.t, c.t);
-  const Result iso = flash_stream(c.id, 0, fspec::kIsot, 0.0, r.t, r.p);
+  const FlashrResult iso = flash_stream(c.id, 0, fspec::kIsot, 0.0, r.t, r.p);
   ASSERT_EQ(iso.iffail, fres::kDone);
   EXPECT_NEAR(iso.fv, c.vap, c.tol) << " T=" << r.t << " P=" << r.p;
   // Off the point by a small step the other phase appears or vanishes.
@@ -76,7 +76,7 @@ void check(const Spec& c) {
     const REAL d = (c.ispec == fspec::kBubb ? 1.0 : -1.0) * (c.itpfix == 1 ? 1.0 : -1.0);
     const REAL t2 = c.itpfix == 1 ? r.t + 2.0 * d : r.t;
     const REAL p2 = c.itpfix == 2 ? r.p * (1.0 + 0.02 * d) : r.p;
-    const Result off = flash_stream(c.id, 0, fspec::kIsot, 0.0, t2, p2);
+    const FlashrResult off = flash_stream(c.id, 0, fspec::kIsot, 0.0, t2, p2);
     ASSERT_EQ(off.iffail, fres::kDone);
     if (c.ispec == fspec::kBubb) EXPECT_GT(off.fv, 1e-4);
     else EXPECT_LT(off.fv, 1.0 - 1e-4);
@@ -109,10 +109,10 @@ TEST_F(FixedFractionDb, RigorousSearchAgreesWithTheSolvers) {
   for (const Case c : {Case{2, fspec::kBubb, 0}, Case{2, fspec::kDew, 0}, Case{1, fspec::kBubb, 0},
                        Case{1, fspec::kDew, 0}, Case{1, fspec::kVfra, 0.4}, Case{2, fspec::kLfra, 0.3}}) {
     SCOPED_TRACE(testing::Message() << "itpfix " << c.itpfix << " ispec " << c.ispec);
-    const Result a = flash_stream("TWOPH", c.itpfix, c.ispec, c.spval, kT2, kP2);
+    const FlashrResult a = flash_stream("TWOPH", c.itpfix, c.ispec, c.spval, kT2, kP2);
     const int calls0 = g_ss.calls;
     g_gdp.w(fdbg::kPass) = 1;
-    const Result b = flash_stream("TWOPH", c.itpfix, c.ispec, c.spval, kT2, kP2);
+    const FlashrResult b = flash_stream("TWOPH", c.itpfix, c.ispec, c.spval, kT2, kP2);
     g_gdp.w(fdbg::kPass) = 0;
     ASSERT_EQ(a.iffail, fres::kDone);
     ASSERT_EQ(b.iffail, fres::kDone);
@@ -167,7 +167,7 @@ TEST_F(DecaneThroughFlash, SolversAndRigorousSearchAgree) {
     for (INTEGER pass : {0, 1}) {
       SCOPED_TRACE(pass);
       g_gdp.w(fdbg::kPass) = pass;
-      const fltest::Result r = fltest::flash_stream("FEED", c.itpfix, c.ispec, 0.0, c.t, c.p);
+      const fltest::FlashrResult r = fltest::flash_stream("FEED", c.itpfix, c.ispec, 0.0, c.t, c.p);
       g_gdp.w(fdbg::kPass) = 0;
       ASSERT_EQ(r.iffail, fres::kDone);
       // The rigorous search stops on GFLSH within 1e-5 of the Rachford-Rice
@@ -192,13 +192,13 @@ namespace {
 // start its state at V = 0.2.
 TEST_F(DecaneThroughFlash, PureComponentAdiabaticThroughTheFractionVariable) {
   open_with_enthalpy({eostest::kPropane});
-  const fltest::Result half = fltest::flash_stream("FEED", 1, fspec::kVfra, 0.7, 280.0, 1000.0);
+  const fltest::FlashrResult half = fltest::flash_stream("FEED", 1, fspec::kVfra, 0.7, 280.0, 1000.0);
   ASSERT_EQ(half.iffail, fres::kDone);
   const INTEGER isno = ISRNO("FEED");
   SRSET(isno, kSrWritable);
   const REAL h50 = cm_getr(g_head.cur(sr::kWork).rh(rhw::kEnth));
   const REAL rate = cm_getr(g_head.cur(sr::kWork).rh(sr::kRhRate));
-  const fltest::Result start = fltest::flash_stream("FEED", 1, fspec::kVfra, 0.2, 280.0, 1000.0);
+  const fltest::FlashrResult start = fltest::flash_stream("FEED", 1, fspec::kVfra, 0.2, 280.0, 1000.0);
   ASSERT_EQ(start.iffail, fres::kDone);
   EXPECT_NEAR(start.t, half.t, 1e-6);
   SRSET(isno, kSrWritable);

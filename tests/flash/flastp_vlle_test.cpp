@@ -21,11 +21,11 @@ namespace tvx::fltest {
 namespace {
 
 // What the stand-in routes answer and what the free-water flash saw.
-struct Script {
+struct FlastpVlleScript {
   REAL fv = 0, s1 = 0, s2 = 0;
   REAL seen1 = 0, seen2 = 0;  // shares when the free-water flash ran
 };
-Script g_vs;
+FlastpVlleScript g_vs;
 
 void vlle_standin(IsoFlash& a) {
   *a.iffail = 0;
@@ -97,11 +97,11 @@ TEST_F(FlastpVlle, LeavingTraceDescribesTheLiquids) {
       {1.0, -1.0, -1.0, "    ** All Vapor. **"},
   };
   for (const Case& c : cases) {
-    g_vs = Script{c.fv, c.s1, c.s2};
+    g_vs = FlastpVlleScript{c.fv, c.s1, c.s2};
     const auto lines = run(2);
     EXPECT_TRUE(has(lines, c.text)) << c.text;
   }
-  g_vs = Script{0.4, 0.25, 0.75};
+  g_vs = FlastpVlleScript{0.4, 0.25, 0.75};
   const auto lines = run(2);
   EXPECT_TRUE(has(lines, "         FLASTP- MPFRC1= 0.25000E+00  MPFRC2= 0.75000E+00"));
   EXPECT_TRUE(has(lines, "         FLASTP- FLIQ1 = 0.15000E+00  FLIQ2 = 0.45000E+00"));
@@ -112,7 +112,7 @@ TEST_F(FlastpVlle, LeavingTraceDescribesTheLiquids) {
 TEST_F(FlastpVlle, ComparisonRestoresTheShares) {
   TwoLiquid::share(1) = 0.125;
   TwoLiquid::share(2) = 0.875;
-  g_vs = Script{0.4, 0.25, 0.75};
+  g_vs = FlastpVlleScript{0.4, 0.25, 0.75};
   run(3);
   EXPECT_EQ(g_vs.seen1, 0.125);
   EXPECT_EQ(g_vs.seen2, 0.875);

@@ -25,12 +25,6 @@ constexpr REAL kUndef = -1.5e35;  // the library's undefined value
 
 class SvcInput : public SvcDb {};
 
-void expect_zero(const VfOut& o) {
-  for (REAL v : {o.t, o.p, o.hv, o.hl, o.hw, o.sv, o.sl, o.sw, o.fv, o.fl, o.fw}) EXPECT_EQ(v, 0.0);
-  for (const RVec* c : {&o.xv, &o.xl, &o.xw})
-    for (REAL v : *c) EXPECT_EQ(v, 0.0);
-}
-
 TEST_F(SvcInput, VflashRefusesEachBadInputWithItsStatus) {
   struct Case {
     const char* what;
@@ -86,7 +80,7 @@ TEST_F(SvcInput, VflashRefusesEachBadInputWithItsStatus) {
     c.set(in);
     const VfOut o = vflash(in);
     EXPECT_EQ(o.status, c.status);
-    expect_zero(o);
+    expect_outputs_zero(o);
     for (std::size_t i = 0; i < in.z.size(); ++i)  // the composition is not normalised
       EXPECT_TRUE(o.z[i] == in.z[i] || (std::isnan(o.z[i]) && std::isnan(in.z[i]))) << i;
   }

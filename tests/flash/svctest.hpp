@@ -49,6 +49,16 @@ struct VfOut {
   REAL s() const { return fv * sv + fl * sl + fw * sw; }
 };
 
+// An error status leaves every result word and composition at zero. With a
+// wrong component count the compositions are not written at all (their
+// length is unknown), so only the result words are checked.
+inline void expect_outputs_zero(const VfOut& o, bool compositions = true) {
+  for (REAL v : {o.t, o.p, o.hv, o.hl, o.hw, o.sv, o.sl, o.sw, o.fv, o.fl, o.fw}) EXPECT_EQ(v, 0.0);
+  if (!compositions) return;
+  for (const RVec* c : {&o.xv, &o.xl, &o.xw})
+    for (REAL v : *c) EXPECT_EQ(v, 0.0);
+}
+
 inline VfOut vflash(const VfIn& in) {
   VfOut o;
   o.z = in.z;

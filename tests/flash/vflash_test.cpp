@@ -20,10 +20,6 @@ namespace {
 
 class Vflash : public SvcDb {};
 
-void expect_zero(const VfOut& o) {
-  for (REAL v : {o.t, o.p, o.hv, o.hl, o.hw, o.sv, o.sl, o.sw, o.fv, o.fl, o.fw}) EXPECT_EQ(v, 0.0);
-}
-
 TEST_F(Vflash, Statuses) {
   const VfOut base = vflash(VfIn{});
   ASSERT_EQ(base.status, 0);
@@ -58,10 +54,7 @@ TEST_F(Vflash, Statuses) {
     c.set(in);
     const VfOut o = vflash(in);
     EXPECT_EQ(o.status, c.status);
-    expect_zero(o);
-    if (c.status != vfl::kBadCount) {
-      for (REAL v : o.xv) EXPECT_EQ(v, 0.0);
-    }
+    expect_outputs_zero(o, c.status != vfl::kBadCount);
   }
   // A failed request leaves no stream behind.
   EXPECT_EQ(ISRNO("NOSUCH"), 0);
@@ -261,7 +254,7 @@ TEST_F(Vflash, PressureRoundTripAndNoFlashType) {
   in.t = 400;
   const VfOut b = vflash(in);
   EXPECT_EQ(b.status, vfl::kBadType);
-  expect_zero(b);
+  expect_outputs_zero(b);
 }
 
 // VFLASH's records are those of the stream flash called directly.

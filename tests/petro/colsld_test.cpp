@@ -24,7 +24,7 @@
 namespace tvx::uotest {
 namespace {
 
-constexpr INTEGER kNc = 7;  // the sample's components, water last
+constexpr INTEGER kColsldNc = 7;  // the sample's components, water last
 constexpr INTEGER kN = kTwoLiquidTrays;
 
 class TwoLiquidDb : public UnitDb {
@@ -129,9 +129,9 @@ TEST_F(TwoLiquidDb, BurstSlicesAgreeWithTheColumnTrays) {
       EXPECT_EQ(rh(sr::kRhTemp), tray_value(trays_.temp, c.parent_tray)) << u;
       EXPECT_EQ(rh(sr::kRhPres), tray_value(trays_.pres, c.parent_tray)) << u;
       EXPECT_EQ(rh(sr::kRhRate), tray_value(trays_.net_vap, c.parent_tray)) << u;
-      const REAL y4 = trays_.y[static_cast<std::size_t>((c.parent_tray - 1) * kNc + 3)];
+      const REAL y4 = trays_.y[static_cast<std::size_t>((c.parent_tray - 1) * kColsldNc + 3)];
       REAL sy = 0.0;
-      for (INTEGER i = 1; i <= kNc; ++i) sy += trays_.y[static_cast<std::size_t>((c.parent_tray - 1) * kNc + i - 1)];
+      for (INTEGER i = 1; i <= kColsldNc; ++i) sy += trays_.y[static_cast<std::size_t>((c.parent_tray - 1) * kColsldNc + i - 1)];
       EXPECT_DOUBLE_EQ(vec(2, 4), y4 / sy) << u;
     }
   }
@@ -161,7 +161,7 @@ TEST_F(TwoLiquidDb, SampleStabiliserIsTiedToItsSubUnits) {
         KOLNCU(way == 0 ? unit : column, way == 0 ? t : pt, kol::kLiquid, st);
         ASSERT_EQ(st, 0);
         for (int w : {sr::kRhTemp, sr::kRhPres, sr::kRhRate, 26}) seen[way].push_back(rh(w));
-        for (INTEGER i = 1; i <= kNc; ++i) seen[way].push_back(vec(3, i));
+        for (INTEGER i = 1; i <= kColsldNc; ++i) seen[way].push_back(vec(3, i));
       }
       EXPECT_EQ(seen[0], seen[1]) << sub << " " << t;
     }
@@ -199,7 +199,7 @@ class TrayLoads : public TwoLiquidDb {
     return v;
   }
   std::vector<REAL> row(const std::vector<REAL>& v, INTEGER first) const {
-    return normalised(std::vector<REAL>(v.begin() + first, v.begin() + first + kNc));
+    return normalised(std::vector<REAL>(v.begin() + first, v.begin() + first + kColsldNc));
   }
   REAL at(int j, INTEGER i) const { return trays_.more_reals.at(j)[static_cast<std::size_t>(i - 1)]; }
   // The builder's values of a load, selector 1 (net) or 2 (total).
@@ -210,10 +210,10 @@ class TrayLoads : public TwoLiquidDb {
     switch (src) {
       case Src::kVapour:
         return {temp, pres, (sel == 1 ? trays_.net_vap : trays_.tot_vap)[ti], trays_.h_vap[ti],
-                row(trays_.y, (t - 1) * kNc), 2};
+                row(trays_.y, (t - 1) * kColsldNc), 2};
       case Src::kLiquid:
         return {temp, pres, (sel == 1 ? trays_.net_liq : trays_.tot_liq)[ti], trays_.h_liq[ti],
-                row(trays_.x, (t - 1) * kNc), 3};
+                row(trays_.x, (t - 1) * kColsldNc), 3};
       case Src::kLiq1:
         return {temp, pres, at(28, (sel == 1 ? kN : 0) + t), trays_.h_liq[kN + ti],
                 row(trays_.more_reals.at(26), off), 3};
@@ -223,13 +223,13 @@ class TrayLoads : public TwoLiquidDb {
       case Src::kMix: {
         const REAL r1 = at(28, kN + t), r2 = at(29, kN + t), r = r1 + r2;
         const std::vector<REAL> x1 = row(trays_.more_reals.at(26), off), x2 = row(trays_.more_reals.at(27), off);
-        std::vector<REAL> z(kNc);
+        std::vector<REAL> z(kColsldNc);
         for (std::size_t i = 0; i < z.size(); ++i) z[i] = (r1 * x1[i] + r2 * x2[i]) / r;
         return {temp, pres, r, (r1 * trays_.h_liq[kN + ti] + r2 * trays_.h_liq[2 * kN + ti]) / r, z, 3};
       }
       case Src::kEmpty: break;
     }
-    return {temp, pres, 0.0, 0.0, std::vector<REAL>(kNc, 0.0), 0};
+    return {temp, pres, 0.0, 0.0, std::vector<REAL>(kColsldNc, 0.0), 0};
   }
   // Compares the scratch stream with the wanted load.
   static void expect_load(const Want& w, bool enthalpy_word12 = true) {
@@ -245,7 +245,7 @@ class TrayLoads : public TwoLiquidDb {
       EXPECT_EQ(rh(sr::kRhLiquid), w.own == 3 ? 1.0 : 0.0);
     }
     REAL sum = 0.0;
-    for (INTEGER i = 1; i <= kNc; ++i) {
+    for (INTEGER i = 1; i <= kColsldNc; ++i) {
       const REAL z = w.z[static_cast<std::size_t>(i - 1)];
       sum += vec(1, i);
       EXPECT_NEAR(vec(1, i), z, 1e-14) << i;
@@ -386,14 +386,14 @@ TEST_F(TrayLoads, FeedAndDrawSumsOnBothPaths) {
       COLSLD(u, t, 1, 0, cls::kDraw, comp, st);
       ASSERT_EQ(st, 0);
       const bool draw = t == 4;
-      EXPECT_EQ(comp, draw ? kNc : 0);
+      EXPECT_EQ(comp, draw ? kColsldNc : 0);
       EXPECT_DOUBLE_EQ(rh(sr::kRhRate), draw ? water.rate : 0.0);
       EXPECT_EQ(rh(sr::kRhLiquid), 1.0);
       EXPECT_EQ(rh(sr::kRhVapour), 0.0);
       EXPECT_EQ(rh(sr::kRhWater), 0.0);
       EXPECT_EQ(rh(sr::kRhPres), trays_.pres[static_cast<std::size_t>(t - 1)]);
-      for (INTEGER i = 1; i <= kNc; ++i) {
-        const REAL one = draw && i == kNc ? 1.0 : 0.0;
+      for (INTEGER i = 1; i <= kColsldNc; ++i) {
+        const REAL one = draw && i == kColsldNc ? 1.0 : 0.0;
         EXPECT_EQ(vec(1, i), one);
         EXPECT_EQ(vec(3, i), one);
         EXPECT_EQ(vec(2, i), 0.0);
@@ -432,7 +432,7 @@ TEST_F(TrayLoads, TraySolidsOfBothClasses) {
     // Total composition: the liquid row scaled by its share plus the solid
     // row (component 4) by its share; the liquid vector the liquid row.
     REAL sum = 0.0;
-    for (INTEGER i = 1; i <= kNc; ++i) {
+    for (INTEGER i = 1; i <= kColsldNc; ++i) {
       const REAL x = liq.z[static_cast<std::size_t>(i - 1)], s = i == 4 ? 1.0 : 0.0;
       EXPECT_NEAR(vec(1, i), (liq.rate * x + solid * s) / total, 1e-14) << i;
       EXPECT_NEAR(vec(3, i), x, 1e-14) << i;

@@ -25,7 +25,7 @@ namespace {
 struct Coef {
   REAL oa, os, as;
 };
-constexpr Coef kRon = {0.0404, -0.1462, -0.0485};
+constexpr Coef kRonmonRon = {0.0404, -0.1462, -0.0485};
 constexpr Coef kMon = {0.0444, -0.0916, 0.0364};
 
 using Row = std::array<REAL, 3>;  // olefins, aromatics, saturates
@@ -111,7 +111,7 @@ TEST(Ronssi, ClosedFormsMatchTheSixBySixSums) {
   const std::vector<Row> u = {{0.2, 0.3, 0.5}, {0.0, 0.6, 0.4}, {0.7, 0.1, 0.2}, {0.1, 0.1, 0.8}};
   const RVec w = {0.1, 0.4, 0.3, 0.2}, v = {92.0, 104.0, 97.0, 75.0};
   for (INTEGER iprop : {ronp::kRon, ronp::kMon}) {
-    const Coef& c = iprop == ronp::kRon ? kRon : kMon;
+    const Coef& c = iprop == ronp::kRon ? kRonmonRon : kMon;
     const Result r = ronssi(iprop, w, v, u);
     const std::size_t n = w.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -35,7 +35,7 @@ struct Rvp {
 
 // TVP at 100 F, then RVP by the method, as the stream property routines
 // chain them.
-Rvp rvp_of(INTEGER method, const RVec& x, INTEGER set = kSetMain) {
+Rvp sperv_rvp_of(INTEGER method, const RVec& x, INTEGER set = kSetMain) {
   const auto nc = static_cast<INTEGER>(x.size());
   RVec y(x.size()), k(x.size());
   Rvp r;
@@ -76,7 +76,7 @@ void check_methods(INTEGER nc, bool air) {
   for (INTEGER m = 3; m <= 6; ++m) {
     SCOPED_TRACE(m);
     const Stock before = Stock::take();
-    const Rvp r = rvp_of(m, naphtha_x(nc));
+    const Rvp r = sperv_rvp_of(m, naphtha_x(nc));
     ASSERT_EQ(r.ierr, 0);
     ASSERT_FALSE(is_undef(r.rvp));
     EXPECT_EQ(Stock::take(), before);
@@ -104,7 +104,7 @@ void check_blends(INTEGER nc) {
     SCOPED_TRACE(m);
     REAL last = -1.0;
     for (const RVec& b : blends) {
-      const Rvp r = rvp_of(m, naphtha_x(nc, b));
+      const Rvp r = sperv_rvp_of(m, naphtha_x(nc, b));
       ASSERT_EQ(r.ierr, 0);
       EXPECT_GT(r.rvp, last);
       last = r.rvp;
@@ -127,7 +127,7 @@ TEST_F(WithAir, ChargesOfEachMethod) {
                         {5, 0.0, 4.0 / 25.51395}, {6, 0.0, 4.0 / 37495.14}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
-    const Rvp r = rvp_of(c.method, naphtha_x(nc()));
+    const Rvp r = sperv_rvp_of(c.method, naphtha_x(nc()));
     ASSERT_EQ(r.ierr, 0);
     // Liquid molar volume of the naphtha at 33-36 F, m3/kmol: between the
     // pure-alkane values of n-butane and n-heptane (0.096 and 0.142).
@@ -146,7 +146,7 @@ TEST_F(WithAir, ChargesOfEachMethod) {
 TEST_F(WithoutAir, AirEntersAsAPressureCorrection) {
   for (INTEGER m : {3, 5}) {
     SCOPED_TRACE(m);
-    const Rvp r = rvp_of(m, naphtha_x(nc()));
+    const Rvp r = sperv_rvp_of(m, naphtha_x(nc()));
     ASSERT_EQ(r.ierr, 0);
     const REAL added = g_rvp.pressure - g_rvp.pressure_before_air;
     EXPECT_GT(added, 0.0);
@@ -167,7 +167,7 @@ TEST_F(WithAir, LowVolatilityBranch) {
   for (INTEGER m = 3; m <= 6; ++m) {
     SCOPED_TRACE(m);
     const INTEGER flastp = g_calls.calls(fslot::kFlastp);
-    const Rvp r = rvp_of(m, x);
+    const Rvp r = sperv_rvp_of(m, x);
     ASSERT_EQ(r.ierr, 0);
     const REAL t = kPsiaPerKpa * r.tvp;
     ASSERT_LT(t, 4.0);
@@ -190,7 +190,7 @@ TEST_F(WithAir, DegassedSampleIsTheChilledLiquid) {
   x[4] = 0.1;
   for (INTEGER m = 4; m <= 6; ++m) {
     SCOPED_TRACE(m);
-    const Rvp r = rvp_of(m, x);
+    const Rvp r = sperv_rvp_of(m, x);
     ASSERT_EQ(r.ierr, 0);
     const REAL t = kPsiaPerKpa * r.tvp;
     EXPECT_GT(t, 100.0);
@@ -212,7 +212,7 @@ TEST_F(WithAir, FailedFlashGivesTheUndefinedValue) {
   for (INTEGER m = 3; m <= 6; ++m) {
     SCOPED_TRACE(m);
     const Stock before = Stock::take();
-    const Rvp r = rvp_of(m, naphtha_x(nc()));
+    const Rvp r = sperv_rvp_of(m, naphtha_x(nc()));
     EXPECT_EQ(r.ierr, vperr::kChillFailed);
     EXPECT_TRUE(is_undef(r.rvp)) << r.rvp;
     EXPECT_EQ(Stock::take(), before);
@@ -282,8 +282,8 @@ TEST_F(WithAir, TraceLinesReachTheReport) {
   ASSERT_TRUE(report.open());
   g_gdp.w(vpdbg::kTvpTrace) = 2;
   g_gdp.w(vpdbg::kRvpTrace) = 3;
-  const Rvp r = rvp_of(3, naphtha_x(nc()));
-  const Rvp r2 = rvp_of(4, naphtha_x(nc()));
+  const Rvp r = sperv_rvp_of(3, naphtha_x(nc()));
+  const Rvp r2 = sperv_rvp_of(4, naphtha_x(nc()));
   g_gdp.w(vpdbg::kTvpTrace) = 0;
   g_gdp.w(vpdbg::kRvpTrace) = 0;
   const std::string text = report.text();
@@ -307,7 +307,7 @@ TEST_F(WithAir, StreamReaderCallsTheseRoutines) {
   for (INTEGER m = 3; m <= 6; ++m) {
     SCOPED_TRACE(m);
     g_gcl.w(gcl::kVapPressOption) = m;
-    const Rvp direct = rvp_of(m, x);
+    const Rvp direct = sperv_rvp_of(m, x);
     SRSET(ISRNO("NAPHTHA"), kSrWritable);
     REAL rvp = 0, tvp = 0;
     RVPTVP(rvp, tvp, 1);
@@ -398,7 +398,7 @@ TEST_F(WithAir, ReaderRows) {
   PAMISC(qc, qs, qu, qerr);  // the query index tables: component positions
   ASSERT_EQ(qc, nc());
   const INTEGER no = ISRNO("NAPHTHA");
-  const Rvp direct = rvp_of(5, naphtha_x(nc()));
+  const Rvp direct = sperv_rvp_of(5, naphtha_x(nc()));
   REAL area[2] = {-7.0, -7.0};
   const PaReals rval{area, 1};
   struct Case {
@@ -478,12 +478,12 @@ TEST_F(WithAir, Spe400VapourPressureCodes) {
       SCOPED_TRACE(m);
       REAL want = kUndefReal;
       if (m <= 2) SPERVP(m, 1, slope, tvp100, want);
-      else want = rvp_of(m, x).rvp;
+      else want = sperv_rvp_of(m, x).rvp;
       EXPECT_NEAR(code(kCodeRvp, m, sel), want, 1e-9);
     }
   }
   g_gcl.w(gcl::kVapPressOption) = 4;
-  EXPECT_NEAR(code(kCodeRvp, 0, 1), rvp_of(4, x).rvp, 1e-9);
+  EXPECT_NEAR(code(kCodeRvp, 0, 1), sperv_rvp_of(4, x).rvp, 1e-9);
   EXPECT_TRUE(is_undef(code(kCodeRvp, 7, 1)));
   g_gcl.w(gcl::kVapPressOption) = gcl0;
   g_gcl.r(gcl::kVapPressReal) = t0;

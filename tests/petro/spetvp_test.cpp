@@ -126,7 +126,7 @@ TEST_F(GasPlantTvp, CondensateEqualsTheBubblePointFlash) {
 
 // ---- correlations ----
 
-REAL rvp_of(INTEGER method, REAL slope, REAL t_psia) {
+REAL spetvp_rvp_of(INTEGER method, REAL slope, REAL t_psia) {
   REAL rvp = 0;
   SPERVP(method, 1, slope, t_psia / kPsiaPerKpa, rvp);
   return rvp;
@@ -141,13 +141,13 @@ REAL reid(REAL t) {
 TEST(Spervp, PublishedPointsAndSlopeLimits) {
   // Method 2 at 10 psia: -0.2451536 + 11.158916 - 3.93095 + 1.16851
   // - 0.1486799 = 8.0026 psi.
-  EXPECT_NEAR(rvp_of(2, 0.0, 10.0), 8.0026, 5e-5);
+  EXPECT_NEAR(spetvp_rvp_of(2, 0.0, 10.0), 8.0026, 5e-5);
   // Method 1: SLOPE 4 weighs R alone, SLOPE 0 t alone.
   for (REAL t : {2.0, 10.0, 19.0}) {
-    EXPECT_NEAR(rvp_of(1, 4.0, t), reid(t), 1e-12) << t;
-    EXPECT_NEAR(rvp_of(1, 0.0, t), t, 1e-12) << t;
+    EXPECT_NEAR(spetvp_rvp_of(1, 4.0, t), reid(t), 1e-12) << t;
+    EXPECT_NEAR(spetvp_rvp_of(1, 0.0, t), t, 1e-12) << t;
   }
-  EXPECT_NEAR(rvp_of(1, 4.0, 25.0), 18.61248 + 0.6257 * 5.0, 1e-12);
+  EXPECT_NEAR(spetvp_rvp_of(1, 4.0, 25.0), 18.61248 + 0.6257 * 5.0, 1e-12);
   // A method number other than ONE is method 2.
   REAL a = 0, b = 0;
   SPERVP(2, 1, 1.0, 50.0, a);
@@ -164,8 +164,8 @@ TEST(Spervp, ContinuousAtTheBreaks) {
   const Case cases[] = {{1, 0.4, 1.5}, {1, 1.5, 1.5}, {1, 1.5, 0.5}, {1, 20.0, 1.5}, {1, 20.0, 3.0},
                         {2, 30.0, 0.0}};
   for (const Case& c : cases) {
-    const REAL below = rvp_of(c.method, c.slope, c.t * (1 - 1e-12));
-    const REAL above = rvp_of(c.method, c.slope, c.t * (1 + 1e-12));
+    const REAL below = spetvp_rvp_of(c.method, c.slope, c.t * (1 - 1e-12));
+    const REAL above = spetvp_rvp_of(c.method, c.slope, c.t * (1 + 1e-12));
     EXPECT_NEAR(below, above, 1e-5) << "method " << c.method << " t " << c.t;
   }
 }

@@ -37,7 +37,7 @@ using namespace col8;
 using Rec = std::array<INTEGER, spw::kOperandLen>;
 
 constexpr INTEGER kGasNo = 2, kCondensateNo = 3;  // sample stream numbers
-constexpr INTEGER kComp = 3;                      // propane
+constexpr INTEGER kSpeutfComp = 3;                      // propane
 constexpr INTEGER kMoleFraction = 10210;          // all phases, fraction, mole
 constexpr INTEGER kMoleAmount = 10110;            // all phases, amount, mole
 constexpr REAL kTiny = 5e-9;                      // a denominator just above 1E-10
@@ -131,14 +131,14 @@ class SpecColumn : public UnitDb {
     tray.id = "TRAYX";
     tray.a.kind = opk::kTray;
     tray.a.words = {{spw::kUnit, scaled_}, {sps::kSelector, kol::kLiquid}, {sps::kTray, 3},
-                    {spw::kCode, 211}, {spw::kBasis, kMoleFraction}, {spw::kComp, kComp * 10001}};
+                    {spw::kCode, 211}, {spw::kBasis, kMoleFraction}, {spw::kComp, kSpeutfComp * 10001}};
     BuildSpecRec rate;
     rate.id = "MERGED";
     rate.a.kind = opk::kMergedFeed;
     rate.a.words = {{spw::kCode, 211}, {spw::kBasis, kMoleAmount}};
     BuildSpecRec frac = rate;
     frac.id = "MERGEDX";
-    frac.a.words = {{spw::kCode, 211}, {spw::kBasis, kMoleFraction}, {spw::kComp, kComp * 10001}};
+    frac.a.words = {{spw::kCode, 211}, {spw::kBasis, kMoleFraction}, {spw::kComp, kSpeutfComp * 10001}};
     BuildSpecRec put;
     put.id = "PUT4";
     put.mode = spc::kPutMode;
@@ -194,7 +194,7 @@ TEST_F(SpecColumn, TrayLiquidFractionEqualsTheStoredNormalisedRow) {
   const INTEGER nc = trays_.nc;
   REAL sum = 0.0;
   for (INTEGER i = 1; i <= nc; ++i) sum += 2.0 * at(trays_.x, 2 * nc + i);
-  const REAL expected = 2.0 * at(trays_.x, 2 * nc + kComp) / sum;
+  const REAL expected = 2.0 * at(trays_.x, 2 * nc + kSpeutfComp) / sum;
   ASSERT_GT(expected, 0.0);
   const Streams before = streams();
   REAL target = 0, value = 0, residual = 0, tol = 0;
@@ -213,7 +213,7 @@ TEST_F(SpecColumn, TrayLiquidFractionEqualsTheStoredNormalisedRow) {
   };
   const Case cases[] = {
       {kol::kLiquid, 3, expected},
-      {kol::kVapour, 3, at(trays_.y, 2 * nc + kComp)},  // stored vapour rows sum to 1
+      {kol::kVapour, 3, at(trays_.y, 2 * nc + kSpeutfComp)},  // stored vapour rows sum to 1
       {kol::kLiquid, kStabiliserTrays + 1, kUndefReal},
       {kol::kLiquid, 0, kUndefReal},
   };
@@ -226,7 +226,7 @@ TEST_F(SpecColumn, TrayLiquidFractionEqualsTheStoredNormalisedRow) {
     r[sps::kTray - 1] = c.tray;
     r[spw::kCode - 1] = 211;
     r[spw::kBasis - 1] = kMoleFraction;
-    r[spw::kComp - 1] = kComp * 10001;
+    r[spw::kComp - 1] = kSpeutfComp * 10001;
     const Rec copy = r;
     REAL v = 0.0;
     INTEGER norm = 0;
@@ -441,7 +441,7 @@ TEST_F(SpecColumn, MergedFeedIsTheMaterialBalanceOfTheFeeds) {
   const BuildStream& c = spec_.streams[kCondensateNo - 1];
   auto frac = [](const BuildStream& b) {
     const REAL sum = std::accumulate(b.z.begin(), b.z.end(), 0.0);
-    return b.z[kComp - 1] / sum;
+    return b.z[kSpeutfComp - 1] / sum;
   };
   const REAL rate = g.rate + c.rate;
   const REAL x = (g.rate * frac(g) + c.rate * frac(c)) / rate;

@@ -16,7 +16,7 @@ namespace tvx::sstest {
 namespace {
 
 // The composition of the table: water 0.3 of it.
-const RVec kComp = {0.1, 0.2, 0.3, 0.1, 0.0, 0.0, 0.3};
+const RVec kSspropComp = {0.1, 0.2, 0.3, 0.1, 0.0, 0.0, 0.3};
 
 class SsProp : public SsDb {
  protected:
@@ -39,7 +39,7 @@ class SsProp : public SsDb {
     REAL n = 0, m = 0, v = 0, p = 0;
     for (int i = static_cast<int>(first); i <= last; ++i) {
       if (dry && i == kWater) continue;
-      const REAL x = kComp[static_cast<std::size_t>(i - 1)];
+      const REAL x = kSspropComp[static_cast<std::size_t>(i - 1)];
       n += x;
       m += x * comp(i).mw;
       v += x * comp(i).mw / comp(i).sg;
@@ -69,7 +69,7 @@ TEST_F(SsProp, EveryCodeWithWaterInsideAndOutsideTheRange) {
   for (Range r : {Range{1, 7, true}, Range{2, 4, false}})
     for (INTEGER code : codes) {
       SCOPED_TRACE(testing::Message() << "code " << code << " range " << r.first << ".." << r.last);
-      const SsSums s = ssprop(code, r.first, r.last, kWater, kComp.data(), 0, 0);
+      const SsSums s = ssprop(code, r.first, r.last, kWater, kSspropComp.data(), 0, 0);
       REAL p = 0, a = 0, pd = 0, ad = 0;
       expect(code, r.first, r.last, false, p, a);
       expect(code, r.first, r.last, r.wet, pd, ad);
@@ -97,15 +97,15 @@ TEST_F(SsProp, NormalButaneAlone) {
 // Switch 1: sums, not averages; the amount sums and the extra amount 1.0,
 // except for code 0, whose amount sums stay.
 TEST_F(SsProp, SwitchOneGivesSums) {
-  const SsSums m = ssprop(sxk::kMw, 1, kNc, kWater, kComp.data(), 1, 0);
+  const SsSums m = ssprop(sxk::kMw, 1, kNc, kWater, kSspropComp.data(), 1, 0);
   REAL mass = 0;
-  for (int i = 1; i <= kNc; ++i) mass += kComp[static_cast<std::size_t>(i - 1)] * comp(i).mw;
+  for (int i = 1; i <= kNc; ++i) mass += kSspropComp[static_cast<std::size_t>(i - 1)] * comp(i).mw;
   EXPECT_TRUE(near_rel(m.prop, mass, 1e-14));
   EXPECT_TRUE(near_rel(m.prop_dry, mass - 0.3 * comp(kWater).mw, 1e-14));
   EXPECT_EQ(m.amount, 1.0);
   EXPECT_EQ(m.amount_dry, 1.0);
   EXPECT_EQ(m.extra, 1.0);
-  const SsSums a = ssprop(sxk::kNone, 1, kNc, kWater, kComp.data(), 1, 0);
+  const SsSums a = ssprop(sxk::kNone, 1, kNc, kWater, kSspropComp.data(), 1, 0);
   EXPECT_TRUE(near_rel(a.amount, 1.0, 1e-15));
   EXPECT_TRUE(near_rel(a.amount_dry, 0.7, 1e-14));
   EXPECT_EQ(a.prop, 1.0);
@@ -118,7 +118,7 @@ TEST_F(SsProp, EmptyVolumeAndUnknownCode) {
   EXPECT_EQ(s.prop, 0.0);
   EXPECT_EQ(s.prop_dry, 0.0);
   for (INTEGER code : {-1, 6, 100, 106}) {
-    const SsSums u = ssprop(code, 1, kNc, kWater, kComp.data(), 0, 0);
+    const SsSums u = ssprop(code, 1, kNc, kWater, kSspropComp.data(), 0, 0);
     EXPECT_EQ(u.prop, 0.0);
     EXPECT_EQ(u.amount, 0.0);
   }
@@ -134,8 +134,8 @@ TEST_F(SsProp, MappingFlagTurnsInternalNumbersIntoPositions) {
     saved[static_cast<std::size_t>(k - 1)] = cm_geti(codes + k);
     cm_seti(codes + k, 10 * (8 - k));
   }
-  const SsSums s = ssprop(sxk::kMw, 30, 50, kWater, kComp.data(), 0, 1);
-  const SsSums w = ssprop(sxk::kNone, 10, 30, kWater, kComp.data(), 0, 1);
+  const SsSums s = ssprop(sxk::kMw, 30, 50, kWater, kSspropComp.data(), 0, 1);
+  const SsSums w = ssprop(sxk::kNone, 10, 30, kWater, kSspropComp.data(), 0, 1);
   for (int k = 1; k <= kNc; ++k) cm_seti(codes + k, saved[static_cast<std::size_t>(k - 1)]);
   const REAL m = 0.3 * comp(3).mw + 0.1 * comp(4).mw;
   EXPECT_TRUE(near_rel(s.prop, m / 0.4, 1e-14));

@@ -77,7 +77,7 @@ TEST_F(Volume, MissingDensityGivesStatusOne) {
 constexpr REAL kRhoCoke = 2000.0 / 12.011, kRhoSulphur = 2070.0 / 32.06;  // kmol/m3
 constexpr REAL kRhoAsh = 2500.0;                                            // kg/m3
 constexpr REAL kMwCoke = 12.011, kMwSulphur = 32.06;
-constexpr REAL kFs = 0.2, kAsh = 50.0, kX1 = 0.6, kX2 = 0.4;
+constexpr REAL kFs = 0.2, kVolumeAsh = 50.0, kX1 = 0.6, kX2 = 0.4;
 
 DatabaseSpec solid_spec(const std::string& support) {
   DatabaseSpec s = sample_gas_plant(support);
@@ -131,8 +131,8 @@ DatabaseSpec solid_spec(const std::string& support) {
   const RVec second = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0};
   const RVec both = {0, 0, 0, 0, 0, 0, 0, kX1, kX2, 1.0};
   s.streams = {stream("FIRST", 1.0 - kFs, kFs, 0.0, first),
-               stream("SECOND", 1.0, 0.0, kAsh, second),
-               stream("BOTH", 1.0 - kFs, kFs, kAsh, both),
+               stream("SECOND", 1.0, 0.0, kVolumeAsh, second),
+               stream("BOTH", 1.0 - kFs, kFs, kVolumeAsh, both),
                stream("NONE", 1.0, 0.0, 0.0, RVec(10, 0.0))};
   return s;
 }
@@ -172,8 +172,8 @@ TEST_F(Solids, DensitiesOfEachClassAndTheMixture) {
   EXPECT_EQ(b.f2, 1.0);
 
   const Dens c = sdens("BOTH");
-  const REAL m1 = kRate * kFs * (kX1 * kMwCoke + kX2 * kMwSulphur), m2 = kAsh;
-  const REAL vol = kRate * kFs / molar + kAsh / kRhoAsh;
+  const REAL m1 = kRate * kFs * (kX1 * kMwCoke + kX2 * kMwSulphur), m2 = kVolumeAsh;
+  const REAL vol = kRate * kFs / molar + kVolumeAsh / kRhoAsh;
   EXPECT_TRUE(near_rel(c.mixture, (m1 + m2) / vol, 1e-13));
   EXPECT_TRUE(near_rel(c.f1, m1 / (m1 + m2), 1e-13));
   EXPECT_TRUE(near_rel(c.f2, m2 / (m1 + m2), 1e-13));
@@ -202,7 +202,7 @@ TEST_F(Solids, VolumeAddsTheSolids) {
   EXPECT_EQ(g_head.cur(sr::kWork).stream(), n);
   EXPECT_EQ(v.status, 0);
   const REAL molar = 1.0 / (kX1 / kRhoCoke + kX2 / kRhoSulphur);
-  const REAL solids = kRate * kFs / molar + kAsh / kRhoAsh;
+  const REAL solids = kRate * kFs / molar + kVolumeAsh / kRhoAsh;
   ASSERT_GT(v.va, 0.0);
   EXPECT_TRUE(near_rel(v.ta, v.va + solids, 1e-13));
   EXPECT_TRUE(near_rel(v.tb, v.vb + solids, 1e-13));
@@ -222,7 +222,7 @@ TEST_F(Solids, MergeAddsTheSolids) {
   EXPECT_TRUE(near_rel(f * fs, 2 * kRate * kFs, 1e-14));
   EXPECT_TRUE(near_rel(f * fs * cm_getr(m.vec(4, 8)), 2 * kRate * kFs * kX1, 1e-14));
   EXPECT_TRUE(near_rel(f * fs * cm_getr(m.vec(4, 9)), 2 * kRate * kFs * kX2, 1e-14));
-  EXPECT_TRUE(near_rel(cm_getr(m.rh(sr::kRhRate2)), 2 * kAsh, 1e-14));
+  EXPECT_TRUE(near_rel(cm_getr(m.rh(sr::kRhRate2)), 2 * kVolumeAsh, 1e-14));
   EXPECT_TRUE(near_rel(cm_getr(m.vec(1, 10)), 1.0, 1e-14));
   EXPECT_TRUE(near_rel(cm_getr(m.vec(4, 10)), 1.0, 1e-14));
   EXPECT_TRUE(near_rel(cm_getr(m.rh(sr::kRhTemp)), 350.0, 1e-14));

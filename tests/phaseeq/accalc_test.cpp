@@ -16,16 +16,16 @@ constexpr REAL kR = kGasConstant;  // kJ/(kmol K)
 
 // Psat(T) and V(T) of two liquids as smooth test functions (Antoine-like
 // vapour pressure in kPa, linear molar volume in m3/kmol).
-REAL psat(int i, REAL t) { return std::exp((i == 0 ? 16.5 : 14.2) - (i == 0 ? 3800 : 3100) / t); }
+REAL accalc_psat(int i, REAL t) { return std::exp((i == 0 ? 16.5 : 14.2) - (i == 0 ? 3800 : 3100) / t); }
 REAL vol(int i, REAL t) { return (i == 0 ? 0.018 : 0.089) * (1 + 9e-4 * (t - 298.15)); }
 
 void poynting(REAL t, REAL p, RVec& lp, RVec& dlp) {
   RVec ps(2), dps(2), v(2), dv(2);
   const REAL h = 1e-4;
   for (int i = 0; i < 2; ++i) {
-    ps[i] = psat(i, t);
+    ps[i] = accalc_psat(i, t);
     v[i] = vol(i, t);
-    dps[i] = (psat(i, t + h) - psat(i, t - h)) / (2 * h);
+    dps[i] = (accalc_psat(i, t + h) - accalc_psat(i, t - h)) / (2 * h);
     dv[i] = (vol(i, t + h) - vol(i, t - h)) / (2 * h);
   }
   TLPOYN(dps.data(), dv.data(), 2, p, ps.data(), t, v.data(), lp.data(), dlp.data(), 1);
@@ -39,7 +39,7 @@ TEST(Poynting, ValueAndTemperatureDerivative) {
     poynting(t + h, p, up, junk);
     poynting(t - h, p, dn, junk);
     for (int i = 0; i < 2; ++i) {
-      EXPECT_NEAR(lp[i], (p - psat(i, t)) * vol(i, t) / (kR * t), 1e-15);
+      EXPECT_NEAR(lp[i], (p - accalc_psat(i, t)) * vol(i, t) / (kR * t), 1e-15);
       EXPECT_NEAR(dlp[i], (up[i] - dn[i]) / (2 * h), 1e-9);
     }
   }
@@ -57,8 +57,8 @@ TEST(VirialSaturatedVapour, DiagonalOfPackedArrayAndDerivative) {
     const REAL h = 1e-4;
     RVec ps(2), dps(2);
     for (int i = 0; i < 2; ++i) {
-      ps[i] = psat(i, t);
-      dps[i] = (psat(i, t + h) - psat(i, t - h)) / (2 * h);
+      ps[i] = accalc_psat(i, t);
+      dps[i] = (accalc_psat(i, t + h) - accalc_psat(i, t - h)) / (2 * h);
     }
     const RVec b = bpack(t), db = dbpack(t);
     TLVPHO(b.data(), db.data(), dps.data(), 2, ps.data(), t, lf.data(), dlf.data());
@@ -69,8 +69,8 @@ TEST(VirialSaturatedVapour, DiagonalOfPackedArrayAndDerivative) {
   run(t + h, up, junk);
   run(t - h, dn, junk);
   const RVec b = bpack(t);
-  EXPECT_NEAR(lf[0], b[0] * psat(0, t) / (kR * t), 1e-15);
-  EXPECT_NEAR(lf[1], b[2] * psat(1, t) / (kR * t), 1e-15);
+  EXPECT_NEAR(lf[0], b[0] * accalc_psat(0, t) / (kR * t), 1e-15);
+  EXPECT_NEAR(lf[1], b[2] * accalc_psat(1, t) / (kR * t), 1e-15);
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(dlf[i], (up[i] - dn[i]) / (2 * h), 1e-9);
 }
 

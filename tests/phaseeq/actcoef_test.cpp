@@ -516,7 +516,7 @@ struct Regu {
 };
 
 // Scatchard-Hildebrand: ln g_i = v_i (delta_i - mean)^2 / RT, R = 1.98721.
-REAL hildebrand(const RVec& v, const RVec& d, const RVec& x, REAL t, int i) {
+REAL actcoef_hildebrand(const RVec& v, const RVec& d, const RVec& x, REAL t, int i) {
   REAL s = 0, sd = 0;
   for (size_t j = 0; j < x.size(); ++j) {
     s += x[j] * 1000 * v[j];
@@ -527,11 +527,11 @@ REAL hildebrand(const RVec& v, const RVec& d, const RVec& x, REAL t, int i) {
 }
 
 const RVec kV = {0.0895, 0.1316, 0.018};  // benzene, n-heptane-like, water
-const RVec kDelta = {9.2, 7.4, 23.3616};
+const RVec kActcoefDelta = {9.2, 7.4, 23.3616};
 
 TEST(RegularSolution, HildebrandValuesAndDerivatives) {
   for (INTEGER form : {6, 10}) {
-    const Regu m{406, 0, form, cat({kV, kDelta})};
+    const Regu m{406, 0, form, cat({kV, kActcoefDelta})};
     const RVec x = {0.3, 0.5, 0.2};
     const Result r = m.run(x, 320);
     EXPECT_EQ(r.ier, 0);
@@ -540,7 +540,7 @@ TEST(RegularSolution, HildebrandValuesAndDerivatives) {
     REAL s = 0;
     for (int j = 0; j < 3; ++j) s += x[j] * 1000 * kV[j];
     for (int i = 0; i < 3; ++i) {
-      REAL ref = hildebrand(kV, kDelta, x, 320, i);
+      REAL ref = actcoef_hildebrand(kV, kActcoefDelta, x, 320, i);
       if (form == 10) ref += std::log(1000 * kV[i] / s) + 1 - 1000 * kV[i] / s;  // Flory-Huggins
       EXPECT_NEAR(r.lng[i], ref, 1e-12);
     }
@@ -574,7 +574,7 @@ TEST(RegularSolution, EqualSolubilityParametersAreIdeal) {
 TEST(RegularSolution, Code120WaterRule) {
   // Code 120: V from word 5nc+1, delta from 6nc+1, second delta set from 7nc+1.
   const RVec second = {9.0, 7.0, 18.0};
-  RVec par = cat({RVec(15, 0.0), kV, kDelta, second});
+  RVec par = cat({RVec(15, 0.0), kV, kActcoefDelta, second});
   struct Case {
     const char* name;
     RVec x;
@@ -585,19 +585,19 @@ TEST(RegularSolution, Code120WaterRule) {
   const Case cases[] = {
       {"40 % water: second set", {0.3, 0.3, 0.4}, 300, second},
       {"10 % water at 300 K", {0.45, 0.45, 0.1}, 300, {9.2, 7.4, 31.6 - 0.0163 * tr}},
-      {"10 % water below 273.15 K", {0.45, 0.45, 0.1}, 270, kDelta},
+      {"10 % water below 273.15 K", {0.45, 0.45, 0.1}, 270, kActcoefDelta},
   };
   for (const Case& c : cases) {
     const Regu m{120, 3, 6, par};
     const Result r = m.run(c.x, c.t);
     for (int i = 0; i < 3; ++i)
-      EXPECT_NEAR(r.lng[i], hildebrand(kV, c.delta, c.x, c.t, i), 1e-12) << c.name;
+      EXPECT_NEAR(r.lng[i], actcoef_hildebrand(kV, c.delta, c.x, c.t, i), 1e-12) << c.name;
     EXPECT_EQ(m.par[20], 23.3616) << c.name;  // the stored value is unchanged
   }
 }
 
 TEST(RegularSolution, OtherCodesAndPressureRequest) {
-  const Regu unknown{999, 0, 6, cat({kV, kDelta})};
+  const Regu unknown{999, 0, 6, cat({kV, kActcoefDelta})};
   const Result r = unknown.run({0.2, 0.3, 0.5}, 300);
   for (REAL v : r.lng) EXPECT_EQ(v, -7.0);
   EXPECT_EQ(r.ge, 0.0);
@@ -605,7 +605,7 @@ TEST(RegularSolution, OtherCodesAndPressureRequest) {
   ReportUnit rep(62);
   const INTEGER saved = g_sysunit.report;
   g_sysunit.report = rep.unit();
-  const Result p = Regu{406, 0, 6, cat({kV, kDelta})}.run({0.2, 0.3, 0.5}, 300, 11);
+  const Result p = Regu{406, 0, 6, cat({kV, kActcoefDelta})}.run({0.2, 0.3, 0.5}, 300, 11);
   g_sysunit.report = saved;
   EXPECT_EQ(p.ier, kAcNoPressureDeriv);
   const auto lines = rep.take();
@@ -643,7 +643,7 @@ TEST(FloryHuggins, ClosedFormsAndDataSwitch) {
   for (int j = 0; j < 3; ++j) s += x3[j] * 1000 * v3[j];
   for (int i = 0; i < 3; ++i) {
     const REAL fh = std::log(1000 * v3[i] / s) + 1 - 1000 * v3[i] / s;
-    EXPECT_NEAR(l3[i], hildebrand(v3, d3, x3, 320, i) + fh, 1e-12);
+    EXPECT_NEAR(l3[i], actcoef_hildebrand(v3, d3, x3, 320, i) + fh, 1e-12);
   }
   // One defined pair switches every pair to the chi form.
   RVec one = none;

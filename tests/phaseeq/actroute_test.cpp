@@ -22,12 +22,12 @@
 namespace tvx::kvtest {
 namespace {
 
-const std::vector<Component> kPair = {eostest::kPropane, eostest::kButane};
+const std::vector<Component> kActroutePair = {eostest::kPropane, eostest::kButane};
 constexpr REAL kRgas = 8.314471;  // kJ/(kmol K), the value the Poynting factor is defined with
 
 // Antoine-type vapour pressures ln P = A + B/(T + C), kPa.
 constexpr REAL kA[2] = {15.2, 14.7}, kB[2] = {-2500.0, -2800.0}, kC = -20.0;
-REAL psat(int i, REAL t) { return std::exp(kA[i] + kB[i] / (t + kC)); }
+REAL actroute_psat(int i, REAL t) { return std::exp(kA[i] + kB[i] / (t + kC)); }
 
 BuildCorrSet antoine() { return antoine_set({kA[0], kA[1]}, {kB[0], kB[1]}, kC); }
 
@@ -59,7 +59,7 @@ class ActRoute : public KvFiles {
   // slot17: pure-vapour fugacity code; header words of the set.
   void open_set(INTEGER code, INTEGER slot17, std::map<int, INTEGER> header = {},
                 const char* name = "act") {
-    DatabaseSpec d = kv_spec(kPair, code, wilson_block(), th::kRouteActivity);
+    DatabaseSpec d = kv_spec(kActroutePair, code, wilson_block(), th::kRouteActivity);
     for (int k = 0; k < 2; ++k) {
       d.components[static_cast<std::size_t>(k)].vliq = kVliq[k];
       d.components[static_cast<std::size_t>(k)].zra = kZra[k];
@@ -93,7 +93,7 @@ class ActRoute : public KvFiles {
     for (auto [w, v] : header) s.header[w] = v;
     if (slot17 != 107) {
       s.dir[th::kSlotPhi] = 2;
-      eostest::System sys = eostest::make_system(eostest::Family::kPr, 101, kPair);
+      eostest::System sys = eostest::make_system(eostest::Family::kPr, 101, kActroutePair);
       const CubicBlock blk = sys.block();
       for (int k = 0; k < 3; ++k) sys.rsec[static_cast<std::size_t>(blk.w_pairs() - 1 + k)] = 0.0;
       BuildMethodData pr = cubic_data(sys, 1);  // kij = 0
@@ -128,7 +128,7 @@ TEST_F(ActRoute, WilsonIdealVapourKValues) {
       ASSERT_EQ(r.ier, 0);
       const RVec lg = wilson_lng(x1, t);
       for (int i = 0; i < 2; ++i) {
-        EXPECT_NEAR(r.k[i], std::exp(lg[i]) * psat(i, t) / p, 1e-10 * r.k[i]);
+        EXPECT_NEAR(r.k[i], std::exp(lg[i]) * actroute_psat(i, t) / p, 1e-10 * r.k[i]);
         const REAL h = 1e-3;
         const REAL d = (kcalc(2, 2, y, x, t + h, p).k[i] - kcalc(2, 2, y, x, t - h, p).k[i]) / (2 * h);
         EXPECT_NEAR(r.dkdt[i], d, 1e-6 * std::fabs(d));
@@ -146,7 +146,7 @@ TEST_F(ActRoute, IdealSolutionIsLnPsat) {
   open_set(1, 107);
   g_thm.act.ge = g_thm.act.he = 5.0;
   const RVec ln = liquid({0.3, 0.7}, 280.0, 500.0);
-  for (int i = 0; i < 2; ++i) EXPECT_NEAR(ln[i], std::log(psat(i, 280.0)), 1e-12);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(ln[i], std::log(actroute_psat(i, 280.0)), 1e-12);
   EXPECT_EQ(g_thm.act.ge, 0.0);
   EXPECT_EQ(g_thm.act.he, 0.0);
 }
@@ -159,7 +159,7 @@ TEST_F(ActRoute, PastVapourLiquidCountLnGammaOnly) {
   const RVec ln = liquid({0.4, 0.6}, t, p);
   const RVec lg = wilson_lng(0.4, t);
   EXPECT_NEAR(ln[1], lg[1], 1e-12);
-  EXPECT_NEAR(ln[0], lg[0] + std::log(psat(0, t)) + (p - psat(0, t)) * kVliq[0] / (kRgas * t), 1e-10);
+  EXPECT_NEAR(ln[0], lg[0] + std::log(actroute_psat(0, t)) + (p - actroute_psat(0, t)) * kVliq[0] / (kRgas * t), 1e-10);
 }
 
 // Poynting factor for the constant and the Rackett volume sources, with its
@@ -180,8 +180,8 @@ TEST_F(ActRoute, PoyntingVolumeSources) {
       for (int i = 0; i < 2; ++i) {
         const REAL v = c.source == 0   ? kVliq[i]
                        : c.source == 1 ? 1.0 / (kRho0[i] + kRho1[i] * t)
-                                       : rackett(kPair[static_cast<std::size_t>(i)], kZra[i], t);
-        EXPECT_NEAR(ln[i], lg[i] + std::log(psat(i, t)) + (p - psat(i, t)) * v / (kRgas * t), 1e-9)
+                                       : rackett(kActroutePair[static_cast<std::size_t>(i)], kZra[i], t);
+        EXPECT_NEAR(ln[i], lg[i] + std::log(actroute_psat(i, t)) + (p - actroute_psat(i, t)) * v / (kRgas * t), 1e-9)
             << "component " << i + 1;
         const REAL d = (liquid({0.3, 0.7}, t + h, p)[i] - liquid({0.3, 0.7}, t - h, p)[i]) / (2 * h);
         EXPECT_NEAR(dt[i], d, 1e-7) << "component " << i + 1;
@@ -204,8 +204,8 @@ TEST_F(ActRoute, SaturatedVapourFugacityByCubicSlot17) {
   for (int i = 0; i < 2; ++i) {
     RVec pure(2, 0.0);
     pure[static_cast<std::size_t>(i)] = 1.0;
-    const PrResult pr = pr_lnphi(kPair, k0, pure, t, psat(i, t), true);
-    EXPECT_NEAR(ln[i] - lg[i] - std::log(psat(i, t)), pr.lnphi[static_cast<std::size_t>(i)], 1e-8);
+    const PrResult pr = pr_lnphi(kActroutePair, k0, pure, t, actroute_psat(i, t), true);
+    EXPECT_NEAR(ln[i] - lg[i] - std::log(actroute_psat(i, t)), pr.lnphi[static_cast<std::size_t>(i)], 1e-8);
     const REAL d = (liquid({0.3, 0.7}, t + h, p)[i] - liquid({0.3, 0.7}, t - h, p)[i]) / (2 * h);
     EXPECT_NEAR(dt[i], d, 1e-7);
   }
@@ -216,12 +216,12 @@ TEST_F(ActRoute, SaturatedVapourFugacityByCubicSlot17) {
   INTEGER e = 0, sw = 0;
   FVCALC(2, y.data(), lv.data(), t, p, z, 1, 0, nullptr, 0, e, sw);
   EXPECT_EQ(e, 0);
-  const PrResult prv = pr_lnphi(kPair, k0, y, t, p, true);
+  const PrResult prv = pr_lnphi(kActroutePair, k0, y, t, p, true);
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(lv[i], prv.lnphi[static_cast<std::size_t>(i)], 1e-8);
   close();
   open_set(404, 101, {{th::kHwActPhi, 0}}, "phi0");
   const RVec off = liquid({0.3, 0.7}, t, p);
-  for (int i = 0; i < 2; ++i) EXPECT_NEAR(off[i], lg[i] + std::log(psat(i, t)), 1e-12);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(off[i], lg[i] + std::log(actroute_psat(i, t)), 1e-12);
 }
 
 // FVPURE: an absent component takes 0 and the derivative -10; a slot-17
@@ -229,7 +229,7 @@ TEST_F(ActRoute, SaturatedVapourFugacityByCubicSlot17) {
 TEST_F(ActRoute, PureVapourAbsentAndUnknownCodes) {
   open_set(404, 101, {{th::kHwActPhi, 1}}, "pure");
   PHISET();
-  const RVec ps = {psat(0, 280.0), psat(1, 280.0)}, dps = {1.0, 1.0};
+  const RVec ps = {actroute_psat(0, 280.0), actroute_psat(1, 280.0)}, dps = {1.0, 1.0};
   const INTEGER pres[2] = {0, 1};
   RVec l(2, 5.0), dl(2, 5.0);
   INTEGER st = 0;

@@ -24,12 +24,12 @@ const std::vector<Component> kAmine = {eostest::kWater,
                                        {"monoethanolamine", 678.20, 7124.0, 0.447},
                                        {"methyldiethanolamine", 741.90, 3880.0, 1.242},
                                        eostest::kMethane};
-constexpr INTEGER kN = 6;
+constexpr INTEGER kAmineRouteN = 6;
 const RVec kAa = {18.3, 15.3, 14.8, 17.5, 18.0, 13.6}, kAb = {-3816.0, -1900.0, -2100.0,
                                                               -4500.0, -5200.0, -900.0};
 constexpr REAL kAc = -46.0;
-REAL psat(int i, REAL t) { return std::exp(kAa[i] + kAb[i] / (t + kAc)); }
-REAL dpsat(int i, REAL t) { return -psat(i, t) * kAb[i] / ((t + kAc) * (t + kAc)); }
+REAL amine_psat(int i, REAL t) { return std::exp(kAa[i] + kAb[i] / (t + kAc)); }
+REAL dpsat(int i, REAL t) { return -amine_psat(i, t) * kAb[i] / ((t + kAc) * (t + kAc)); }
 
 // The amine record: two amines (MEA with carbamate, MDEA without), CO2 2,
 // water 1, H2S 3, coefficient forms, amines 4 and 5.
@@ -50,8 +50,8 @@ class AmineRoute : public KvFiles {
   DatabaseSpec spec(INTEGER code, bool record) {
     BuildMethodData d = cubic_data(sys);
     if (code == 511) {
-      const auto roff = static_cast<std::ptrdiff_t>(8 * kN * (kN - 1) / 2 + 7 * kN + 2);
-      std::vector<INTEGER> ints(sys.isec.begin(), sys.isec.begin() + kN);
+      const auto roff = static_cast<std::ptrdiff_t>(8 * kAmineRouteN * (kAmineRouteN - 1) / 2 + 7 * kAmineRouteN + 2);
+      std::vector<INTEGER> ints(sys.isec.begin(), sys.isec.begin() + kAmineRouteN);
       RVec reals(sys.rsec.begin(), sys.rsec.begin() + roff);
       if (record) {
         ints.insert(ints.end(), kWords.begin(), kWords.end());
@@ -65,7 +65,7 @@ class AmineRoute : public KvFiles {
     s.correlations = {antoine_set(kAa, kAb, kAc)};
     // Liquid enthalpies h_i = c0 + c1 T (kJ/kmol) for the enthalpy route.
     BuildCorrSet hl{xpt::kLiquidH, 1, {}};
-    for (INTEGER i = 1; i <= kN; ++i) {
+    for (INTEGER i = 1; i <= kAmineRouteN; ++i) {
       CorrEntry e;
       e.comp = i;
       e.form = 1;
@@ -84,19 +84,19 @@ struct Direct {
   REAL hco2 = 0, hh2s = 0;
 };
 Direct direct(const RVec& x, REAL t, REAL p) {
-  RVec pv(kN), dpv(kN);
-  for (int i = 0; i < kN; ++i) {
-    pv[i] = psat(i, t);
+  RVec pv(kAmineRouteN), dpv(kAmineRouteN);
+  for (int i = 0; i < kAmineRouteN; ++i) {
+    pv[i] = amine_psat(i, t);
     dpv[i] = dpsat(i, t);
   }
   const RVec r = amine_reals();
   Direct d;
-  d.k.assign(kN, -1.0);
-  d.dk.assign(kN, -1.0);
+  d.k.assign(kAmineRouteN, -1.0);
+  d.dk.assign(kAmineRouteN, -1.0);
   REAL q1 = 0, q2 = 0;
   int st = 0;
   const std::vector<INTEGER> am = {4, 5}, corr = {0, 0};
-  TLAMEX(2, 1, kN, p, pv.data(), dpv.data(), t, x.data(), d.k.data(), d.dk.data(), q1, q2, st,
+  TLAMEX(2, 1, kAmineRouteN, p, pv.data(), dpv.data(), t, x.data(), d.k.data(), d.dk.data(), q1, q2, st,
          d.hco2, d.hh2s, r[26], r.data(), 2, 1, 3, am.data(), 0, 0, 0, 0, 0, corr.data(), 2,
          r.data() + 10, r.data() + 20);
   return d;
@@ -106,28 +106,28 @@ TEST_F(AmineRoute, KValuesAndHeatOfSolution) {
   const RVec x = {0.84, 0.03, 0.01, 0.07, 0.04, 0.01}, y = {0.1, 0.4, 0.2, 0.01, 0.01, 0.28};
   const REAL t = 300.0, p = 400.0;
   open_spec(spec(eostest::kAsymPower, false), "plain");
-  const KCall plain = kcalc(kN, kN, y, x, t, p, 1, 1);
+  const KCall plain = kcalc(kAmineRouteN, kAmineRouteN, y, x, t, p, 1, 1);
   ASSERT_EQ(plain.ier, 0);
   close();
   open_spec(spec(511, true), "amine");
-  const KCall r = kcalc(kN, kN, y, x, t, p, 1, 1);
+  const KCall r = kcalc(kAmineRouteN, kAmineRouteN, y, x, t, p, 1, 1);
   EXPECT_EQ(r.ier, 0);
   const Direct d = direct(x, t, p);
-  for (std::size_t i = 0; i < kN; ++i) {
+  for (std::size_t i = 0; i < kAmineRouteN; ++i) {
     const bool model = i < 5;  // methane is not an amine-system species
     const REAL k = model ? d.k[i] : plain.k[i], dk = model ? d.dk[i] : plain.dkdt[i];
     EXPECT_NEAR(r.k[i], k, 1e-9 * k) << i;
     EXPECT_NEAR(r.dkdt[i], dk, 1e-6 * std::fabs(dk) + 1e-12) << i;
   }
-  EXPECT_NEAR(r.k[0], psat(0, t) / p, 1e-12);  // Raoult for water
+  EXPECT_NEAR(r.k[0], amine_psat(0, t) / p, 1e-12);  // Raoult for water
   // Liquid enthalpy: the library sum plus the heat of solution
   // -(h1 + h2)/(1.8 T) R T.
   REAL tt = t, h = 0, dh = 0, hw = 0, dhw = 0, z = 0, dep = 0;
   INTEGER ierr = -1, kf = 0;
-  HLCALC(kN, tt, p, x.data(), h, dh, hw, dhw, z, 1, 0, ierr, kf, dep);
+  HLCALC(kAmineRouteN, tt, p, x.data(), h, dh, hw, dhw, z, 1, 0, ierr, kf, dep);
   ASSERT_EQ(ierr, 0);
   REAL lib = 0;
-  for (int i = 0; i < kN; ++i) lib += x[i] * (-1000.0 * (i + 1) + (75.0 + (i + 1)) * t);
+  for (int i = 0; i < kAmineRouteN; ++i) lib += x[i] * (-1000.0 * (i + 1) + (75.0 + (i + 1)) * t);
   const REAL he = -(d.hco2 + d.hh2s) / (1.8 * t) * kGasConstant * t;
   EXPECT_NE(he, 0.0);
   EXPECT_NEAR(h, lib + he, 1e-9 * std::fabs(lib));
@@ -138,10 +138,10 @@ TEST_F(AmineRoute, KValuesAndHeatOfSolution) {
 TEST_F(AmineRoute, MissingRecordAnswersNoData) {
   open_spec(spec(511, false), "norec");
   const RVec x = {0.84, 0.03, 0.01, 0.07, 0.04, 0.01}, y = {0.1, 0.4, 0.2, 0.01, 0.01, 0.28};
-  EXPECT_EQ(kcalc(kN, kN, y, x, 300.0, 400.0, 1, 1).ier, kEosNoData);
+  EXPECT_EQ(kcalc(kAmineRouteN, kAmineRouteN, y, x, 300.0, 400.0, 1, 1).ier, kEosNoData);
   REAL tt = 300.0, h = 0, dh = 0, hw = 0, dhw = 0, z = 0, dep = 0;
   INTEGER ierr = -1, kf = 0;
-  HLCALC(kN, tt, 400.0, x.data(), h, dh, hw, dhw, z, 1, 0, ierr, kf, dep);
+  HLCALC(kAmineRouteN, tt, 400.0, x.data(), h, dh, hw, dhw, z, 1, 0, ierr, kf, dep);
   EXPECT_EQ(ierr, kEosNoData);
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 // Component 1 the solute, 2 and 3 solvents.
 const std::vector<Component> kTrio = {eostest::kPropane, eostest::kButane, eostest::kPentane};
-constexpr REAL kA[3] = {15.2, 14.7, 14.4}, kB[3] = {-2500.0, -2800.0, -3100.0}, kC = -20.0;
-REAL psat(int i, REAL t) { return std::exp(kA[i] + kB[i] / (t + kC)); }
+constexpr REAL kHenA[3] = {15.2, 14.7, 14.4}, kHenB[3] = {-2500.0, -2800.0, -3100.0}, kHenC = -20.0;
+REAL henry_psat(int i, REAL t) { return std::exp(kHenA[i] + kHenB[i] / (t + kHenC)); }
 
 // Pair constants ln H = a + b/T + c ln T + d P.
 struct Pair {
@@ -25,7 +25,7 @@ struct Pair {
 const Pair k12{10002, 12.0, -1500.0, 0.3, 2e-5}, k13{10003, 11.0, -1200.0, 0.4, -1e-5};
 REAL lnh(const Pair& q, REAL t, REAL p) { return q.a + q.b / t + q.c * std::log(t) + q.d * p; }
 
-BuildCorrSet antoine() { return antoine_set({kA[0], kA[1], kA[2]}, {kB[0], kB[1], kB[2]}, kC); }
+BuildCorrSet henry_antoine() { return antoine_set({kHenA[0], kHenA[1], kHenA[2]}, {kHenB[0], kHenB[1], kHenB[2]}, kHenC); }
 
 BuildMethodData henry_block(const std::vector<Pair>& pairs) {
   BuildMethodData b{1, th::kSlotHenry, {static_cast<INTEGER>(pairs.size()), 1, 0, 0}, {}};
@@ -47,7 +47,7 @@ class Henry : public KvFiles {
  protected:
   void open_set(INTEGER code, const std::vector<Pair>& pairs, const char* name = "hen") {
     DatabaseSpec d = kv_spec(kTrio, code, wilson3(), th::kRouteActivity);
-    d.correlations = {antoine()};
+    d.correlations = {henry_antoine()};
     ThSetSpec& s = d.method_sets[0];
     s.code[th::kSlotPhi] = 107;
     s.code[th::kSlotHenry] = 1;
@@ -72,7 +72,7 @@ TEST_F(Henry, KValueIsHOverPByBothRoutes) {
     ASSERT_EQ(r.ier, 0);
     EXPECT_NEAR(r.k[0], std::exp(henry_l(x, t, p)) / p, 1e-10 * r.k[0]);
     if (code == 1) {
-      EXPECT_NEAR(r.k[1], psat(1, t) / p, 1e-10 * r.k[1]);  // solvents keep Raoult
+      EXPECT_NEAR(r.k[1], henry_psat(1, t) / p, 1e-10 * r.k[1]);  // solvents keep Raoult
     }
     // Derivatives against central differences: T, P and the liquid mole
     // fractions at fixed others (d ln K/d x2 in work matrix 29).
@@ -117,9 +117,9 @@ TEST_F(Henry, SolventAverageEdgeCases) {
   const REAL t = 300.0, p = 1500.0;
   // No pair data: Raoult for the solute.
   open_set(1, {}, "none");
-  EXPECT_NEAR(kcalc(3, 3, {0.5, 0.3, 0.2}, {0.1, 0.5, 0.4}, t, p).k[0], psat(0, t) / p, 1e-10);
+  EXPECT_NEAR(kcalc(3, 3, {0.5, 0.3, 0.2}, {0.1, 0.5, 0.4}, t, p).k[0], henry_psat(0, t) / p, 1e-10);
   // No solvent in the liquid: the caller's K (Raoult) stays.
-  EXPECT_NEAR(kcalc(3, 3, {0.5, 0.3, 0.2}, {1.0, 0.0, 0.0}, t, p).k[0], psat(0, t) / p, 1e-10);
+  EXPECT_NEAR(kcalc(3, 3, {0.5, 0.3, 0.2}, {1.0, 0.0, 0.0}, t, p).k[0], henry_psat(0, t) / p, 1e-10);
   close();
   // Equal solvent fractions: the geometric mean of the two pair constants.
   open_set(1, {k12, k13}, "mean");

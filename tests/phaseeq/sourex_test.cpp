@@ -18,13 +18,13 @@ using Four = std::array<REAL, 4>;
 
 constexpr std::array<INTEGER, 6> kAll = {1, 1, 1, 1, 0, 0};
 
-struct Result {
+struct SourResult {
   Four k{}, dk{};
 };
 
-Result run(const Six& x, const Six& y, REAL t, REAL ps, INTEGER dreq = 2,
+SourResult run(const Six& x, const Six& y, REAL t, REAL ps, INTEGER dreq = 2,
            std::array<INTEGER, 6> flags = kAll) {
-  Result r;
+  SourResult r;
   r.dk.fill(-7.0);
   TLSOUR(kTab.data(), flags.data(), dreq, ps, t, x.data(), y.data(), r.k.data(), r.dk.data());
   return r;
@@ -83,7 +83,7 @@ TEST(Tlsour, SingleSoluteHenryConstants) {
     y[static_cast<std::size_t>(c.k - 1)] = 0.5;
     y[3] = 0.5;
     const REAL ps = 10.0;
-    const Result r = run(x, y, 298.15, ps, 1, flags);
+    const SourResult r = run(x, y, 298.15, ps, 1, flags);
     const REAL p = r.k[static_cast<std::size_t>(c.k - 1)] * ps * x[static_cast<std::size_t>(c.k - 1)];
     EXPECT_NEAR(p / molality(x, c.k), c.henry, 0.15 * c.henry) << "species " << c.k;
   }
@@ -92,8 +92,8 @@ TEST(Tlsour, SingleSoluteHenryConstants) {
 TEST(Tlsour, DerivativeIsTheOneKelvinDifference) {
   const Six x = liquid(1.0, 0.3, 0.2), y = {0.3, 0.2, 0.2, 0.3, 0, 0};
   for (REAL t : {300.0, 340.0, 380.0}) {
-    const Result r = run(x, y, t, 60.0, 2);
-    const Result up = run(x, y, t + 1.0, 60.0, 1);
+    const SourResult r = run(x, y, t, 60.0, 2);
+    const SourResult up = run(x, y, t + 1.0, 60.0, 1);
     for (std::size_t k = 0; k < 4; ++k)
       EXPECT_NEAR(r.dk[k], up.k[k] - r.k[k], 1e-4 * r.k[k] + 1e-12) << "t=" << t << " k=" << k;
   }
@@ -101,29 +101,29 @@ TEST(Tlsour, DerivativeIsTheOneKelvinDifference) {
 
 TEST(Tlsour, LowTemperatureFlagsAndRequest) {
   const Six x = liquid(1.0, 0.3, 0.2), y = {0.3, 0.2, 0.2, 0.3, 0, 0};
-  const Result cold = run(x, y, 250.0, 20.0), ice = run(x, y, 273.15, 20.0);
+  const SourResult cold = run(x, y, 250.0, 20.0), ice = run(x, y, 273.15, 20.0);
   for (std::size_t k = 0; k < 4; ++k) {
     EXPECT_EQ(cold.k[k], ice.k[k]);
     EXPECT_EQ(cold.dk[k], ice.dk[k]);
   }
   // An unflagged species gets 0 and derivative 0.
-  const Result no_co2 = run(x, y, 320.0, 20.0, 2, {1, 0, 1, 1, 0, 0});
+  const SourResult no_co2 = run(x, y, 320.0, 20.0, 2, {1, 0, 1, 1, 0, 0});
   EXPECT_EQ(no_co2.k[1], 0.0);
   EXPECT_EQ(no_co2.dk[1], 0.0);
   EXPECT_GT(no_co2.k[0], 0.0);
   // Request 1: one pass, dK'/dT untouched.
-  const Result one = run(x, y, 320.0, 20.0, 1);
+  const SourResult one = run(x, y, 320.0, 20.0, 1);
   for (REAL d : one.dk) EXPECT_EQ(d, -7.0);
 }
 
 TEST(Tlsour, WaterPartialPressureNeverNegative) {
   // Little water and much CO2: the free water of the speciation vanishes.
   const Six x = {0.3, 0.6, 0.05, 0.05, 0, 0}, y = {0.3, 0.4, 0.1, 0.2, 0, 0};
-  const Result r = run(x, y, 330.0, 200.0, 1);
+  const SourResult r = run(x, y, 330.0, 200.0, 1);
   EXPECT_LE(g_sour.free_water, 0.0);
   EXPECT_EQ(r.k[3], 0.0);
   for (REAL t : {280.0, 330.0, 380.0}) {
-    const Result w = run(liquid(3.0, 1.0, 1.0), y, t, 100.0, 1);
+    const SourResult w = run(liquid(3.0, 1.0, 1.0), y, t, 100.0, 1);
     EXPECT_GT(w.k[3], 0.0);
   }
 }
@@ -134,7 +134,7 @@ TEST(Tlsour, WaterCorrectionNearOneAtLowPressure) {
   const Six x = liquid(1e-7, 0.0, 0.0), y = {0, 0, 0, 1.0, 0, 0};
   const REAL t = 330.0;
   const REAL pw = 6.895 * std::exp(14.466 - 6996.6 / (1.8 * t - 77.67));
-  const Result r = run(x, y, t, pw, 1, {1, 0, 0, 1, 0, 0});
+  const SourResult r = run(x, y, t, pw, 1, {1, 0, 0, 1, 0, 0});
   EXPECT_NEAR(r.k[3], 1.0, 1e-3);
 }
 
@@ -189,7 +189,7 @@ TEST(Psourk, ScalesTheSubSystemValues) {
   const Six x = {0.05 / sx, 0.02 / sx, 0.01 / sx, 0.90 / sx, 0, 0};
   const Six y = {0.10 / sy, 0.15 / sy, 0.05 / sy, 0.30 / sy, 0, 0};
   // Model order NH3, CO2, H2S, H2O -> components 3, 4, 5, 2.
-  const Result ref = run(x, y, t, sy * p, 2);
+  const SourResult ref = run(x, y, t, sy * p, 2);
   for (std::size_t k = 0; k < 4; ++k) {
     const auto c = static_cast<std::size_t>(kComp[k] - 1);
     EXPECT_NEAR(m.kval[c], r * ref.k[k], 1e-12 * m.kval[c]);

@@ -105,7 +105,7 @@ TEST(Tlgsnu, DerivativesAndExcludedComponents) {
 // n-hexane (simple fluid); K-value code 104.
 const std::vector<Component> kGs = {eostest::kMethane, eostest::kPropane, eostest::kHexane};
 const std::vector<INTEGER> kSets = {210, 10, 10};
-const RVec kVol = {0.052, 0.0757, 0.1318}, kDelta = {5.68, 6.4, 7.27};
+const RVec kVol = {0.052, 0.0757, 0.1318}, kStrgskDelta = {5.68, 6.4, 7.27};
 
 BuildMethodData gs_block(const std::vector<Component>& c, const std::vector<INTEGER>& sets,
                          const RVec& vol, const RVec& delta, const RVec& wet) {
@@ -125,7 +125,7 @@ BuildMethodData gs_block(const std::vector<Component>& c, const std::vector<INTE
 }
 
 // Regular solution (Hildebrand; R = 1.98721 cal/(mol K)).
-RVec hildebrand(const RVec& vol, const RVec& delta, const RVec& x, REAL t) {
+RVec strgsk_hildebrand(const RVec& vol, const RVec& delta, const RVec& x, REAL t) {
   REAL s = 0, sd = 0;
   for (std::size_t i = 0; i < x.size(); ++i) {
     s += x[i] * vol[i];
@@ -167,7 +167,7 @@ RVec rk_lnphi(const std::vector<Component>& c, const RVec& y, REAL t, REAL p) {
 class GraysonStreed : public KvFiles {
  protected:
   void open_gs(INTEGER code = 104) {
-    open_spec(kv_spec(kGs, code, gs_block(kGs, kSets, kVol, kDelta, kDelta), th::kRouteCorr), "gs");
+    open_spec(kv_spec(kGs, code, gs_block(kGs, kSets, kVol, kStrgskDelta, kStrgskDelta), th::kRouteCorr), "gs");
   }
 };
 
@@ -179,7 +179,7 @@ TEST_F(GraysonStreed, RigorousKIsNuGammaOverPhi) {
       SCOPED_TRACE(::testing::Message() << t << ' ' << p);
       const KCall r = kcalc(3, 3, y, x, t, p, 1, 1111);
       ASSERT_EQ(r.ier, 0);
-      const RVec g = hildebrand(kVol, kDelta, x, t), lv = rk_lnphi(kGs, y, t, p);
+      const RVec g = strgsk_hildebrand(kVol, kStrgskDelta, x, t), lv = rk_lnphi(kGs, y, t, p);
       for (std::size_t i = 0; i < 3; ++i) {
         const Component& c = kGs[i];
         const REAL tr = t / c.tc, pr = p / c.pc;
@@ -225,7 +225,7 @@ TEST_F(GraysonStreed, RigorousKIsNuGammaOverPhi) {
 
 // Estimates: nu0 alone; a negative set code gives K = 1 and no derivatives.
 TEST_F(GraysonStreed, EstimateIsNuAlone) {
-  open_spec(kv_spec(kGs, 104, gs_block(kGs, {210, -10, 10}, kVol, kDelta, kDelta), th::kRouteCorr),
+  open_spec(kv_spec(kGs, 104, gs_block(kGs, {210, -10, 10}, kVol, kStrgskDelta, kStrgskDelta), th::kRouteCorr),
             "est");
   const RVec y = {0.8, 0.15, 0.05}, x = {0.1, 0.3, 0.6};
   const REAL t = 300.0, p = 2000.0;
@@ -257,7 +257,7 @@ struct Water120 : GraysonStreed {
     EXPECT_EQ(STRGSK(3, t, 1500.0, 1500.0, k.data(), dkdt.data(), dkdp.data(), 1, 1, x2.data(),
                      kY3.data(), zv, 120, 3),
               0);
-    const RVec g = hildebrand(vol, dused, x2, t);
+    const RVec g = strgsk_hildebrand(vol, dused, x2, t);
     for (int i = 0; i < 3; ++i) k[i] = std::log(k[i]) - g[i];
     return k;
   }

@@ -216,7 +216,7 @@ TEST_F(Gpsw, VirialVapour) {
 
 // Liquid and vapour of a five-component mixture: methane, water, ammonia,
 // carbon dioxide, hydrogen sulfide.
-struct Mix {
+struct PswMix {
   std::vector<REAL> x2, x1;
   std::vector<REAL> k = std::vector<REAL>(5, -1.0), dk = std::vector<REAL>(5, -2.0);
 };
@@ -235,7 +235,7 @@ TEST_F(Gpsw, SourkGates) {
       {{0.01, 0.95, 0.02, 0.0, 0.02}, 0, true},    // no CO2: H2S suffices
   };
   for (const Case& c : cases) {
-    Mix m;
+    PswMix m;
     m.x2 = c.x2;
     m.x1 = {0.5, 0.2, 0.1, 0.1, 0.1};
     SOURK(4, 330.0, 200.0, 0.0, m.x2.data(), m.x1.data(), 5, c.hw15, iw.data(), d.data(),
@@ -246,7 +246,7 @@ TEST_F(Gpsw, SourkGates) {
   }
   // A vapour without sour species gives no sour partial pressure: nothing
   // written (no 0 x infinity).
-  Mix m;
+  PswMix m;
   m.x2 = {0.01, 0.95, 0.02, 0.01, 0.01};
   m.x1 = {1.0, 0.0, 0.0, 0.0, 0.0};
   SOURK(4, 330.0, 200.0, 0.0, m.x2.data(), m.x1.data(), 5, 0, iw.data(), d.data(), m.k.data(),
@@ -314,7 +314,7 @@ TEST_F(Gpsw, AmmoniaCarriesTheCohesionFactor) {
 }
 
 TEST_F(Gpsw, SourexDispatchesBothModels) {
-  Mix m;
+  PswMix m;
   m.x2 = {0.01, 0.95, 0.02, 0.01, 0.01};
   m.x1 = {0.5, 0.2, 0.1, 0.1, 0.1};
   SOUREX(5, 330.0, 200.0, 0.0, m.x2.data(), m.x1.data(), m.k.data(), 510, m.dk.data(), 1, iw.data(),
@@ -328,7 +328,7 @@ TEST_F(Gpsw, SourexDispatchesBothModels) {
   std::vector<REAL> tab = {300.0, 200.0, 250.0, 560.0, 17.031, 44.010, 34.082, 18.015,
                            0.03,  0.03,  0.03,  0.03,  0.03,   0.04,   0.04,   0.0245,
                            405.4, 304.12, 373.2, 647.14, 0.06,  0.06,   0.06,   0.03};
-  Mix c;
+  PswMix c;
   c.x2 = m.x2;
   c.x1 = m.x1;
   SOUREX(5, 330.0, 200.0, 0.0, c.x2.data(), c.x1.data(), c.k.data(), 503, c.dk.data(), 0,

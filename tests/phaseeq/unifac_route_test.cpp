@@ -21,7 +21,7 @@ const std::vector<Component> kEw = {eostest::kEthanol, eostest::kWater};
 // 1642.89, 230.300 (-57..80 C); water 8.07131, 1730.63, 233.426 (1..100 C)
 // (Lange's Handbook of Chemistry, 15th ed., Table 5.8).
 constexpr REAL kAnt[2][3] = {{8.20417, 1642.89, 230.300}, {8.07131, 1730.63, 233.426}};
-REAL psat(int i, REAL t) {
+REAL unifac_psat(int i, REAL t) {
   return 0.133322368 * std::pow(10.0, kAnt[i][0] - kAnt[i][1] / (kAnt[i][2] + t - 273.15));
 }
 // The same as the library's form ln P(kPa) = a + b/(T + c).
@@ -76,7 +76,7 @@ TEST_F(UnifacRoute, LiquidRouteEqualsKernel) {
       ASSERT_EQ(e, 0);
       const eostest::GeResult r = direct(x, t);
       for (int i = 0; i < 2; ++i) {
-        EXPECT_NEAR(ln[i], r.lng[i] + std::log(psat(i, t)), 1e-10);
+        EXPECT_NEAR(ln[i], r.lng[i] + std::log(unifac_psat(i, t)), 1e-10);
         EXPECT_NEAR(kv_vec(kvw::kLnGamma).p[i], r.lng[i], 1e-14);
         EXPECT_NEAR(kv_vec(kvw::kDlnGamdT).p[i], r.dlng[i], 1e-14);
       }
@@ -96,7 +96,7 @@ TEST_F(UnifacRoute, KValuesAndTemperatureDerivative) {
     ASSERT_EQ(r.ier, 0);
     const eostest::GeResult g = direct(x, t);
     for (int i = 0; i < 2; ++i) {
-      EXPECT_NEAR(r.k[i], std::exp(g.lng[i]) * psat(i, t) / p, 1e-10 * r.k[i]);
+      EXPECT_NEAR(r.k[i], std::exp(g.lng[i]) * unifac_psat(i, t) / p, 1e-10 * r.k[i]);
       const REAL d = (kcalc(2, 2, y, x, t + h, p).k[i] - kcalc(2, 2, y, x, t - h, p).k[i]) / (2 * h);
       EXPECT_NEAR(r.dkdt[i], d, 1e-6 * std::fabs(d));
     }

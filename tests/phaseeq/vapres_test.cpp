@@ -12,7 +12,7 @@ namespace {
 const std::vector<Component> kComps = {eostest::kPropane, eostest::kButane};
 
 // Antoine form ln P = A + B/(T + C) per component.
-BuildCorrSet antoine() {
+BuildCorrSet vapres_antoine() {
   BuildCorrSet s{xpt::kVapPress, 1, {}};
   for (INTEGER i = 1; i <= 2; ++i) {
     CorrEntry e;
@@ -34,7 +34,7 @@ class Vapres : public KvFiles {
     KvFiles::SetUp();
     const eostest::System s = eostest::make_system(eostest::Family::kPr, 101, kComps);
     DatabaseSpec d = kv_spec(kComps, 1, cubic_data(s), th::kRouteActivity);
-    d.correlations = {antoine()};
+    d.correlations = {vapres_antoine()};
     open_spec(d, "vp");
   }
   static REAL& psat(int i) { return kv_vec(kvw::kPsat)(i); }

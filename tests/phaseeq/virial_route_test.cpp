@@ -13,26 +13,26 @@
 namespace tvx::kvtest {
 namespace {
 
-const std::vector<Component> kPair = {eostest::kPropane, eostest::kButane};
-constexpr REAL kA[2] = {15.2, 14.7}, kB[2] = {-2500.0, -2800.0}, kC = -20.0;
-REAL psat(int i, REAL t) { return std::exp(kA[i] + kB[i] / (t + kC)); }
+const std::vector<Component> kVirPair = {eostest::kPropane, eostest::kButane};
+constexpr REAL kVirA[2] = {15.2, 14.7}, kVirB[2] = {-2500.0, -2800.0}, kVirC = -20.0;
+REAL virial_psat(int i, REAL t) { return std::exp(kVirA[i] + kVirB[i] / (t + kVirC)); }
 constexpr REAL kVc[2] = {0.2000, 0.2550};  // m3/kmol
 
 // Dipole moments, association parameters (both 0), Tc, Pc, Vc, omega.
 RVec virial_data() {
   RVec r = {0.0, 0.0, 0.0, 0.0};
-  for (const Component& c : kPair) r.push_back(c.tc);
-  for (const Component& c : kPair) r.push_back(c.pc);
+  for (const Component& c : kVirPair) r.push_back(c.tc);
+  for (const Component& c : kVirPair) r.push_back(c.pc);
   r.insert(r.end(), {kVc[0], kVc[1]});
-  for (const Component& c : kPair) r.push_back(c.omega);
+  for (const Component& c : kVirPair) r.push_back(c.omega);
   return r;
 }
 
 // Wilson a_ij (K) and V (m3/kmol) of the pair; cache mode 2.
-constexpr REAL kA12 = 150.0, kA21 = -60.0, kV1 = 0.0756, kV2 = 0.1014;
+constexpr REAL kVirA12 = 150.0, kVirA21 = -60.0, kVirV1 = 0.0756, kVirV2 = 0.1014;
 // Binary Wilson ln gamma (Wilson, J. Am. Chem. Soc. 86 (1964) 127).
-RVec wilson_lng(REAL x1, REAL t) {
-  const REAL l12 = kV2 / kV1 * std::exp(-kA12 / t), l21 = kV1 / kV2 * std::exp(-kA21 / t);
+RVec virial_wilson_lng(REAL x1, REAL t) {
+  const REAL l12 = kVirV2 / kVirV1 * std::exp(-kVirA12 / t), l21 = kVirV1 / kVirV2 * std::exp(-kVirA21 / t);
   const REAL x2 = 1 - x1, s1 = x1 + l12 * x2, s2 = x2 + l21 * x1;
   const REAL c = l12 / s1 - l21 / s2;
   return {-std::log(s1) + x2 * c, -std::log(s2) - x1 * c};
@@ -53,9 +53,9 @@ class VirialRoute : public KvFiles {
  protected:
   void SetUp() override {
     KvFiles::SetUp();
-    const BuildMethodData wilson{1, 1, {0, 0, 0, 0, 2, 0}, {0.0, kA21, kA12, 0.0, kV1, kV2}};
-    DatabaseSpec d = kv_spec(kPair, 404, wilson, th::kRouteActivity);
-    d.correlations = {antoine_set({kA[0], kA[1]}, {kB[0], kB[1]}, kC)};
+    const BuildMethodData wilson{1, 1, {0, 0, 0, 0, 2, 0}, {0.0, kVirA21, kVirA12, 0.0, kVirV1, kVirV2}};
+    DatabaseSpec d = kv_spec(kVirPair, 404, wilson, th::kRouteActivity);
+    d.correlations = {antoine_set({kVirA[0], kVirA[1]}, {kVirB[0], kVirB[1]}, kVirC)};
     ThSetSpec& s = d.method_sets[0];
     s.code[th::kSlotPhi] = 210;
     s.dir[th::kSlotPhi] = 2;
@@ -91,9 +91,9 @@ TEST_F(VirialRoute, VapourLiquidAndKValues) {
   FLCALC(2, x.data(), ll.data(), t, p, z, 1, 0, pres, 0, e, sw);
   ASSERT_EQ(e, 0);
   const REAL bii[2] = {b11, b22};
-  const RVec lg = wilson_lng(x[0], t);
+  const RVec lg = virial_wilson_lng(x[0], t);
   for (int i = 0; i < 2; ++i)
-    EXPECT_NEAR(ll[i], lg[i] + std::log(psat(i, t)) + bii[i] * psat(i, t) / rt, 1e-12);
+    EXPECT_NEAR(ll[i], lg[i] + std::log(virial_psat(i, t)) + bii[i] * virial_psat(i, t) / rt, 1e-12);
 
   const KCall r = kcalc(2, 2, y, x, t, p);
   ASSERT_EQ(r.ier, 0);

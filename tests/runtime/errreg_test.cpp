@@ -45,7 +45,7 @@ void record_and_unwind(INTEGER n, const MsgLine* lines, INTEGER mode) {
 }
 
 // For death tests: the lines go to stderr where EXPECT_EXIT can match them.
-void print_lines(INTEGER n, const MsgLine* lines, INTEGER mode) {
+void print_reg_lines(INTEGER n, const MsgLine* lines, INTEGER mode) {
   for (INTEGER i = 0; i < n; ++i) std::fprintf(stderr, "[%.78s]\n", lines[i].view().data());
   std::fprintf(stderr, "mode %d\n", int(mode));
 }
@@ -498,7 +498,7 @@ using MessagesDeath = Messages;
 
 TEST_F(MessagesDeath, FatalMessagesAndEveryErrabtEndTheRunWithStatus15) {
   use_file({hdr("0000000001", 'A', "FATAL $I1$"), hdr("0000000002", 'W', "ONLY A WARNING $S1:20$")});
-  g_msg_sink = print_lines;
+  g_msg_sink = print_reg_lines;
   msg_int(1, 5);
   EXPECT_EXIT(ERRREG(1), ::testing::ExitedWithCode(15), "ABORT \\*\\*\\*  FATAL 5");
   EXPECT_EXIT(ERRABT(2, "XPSLIB"), ::testing::ExitedWithCode(15),

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kUnit = 42;
+constexpr int kOtUnit = 42;
 
 std::string read_all(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -37,7 +37,7 @@ class Report : public ::testing::Test {
     out_ = dir_ / "report.pds";
   }
   void TearDown() override {
-    funit_close(kUnit);
+    funit_close(kOtUnit);
     OTINIT();
     g_report_problem = ReportProblemTexts{};
     fs::remove_all(dir_);
@@ -47,11 +47,11 @@ class Report : public ::testing::Test {
     FuOpen how;
     how.status = FuStatus::Replace;
     how.action = FuAction::Write;
-    ASSERT_EQ(funit_open(kUnit, out_.string(), how), kFuOk);
-    OTSETF(kUnit, -1, -1, -1);
+    ASSERT_EQ(funit_open(kOtUnit, out_.string(), how), kFuOk);
+    OTSETF(kOtUnit, -1, -1, -1);
   }
   std::string written() {
-    funit_close(kUnit);
+    funit_close(kOtUnit);
     return read_all(out_);
   }
   static std::string golden(const char* name) {

@@ -17,7 +17,7 @@
 namespace tvx {
 namespace {
 
-constexpr INTEGER kK = 10, kC = 11, kR = 12, kF = 13;  // unit codes of the test tables
+constexpr INTEGER kK = 10, kC = 11, kCorcalR = 12, kF = 13;  // unit codes of the test tables
 constexpr REAL kNoLimit = kUndefReal;
 
 class Corcal : public ::testing::Test {
@@ -28,7 +28,7 @@ class Corcal : public ::testing::Test {
     g_dmref = DmRefBlock{};
     g_dmref.w(dmref::kKelvin) = kK;
     g_dmref.w(dmref::kCelsius) = kC;
-    g_dmref.w(dmref::kRankine) = kR;
+    g_dmref.w(dmref::kRankine) = kCorcalR;
     g_dmref.w(dmref::kFahrenheit) = kF;
   }
 };
@@ -130,7 +130,7 @@ TEST_F(Corcal, OneCorrelationInFourUnits) {
   const REAL tk = 380.0;
   const U us[] = {{kK, B, -40.0, tk},
                   {kC, B, 273.15 - 40.0, tk - 273.15},
-                  {kR, 1.8 * B, -72.0, 1.8 * tk},
+                  {kCorcalR, 1.8 * B, -72.0, 1.8 * tk},
                   {kF, 1.8 * B, 459.67 - 72.0, 1.8 * tk - 459.67}};
   REAL v0 = 0.0, d0 = 0.0;
   for (const U& u : us) {
@@ -167,7 +167,7 @@ TEST_F(Corcal, ReducedTemperatureFormsIgnoreTheUnit) {
       {"48", 48, {-7.8, 1.6, -2.5, -1.8}, 450.0, 647.0, 22064.0},
   };
   struct Unit { INTEGER code; REAL ua, ub; };
-  const Unit units[] = {{kC, 1.0, 273.15}, {kR, 5.0 / 9.0, 0.0}, {kF, 5.0 / 9.0, 255.37222222222223}};
+  const Unit units[] = {{kC, 1.0, 273.15}, {kCorcalR, 5.0 / 9.0, 0.0}, {kF, 5.0 / 9.0, 255.37222222222223}};
   for (const Form& f : forms) {
     const Result k = eval(f, 0, 0, f.tk, 1.5);
     for (const Unit& u : units) {
@@ -183,7 +183,7 @@ TEST_F(Corcal, ReferenceUnitFactors) {
   const Case cases[] = {
       {1, kK, 1, 0, 1, 0},
       {1, kC, 1, 273.15, 1, -273.15},
-      {1, kR, 5.0 / 9.0, 0, 1.8, 0},
+      {1, kCorcalR, 5.0 / 9.0, 0, 1.8, 0},
       {1, kF, 5.0 / 9.0, 255.37222222222223, 1.8, -459.67},
       {1, 99, 1, 0, 1, 0},
       {0, kF, 1, 0, 1, 0},

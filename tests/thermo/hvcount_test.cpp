@@ -38,7 +38,7 @@ constexpr int kNv = 7, kNt = 9;
 // Parachors of the fluid components (Poling, Prausnitz and O'Connell, The
 // Properties of Gases and Liquids, 5th ed., ch. 12, rounded); the solids'
 // are placeholders the fluid phases never weigh.
-const RVec kParachor = {74.0, 111.0, 150.0, 190.0, 41.0, 78.0, 52.0, 300.0, 300.0};
+const RVec kHvcountParachor = {74.0, 111.0, 150.0, 190.0, 41.0, 78.0, 52.0, 300.0, 300.0};
 
 // Set 1 "PR": the sample's Peng-Robinson set. Set 2 "EOS": the same, with
 // code 124 in the vapour-density, vapour-viscosity and surface-tension
@@ -68,7 +68,7 @@ DatabaseSpec transport_spec(const std::string& support, bool solids) {
   BuildMethodData d = peng_robinson_data(s.components, 2);
   const CubicBlock lay{nullptr, nullptr, static_cast<int>(s.components.size()), 3};
   for (int i = 0; i < lay.nc; ++i)
-    d.reals[static_cast<std::size_t>(lay.w_parachor() - 1 + i)] = kParachor[static_cast<std::size_t>(i)];
+    d.reals[static_cast<std::size_t>(lay.w_parachor() - 1 + i)] = kHvcountParachor[static_cast<std::size_t>(i)];
   d.reals[static_cast<std::size_t>(lay.w_parachor_exp() - 1)] = kUndefReal;
   s.method_data.push_back(d);
   return s;
@@ -159,7 +159,7 @@ void check_eos_transport() {
   // Macleod-Sugden: sigma = [sum P_i (rho_L x_i - rho_V y_i)]^4, parachors
   // in cm3 g^0.25/(s^0.5 mol), densities in mol/cm3, sigma in mN/m.
   REAL s = 0;
-  for (std::size_t i = 0; i < kNv; ++i) s += kParachor[i] * (rhol * x[i] - rhov * y[i]) / 1000.0;
+  for (std::size_t i = 0; i < kNv; ++i) s += kHvcountParachor[i] * (rhol * x[i] - rhov * y[i]) / 1000.0;
   REAL sigma = -1;
   INTEGER ierr = -1;
   LSURFD(t, p, x.data(), y.data(), sigma, 124, ierr);

@@ -15,7 +15,7 @@
 namespace tvx {
 namespace {
 
-constexpr REAL kR = kGasConstant;
+constexpr REAL kSurfR = kGasConstant;
 
 // Surface tension of water, IAPWS Revised Release on Surface Tension of
 // Ordinary Water Substance (1994, revised 2014): sigma = 235.8 tau^1.256
@@ -146,7 +146,7 @@ TEST(DenseGas, RedlichKwongDensity) {
       (f(mid) > 0 ? hi : lo) = mid;
     }
     const REAL rho = RKVDEN(s.tc, s.pc, s.t, s.p);
-    EXPECT_NEAR(s.p / (rho * kR * s.t), 0.5 * (lo + hi), 1e-6) << s.t << " " << s.p;
+    EXPECT_NEAR(s.p / (rho * kSurfR * s.t), 0.5 * (lo + hi), 1e-6) << s.t << " " << s.p;
   }
 }
 

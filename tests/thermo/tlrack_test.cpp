@@ -15,29 +15,29 @@
 namespace tvx {
 namespace {
 
-constexpr REAL kR = kGasConstant;
+constexpr REAL kRackR = kGasConstant;
 constexpr REAL kMwPropane = 44.097;
 
 // Propane: Tc, Pc (Poling, Prausnitz and O'Connell, App. A), Rackett ZRA
 // 0.2766, COSTALD V* 0.2000 m3/kmol, omega_SRK 0.1532, omega 0.1523
 // (Hankinson and Thomson, AIChE J. 25 (1979) 653).
-constexpr REAL kTc = 369.83, kPc = 4248.0, kZra = 0.2766;
+constexpr REAL kTc = 369.83, kPc = 4248.0, kTlrackZra = 0.2766;
 
 // Rackett at the normal boiling point 231.1 K: about 581.7 kg/m3; the
 // saturated liquid density measured there is about 581 kg/m3 (NIST
 // Chemistry WebBook, propane saturation properties).
 TEST(LiquidDensity, RackettPropaneAtNormalBoilingPoint) {
   REAL v = 0, dv = 0;
-  TLRACK(1, &kPc, &kTc, 231.1, &kZra, &dv, &v);
+  TLRACK(1, &kPc, &kTc, 231.1, &kTlrackZra, &dv, &v);
   EXPECT_NEAR(kMwPropane / v, 581.7, 0.3);
   EXPECT_NEAR(kMwPropane / v, 581.0, 581.0 * 0.005);
   // The derivative against a central difference, on both branches.
   for (REAL t : {231.1, 0.8 * kTc}) {
     const REAL h = 1e-3;
     REAL vp = 0, vm = 0, d = 0;
-    TLRACK(1, &kPc, &kTc, t + h, &kZra, &d, &vp);
-    TLRACK(1, &kPc, &kTc, t - h, &kZra, &d, &vm);
-    TLRACK(1, &kPc, &kTc, t, &kZra, &dv, &v);
+    TLRACK(1, &kPc, &kTc, t + h, &kTlrackZra, &d, &vp);
+    TLRACK(1, &kPc, &kTc, t - h, &kTlrackZra, &d, &vm);
+    TLRACK(1, &kPc, &kTc, t, &kTlrackZra, &dv, &v);
     EXPECT_NEAR(dv, (vp - vm) / (2 * h), 1e-8 * std::fabs(dv) + 1e-12) << t;
   }
 }
@@ -47,25 +47,25 @@ TEST(LiquidDensity, RackettPropaneAtNormalBoilingPoint) {
 // is that of Tr = 0.95.
 TEST(LiquidDensity, RackettBranchesAndSpencerDanner) {
   REAL below = 0, above = 0, d = 0;
-  TLRACK(1, &kPc, &kTc, 0.75 * kTc, &kZra, &d, &below);
-  TLRACK(1, &kPc, &kTc, 0.75 * kTc * (1 + 1e-12), &kZra, &d, &above);
+  TLRACK(1, &kPc, &kTc, 0.75 * kTc, &kTlrackZra, &d, &below);
+  TLRACK(1, &kPc, &kTc, 0.75 * kTc * (1 + 1e-12), &kTlrackZra, &d, &above);
   EXPECT_NEAR(below, above, 1e-4 * below);
   const REAL vc = 0.200, x = 1.0;
   for (REAL tr : {0.3, 0.6, 0.75}) {
     REAL v1 = 0, v2 = 0;
-    TLRACK(1, &kPc, &kTc, tr * kTc, &kZra, &d, &v1);
-    TLRCK2(1, &kPc, &kTc, tr * kTc, &kZra, &vc, &x, v2, 0.0);
+    TLRACK(1, &kPc, &kTc, tr * kTc, &kTlrackZra, &d, &v1);
+    TLRCK2(1, &kPc, &kTc, tr * kTc, &kTlrackZra, &vc, &x, v2, 0.0);
     EXPECT_NEAR(v2, v1, 1e-13 * v1) << tr;
   }
   REAL v95 = 0, v99 = 0;
-  TLRCK2(1, &kPc, &kTc, 0.95 * kTc, &kZra, &vc, &x, v95, 0.0);
-  TLRCK2(1, &kPc, &kTc, 0.99 * kTc, &kZra, &vc, &x, v99, 0.0);
+  TLRCK2(1, &kPc, &kTc, 0.95 * kTc, &kTlrackZra, &vc, &x, v95, 0.0);
+  TLRCK2(1, &kPc, &kTc, 0.99 * kTc, &kTlrackZra, &vc, &x, v99, 0.0);
   EXPECT_DOUBLE_EQ(v95, v99);
   // A zero critical pressure or volume sum: undefined.
   const REAL zero = 0.0;
-  TLRCK2(1, &zero, &kTc, 300.0, &kZra, &vc, &x, v99, 0.0);
+  TLRCK2(1, &zero, &kTc, 300.0, &kTlrackZra, &vc, &x, v99, 0.0);
   EXPECT_EQ(v99, kUndefReal);
-  TLRACK(1, &kPc, &zero, 300.0, &kZra, &d, &v99);
+  TLRACK(1, &kPc, &zero, 300.0, &kTlrackZra, &d, &v99);
   EXPECT_EQ(v99, kUndefReal);
 }
 
@@ -82,7 +82,7 @@ TEST(LiquidDensity, CostaldPropane) {
     INTEGER ierr = -1;
     CSTALD(300.0, c.p, 1, &x, &om, &vs, &kPc, &kTc, z, &osrk, ierr);
     EXPECT_EQ(ierr, 0);
-    const REAL v = z * kR * 300.0 / c.p;
+    const REAL v = z * kRackR * 300.0 / c.p;
     EXPECT_NEAR(kMwPropane / v, c.rho, 0.01 * c.rho) << c.p;
   }
   // Above Tcm: the volume of Tr = 0.99 with the flag.

@@ -26,7 +26,7 @@ class UserTransport : public PhaseCase {
   }
 };
 
-const RVec kX = {0.4, 0.3, 0.2, 0.1};
+const RVec kTrnX = {0.4, 0.3, 0.2, 0.1};
 
 struct Seen {
   INTEGER phase = 0, kind = 0;
@@ -50,17 +50,17 @@ TEST_F(UserTransport, TemplatesReportAndGiveNoValue) {
     const INTEGER before = g_ukhs.invalid_calls;
     REAL v = -1;
     INTEGER st = -1;
-    UTRANS(code, th::kSlotVisL, utr::kViscosity, 2, 4, kX.data(), 300.0, 100.0, v, st);
+    UTRANS(code, th::kSlotVisL, utr::kViscosity, 2, 4, kTrnX.data(), 300.0, 100.0, v, st);
     EXPECT_EQ(v, 0.0) << code;
     EXPECT_EQ(st, utr::kInvalid) << code;
     EXPECT_EQ(g_ukhs.invalid_calls, before + 1) << code;
   }
   REAL q = -1;
   INTEGER ierr = -1;
-  VCONDD(300.0, 100.0, kX.data(), q, 903, ierr);
+  VCONDD(300.0, 100.0, kTrnX.data(), q, 903, ierr);
   EXPECT_EQ(q, 0.0);
   EXPECT_EQ(ierr, kTrNoMethod);
-  VVISCD(300.0, 100.0, kX.data(), q, 904, ierr);
+  VVISCD(300.0, 100.0, kTrnX.data(), q, 904, ierr);
   EXPECT_EQ(ierr, kTrNoMethod);
 }
 
@@ -78,7 +78,7 @@ TEST_F(UserTransport, WorkVectorRoutingAndConversion) {
   for (const auto& k : kinds) {
     REAL v = -1;
     INTEGER st = -1;
-    UTRANS(902, th::kSlotSurf, k.kind, 1, 4, kX.data(), 350.0, 1500.0, v, st);
+    UTRANS(902, th::kSlotSurf, k.kind, 1, 4, kTrnX.data(), 350.0, 1500.0, v, st);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(g_seen.kind, k.kind);
     EXPECT_EQ(g_seen.phase, 1);
@@ -87,12 +87,12 @@ TEST_F(UserTransport, WorkVectorRoutingAndConversion) {
   EXPECT_EQ(g_seen.w[0], 1.0f);
   EXPECT_FLOAT_EQ(g_seen.w[1], static_cast<SINGLE>(DMCONV(350.0, 1, 1, 5)));
   EXPECT_FLOAT_EQ(g_seen.w[2], static_cast<SINGLE>(DMCONV(1500.0, 4, 1, 5)));
-  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(g_seen.w[static_cast<std::size_t>(10 + i)], static_cast<SINGLE>(kX[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(g_seen.w[static_cast<std::size_t>(10 + i)], static_cast<SINGLE>(kTrnX[static_cast<std::size_t>(i)]));
   EXPECT_EQ(g_seen.w[14], 0.0f);
   // The liquid dispatchers hand their value through.
   REAL q = 0;
   INTEGER ierr = -1;
-  LCONDD(300.0, 100.0, kX.data(), q, 905, ierr);
+  LCONDD(300.0, 100.0, kTrnX.data(), q, 905, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_DOUBLE_EQ(q, DMCONV(2.5, 35, 5, 1));
 }
@@ -122,7 +122,7 @@ TEST_F(UserTransport, ViscosityTableSampleBehindTheGuard) {
   auto at = [&](REAL f) {
     REAL v = -1;
     INTEGER st = -1;
-    UTRANS(902, th::kSlotVisL, utr::kViscosity, 2, 4, kX.data(), (f + 459.67) / 1.8, 100.0, v, st);
+    UTRANS(902, th::kSlotVisL, utr::kViscosity, 2, 4, kTrnX.data(), (f + 459.67) / 1.8, 100.0, v, st);
     EXPECT_EQ(st, 0);
     return v;
   };
