@@ -85,6 +85,7 @@ struct Flashc {
   INTEGER npass = 0, icheck = 0, kvflag = kKvEstimate, npresent = 0, kxopt_entry = 0;
   REAL teta = kTetaStart, teta_prev = kTetaStart, fv1 = 0.5, fv2 = 0.5, dkpct = 0.0;
   INTEGER iosc = 0, ncalls = 0, ndet = 0, iter = 0, code = 0;
+  bool warm = false;  // the K-values came from the caller or the stored result
   std::array<REAL, flc::kHistory> hist{};
 
   void line(FLine& l) const { funit_write(iout, l.str()); }
@@ -138,7 +139,7 @@ struct Flashc {
 
   // Step 5: start K-values; false when the evaluation failed.
   bool start() {
-    if (kxopt == kKxGiven) return true;
+    if (kxopt == kKxGiven) return warm = true;
     if (kxopt == kKxStored && g_fls.status == kStatusSeed) {
       FLOLDK(fliqhc, fwater, ftotlq, fvapor, ncvl, k.p);
       teta = fvapor;
@@ -148,7 +149,7 @@ struct Flashc {
         if (is_undef(k(i))) stored = false;
         kmax = std::max(kmax, k(i));
       }
-      if (stored && (kmax < kBandLo || kmax > kBandHi)) return true;
+      if (stored && (kmax < kBandLo || kmax > kBandHi)) return warm = true;
       // Nothing stored leaves undefined fractions behind: start from none.
       if (!stored) fliqhc = fwater = ftotlq = fvapor = 0.0;
       teta = kTetaStart;
@@ -241,7 +242,7 @@ struct Flashc {
     // correction would divide by a zero balance derivative.
     if (code == flk::kAllOne) return Go::kCritical;
     for (INTEGER i = 1; i <= ncvl; ++i) xkstor(i) = k(i);
-    if (npresent > 1) {
+    if (npresent > 1 && !(warm && npass == 0 && settled())) {
       INTEGER ierr = flc::kSolveOk;
       FLASC1(nctot, ipres.p, t, p, wk.p, wx.p, wy.p, teta, npass, w1, w2, w3, w4, w5, w6, w7, w8,
              ipiv, w10, flc::kModeNewton, ierr, iprint, iout);
@@ -280,6 +281,30 @@ struct Flashc {
            iprint, msglvl);
     if (iosc == 1) return oscillation();
     return Go::kNext;
+  }
+
+  // Started from converged K-values (given or stored), one evaluation of
+  // both phases without composition derivatives shows whether they stand:
+  // when no present ln K moves by the convergence tolerance they are kept
+  // and the Newton correction, whose derivatives cost several evaluations,
+  // is left out. Work 6 and 8 hold the ln phi as in the correction.
+  bool settled() {
+    // Only where the correction itself could run (fugacity-based routes).
+    if (g_thm.k.route != th::kRouteEos && g_thm.k.route != th::kRouteActivity) return false;
+    const Vec<REAL> lnl(w8, nctot), lnv(w6, nctot);
+    const auto fugacity = [&](FlashFugacityFn fn, const REAL* comp) {
+      REAL zscr = 0.0;
+      INTEGER st = 0, numsw = 0;
+      g_thm.iseudi = 0;
+      fn(nctot, comp, w6, t, p, zscr, 0, 0, ipres.p, kLnPForm, st, numsw);
+      return st == 0;
+    };
+    if (!fugacity(g_flashc_fugacity.liquid, wx.p)) return false;
+    for (INTEGER i = 1; i <= nctot; ++i) lnl(i) = lnv(i);
+    if (!fugacity(g_flashc_fugacity.vapour, wy.p)) return false;
+    for (INTEGER i = 1; i <= ncvl; ++i)
+      if (ipres(i) > 0 && !(std::fabs(lnl(i) - lnv(i) - std::log(wk(i))) < kConverged)) return false;
+    return true;
   }
 
   // Relative K-value change of component i in this pass.

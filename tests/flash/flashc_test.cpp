@@ -208,6 +208,16 @@ class FlashcPr : public FlashFiles {
   FlashcFugacity saved_fug_{};
 };
 
+// Fugacity calls that ask for composition derivatives, counted on their way
+// to the library's own routines.
+int flashc_deriv_requests = 0;
+template <FlashFugacityFn F>
+void counted(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, INTEGER ider, INTEGER u,
+             const INTEGER* ipres, INTEGER ffs, INTEGER& ier, INTEGER& numsw) {
+  if (ider != 0) ++flashc_deriv_requests;
+  F(nc, x, lnphi, t, p, z, ider, u, ipres, ffs, ier, numsw);
+}
+
 // C1..C10 equimolar at 300 K, 100 kPa (V about 0.392) and 1000 kPa (V about
 // 0.119), and Y8 at 250 K, 6000 kPa (V about 0.752; values of an
 // independent Peng-Robinson flash, kij 0): from computed K-values the flash
@@ -253,6 +263,24 @@ TEST_F(FlashcPr, SplitsWithNewtonOnLnK) {
       if (d[i - 1] < 1e-2 && d[i] > 1e-14) {
         EXPECT_LE(d[i], 10.0 * d[i - 1] * d[i - 1]) << text;
       }
+    // Restarted from its own converged K-values the flash keeps them after
+    // one evaluation of each phase without composition derivatives; from
+    // K-values 1e-6 off, the Newton correction runs and finds the same split.
+    g_flashc_fugacity = {&counted<&FLCALC>, &counted<&FVCALC>};
+    flashc_deriv_requests = 0;
+    const CRun warm = flashc(c.z, c.t, c.p, 2, r.k);
+    EXPECT_EQ(warm.iffail, flc::kSolved);
+    EXPECT_EQ(flashc_deriv_requests, 0);
+    EXPECT_EQ(warm.k, r.k);
+    EXPECT_NEAR(warm.fvapor, r.fvapor, 1e-12);
+    EXPECT_LE(gap(warm, c.t, c.p), 1e-9);
+    RVec off = r.k;
+    for (REAL& v : off) v *= 1.0 + 1e-6;
+    const CRun moved = flashc(c.z, c.t, c.p, 2, off);
+    EXPECT_EQ(moved.iffail, flc::kSolved);
+    EXPECT_GE(flashc_deriv_requests, 2);
+    EXPECT_NEAR(moved.fvapor, r.fvapor, 1e-8);
+    g_flashc_fugacity = saved_fug_;
   }
 }
 
@@ -424,7 +452,10 @@ TEST_F(FlashcPr, NearCriticalFeedWhereFlashnGivesUp) {
 
 // Scripted fugacities: per liquid call the K-value the substitution is to
 // give (ln phiL = ln K, ln phiV = 0), or, with `newton`, zero composition
-// derivatives so that the Newton step is exactly ln K(next) - ln K.
+// derivatives so that the Newton step is exactly ln K(next) - ln K. A call
+// without composition derivatives (the check of given K-values before the
+// first correction) sees the state the next call will see: it answers the
+// current entry and does not count.
 struct FlashcScript {
   std::vector<RVec> k;  // K-values by call, the last repeated
   INTEGER iseudl = 0, iseudv = 1, status = 0;
@@ -434,11 +465,11 @@ struct FlashcScript {
 };
 FlashcScript flashc_g_script;
 
-void scripted_liquid(INTEGER nc, const REAL*, REAL* lnphi, REAL, REAL, REAL& z, INTEGER, INTEGER,
-                     const INTEGER*, INTEGER, INTEGER& ier, INTEGER&) {
+void scripted_liquid(INTEGER nc, const REAL*, REAL* lnphi, REAL, REAL, REAL& z, INTEGER request,
+                     INTEGER, const INTEGER*, INTEGER, INTEGER& ier, INTEGER&) {
   FlashcScript& s = flashc_g_script;
   const RVec& k = s.k[std::min<std::size_t>(static_cast<std::size_t>(s.calls), s.k.size() - 1)];
-  ++s.calls;
+  if (request != 0) ++s.calls;
   for (INTEGER i = 0; i < nc; ++i) lnphi[i] = s.nan ? std::nan("") : std::log(k[static_cast<std::size_t>(i)]);
   z = 0.1;
   ier = s.status;
