@@ -4,7 +4,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN = -G Ninja
 
-.PHONY: all deps deps-core release asan demo install test test-release test-asan bench fuzz clean
+.PHONY: all deps deps-core release asan demo install test test-release test-asan bench fuzz fuzz-build fuzz-ci clean
 
 all: release
 
@@ -66,22 +66,51 @@ test: test-release test-asan
 bench: release
 	for b in $(BUILD)/release/bench_*; do $$b --benchmark_min_time=0.2; done
 
-# The corrupted-file fuzzer (clang, libFuzzer, address and undefined
-# sanitizers) for FUZZ_TIME seconds, from the builder's seed inputs. Inputs
-# that fail are written to $(BUILD)/fuzz/crashes/; replay them with
-# TVX_FUZZ_CORPUS=$(BUILD)/fuzz/crashes build/release/test_fuzz.
-FUZZ_TIME ?= 120
-fuzz: deps
+# The in-process fuzz targets (clang, libFuzzer, address and undefined
+# sanitizers): fuzz_files mutates the three files of a builder sample and
+# runs open, count, every reader and close; fuzz_services decodes its input
+# into one VFLASH, VPROPS or UFLSH call on an open sample and checks the
+# call's contract. `make fuzz` runs each for FUZZ_SECONDS from the builder's
+# seeds and the kept corpus (fuzz/corpus/<target>); what it finds goes to
+# $(BUILD)/fuzz/findings/ (replay with TVX_FUZZ_CORPUS=<folder> for files,
+# TVX_FUZZ_SERVICES_CORPUS=<folder> for services, build/release/test_fuzz;
+# keep each finding in fuzz/corpus/<target>/). `make fuzz-ci` runs each
+# target for FUZZ_RUNS inputs with a fixed seed: the same inputs every time,
+# so a failure is a finding, never chance. Only the library, the builder and
+# the two targets are built. A single call may take a minute under the
+# sanitizers (the flash searches' bounded worst cases), so only a call of
+# five minutes counts as a hang.
+FUZZ_SECONDS ?= 120
+FUZZ_RUNS ?= 1500
+FUZZ_TARGETS = fuzz_files fuzz_services
+FUZZ_DIR = $(BUILD)/fuzz
+FUZZ_ENV = ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
+FUZZ_FLAGS = -timeout=300 -rss_limit_mb=2048 -print_final_stats=1
+
+fuzz-build: deps-core
 	@command -v clang++ >/dev/null 2>&1 || { SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
 	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y clang; }
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DTVX_SANITIZE=ON -DTVX_FUZZ=ON -DTVX_BENCH=OFF
-	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_open mkseed
-	mkdir -p $(BUILD)/fuzz/seeds $(BUILD)/fuzz/work $(BUILD)/fuzz/crashes
-	$(BUILD)/fuzz/mkseed $(BUILD)/fuzz/data/tarvx.sp $(BUILD)/fuzz/seeds
-	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/fuzz/fuzz_open -max_total_time=$(FUZZ_TIME) -timeout=60 \
-	  -rss_limit_mb=4096 -artifact_prefix=$(BUILD)/fuzz/crashes/ -print_final_stats=1 \
-	  $(BUILD)/fuzz/work $(BUILD)/fuzz/seeds
+	@[ -f "$$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ] || { SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
+	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y \
+	  libclang-rt-$$(clang++ -dumpversion | cut -d. -f1)-dev; }
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTVX_SANITIZE=ON -DTVX_FUZZ=ON -DTVX_TESTS=OFF -DTVX_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS) mkseed
+	rm -rf $(FUZZ_DIR)/seeds
+	$(FUZZ_DIR)/mkseed $(FUZZ_DIR)/data/tarvx.sp $(FUZZ_DIR)/seeds/files $(FUZZ_DIR)/seeds/services
+	mkdir -p $(FUZZ_DIR)/findings fuzz/corpus/files fuzz/corpus/services
+
+fuzz: fuzz-build
+	for t in files services; do mkdir -p $(FUZZ_DIR)/work/$$t; \
+	  $(FUZZ_ENV) $(FUZZ_DIR)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) \
+	    -dict=fuzz/$$t.dict -artifact_prefix=$(FUZZ_DIR)/findings/$$t- \
+	    $(FUZZ_DIR)/work/$$t $(FUZZ_DIR)/seeds/$$t fuzz/corpus/$$t || exit 1; done
+
+fuzz-ci: fuzz-build
+	for t in files services; do rm -rf $(FUZZ_DIR)/ci/$$t; mkdir -p $(FUZZ_DIR)/ci/$$t; \
+	  $(FUZZ_ENV) $(FUZZ_DIR)/fuzz_$$t -seed=1 -runs=$(FUZZ_RUNS) $(FUZZ_FLAGS) \
+	    -dict=fuzz/$$t.dict -artifact_prefix=$(FUZZ_DIR)/findings/$$t- \
+	    $(FUZZ_DIR)/ci/$$t $(FUZZ_DIR)/seeds/$$t fuzz/corpus/$$t || exit 1; done
 
 clean:
 	rm -rf $(BUILD)

@@ -1,10 +1,13 @@
 # What `cmake --install` puts under the prefix: the shared library (with its
 # SONAME), the client header, the message and support files of the work
 # directory (share/tarvex/), a CMake package (find_package(tarvex) gives
-# tarvex::tarvex), a pkg-config file (tarvex.pc) and the attribute keyword
+# tarvex::tarvex), a pkg-config file (tarvex.pc), the attribute keyword
 # reference share/doc/tarvex/attributes.md, which the build writes from the
-# readers' keyword tables (tools/mkattrdoc), and the database builder
-# bin/mkdb, which writes the sample database a client can open.
+# readers' keyword tables (tools/mkattrdoc), the method-code reference
+# share/doc/tarvex/methods.md, written from the library's method-code table
+# (tools/mkmethdoc), the database builder bin/mkdb, which writes the sample
+# database a client can open, and the Python package
+# share/tarvex/python/tarvex.
 include(CMakePackageConfigHelpers)
 
 set(TVX_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/tarvex)
@@ -16,6 +19,10 @@ install(PROGRAMS $<TARGET_FILE:mkdb> DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/include/tarvex.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${TVX_DATA_DIR}/tarvx.err ${TVX_DATA_DIR}/tarvx.sp1
         DESTINATION ${TVX_INSTALL_DATADIR})
+# The Python package (ctypes over the shared library), importable with
+# share/tarvex/python on the module path.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/python/tarvex DESTINATION ${TVX_INSTALL_DATADIR}/python
+        PATTERN __pycache__ EXCLUDE)
 
 install(EXPORT tarvexTargets NAMESPACE tarvex:: DESTINATION ${TVX_INSTALL_CMAKEDIR})
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/tarvexConfig.cmake.in
@@ -34,13 +41,19 @@ string(REGEX REPLACE "/$" "" TVX_PC_TO_PREFIX "${TVX_PC_TO_PREFIX}")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/tarvex.pc.in ${CMAKE_BINARY_DIR}/tarvex.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/tarvex.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-set(TVX_ATTR_DOC ${CMAKE_BINARY_DIR}/doc/attributes.md)
-add_custom_command(
-  OUTPUT ${TVX_ATTR_DOC}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
-  COMMAND mkattrdoc ${TVX_ATTR_DOC}
-  DEPENDS mkattrdoc
-  COMMENT "Writing the attribute keyword reference doc/attributes.md"
-  VERBATIM)
-add_custom_target(tvx_attrdoc ALL DEPENDS ${TVX_ATTR_DOC})
-install(FILES ${TVX_ATTR_DOC} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvex)
+# A reference document doc/<name>.md written at build time by the tool,
+# installed under share/doc/tarvex.
+function(tvx_generated_doc name tool what)
+  set(doc ${CMAKE_BINARY_DIR}/doc/${name}.md)
+  add_custom_command(
+    OUTPUT ${doc}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+    COMMAND ${tool} ${doc}
+    DEPENDS ${tool}
+    COMMENT "Writing the ${what} doc/${name}.md"
+    VERBATIM)
+  add_custom_target(tvx_${name}_doc ALL DEPENDS ${doc})
+  install(FILES ${doc} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvex)
+endfunction()
+tvx_generated_doc(attributes mkattrdoc "attribute keyword reference")
+tvx_generated_doc(methods mkmethdoc "method-code reference")

@@ -15,7 +15,7 @@ file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
 run(${CMAKE_COMMAND} --install ${BIN} --prefix ${prefix})
 foreach(f include/tarvex.h share/tarvex/tarvx.err share/tarvex/tarvx.sp1 share/doc/tarvex/attributes.md
-        bin/mkdb)
+        share/doc/tarvex/methods.md bin/mkdb)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
@@ -57,6 +57,17 @@ if(PKG_CONFIG_EXE AND CC_EXE)
       ${prefix}/share/tarvex/)
   if(NOT RUN_OUT MATCHES "METHANE")
     message(FATAL_ERROR "the plain pkg-config client printed no components:\n${RUN_OUT}")
+  endif()
+endif()
+# The installed Python package finds the installed library and work
+# directory by itself, with no environment variable set.
+find_program(PYTHON_EXE NAMES python3)
+if(PYTHON_EXE)
+  run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH --unset=TARVEX_LIBRARY
+      PYTHONPATH=${prefix}/share/tarvex/python PYTHONDONTWRITEBYTECODE=1 ${PYTHON_EXE} -c
+      "import tarvex\nwith tarvex.Library().open('${WORK}/db_cmake/gasplant') as db: print(db.texts('COMPS', 'IDS', 16)[0])")
+  if(NOT RUN_OUT MATCHES "METHANE")
+    message(FATAL_ERROR "the installed Python package printed no component:\n${RUN_OUT}")
   endif()
 endif()
 file(REMOVE_RECURSE ${WORK})

@@ -21,6 +21,31 @@ if(TVX_CLIENT_ENV)
   set_tests_properties(client_python client_flash PROPERTIES ENVIRONMENT "${TVX_CLIENT_ENV}")
 endif()
 
+# The Python package of python/ on the sample and on the full-size database
+# the builder writes; Python's debug allocator catches a write past an area
+# the package sized. Release build only (the flash of 300 components is slow
+# under the sanitizers, and the areas are Python's own).
+if(NOT TVX_SANITIZE)
+  add_test(NAME python_package
+           COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/python/tarvex_test.py
+                   $<TARGET_FILE:tarvex> ${TVX_DATA_DIR}/ ${CMAKE_BINARY_DIR}/sample/gasplant
+                   $<TARGET_FILE:mkdb>
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(python_package PROPERTIES ENVIRONMENT "PYTHONMALLOC=debug;PYTHONDONTWRITEBYTECODE=1")
+endif()
+
+
+# What `make demo` prints for the sample: no status in place of a value,
+# every property of both phases with its unit, no "n/a" on the sample
+# (every value answers).
+add_test(NAME demo_output COMMAND tvx_client sample/gasplant data/ WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(demo_output PROPERTIES
+  PASS_REGULAR_EXPRESSION "Properties of the vapour \\(VPROPS\\)\n    thermal conductivity +[0-9][0-9.e+-]* W/\\(m K\\)\n    viscosity +[0-9][0-9.e+-]* Pa s\n    surface tension +0 N/m \\(a vapour has no surface\\).*Properties of the liquid \\(VPROPS\\)\n    thermal conductivity +[0-9][0-9.e+-]* W/\\(m K\\)\n    viscosity +[0-9][0-9.e+-]* Pa s\n    surface tension +[0-9][0-9.e+-]* N/m\n"
+  FAIL_REGULAR_EXPRESSION "status|n/a|cannot")
+if(TVX_CLIENT_ENV)
+  set_tests_properties(demo_output PROPERTIES ENVIRONMENT "${TVX_CLIENT_ENV}")
+endif()
+
 
 # Checks of the build tree itself, in the plain build only (an outside
 # project cannot link the sanitizer build's library).

@@ -53,9 +53,9 @@ struct BirchEntries {
   // Function entries.
   pkg::Function<SINGLE, 3>* GEOMATOW = pkg::result<SINGLE, pkg::kTiny>;
   pkg::Function<SINGLE, 2>* GEOMLTOA = pkg::result<SINGLE, pkg::kTiny>;
-  pkg::Function<REAL, 2>* X1PFMW = pkg::result<REAL, REAL{pkg::kTiny}>;
+  pkg::Function<REAL, 2>* X1PFMW = pkg::result<REAL, pkg::kTinyReal>;
   pkg::Function<INTEGER, 3>* LJUST = pkg::result<INTEGER, kUndefInt>;
-  pkg::Function<REAL, 2>* COEFM1 = pkg::result<REAL, 1.0>;
+  pkg::Function<REAL, 2>* COEFM1 = pkg::result<REAL, pkg::kOne>;
   pkg::Entry<2, pkg::At<1, char*>, pkg::At<2, int>>* MVER = pkg::version;  // text result
 };
 extern BirchEntries g_pkg_mob;

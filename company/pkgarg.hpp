@@ -108,8 +108,9 @@ void blank_text(P... a) {
   blank(arg<K>(a...), arg<K + 1>(a...));
 }
 
-// Function result V (a constant).
-template <class R, R V, class... P>
+// Function result V (a named constant: taken by reference, since not every
+// compiler accepts a floating-point value as a template argument).
+template <class R, const R& V, class... P>
 R result(P...) {
   return V;
 }

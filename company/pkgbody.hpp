@@ -7,6 +7,8 @@ namespace tvx::pkg {
 // Result of the Birch geometry and molecular-weight functions: a tiny
 // negative number, not the undefined marker.
 inline constexpr SINGLE kTiny = -1.5e-35f;
+inline constexpr REAL kTinyReal = kTiny;  // the same, as a double-precision result
+inline constexpr REAL kOne = 1.0;
 
 // Birch package version text, blank-padded to the result length.
 template <class... P>

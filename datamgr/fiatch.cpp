@@ -295,8 +295,13 @@ void FIOPEN(INTEGER& lun, INTEGER itype, Str name) {
       how.action = itype == 11 || itype == 12 ? FuAction::Read : FuAction::ReadWrite;
       break;
     case 3:
-    case 5:
       how.status = FuStatus::Unknown;
+      how.form = FuForm::Formatted;
+      break;
+    case 5:
+      // An output file: created by the first line written to it, so a run
+      // that reports nothing leaves none behind.
+      how.status = FuStatus::Lazy;
       how.form = FuForm::Formatted;
       break;
     case 4:

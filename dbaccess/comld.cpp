@@ -10,6 +10,12 @@
 #include "eos/tlceos.hpp"
 #include "flash/flwrk.hpp"
 #include "petro/sprst1.hpp"
+<<<<<<< HEAD
+=======
+#include "phaseeq/actcoef.hpp"
+#include "phaseeq/strgsk.hpp"
+#include "phaseeq/tlgpsw.hpp"
+>>>>>>> main
 #include "petro/vatdec.hpp"
 #include "phaseeq/tlgpsw.hpp"
 #include "runtime/cpu.hpp"
@@ -20,6 +26,7 @@
 #include "runtime/tolx1.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hvset.hpp"
+#include "thermo/jongrh.hpp"
 #include "thermo/thblk.hpp"
 #include "thermo/xpcalc.hpp"
 
@@ -57,6 +64,9 @@ void COMLD() {
   COMLD2();
   COMLD3();
   FLWRK(flw::kModePreset, 0);
+  // The Johnson-Grayson liquid takes the K-value layer's Grayson-Streed and
+  // regular-solution kernels.
+  g_jg_kernels = {TLGSNU, TLREGU};
   TOLX1();
   g_thctl.word = 1;
   g_usw = UserMethodSwitches{};

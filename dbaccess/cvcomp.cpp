@@ -303,4 +303,9 @@ bool rvptvp_row(Str attr, PaReals rval, INTEGER& idim, INTEGER iuom) {
   return false;
 }
 
+void rvptvp_keys(std::vector<PaKeyDoc>& out) {
+  out.push_back({"ReidVapPres", pa::kReal, 0, "1"});
+  out.push_back({"TrueVapPres", pa::kReal, kDimPressure, "1"});
+}
+
 }  // namespace tvx

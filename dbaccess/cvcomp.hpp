@@ -1,7 +1,10 @@
 // Stream results the readers cannot take from the stored record: the
 // constant-volume heat capacity of a stream and its vapour pressures.
 #pragma once
+#include <vector>
+
 #include "dbaccess/padata.hpp"
+#include "dbaccess/pakeys.hpp"
 #include "petro/stmtbp.hpp"
 #include "platform/ftypes.hpp"
 
@@ -45,6 +48,8 @@ RvpRoutes rvp_routes_default();
 // to iuom, class 4) for the stream current at position 2. False for another
 // keyword. An undefined result keeps the undefined marker.
 bool rvptvp_row(Str attr, PaReals rval, INTEGER& idim, INTEGER iuom);
+// The keyword reference of those two rows.
+void rvptvp_keys(std::vector<PaKeyDoc>& out);
 
 // Reference temperature of the Reid vapour pressure, K (100 F).
 inline constexpr REAL kRvpTemp = 310.928;

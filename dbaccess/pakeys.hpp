@@ -11,10 +11,14 @@
 
 namespace tvx {
 
+// A dimension class the table does not state (classes below 0 are real
+// classes: -1 energy per vapour volume, -2 one over time).
+inline constexpr INTEGER kDimNotSaid = -1000000;
+
 struct PaKeyDoc {
   std::string name;
   INTEGER kind = -1;   // pa::kReal, pa::kInteger, pa::kText; -1 when the table does not say
-  INTEGER dim = -1;    // dimension class of the values; -1 when the table does not say
+  INTEGER dim = kDimNotSaid;  // dimension class of the values of a real keyword
   std::string count;   // how many values: "1", "components", "n", ...; empty when not said
 };
 

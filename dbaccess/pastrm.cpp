@@ -63,11 +63,10 @@ struct StQuery {
 
   REAL hdr(int w) const { return cm_getr(g_head.cur(sr::kWork).rh(w)); }
   REAL dry(int part, int w) const { return sr_cache_word(srp::kDry, part, w); }
-  // Value 1 converted from the internal set in class dim (0: as given);
-  // idim becomes ret.
-  void put(REAL v, INTEGER dim, INTEGER ret) const {
+  // Value 1 converted from the internal set in class dim (0: as given). The
+  // class the answer names (idim) is the keyword table's.
+  void put(REAL v, INTEGER dim) const {
     rval.put(1, dim == 0 ? v : DMCONV(v, dim, pa::kInternalSet, iuom));
-    idim = ret;
   }
 };
 
@@ -84,12 +83,16 @@ using KeyFn = void (*)(StQuery& q);
 
 struct StKey {
   const char* keyword;
+  INTEGER dim;  // the dimension class the answer names (idim)
   KeyFn fn;
   // Whether the answer reads the property cache or what SRPROP leaves:
   // stored header words and vectors are answered without it.
   bool cache = false;
+  INTEGER kind = pa::kReal;
+  const char* count = "1";
 };
 constexpr bool kCache = true;
+constexpr const char* kPerComp = "one per component";
 
 // Entropy of real header word w after ENTROP; a status from it gives 0.0
 // and that status.
@@ -97,17 +100,17 @@ void entropy_word(StQuery& q, int w) {
   INTEGER st = 0;
   ENTROP(st);
   if (st != 0) {
-    q.put(0.0, 0, kMol + kEntropyDim);
+    q.put(0.0, 0);
     q.ierr = st;
     return;
   }
-  q.put(q.hdr(w), kEntropyDim, kMol + kEntropyDim);
+  q.put(q.hdr(w), kEntropyDim);
 }
 
 // Entropy that needs the entropy switch: off gives 0.0 and status 1.
-void switched_entropy(StQuery& q, int w, INTEGER off_dim) {
+void switched_entropy(StQuery& q, int w) {
   if (!q.entropy) {
-    q.put(0.0, 0, off_dim);
+    q.put(0.0, 0);
     q.ierr = 1;
     return;
   }
@@ -119,7 +122,7 @@ void switched_entropy(StQuery& q, int w, INTEGER off_dim) {
 // service, which is not built yet: a two-liquid stream answers them as
 // missing.
 // Liquid L's share of the stream's two-liquid record, 0.0 without one.
-void liquid_fraction(StQuery& q, int liq) { q.put(q.liquid[liq - 1], 0, 0); }
+void liquid_fraction(StQuery& q, int liq) { q.put(q.liquid[liq - 1], 0); }
 
 // Heating value per standard volume from the component vector of the class
 // descriptor's real vector rv.
@@ -143,7 +146,7 @@ void heating_value(StQuery& q, int rv) {
     if (x > 0.0 && h > 0.0) sum += x * h;
   }
   const REAL per_volume = DMCONV(over(sum, g_head.std_vol), kHeatValue, pa::kInternalSet, q.iuom);
-  q.put(DMCONV(per_volume, -kGravityRef, pa::kInternalSet, q.iuom), 0, -1);
+  q.put(DMCONV(per_volume, -kGravityRef, pa::kInternalSet, q.iuom), 0);
 }
 
 // Constant-volume heat capacity of the vapour, on an all-vapour copy of the
@@ -151,13 +154,13 @@ void heating_value(StQuery& q, int rv) {
 void vapour_cv(StQuery& q) {
   const REAL vf = q.hdr(sr::kRhVapour);
   if (is_undef(vf) || vf < kSmallFraction) {
-    q.put(is_undef(vf) ? kUndefReal : 0.0, 0, kMol + kHeatCap);
+    q.put(is_undef(vf) ? kUndefReal : 0.0, 0);
     return;
   }
   INTEGER copy = 0;
   SRDUP(q.stream, copy);
   if (copy == 0) {
-    q.put(0.0, 0, kMol + kHeatCap);
+    q.put(0.0, 0);
     q.ierr = 1;
     return;
   }
@@ -175,7 +178,7 @@ void vapour_cv(StQuery& q) {
   }
   REAL cv = kUndefReal;
   CVCOMP(copy, cv);
-  q.put(cv, kHeatCap, kMol + kHeatCap);
+  q.put(cv, kHeatCap);
   SRKILL(copy);
   SRSET(q.stream, kSrWritable);
 }
@@ -188,108 +191,101 @@ void liquid_enthalpy(StQuery& q) {
     v = kUndefReal;
   else if (s > kSmallFraction)
     v = over(plus(term(hc, q.hdr(rh::kLiqEnth)), term(w, q.hdr(rh::kWaterEnth))), s);
-  q.put(v, kEnthalpy, kMol + kEnthalpy);
+  q.put(v, kEnthalpy);
 }
 
 void liquid_entropy(StQuery& q) {
   const REAL x = q.hdr(rh::kLiqEntropy);
   if (x > 0.0)
-    q.put(x, kEntropyDim, kMol + kEntropyDim);
+    q.put(x, kEntropyDim);
   else
-    switched_entropy(q, rh::kLiqEntropy, kMol + kEntropyDim);
+    switched_entropy(q, rh::kLiqEntropy);
 }
 
-void put_vector(StQuery& q, int v) {
-  q.nval = put_composition(q.rval, v);
-  q.idim = 0;
-}
+void put_vector(StQuery& q, int v) { q.nval = put_composition(q.rval, v); }
 
 // Keyword table, in comparison order.
 constexpr StKey kKeys[] = {
-    {"TotalMolarEnthalpy", [](StQuery& q) { q.put(q.hdr(sr::kRhEnth), kEnthalpy, kMol + kEnthalpy); }},
-    {"CritPres", [](StQuery& q) { q.put(q.dry(srp::kWhole, srp::kCritPres), 4, 4); }, kCache},
-    {"CritTemp", [](StQuery& q) { q.put(q.dry(srp::kWhole, srp::kCritTemp), 1, 1); }, kCache},
-    {"VaporFraction", [](StQuery& q) { q.put(q.hdr(sr::kRhVapour), 0, 0); }},
-    {"LiquidFraction", [](StQuery& q) { q.put(q.hdr(sr::kRhLiquid), 0, 0); }},
-    {"WaterFraction", [](StQuery& q) { q.put(q.two_liquid ? 0.0 : q.hdr(sr::kRhWater), 0, 0); }},
-    {"L1Fraction", [](StQuery& q) { liquid_fraction(q, 1); }},
-    {"L2Fraction", [](StQuery& q) { liquid_fraction(q, 2); }},
-    {"SolidFraction", [](StQuery& q) { q.put(q.hdr(sr::kRhSolid), 0, 0); }},
-    {"TotalMolarEntropy", [](StQuery& q) { switched_entropy(q, rh::kEntropy, kEntropyDim); }, kCache},
-    {"BulkUopK",
+    {"TotalMolarEnthalpy", kMol + kEnthalpy, [](StQuery& q) { q.put(q.hdr(sr::kRhEnth), kEnthalpy); }},
+    {"CritPres", 4, [](StQuery& q) { q.put(q.dry(srp::kWhole, srp::kCritPres), 4); }, kCache},
+    {"CritTemp", 1, [](StQuery& q) { q.put(q.dry(srp::kWhole, srp::kCritTemp), 1); }, kCache},
+    {"VaporFraction", 0, [](StQuery& q) { q.put(q.hdr(sr::kRhVapour), 0); }},
+    {"LiquidFraction", 0, [](StQuery& q) { q.put(q.hdr(sr::kRhLiquid), 0); }},
+    {"WaterFraction", 0, [](StQuery& q) { q.put(q.two_liquid ? 0.0 : q.hdr(sr::kRhWater), 0); }},
+    {"L1Fraction", 0, [](StQuery& q) { liquid_fraction(q, 1); }},
+    {"L2Fraction", 0, [](StQuery& q) { liquid_fraction(q, 2); }},
+    {"SolidFraction", 0, [](StQuery& q) { q.put(q.hdr(sr::kRhSolid), 0); }},
+    {"TotalMolarEntropy", kMol + kEntropyDim, [](StQuery& q) { switched_entropy(q, rh::kEntropy); }, kCache},
+    {"BulkUopK", 0,
      [](StQuery& q) {
        const INTEGER n = std::min(g_co.w(co::kClassCounts), g_co.nc());
        const Vec<REAL> z = cm_rvec(g_head.cur(sr::kWork).vec(kTotalVec, 0), n);
-       q.put(SRUOPK(1, n, g_head.water, z), 0, 0);
+       q.put(SRUOPK(1, n, g_head.water, z), 0);
      }},
-    {"GrosHeatValue", [](StQuery& q) { heating_value(q, codesc::kGrossHeat); }},
-    {"NetHeatValue", [](StQuery& q) { heating_value(q, codesc::kNetHeat); }},
-    {"VapMolarRate",
-     [](StQuery& q) { q.put(times(q.hdr(sr::kRhRate), q.hdr(sr::kRhVapour)), kMolarRate, kMolarRate); }},
-    {"VapMolarEnthalpy", [](StQuery& q) { q.put(q.hdr(rh::kVapEnth), kEnthalpy, kMol + kEnthalpy); }},
-    {"VapMolecularWeight", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kMolWeight), 0, 0); }, kCache},
-    {"VapVolumeRateStd",
+    {"GrosHeatValue", -1, [](StQuery& q) { heating_value(q, codesc::kGrossHeat); }},
+    {"NetHeatValue", -1, [](StQuery& q) { heating_value(q, codesc::kNetHeat); }},
+    {"VapMolarRate", kMolarRate,
+     [](StQuery& q) { q.put(times(q.hdr(sr::kRhRate), q.hdr(sr::kRhVapour)), kMolarRate); }},
+    {"VapMolarEnthalpy", kMol + kEnthalpy, [](StQuery& q) { q.put(q.hdr(rh::kVapEnth), kEnthalpy); }},
+    {"VapMolecularWeight", 0, [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kMolWeight), 0); }, kCache},
+    {"VapVolumeRateStd", 34,
      [](StQuery& q) {
-       q.put(times(times(q.hdr(sr::kRhRate), q.hdr(sr::kRhVapour)), g_head.std_vol), 34, 34);
+       q.put(times(times(q.hdr(sr::kRhRate), q.hdr(sr::kRhVapour)), g_head.std_vol), 34);
      }},
-    {"VapDensityAct", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kDensity), 20, 20); }, kCache},
-    {"VapCP", [](StQuery& q) { q.put(q.hdr(rh::kVapCp), kHeatCap, kMol + kHeatCap); }},
-    {"VapCV", vapour_cv, kCache},
+    {"VapDensityAct", 20, [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kDensity), 20); }, kCache},
+    {"VapCP", kMol + kHeatCap, [](StQuery& q) { q.put(q.hdr(rh::kVapCp), kHeatCap); }},
+    {"VapCV", kMol + kHeatCap, vapour_cv, kCache},
     // The density routines leave their compressibility factors in words 9
     // and 10: these two are read after them.
-    {"VapZDensity", [](StQuery& q) { q.put(q.hdr(rh::kVapZ), 0, 0); }, kCache},
-    {"VapMolarEntropy",
-     [](StQuery& q) { switched_entropy(q, rh::kVapEntropy, kMol + kEntropyDim); }, kCache},
-    {"VapViscosity", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kViscosity), 40, 40); }, kCache},
-    {"VapThermalCond", [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kThermCond), 35, 35); }, kCache},
-    {"VaporComposition", [](StQuery& q) { put_vector(q, kVapourVec); }},
-    {"LiqMolarRate",
+    {"VapZDensity", 0, [](StQuery& q) { q.put(q.hdr(rh::kVapZ), 0); }, kCache},
+    {"VapMolarEntropy", kMol + kEntropyDim,
+     [](StQuery& q) { switched_entropy(q, rh::kVapEntropy); }, kCache},
+    {"VapViscosity", 40, [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kViscosity), 40); }, kCache},
+    {"VapThermalCond", 35, [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kThermCond), 35); }, kCache},
+    {"VaporComposition", 0, [](StQuery& q) { put_vector(q, kVapourVec); }, false, pa::kReal, kPerComp},
+    {"LiqMolarRate", kMolarRate,
      [](StQuery& q) {
-       q.put(times(plus(q.hdr(sr::kRhLiquid), q.hdr(sr::kRhWater)), q.hdr(sr::kRhRate)), kMolarRate,
-             kMolarRate);
+       q.put(times(plus(q.hdr(sr::kRhLiquid), q.hdr(sr::kRhWater)), q.hdr(sr::kRhRate)), kMolarRate);
      }},
-    {"LiqMolarEnthalpy", liquid_enthalpy},
-    {"LiqMolecularWeight", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kMolWeight), 0, 0); }, kCache},
-    {"LiqVolumeRateStd",
+    {"LiqMolarEnthalpy", kMol + kEnthalpy, liquid_enthalpy},
+    {"LiqMolecularWeight", 0, [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kMolWeight), 0); }, kCache},
+    {"LiqVolumeRateStd", 33,
      [](StQuery& q) {
        const REAL rate = times(plus(q.hdr(sr::kRhLiquid), q.hdr(sr::kRhWater)), q.hdr(sr::kRhRate));
        q.put(over(times(rate, q.dry(srp::kLiquid, srp::kMolWeight)),
                   q.dry(srp::kLiquid, srp::kStdDensity)),
-             33, 33);
+             33);
      }, kCache},
-    {"LiqSpecGravity",
+    {"LiqSpecGravity", kStdGravity,
      [](StQuery& q) {
        q.rval.put(1, DMCONV(q.dry(srp::kLiquid, srp::kStdDensity), kStdGravity, pa::kInternalSet,
                             g_dmref.w(dmref::kSpecGravity)));
-       q.idim = kStdGravity;
      }, kCache},
-    {"LiqApiGravity",
+    {"LiqApiGravity", kStdGravity,
      [](StQuery& q) {
        q.rval.put(1, DMCONV(q.dry(srp::kLiquid, srp::kStdDensity), kStdGravity, pa::kInternalSet,
                             g_dmref.w(dmref::kApiGravity)));
-       q.idim = kStdGravity;
      }, kCache},
-    {"LiqDensityAct", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kDensity), 19, 19); }, kCache},
-    {"LiqCP",
+    {"LiqDensityAct", 19, [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kDensity), 19); }, kCache},
+    {"LiqCP", kMol + kHeatCap,
      [](StQuery& q) {
        const REAL hc = q.hdr(sr::kRhLiquid), w = q.hdr(sr::kRhWater);
        q.put(over(plus(term(hc, q.hdr(rh::kLiqCp)), term(w, q.hdr(rh::kWaterCp))), plus(hc, w)),
-             kHeatCap, kMol + kHeatCap);
+             kHeatCap);
      }},
-    {"LiqZDensity", [](StQuery& q) { q.put(q.hdr(rh::kLiqZ), 0, 0); }, kCache},
-    {"LiqMolarEntropy", liquid_entropy, kCache},
-    {"LiqViscosity", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kViscosity), 40, 40); }, kCache},
-    {"LiqThermalCond", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kThermCond), 35, 35); }, kCache},
-    {"LiqSurfTension", [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kSurfTension), 42, 42); }, kCache},
-    {"LiqKineVisc", [](StQuery& q) { q.put(q.hdr(rh::kKineVisc), 41, 41); }, kCache},
-    {"LiquidComposition", [](StQuery& q) { put_vector(q, kLiquidVec); }},
-    {"StreamThermoMethod",
+    {"LiqZDensity", 0, [](StQuery& q) { q.put(q.hdr(rh::kLiqZ), 0); }, kCache},
+    {"LiqMolarEntropy", kMol + kEntropyDim, liquid_entropy, kCache},
+    {"LiqViscosity", 40, [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kViscosity), 40); }, kCache},
+    {"LiqThermalCond", 35, [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kThermCond), 35); }, kCache},
+    {"LiqSurfTension", 42, [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kSurfTension), 42); }, kCache},
+    {"LiqKineVisc", 41, [](StQuery& q) { q.put(q.hdr(rh::kKineVisc), 41); }, kCache},
+    {"LiquidComposition", 0, [](StQuery& q) { put_vector(q, kLiquidVec); }, false, pa::kReal, kPerComp},
+    {"StreamThermoMethod", 0,
      [](StQuery& q) {
        const INTEGER set = cm_geti(g_head.cur(sr::kWork).ih(sr::kIhThermo));
        q.itype = pa::kInteger;
        q.ival.put(1, set < 0 ? 0 : set);
-       q.idim = 0;
-     }},
+     }, false, pa::kInteger},
 };
 
 // Step 12: returned reals below the undefined marker become 0.0 with
@@ -389,13 +385,19 @@ void PASTRM(Str attr, Str objid, PaReals rval, PaInts ival, PaTexts cval, INTEGE
     ierr = 1;
     return;
   }
+  idim = key->dim;
   key->fn(q);
   zero_missing(q);
 }
 
-// Real values; each answer names its dimension class.
+// The identifiers and descriptions, the rows answered before the table
+// (stored conditions, refinery and user properties, curves, the total
+// composition, vapour pressures), then the table.
 void PASTRM_keys(std::vector<PaKeyDoc>& out) {
-  for (const StKey& k : kKeys) out.push_back({k.keyword, pa::kReal, -1, ""});
+  out.push_back({"IDS", pa::kText, kDimNotSaid, "one per stream"});
+  out.push_back({"NAME", pa::kText, kDimNotSaid, "1"});
+  PASTRP_keys(out);
+  for (const StKey& k : kKeys) out.push_back({k.keyword, k.kind, k.dim, k.count});
 }
 
 }  // namespace tvx

@@ -247,4 +247,14 @@ void PASTRP(Str objid, Str attr, PaReals rval, INTEGER& miss, INTEGER& idim, INT
   miss = 1;
 }
 
+void PASTRP_keys(std::vector<PaKeyDoc>& out) {
+  for (const StrpRow& r : kRows) out.push_back({r.keyword, pa::kReal, r.dim, "1"});
+  for (const RefRow& r : kRefRows) out.push_back({r.keyword, pa::kReal, r.dim, "1"});
+  out.push_back({"SPROP(n)", pa::kReal, 0, "1"});
+  for (const CurveRow& r : kCurveRows)
+    out.push_back({r.keyword, pa::kReal, kTemperatureClass, std::to_string(kPatbpPoints)});
+  out.push_back({"TotalComposition", pa::kReal, 0, "one per component"});
+  rvptvp_keys(out);
+}
+
 }  // namespace tvx

@@ -4,7 +4,10 @@
 // vapour pressures). The stream reader calls it once the stream and its
 // method set are current and the stream has flow.
 #pragma once
+#include <vector>
+
 #include "dbaccess/padata.hpp"
+#include "dbaccess/pakeys.hpp"
 
 namespace tvx {
 
@@ -19,6 +22,9 @@ namespace tvx {
 // (cvcomp.hpp).
 void PASTRP(Str objid, Str attr, PaReals rval, INTEGER& miss, INTEGER& idim, INTEGER iuom,
             INTEGER& nval, INTEGER& itype);
+
+// The keyword reference of its rows, in comparison order.
+void PASTRP_keys(std::vector<PaKeyDoc>& out);
 
 // Number n of a user property keyword "SPROP(n)": one to three decimal
 // digits, then ")" and nothing but blanks; false for any other form (no

@@ -1,10 +1,13 @@
 /* A client of the TARVEX library in plain C: opens a database, counts it,
  * prints its title, its components with their molecular weights and normal
  * boiling points in two unit sets, its streams with temperature, pressure,
- * flow and composition and its unit operations with a few solved results in
- * two unit sets, flashes the composition of stream FEED at its temperature
- * and pressure and asks for the properties of the vapour and the liquid,
- * and closes it.
+ * flow, phase split and composition and its unit operations with a few
+ * solved results in two unit sets, flashes the composition of stream FEED
+ * at its temperature and pressure and asks for the properties of the vapour
+ * and the liquid, and closes it. Stored values are single precision and
+ * are printed to the 7 significant digits they hold, each with its unit; a
+ * value the database or the library does not answer is printed as "n/a"
+ * with the reason.
  *
  *   tvx_client [DATABASE [WORKDIR]]
  *
@@ -49,8 +52,17 @@ static int stream_value(const char* id, const char* attr, int iset, float* value
   return ierr;
 }
 
-/* The streams: conditions and flow in unit sets 1 and 2, then the total
- * composition (mole fractions, in the component order). */
+/* Prints a stored single-precision value to the digits it holds, with its
+ * unit label, in a field of the given width. */
+static void print_value(float v, const char* label, int width) {
+  char num[32];
+  snprintf(num, sizeof num, "%.7g", v);
+  printf(" %*s %-10s", width, num, label);
+}
+
+/* The streams: conditions and flow in unit sets 1 and 2, the phase split
+ * (molar fractions of vapour, hydrocarbon liquid and free water), then the
+ * total composition (mole fractions, in the component order). */
 static int streams(int nstrm, int ncomp, const char* names) {
   char* ids = malloc((size_t)nstrm * ID_LEN + 1);
   float* z = malloc(((size_t)ncomp + 1) * sizeof(float));
@@ -62,9 +74,11 @@ static int streams(int nstrm, int ncomp, const char* names) {
   }
   PADATC("STREAM", 6, "IDS", 3, " ", 1, ids, ID_LEN, &lc, &n, &status);
   const char* attrs[3] = {"Temperature", "Pressure", "TotalMolarRate"};
+  const char* split[3] = {"VaporFraction", "LiquidFraction", "WaterFraction"};
+  const char* split_name[3] = {"vapour", "liquid", "water"};
   const int sets[2] = {1, 2};
-  printf("\nStreams\n");
-  for (int k = 0; k < n && status == 0; ++k) {
+  printf("\nStreams (temperature, pressure and molar flow in unit sets 1 and 2)\n");
+  for (int k = 0; k < n && k < nstrm && status == 0; ++k) {
     const char* id = ids + ID_LEN * k;
     printf("  %.*s\n", trimmed(id, ID_LEN), id);
     for (int s = 0; s < 2; ++s) {
@@ -73,15 +87,26 @@ static int streams(int nstrm, int ncomp, const char* names) {
         float v = 0.0f;
         char label[LABEL_LEN + 1];
         status |= stream_value(id, attrs[a], sets[s], &v, label);
-        printf(" %12.4f %-12s", v, label);
+        print_value(v, label, 10);
       }
       printf("\n");
     }
+    printf("    phase split (molar fractions):");
+    for (int a = 0; a < 3; ++a) {
+      float v = 0.0f;
+      char label[LABEL_LEN + 1];
+      if (stream_value(id, split[a], 1, &v, label) == 0)
+        printf(" %s %.7g", split_name[a], v);
+      else
+        printf(" %s n/a (not stored)", split_name[a]);
+    }
+    printf("\n");
     int nz = 0, iset = 1, idim = 0, ierr = 0;
     PADATR("STREAM", 6, "TotalComposition", 16, id, ID_LEN, z, &nz, &iset, &idim, &ierr);
     status |= ierr;
+    printf("    composition (mole fractions)\n");
     for (int i = 0; i < nz && i < ncomp; ++i)
-      printf("    %-16.*s %8.5f\n", NAME_LEN, names + NAME_LEN * i, z[i]);
+      printf("      %-16.*s %.7g\n", NAME_LEN, names + NAME_LEN * i, z[i]);
   }
   free(ids);
   free(z);
@@ -101,7 +126,7 @@ static void title(const char* keyword) {
 }
 
 /* One real result of a unit operation in unit set iset: prints it with its
- * unit label, or "-" when the unit has no such result. */
+ * unit label, or "n/a" when the unit does not hold that result. */
 static void unit_result(const char* cls, const char* id, const char* attr, int iset) {
   float v[4];
   char label[LABEL_LEN + 1];
@@ -109,13 +134,15 @@ static void unit_result(const char* cls, const char* id, const char* attr, int i
   PADATR(cls, (int)strlen(cls), attr, (int)strlen(attr), id, (int)strlen(id), v, &n, &iset, &idim,
          &ierr);
   if (ierr != 0 || n < 1) {
-    printf(" %22s", "-");
+    printf(" %-24s", "n/a (not held)");
     return;
   }
   memset(label, ' ', LABEL_LEN);
   PAUOM1(&idim, &iset, &lerr, label, LABEL_LEN);
   label[trimmed(label, LABEL_LEN)] = '\0';
-  printf(" %12.2f %-9.9s", v[0], lerr == 0 ? label : "");
+  char num[32];
+  snprintf(num, sizeof num, "%.7g", v[0]);
+  printf(" %12s %-11.11s", num, lerr == 0 ? label : "");
 }
 
 /* Three solved results shown for a unit operation of the class: the outlet
@@ -142,7 +169,7 @@ static void unit_operations(int nunit) {
     free(ids);
     return;
   }
-  printf("\nUnit operations\n");
+  printf("\nUnit operations (solved results in unit sets 1 and 2)\n");
   for (int u = 0; u < n && u < nunit; ++u) {
     char id[13], cls[21];
     memcpy(id, ids + 12 * u, 12);
@@ -158,7 +185,7 @@ static void unit_operations(int nunit) {
     type[trimmed(type, 20)] = '\0';
     printf("  %-12s %-10s %s\n", id, cerr == 0 ? cls : "?", terr == 0 ? type : "?");
     const char* const* attrs = unit_results(cls);
-    printf("    %-6s %22s %22s %22s\n", "", attrs[0], attrs[1], attrs[2]);
+    printf("    %-6s %-24s %-24s %-24s\n", "", attrs[0], attrs[1], attrs[2]);
     for (int s = 1; s <= 2; ++s) {
       printf("    set %d:", s);
       for (int a = 0; a < 3; ++a) unit_result(cls, id, attrs[a], s);
@@ -167,8 +194,35 @@ static void unit_operations(int nunit) {
   }
   free(ids);
 }
+/* The meaning of a VPROPS status for the values it leaves without an
+ * answer (tarvex.h). */
+static const char* vprops_reason(int status) {
+  switch (status) {
+    case -13: return "the method set names no transport method";
+    case -23: return "the enthalpy failed";
+    case -33: return "the entropy failed";
+    case -43: return "the compressibility failed";
+    case -53: return "the volume flows failed";
+    default: return "the call failed";
+  }
+}
+
+/* A row of the three phases' values; a phase the flash did not find has
+ * none. */
+static void phase_row(const char* what, const double* v, const double* fraction) {
+  printf("  %-22s", what);
+  for (int k = 0; k < 3; ++k) {
+    if (fraction[k] > 0)
+      printf(" %14.7g", v[k]);
+    else
+      printf(" %14s", "n/a (none)");
+  }
+  printf("\n");
+}
+
 /* VFLASH type 1 of FEED's composition at FEED's temperature and pressure,
- * then VPROPS of the vapour and the liquid it found. */
+ * then VPROPS of the vapour and the liquid it found. The flash services
+ * take and answer SI units (K, Pa, J/kmol), so this section is in SI. */
 static void flash_feed(int ncomp, const char* names) {
   static const char feed[ID_LEN + 1] = "FEED        ";
   double* buf = calloc((size_t)ncomp * 4 + 1, sizeof(double));
@@ -185,9 +239,10 @@ static void flash_feed(int ncomp, const char* names) {
   ierr |= stream_value(feed, "Temperature", 1, &tp[0], label);
   ierr |= stream_value(feed, "Pressure", 1, &tp[1], label);
   PADATR("STREAM", 6, "TotalComposition", 16, feed, ID_LEN, z, &nz, &iset, &idim, &ierr);
-  printf("\nFlash of the FEED composition at its temperature and pressure\n");
+  printf("\nFlash of the FEED composition at its temperature and pressure\n"
+         "(SI units: the flash services take and answer K, Pa and J/kmol)\n");
   if (ierr != 0 || nz != ncomp) {
-    printf("  FEED cannot be read (status %d)\n", ierr);
+    printf("  n/a: FEED cannot be read (query status %d)\n", ierr);
     free(buf);
     free(z);
     return;
@@ -196,31 +251,59 @@ static void flash_feed(int ncomp, const char* names) {
   double* x[3] = {buf + ncomp, buf + 2 * ncomp, buf + 3 * ncomp};
   for (int i = 0; i < ncomp; ++i) comp[i] = z[i];
   const int debug = 0, type = 1, iesti = 0, itmax = 50;
-  const double t = tp[0], p = tp[1] * 1000.0, zero = 0.0, tol = 1e-6;
+  /* The stored single-precision conditions, to the digits they hold. */
+  const double t = (double)tp[0], p = (double)tp[1] * 1000.0, zero = 0.0, tol = 1e-6;
   double tout = 0, pout = 0, h[3] = {0, 0, 0}, s[3] = {0, 0, 0}, f[3] = {0, 0, 0};
   int status = 0;
   VFLASH(&debug, feed, ID_LEN, &t, &p, &zero, &zero, &zero, comp, &type, &ncomp, &iesti, &zero,
          &zero, &itmax, &tol, &tout, &pout, &h[0], &h[1], &h[2], &s[0], &s[1], &s[2], &f[0],
          &f[1], &f[2], x[0], x[1], x[2], &status);
-  printf("  VFLASH status %d: T %.3f K, P %.1f Pa\n", status, tout, pout);
-  if (status == 0) {
-    const char* phase[3] = {"vapour", "liquid", "water"};
-    printf("  %-16s %12s %12s %12s\n", "", phase[0], phase[1], phase[2]);
-    printf("  %-16s %12.6f %12.6f %12.6f\n", "fraction", f[0], f[1], f[2]);
-    printf("  %-16s %12.5g %12.5g %12.5g\n", "H, J/kmol", h[0], h[1], h[2]);
-    printf("  %-16s %12.5g %12.5g %12.5g\n", "S, J/(kmol K)", s[0], s[1], s[2]);
-    for (int i = 0; i < ncomp; ++i)
-      printf("  %-16.*s %12.6f %12.6f %12.6f\n", NAME_LEN, names + NAME_LEN * i, x[0][i], x[1][i],
-             x[2][i]);
-    const char* props[9] = {"k, W/(m K)", "viscosity, Pa s", "sigma, N/m", "H, J/kmol", "S, J/(kmol K)",
-                            "Cp, J/(kmol K)", "Z", "dry volume", "wet volume"};
-    for (int k = 0; k < 2; ++k) {
-      if (f[k] <= 0) continue;
-      double v[9];
-      const int ph = k + 1, nprop = 9;
-      VPROPS(&debug, feed, ID_LEN, &t, &p, x[k], &ph, &ncomp, &nprop, v, &status);
-      printf("  VPROPS of the %s, status %d\n", phase[k], status);
-      for (int j = 0; j < 9; ++j) printf("    %-16s %14.6g\n", props[j], v[j]);
+  if (status != 0) {
+    printf("  n/a: the flash did not answer (VFLASH status %d)\n", status);
+    free(buf);
+    free(z);
+    return;
+  }
+  printf("  T %.7g K, P %.7g Pa\n", tout, pout);
+  const char* phase[3] = {"vapour", "liquid", "water"};
+  printf("  %-22s %14s %14s %14s\n", "", phase[0], phase[1], phase[2]);
+  printf("  %-22s %14.7g %14.7g %14.7g\n", "molar fraction", f[0], f[1], f[2]);
+  phase_row("H, J/kmol", h, f);
+  phase_row("S, J/(kmol K)", s, f);
+  printf("  mole fractions of each phase\n");
+  for (int i = 0; i < ncomp; ++i)
+    printf("  %-22.*s %14.7g %14.7g %14.7g\n", NAME_LEN, names + NAME_LEN * i, x[0][i], x[1][i],
+           x[2][i]);
+  static const char* const props[9] = {
+      "thermal conductivity", "viscosity", "surface tension", "enthalpy", "entropy",
+      "heat capacity", "compressibility factor", "dry volume flow", "wet volume flow"};
+  /* The volume flows are those of a feed of one molar-rate unit of the
+   * problem's input set (unit set 5). */
+  char rate[LABEL_LEN + 1], per[LABEL_LEN + 40];
+  const int rate_class = 31, input_set = 5;
+  int lerr = 0;
+  memset(rate, ' ', LABEL_LEN);
+  PAUOM1(&rate_class, &input_set, &lerr, rate, LABEL_LEN);
+  rate[trimmed(rate, LABEL_LEN)] = '\0';
+  snprintf(per, sizeof per, "m3/h for a feed of 1 %s", lerr == 0 ? rate : "input-set molar rate unit");
+  const char* const units[9] = {"W/(m K)", "Pa s", "N/m", "J/kmol", "J/(kmol K)", "J/(kmol K)", "",
+                                per, per};
+  for (int k = 0; k < 2; ++k) {
+    if (f[k] <= 0) continue;
+    double v[9];
+    const int ph = k + 1, nprop = 9;
+    VPROPS(&debug, feed, ID_LEN, &t, &p, x[k], &ph, &ncomp, &nprop, v, &status);
+    printf("  Properties of the %s (VPROPS)\n", phase[k]);
+    for (int j = 0; j < 9; ++j) {
+      /* Status -13 leaves the transport values (1-3) without an answer;
+       * any other error leaves all of them without one. */
+      const int answered = status == 0 || (status == -13 && j >= 3);
+      if (!answered)
+        printf("    %-24s n/a (%s)\n", props[j], vprops_reason(status));
+      else if (j == 2 && k == 0)
+        printf("    %-24s %.7g %s (a vapour has no surface)\n", props[j], v[j], units[j]);
+      else
+        printf("    %-24s %.7g %s\n", props[j], v[j], units[j]);
     }
   }
   free(buf);
@@ -265,9 +348,9 @@ int main(int argc, char** argv) {
   } else {
     printf("\nComponents\n");
     printf("  %-16s %12s %14s %14s\n", "", "Mol weight", "Boiling point", "Boiling point");
-    printf("  %-16s %12s %14s %14s\n", "", "", label[0], label[1]);
+    printf("  %-16s %12s %14s %14s\n", "", "kg/kmol", label[0], label[1]);
     for (int i = 0; i < ncomp; ++i)
-      printf("  %-16.*s %12.3f %14.2f %14.2f\n", NAME_LEN, names + NAME_LEN * i, mw[i], tb[0][i], tb[1][i]);
+      printf("  %-16.*s %12.7g %14.7g %14.7g\n", NAME_LEN, names + NAME_LEN * i, mw[i], tb[0][i], tb[1][i]);
     if (streams(nstrm, ncomp, names) != 0) {
       fprintf(stderr, "tvx_client: a stream query failed\n");
       status = 1;

@@ -135,7 +135,9 @@ INTEGER GSTTM1(Str id, INTEGER& set) {
   set = 0;
   if (blank(id) || !t8_database_open()) return 1;
   // An identifier that names no stream is refused like a blank one: a query
-  // never ends the host process.
+  // never ends the host process. One with a non-blank character past the
+  // identifier's width names none (it is not cut to a shorter one).
+  if (ftrim(id).size() > static_cast<std::size_t>(sr::kIdLen)) return 1;
   const INTEGER no = ISRNO(id);
   if (no <= 0 || ISRSTA(no) < sr::kNormal) return 1;
   if (!sr_shown(no, sr::kWork, true)) SRSET(no, kSrWritable);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
+#include <cstdlib>
 #include <string>
 
 #include "dbaccess/open2.hpp"
@@ -76,7 +78,9 @@ void VFROOT(INTEGER& state, REAL a, REAL b, REAL tol, REAL& x, REAL f, INTEGER i
     r.xa = a;
     r.xb = b;
     r.count = 1;
-    r.limit = itmax < 0 ? -itmax : itmax;
+    // The limit's size; INT_MIN, which has no positive counterpart, stands
+    // for the largest.
+    r.limit = itmax == INT_MIN ? INT_MAX : std::abs(itmax);
     r.s = 1;
     x = a;
     state = 1;

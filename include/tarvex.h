@@ -36,14 +36,18 @@
  * the next PAOPEN works. The layer's message, where it wrote one, is in the
  * output file (below).
  *
- * Files: PAOPEN creates (or rewrites) the output file beside the database
- * (same name, extension ".pds"); PACLOS writes the database files back.
+ * Files: the output file beside the database (same name, extension ".pds")
+ * is created, or an existing one rewritten, only when the library writes a
+ * message to it; PACLOS writes back only the database records that changed,
+ * so an open and a close that changed nothing leave the three database
+ * files as they were (bytes and modification times).
  *
  * Text widths: stream and unit identifiers 12 characters, component names
  * 16, the title texts 68, class and attribute keywords 20, unit labels 30.
  * Identifiers and keywords are compared case-sensitive and blank-padded to
  * their width: "FEED" and "FEED   " name the same stream, "feed" another;
- * an identifier with a non-blank character past its width names none.
+ * an identifier with a non-blank character past its width names none (the
+ * queries answer 1, VFLASH -2, VPROPS -3).
  *
  * Unit sets (iuom, iset): 1 internal, 2 English, 3 metric, 4 SI (flows per
  * second), 5 input, 6 output, 7 alternate (5-7 are the problem's own). The
@@ -69,6 +73,28 @@
  * carries a molar qualifier (class % 1000 with the multiplier level class
  * / 1000); -1 energy per vapour volume (class 24 over class 17), -2 one
  * over time.
+ *
+ * Units of the main classes in the four standard sets, as the support
+ * tables label them (1 internal / 2 English / 3 metric / 4 SI; PAUOM1
+ * names every one):
+ *   1 temperature            K / F / C / K
+ *   4 pressure               kPa / psia / kg/cm2 / kPa
+ *   7 mass                   kg / lb / kg / kg
+ *   9 length                 m / ft / m / m
+ *   19 liquid density        kg/m3 / lb/ft3 / kg/m3 / kg/m3
+ *   24 energy                kJ / Btu / kcal / kJ
+ *   26 duty                  kJ/h / MM Btu/h / M*kcal/h / kW
+ *   28 enthalpy              kJ/kg / Btu/lb / kcal/kg / kJ/kg; with the
+ *                            molar qualifier (100028, as the stream
+ *                            queries answer) kJ/kg-mol / Btu/lb-mol /
+ *                            kcal/kg-mol / kJ/kg-mol, and so for 29, 30
+ *   31 molar rate            kg-mol/h / lb-mol/h / kg-mol/h / kg-mol/s
+ *   32 mass rate             kg/h / lb/h / kg/h / kg/s
+ *   33, 34 volume rates      m3/h / ft3/h / m3/h / m3/s
+ *   35 thermal conductivity  W/(m K) / Btu/(h ft F) / kcal/(h m C) / W/(m K)
+ *   40 viscosity             Pa s / cP / cP / Pa s
+ *   41 kinematic viscosity   cSt / cSt / cSt / m2/s
+ *   42 surface tension       N/m / dyne/cm / dyne/cm / N/m
  *
  * Enthalpy reference: that of the component library's correlations (the
  * ideal-gas enthalpy, liquid-enthalpy and heat-of-vaporisation

@@ -76,6 +76,7 @@ struct FuSlot {
   bool stdstream = false;  // a standard stream: never closed, cut or deleted
   bool regular = false;    // a regular file (can be cut and positioned)
   bool cut = false;        // sequential: nothing follows the write position any more
+  bool pending = false;    // connected to a file that the first write creates (FuStatus::Lazy)
   FuLast last = FuLast::None;
   long long pos = 0;   // direct: byte offset of the stream
   long long size = 0;  // direct: bytes in the file
@@ -131,13 +132,58 @@ bool turn(FuSlot& s, FuLast next) {
   return true;
 }
 
-// Sequential access checks shared by read and write.
+// Opens the file at path with the open(2) flags and the stdio mode; the
+// connection's own fields (name, access, ...) are the caller's.
+// A stream over the open descriptor fd (closed on failure); st its status.
+// A directory is refused.
+int open_stream(int fd, const char* mode, std::FILE*& f, struct stat& st) {
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return kFuOpenErr;
+  }
+  f = ::fdopen(fd, mode);
+  if (!f) {
+    ::close(fd);
+    return kFuOpenErr;
+  }
+  return kFuOk;
+}
+
+// Opens the file at path with the open(2) flags and the stdio mode; the
+// connection's own fields (name, access, ...) are the caller's.
+int open_file(const std::string& name, int flags, const char* mode, std::FILE*& f, struct stat& st) {
+  const int fd = ::open(name.c_str(), flags, 0666);
+  if (fd < 0) return errno == EEXIST ? kFuExists : errno == ENOENT ? kFuNotFound : kFuOpenErr;
+  return open_stream(fd, mode, f, st);
+}
+
+// Creates the file of a pending connection at its first write.
+int create_pending(FuSlot& s) {
+  const int flags = O_CLOEXEC | O_CREAT | (s.action == FuAction::Write ? O_WRONLY : O_RDWR);
+  struct stat st;
+  std::FILE* f = nullptr;
+  if (open_file(s.name, flags, s.action == FuAction::Write ? "wb" : "r+b", f, st) != kFuOk)
+    return kFuWriteErr;
+  s.f = f;
+  s.pending = false;
+  s.regular = S_ISREG(st.st_mode);
+  s.dev = st.st_dev;
+  s.ino = st.st_ino;
+  return kFuOk;
+}
+
+// Sequential access checks shared by read and write; a pending file reads
+// as empty (kFuEof) and is created by a write.
 int seq_slot(int unit, bool write, FuSlot*& out) {
   FuSlot* s = slot_of(unit);
   if (!s) return kFuBadUnit;
-  if (!s->f) return kFuNotOpen;
+  if (!s->f && !s->pending) return kFuNotOpen;
   if (s->access != FuAccess::Sequential || s->form != FuForm::Formatted) return kFuBadMode;
   if (write ? !can_write(*s) : !can_read(*s)) return kFuBadMode;
+  if (s->pending) {
+    if (!write) return kFuEof;
+    if (int rc = create_pending(*s)) return rc;
+  }
   out = s;
   return kFuOk;
 }
@@ -172,7 +218,7 @@ bool seek_to(FuSlot& s, long long off, FuLast next) {
 int funit_open(int unit, Str path, const FuOpen& how) {
   FuSlot* s = slot_of(unit);
   if (!s) return kFuBadUnit;
-  if (s->f) funit_close(unit, FuClose::Keep);
+  if (s->f || s->pending) funit_close(unit, FuClose::Keep);
 
   bool direct = how.access == FuAccess::Direct;
   if (direct && how.recl <= 0) return kFuBadArgs;
@@ -181,6 +227,19 @@ int funit_open(int unit, Str path, const FuOpen& how) {
   if (!scratch && name.empty()) return kFuBadArgs;
   // Replacing a file that may not be written is a contradiction.
   if (how.status == FuStatus::Replace && how.action == FuAction::Read) return kFuBadArgs;
+  if (how.status == FuStatus::Lazy && (direct || how.action == FuAction::Read)) return kFuBadArgs;
+  if (how.status == FuStatus::Lazy && !name.empty()) {
+    struct stat st;
+    if (::stat(name.c_str(), &st) != 0 && errno == ENOENT) {
+      *s = FuSlot();
+      g_fu.cache[unit].reset();
+      s->pending = true;
+      s->name = std::move(name);
+      s->action = how.action;
+      s->form = how.form;
+      return kFuOk;
+    }
+  }
 
   int flags = O_CLOEXEC;
   const char* mode = "rb";
@@ -189,53 +248,40 @@ int funit_open(int unit, Str path, const FuOpen& how) {
     case FuAction::ReadWrite: flags |= O_RDWR; mode = "r+b"; break;
     case FuAction::Write: flags |= O_WRONLY; mode = "wb"; break;
   }
-  int fd = -1;
+  std::FILE* f = nullptr;
+  struct stat st;
   if (scratch) {
     // Scratch files get a unique name in the temporary directory and lose it
     // at once, so nothing remains when the process ends.
     const char* dir = std::getenv("TMPDIR");
     std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/tvxscratchXXXXXX";
-    fd = mkostemp(tmpl.data(), O_CLOEXEC);
+    const int fd = mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) return kFuOpenErr;
     ::unlink(tmpl.c_str());
     mode = "r+b";
+    if (int rc = open_stream(fd, mode, f, st)) return rc;
   } else {
     switch (how.status) {
       case FuStatus::Old: break;
       case FuStatus::New: flags |= O_CREAT | O_EXCL; break;
-      case FuStatus::Unknown: flags |= O_CREAT; break;
+      case FuStatus::Unknown:
+      case FuStatus::Lazy: flags |= O_CREAT; break;
       case FuStatus::Replace: flags |= O_CREAT | O_TRUNC; break;
       case FuStatus::Scratch: break;
     }
-    fd = ::open(name.c_str(), flags, 0666);
-    if (fd < 0) {
-      if (errno == ENOENT && how.status == FuStatus::Old) return kFuNotFound;
-      if (errno == EEXIST) return kFuExists;
-      return kFuOpenErr;
-    }
-  }
-
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return kFuOpenErr;
-  }
-  // Two buffered connections that may write one file would corrupt it.
-  if (!scratch) {
-    bool writes = how.action != FuAction::Read;
+    const int rc = open_file(name, flags, mode, f, st);
+    if (rc == kFuNotFound && how.status != FuStatus::Old) return kFuOpenErr;
+    if (rc != kFuOk) return rc;
+    // Two buffered connections that may write one file would corrupt it.
+    const bool writes = how.action != FuAction::Read;
     for (int u = 1; u <= kFuMaxUnit; ++u) {
       const FuSlot& o = g_fu.unit[u];
       if (o.f && !o.stdstream && o.dev == st.st_dev && o.ino == st.st_ino &&
           (writes || can_write(o))) {
-        ::close(fd);
+        std::fclose(f);
         return kFuInUse;
       }
     }
-  }
-  std::FILE* f = ::fdopen(fd, mode);
-  if (!f) {
-    ::close(fd);
-    return kFuOpenErr;
   }
 
   *s = FuSlot();
@@ -256,7 +302,10 @@ int funit_open(int unit, Str path, const FuOpen& how) {
 int funit_close(int unit, FuClose disp) {
   FuSlot* s = slot_of(unit);
   if (!s) return kFuBadUnit;
-  if (!s->f) return kFuOk;
+  if (!s->f) {
+    *s = FuSlot();  // a pending connection leaves no file
+    return kFuOk;
+  }
   int rc = kFuOk;
   if (s->stdstream) {
     if (std::fflush(s->f) != 0) rc = kFuCloseErr;
@@ -333,6 +382,7 @@ int funit_write(int unit, Str text) {
 int funit_rewind(int unit) {
   FuSlot* s = slot_of(unit);
   if (!s) return kFuBadUnit;
+  if (s->pending) return kFuOk;
   if (!s->f) return kFuNotOpen;
   if (s->access != FuAccess::Sequential) return kFuBadMode;
   if (std::fseek(s->f, 0, SEEK_SET) != 0) return kFuReadErr;  // a pipe or terminal
@@ -501,7 +551,7 @@ bool funit_exists(Str path) {
 
 bool funit_opened(int unit) {
   const FuSlot* s = slot_of(unit);
-  return s && s->f;
+  return s && (s->f || s->pending);
 }
 
 int funit_number(Str path) {
@@ -519,7 +569,7 @@ int funit_number(Str path) {
 
 Str funit_name(int unit) {
   const FuSlot* s = slot_of(unit);
-  return s && s->f ? Str(s->name) : Str();
+  return s && (s->f || s->pending) ? Str(s->name) : Str();
 }
 
 int funit_recl(int unit) {

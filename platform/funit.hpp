@@ -32,7 +32,10 @@ inline constexpr int kFuInUse = 11;      // the file is already connected to ano
 inline constexpr int kFuOpenErr = 12;    // any other failure to open (permissions, a directory, ...)
 inline constexpr int kFuNotFound = 29;   // status old, but the file does not exist
 
-enum class FuStatus { Old, New, Unknown, Scratch, Replace };
+// Lazy: as Unknown for a file that exists; a sequential file that does not
+// is created only by the first write to it (until then the unit reads as an
+// empty file and a close leaves no file behind).
+enum class FuStatus { Old, New, Unknown, Scratch, Replace, Lazy };
 enum class FuAction { Read, ReadWrite, Write };
 enum class FuForm { Formatted, Unformatted };
 enum class FuAccess { Sequential, Direct };

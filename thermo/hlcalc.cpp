@@ -18,6 +18,7 @@
 #include "thermo/fcinit.hpp"
 #include "thermo/hvcalc.hpp"
 #include "thermo/hvset.hpp"
+#include "thermo/jongrh.hpp"
 #include "thermo/leekh.hpp"
 #include "thermo/thstat.hpp"
 #include "thermo/ukhs.hpp"
@@ -225,8 +226,8 @@ void HLCALC(INTEGER nc, REAL& t, REAL p, const REAL* x, REAL& h, REAL& dhdt, REA
     return;
   }
   if (opt != kOptIdealDeparture && code == 202) {  // Johnson-Grayson
-    h = dhdt = kUndefReal;
-    ierr = kNotAvailable;
+    ierr = JONGRH(kPhLiquid, g_head.water, kder, kcomp, x, nc, w.xd.data(), t, p, h, dhdt, hw, dhwdt,
+                  jg::kVapourRule);
     return;
   }
   ierr = enthalpy_ideal_plus_departure(code, kPhLiquid, nc, t, p, x, h, dhdt, hw, dhwdt, z, kder,

@@ -28,6 +28,7 @@
 #include "thermo/fcinit.hpp"
 #include "thermo/hideal.hpp"
 #include "thermo/hvset.hpp"
+#include "thermo/jongrh.hpp"
 #include "thermo/leekh.hpp"
 #include "thermo/setcmp.hpp"
 #include "thermo/thstat.hpp"
@@ -704,8 +705,8 @@ void HVCALC(INTEGER nc, REAL& t, REAL p, const REAL* y, REAL& h, REAL& dhdt, REA
     return;
   }
   if (opt != kOptIdealDeparture && code == 202) {  // Johnson-Grayson
-    h = dhdt = kUndefReal;
-    ierr = kNotAvailable;
+    ierr = JONGRH(kPhVapour, g_head.water, kder, kcomp, y, nc, w.xd.data(), t, p, h, dhdt, hw, dhwdt,
+                  jg::kVapourRule);
     return;
   }
   ierr = enthalpy_ideal_plus_departure(code, kPhVapour, nc, t, p, y, h, dhdt, hw, dhwdt, z, kder,

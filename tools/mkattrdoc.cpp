@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     out << "| keyword | kind | dimension class | values |\n|---|---|---|---|\n";
     for (const PaKeyDoc& k : keys)
       out << "| `" << k.name << "` | " << kind_name(k.kind) << " | "
-          << (k.dim >= 0 ? std::to_string(k.dim) : "-") << " | " << (k.count.empty() ? "-" : k.count)
+          << (k.kind == pa::kReal && k.dim != kDimNotSaid ? std::to_string(k.dim) : "-") << " | " << (k.count.empty() ? "-" : k.count)
           << " |\n";
   }
   out.close();

@@ -1,5 +1,8 @@
 // Writes the sample database with the database builder:
-//   mkdb [--debug-word N=VALUE]... SUPPORT DATABASE
+//   mkdb [--size NC,NS,NU] [--debug-word N=VALUE]... SUPPORT DATABASE
+// --size writes instead the gas plant scaled to NC components (at least 7),
+// NS streams and NU unit operations; "--size 300,984,500" is the largest
+// database the query tables hold.
 // SUPPORT is the support file's stem (its file is the stem followed by "1"),
 // DATABASE the database's name without extension (its files get ".tx1" to
 // ".tx3"). Each --debug-word stores VALUE in debug word N (1..200) of the
@@ -22,8 +25,12 @@
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr, "usage: mkdb [--debug-word N=VALUE]... SUPPORT DATABASE\n");
+int usage(std::FILE* out = stderr) {
+  std::fprintf(out,
+               "usage: mkdb [--size NC,NS,NU] [--debug-word N=VALUE]... SUPPORT DATABASE\n"
+               "  writes the sample gas plant (DATABASE.tx1, .tx2, .tx3) from the support\n"
+               "  file SUPPORT1; --size: scaled to NC components (7..300), NS streams\n"
+               "  (1..984) and NU unit operations (1..500)\n");
   return 2;
 }
 
@@ -49,15 +56,39 @@ bool parse_debug_word(const std::string& arg, int& word, tvx::INTEGER& value) {
   return true;
 }
 
+// "NC,NS,NU" of a --size option.
+bool parse_size(const std::string& arg, int (&size)[3]) {
+  const long lo[3] = {7, 1, 1}, hi[3] = {300, 984, 500};
+  std::string rest = arg;
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t comma = k < 2 ? rest.find(',') : rest.size();
+    if (comma == std::string::npos) return false;
+    long v = 0;
+    if (!parse_int(rest.substr(0, comma).c_str(), lo[k], hi[k], v)) return false;
+    size[k] = static_cast<int>(v);
+    rest = k < 2 ? rest.substr(comma + 1) : "";
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace tvx;
   std::vector<std::string> names;
   std::map<int, INTEGER> debug_words;
+  int size[3] = {0, 0, 0};
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
     std::string word_text;
+    if (arg == "--help") {
+      usage(stdout);
+      return 0;
+    }
+    if (arg == "--size") {
+      if (++a >= argc || !parse_size(argv[a], size)) return usage();
+      continue;
+    }
     if (arg == "--debug-word") {
       if (++a >= argc) return usage();
       word_text = argv[a];
@@ -81,7 +112,8 @@ int main(int argc, char** argv) {
   if (names.size() != 2) return usage();
   const std::string db = names[1];
   const std::string tmp = db + "_tmp";
-  DatabaseSpec spec = sample_gas_plant(names[0]);
+  DatabaseSpec spec = size[0] > 0 ? sized_gas_plant(names[0], size[0], size[1], size[2])
+                                   : sample_gas_plant(names[0]);
   spec.debug_words = debug_words;
   std::string err;
   if (!build_database(tmp, spec, err)) {

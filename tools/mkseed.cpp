@@ -1,17 +1,32 @@
-// Writes the seed inputs of the corrupted-file run:
-//   mkseed SUPPORT DIR
+// Writes the seed inputs of the fuzz targets:
+//   mkseed SUPPORT DIR [SERVICES_DIR]
 // SUPPORT is the support file's stem, DIR the folder that receives one
-// input per database the builder writes (see tools/lib/tvxfuzz.hpp).
+// input per database the builder writes (see tools/lib/tvxfuzz.hpp),
+// SERVICES_DIR the one that receives the flash-service calls of
+// fuzz/svcinput.hpp.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
+#include "fuzz/svcinput.hpp"
 #include "tools/lib/tvxfuzz.hpp"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: mkseed SUPPORT DIR\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: mkseed SUPPORT DIR [SERVICES_DIR]\n");
     return 2;
   }
   const int n = tvx::write_seed_inputs(argv[2], argv[1]);
   std::printf("mkseed: %d inputs in %s\n", n, argv[2]);
-  return n > 0 ? 0 : 1;
+  if (n <= 0) return 1;
+  if (argc == 4) {
+    std::filesystem::create_directories(argv[3]);
+    int k = 0;
+    for (const auto& [name, input] : tvx::fuzz::service_seed_inputs()) {
+      std::ofstream(std::string(argv[3]) + "/" + name, std::ios::binary) << input;
+      ++k;
+    }
+    std::printf("mkseed: %d inputs in %s\n", k, argv[3]);
+  }
+  return 0;
 }

@@ -187,10 +187,13 @@ class Flash(unittest.TestCase):
         for phase, x in ((1, xv), (2, xl)):
             with self.subTest(phase=phase):
                 st, p = self.vprops(x, phase)
-                # The sample's method set names no transport methods: the
-                # transport status, with those three values 0.
-                self.assertEqual(st, -13)
-                self.assertEqual(p[:3], [0.0, 0.0, 0.0])
+                # The sample's method set names the mixture transport
+                # methods: every value answers, a vapour's surface tension
+                # is 0.
+                self.assertEqual(st, 0)
+                self.assertGreater(p[0], 0.0)  # thermal conductivity
+                self.assertGreater(p[1], 0.0)  # viscosity
+                self.assertEqual(p[2] > 0.0, phase == 2)
                 self.assertTrue(all(math.isfinite(v) for v in p))
                 for k in (3, 5, 6, 7, 8):  # H, Cp, Z, dry and wet volume
                     self.assertNotEqual(p[k], 0.0)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""A client of the TARVEX shared library through the ctypes wrapper of
-tarvex.py, as many clients call it: open a database, count it, query its components and title in
+"""A client of the TARVEX shared library through its raw calls
+(rawclient.py), as many clients call it: open a database, count it, query its components and title in
 several unit sets, check the statuses of bad input, close it.
 
     tarvex_client.py LIBRARY WORKDIR DATABASE
@@ -15,7 +15,7 @@ import sys
 import tempfile
 import unittest
 
-from tarvex import Library, TarvexError
+from rawclient import Library, TarvexError
 
 LIBRARY, WORKDIR, DATABASE = sys.argv[1:4]
 

@@ -170,6 +170,7 @@ TEST_F(Attach, StartUpClosesTheFilesItForgets) {
   attach(2);
   INTEGER lun = -1;
   FIOPEN(lun, 5, stem("out.txt"));
+  ASSERT_EQ(funit_write(lun, "LINE"), kFuOk);  // an output file exists once written
   EXPECT_EQ(open_fds(), base + 2);
   FIINIT();
   EXPECT_EQ(open_fds(), base);

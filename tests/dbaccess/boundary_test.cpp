@@ -3,10 +3,14 @@
 // instead of ending the process; nothing is written back, the files stay as
 // they were, and the next open of a sound database works in the same
 // process.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -91,13 +95,68 @@ TEST_F(Boundary, AnUnusableDatabaseAnswersThreeAndTheNextOpenWorks) {
   }
 }
 
+// Write permission that binds the superuser too: while it lives, the
+// process runs without the capability that overrides file permissions (the
+// superuser of a test machine has it; dropping it from the effective set
+// needs no privilege and it is raised again from the permitted set).
+class BoundaryNoOverride {
+ public:
+  BoundaryNoOverride() {
+    if (::geteuid() != 0) return;
+    if (::syscall(SYS_capget, &head_, data_) != 0) return;
+    saved_[0] = data_[0];
+    saved_[1] = data_[1];
+    data_[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    dropped_ = ::syscall(SYS_capset, &head_, data_) == 0;
+  }
+  ~BoundaryNoOverride() {
+    if (dropped_) ::syscall(SYS_capset, &head_, saved_);
+  }
+  BoundaryNoOverride(const BoundaryNoOverride&) = delete;
+  BoundaryNoOverride& operator=(const BoundaryNoOverride&) = delete;
+
+ private:
+  __user_cap_header_struct head_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data_[2]{};
+  __user_cap_data_struct saved_[2]{};
+  bool dropped_ = false;
+};
+
 TEST_F(Boundary, ADatabaseThatCannotBeWrittenAnswersThree) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   const std::string stem = build("ro", small_spec());
   for (const char* ext : {".tx1", ".tx2", ".tx3"}) ::chmod((stem + ext).c_str(), 0444);
-  EXPECT_EQ(pa_open(stem), 3);
-  EXPECT_FALSE(t8_database_open());
+  const auto before = files(stem);
+  {
+    const BoundaryNoOverride no_override;
+    // The mechanism must really deny the write, for the superuser as well.
+    const int fd = ::open((stem + ".tx1").c_str(), O_RDWR);
+    if (fd >= 0) {
+      ::close(fd);
+      GTEST_SKIP() << "this machine lets the test process write a file without write permission";
+    }
+    EXPECT_EQ(pa_open(stem), 3);
+    EXPECT_FALSE(t8_database_open());
+    ::PACLOS();
+  }
+  EXPECT_EQ(files(stem), before) << "nothing is written";
   expect_sound_open_works("after a read-only database");
+}
+
+// An open and a close of a database that nothing changed leave its three
+// files as they were (bytes and modification times) and write no output
+// file: nothing was reported.
+TEST_F(Boundary, AnOpenAndCloseThatChangeNothingWriteNothing) {
+  const std::string stem = build("same", small_spec());
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const char* ext : {".tx1", ".tx2", ".tx3"}) fs::last_write_time(stem + ext, past);
+  const auto before = files(stem);
+  ASSERT_EQ(open_and_count(stem).ierr, 0);
+  EXPECT_EQ(real("STREAM", "Temperature", 1, "FEED").ierr, 0);
+  ::PACLOS();
+  EXPECT_EQ(files(stem), before);
+  for (const char* ext : {".tx1", ".tx2", ".tx3"})
+    EXPECT_EQ(fs::last_write_time(stem + ext), past) << ext;
+  EXPECT_FALSE(fs::exists(stem + ".pds"));
 }
 
 // Lengths below zero are refused before anything is opened.

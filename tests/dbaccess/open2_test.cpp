@@ -94,7 +94,8 @@ TEST_F(Open2, BuildsTheRunFileNames) {
   EXPECT_EQ(ftrim(n.stem), stem + ".tx");
   EXPECT_EQ(ftrim(n.database), stem + ".inp");
   EXPECT_EQ(ftrim(n.default_work), "/T8CALC/");
-  EXPECT_TRUE(std::filesystem::exists(stem + ".pds"));
+  // The output file is created by the first line written to it.
+  EXPECT_FALSE(std::filesystem::exists(stem + ".pds"));
   EXPECT_GE(g_t8units.output, 7);
   EXPECT_EQ(g_sysunit.report, g_t8units.output);
   for (INTEGER u : g_t8units.output_copy) EXPECT_EQ(u, g_t8units.output);

@@ -78,6 +78,7 @@ class TrayDb : public UnitDb {
   void SetUp() override {
     UnitDb::SetUp();
     DatabaseSpec s = sample_gas_plant(support_stem());
+    without_transport_methods(s);  // the tray transport properties cannot be formed
     // Identifiers for the number reader (streams 6, 7, 8, 9).
     for (const char* id : {"1234 OVHD", "  42", "C3-X", "-7"}) {
       BuildStream b = s.streams[kPacol2Gas - 1];
@@ -410,7 +411,7 @@ TEST_F(TrayDb, ComputedPropertiesMeetTheirIdentities) {
   }
 }
 
-// The sample's method set has no transport methods: those tray properties
+// The fixture's method set has no transport methods: those tray properties
 // cannot be formed and answer 0.0 with status 1.
 TEST_F(TrayDb, ComputedPropertiesWithoutAMethodAnswerZeroWithStatusOne) {
   computed(true);

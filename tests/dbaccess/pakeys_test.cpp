@@ -1,7 +1,8 @@
 // The keyword reference of the query classes: taken from the readers' own
 // tables, so every keyword it lists is one the reader knows (no "NOT
-// SUPPORTED" line for it on the sample), in the reader's order, and every
-// class without a reader lists none.
+// SUPPORTED" line for it on the sample), in the reader's order, with the
+// dimension class its answers name, and every class without a reader lists
+// none.
 #include "dbaccess/pakeys.hpp"
 
 #include <gtest/gtest.h>
@@ -55,12 +56,24 @@ TEST_F(PaKeysOnTheSample, EveryListedKeywordIsKnownToItsReader) {
     ASSERT_FALSE(keys.empty()) << c.cls;
     for (const PaKeyDoc& k : keys) {
       pa_lines().clear();
-      if (k.kind == pa::kText)
-        texts(c.cls, k.name, 20, 20, c.obj);
-      else if (k.kind == pa::kInteger)
-        ints(c.cls, k.name, c.obj);
-      else
-        real(c.cls, k.name, 1, c.obj);
+      // A numbered keyword is listed with "n" for its number.
+      std::string name = k.name;
+      if (const std::size_t n = name.find("(n)"); n != std::string::npos) name.replace(n, 3, "(1)");
+      if (k.kind == pa::kText) {
+        texts(c.cls, name, 20, 20, c.obj);
+      } else if (k.kind == pa::kInteger) {
+        ints(c.cls, name, c.obj);
+      } else {
+        // A real answer names the dimension class the reference lists; every
+        // real stream keyword lists one.
+        const RealAnswer a = real(c.cls, name, 1, c.obj);
+        if (std::string(c.cls) == "STREAM") {
+          EXPECT_NE(k.dim, kDimNotSaid) << name;
+        }
+        if (a.ierr == 0 && k.dim != kDimNotSaid) {
+          EXPECT_EQ(a.idim, k.dim) << c.cls << " " << name;
+        }
+      }
       for (const std::string& l : pa_lines())
         EXPECT_EQ(l.find("NOT SUPPORTED"), std::string::npos) << c.cls << " " << k.name << ": " << l;
     }

@@ -82,6 +82,8 @@ DatabaseSpec stream_spec() {
   no_s.code.erase(th::kSlotSL);
   no_s.code.erase(th::kSlotSV);
   s.method_sets = {pr, lle, no_s};
+  // No set names transport methods: those keywords cannot be formed.
+  without_transport_methods(s);
   std::vector<REAL> water(kStrmNc, 0.0), gas(kStrmNc, 0.0);
   water[kWaterPos - 1] = 0.9996;
   water[0] = 0.0004;
@@ -275,12 +277,12 @@ TEST_F(PaStream, Statuses) {
       {"no flow, own keyword", "VaporFraction", "NOFLOW", -1, 0, -9, kGuardReal, ""},
       {"unknown keyword", "Colour", "TAG", 1, 1, -9, 0.0, "ATTRIBUTE Colour NOT SUPPORTED FOR STREAM CLASS"},
       {"set word naming no set", "Temperature", "NO-SET", 1, 0, -9, kGuardReal, ""},
-      {"water only: gross", "GrosHeatValue", "WATER", 1, 1, -9, 0.0, ""},
-      {"water only: net", "NetHeatValue", "WATER", 1, 1, -9, 0.0, ""},
+      {"water only: gross", "GrosHeatValue", "WATER", 1, 1, -1, 0.0, ""},
+      {"water only: net", "NetHeatValue", "WATER", 1, 1, -1, 0.0, ""},
       {"two liquids: water", "WaterFraction", "TAG-LLE", 0, 1, 0, 0.0, ""},
       {"no second liquid: L1", "L1Fraction", "DRY-GAS", 0, 1, 0, 0.0, ""},
       {"no second liquid: L2", "L2Fraction", "TAG", 0, 1, 0, 0.0, ""},
-      {"entropy switch off", "TotalMolarEntropy", "TAG-NO-S", 1, 1, 29, 0.0, ""},
+      {"entropy switch off", "TotalMolarEntropy", "TAG-NO-S", 1, 1, 100029, 0.0, ""},
       {"vapour entropy switch off", "VapMolarEntropy", "TAG-NO-S", 1, 1, 100029, 0.0, ""},
       {"stored liquid entropy, switch off", "LiqMolarEntropy", "TAG-NO-S", 0, 1, 100029, h(27), ""},
       {"no liquid: enthalpy", "LiqMolarEnthalpy", "DRY-GAS", 0, 1, 100028, 0.0, ""},

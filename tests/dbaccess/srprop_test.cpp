@@ -38,10 +38,11 @@ namespace tvx {
 namespace {
 
 // The sample gas plant with its water decanted as free water, so that the
-// problem has a water component.
+// problem has a water component, and without transport methods.
 DatabaseSpec sample(const std::string& support) {
   DatabaseSpec s = sample_gas_plant(support);
   s.method_sets[0].option[th::kSlotK] = th::kRouteEos + th::kDecantDigit;
+  without_transport_methods(s);
   return s;
 }
 
@@ -228,7 +229,7 @@ TEST_F(SrProp, ComputeOnce) {
   ASSERT_EQ(prop(kSrpDensities, "GAS", 99), 0);
   const REAL rho = sr_cache_word(srp::kDry, srp::kVapour, srp::kDensity);
   ASSERT_FALSE(is_undef(rho));
-  // The sample's set has no transport methods: undefined and unflagged.
+  // The fixture's set has no transport methods: undefined and unflagged.
   EXPECT_TRUE(is_undef(sr_cache_word(srp::kDry, srp::kVapour, srp::kViscosity)));
   EXPECT_TRUE(is_undef(sr_cache_word(srp::kWet, srp::kVapour, srp::kThermCond)));
   EXPECT_TRUE(CKISPT(1, srp::kViscosity, srp::kDryCode));

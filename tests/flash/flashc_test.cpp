@@ -212,8 +212,8 @@ class FlashcPr : public FlashFiles {
 // to the library's own routines.
 int flashc_deriv_requests = 0;
 template <FlashFugacityFn F>
-void counted(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, INTEGER ider, INTEGER u,
-             const INTEGER* ipres, INTEGER ffs, INTEGER& ier, INTEGER& numsw) {
+void flashc_counted(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, INTEGER ider, INTEGER u,
+                    const INTEGER* ipres, INTEGER ffs, INTEGER& ier, INTEGER& numsw) {
   if (ider != 0) ++flashc_deriv_requests;
   F(nc, x, lnphi, t, p, z, ider, u, ipres, ffs, ier, numsw);
 }
@@ -266,7 +266,7 @@ TEST_F(FlashcPr, SplitsWithNewtonOnLnK) {
     // Restarted from its own converged K-values the flash keeps them after
     // one evaluation of each phase without composition derivatives; from
     // K-values 1e-6 off, the Newton correction runs and finds the same split.
-    g_flashc_fugacity = {&counted<&FLCALC>, &counted<&FVCALC>};
+    g_flashc_fugacity = {&flashc_counted<&FLCALC>, &flashc_counted<&FVCALC>};
     flashc_deriv_requests = 0;
     const CRun warm = flashc(c.z, c.t, c.p, 2, r.k);
     EXPECT_EQ(warm.iffail, flc::kSolved);

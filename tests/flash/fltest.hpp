@@ -58,8 +58,10 @@ inline constexpr REAL kTL = 300.0, kPL = 2500.0;  // all liquid
 
 inline DatabaseSpec spec(const std::string& support) {
   DatabaseSpec s = sample_gas_plant(support);
-  // Water decants as free water.
+  // Water decants as free water; no transport methods (VPROPS then answers
+  // its transport status).
   s.method_sets[0].option[th::kSlotK] = th::kRouteEos + th::kDecantDigit;
+  without_transport_methods(s);
   ThSetSpec same = s.method_sets[0];
   same.name = "PRSAME";
   same.code[th::kSlotK2] = 101;

@@ -88,6 +88,21 @@ TEST_F(SvcInput, VflashRefusesEachBadInputWithItsStatus) {
   EXPECT_EQ(vflash(VfIn{}).status, vfl::kDone);
 }
 
+// A flash that fails after the inputs were accepted (no dew or bubble point
+// above the mixture's critical temperature) answers its status with every
+// output at zero, as the input statuses do.
+TEST_F(SvcInput, VflashFailedFlashLeavesEveryOutputAtZero) {
+  for (const int type : {4, 6}) {
+    SCOPED_TRACE(type);
+    VfIn in;
+    in.type = type;
+    in.t = 1000.0;
+    const VfOut o = vflash(in);
+    EXPECT_EQ(o.status, vfl::kFlash - 1);
+    expect_outputs_zero(o);
+  }
+}
+
 TEST_F(SvcInput, VpropsRefusesEachBadInputWithItsStatus) {
   struct Case {
     const char* what;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -34,6 +35,8 @@ TEST_F(Vflash, Statuses) {
       {"negative entry", [](VfIn& i) { i.z = {-1, 0, 0, 0, 0, 0, 0}; }, vfl::kBadValue},
       {"blank id", [](VfIn& i) { i.id = "            "; }, vfl::kNoStream},
       {"unknown id", [](VfIn& i) { i.id = "NOSUCH"; }, vfl::kNoStream},
+      {"id with text past its width", [](VfIn& i) { i.id = "FEED         X"; }, vfl::kNoStream},
+      {"id in another case", [](VfIn& i) { i.id = "feed"; }, vfl::kNoStream},
       {"ncomp 6", [](VfIn& i) { i.ncomp = 6; }, vfl::kBadCount},
       {"ncomp 301", [](VfIn& i) { i.ncomp = 301; }, vfl::kBadCount},
       {"type 0", [](VfIn& i) { i.type = 0; }, vfl::kBadType},
@@ -305,6 +308,7 @@ TEST(VfRootTest, Solves) {
       {"bracketed line", [](REAL x) { return 0.3 - x; }, 0, 1, 50, 2, 0.3},
       {"bracketed curve", [](REAL x) { return 0.4 - x * x * x; }, 0, 1, 50, 2, std::cbrt(0.4)},
       {"negative limit", [](REAL x) { return 0.4 - x * x * x; }, 0, 1, -50, 2, std::cbrt(0.4)},
+      {"limit INT_MIN", [](REAL x) { return 0.4 - x * x * x; }, 0, 1, INT_MIN, 2, std::cbrt(0.4)},
       // Same sign at both ends: the scan finds the sign change at 3/8.
       {"scan", [](REAL x) { return (x - 0.3) * (x - 0.45); }, 0, 1, 100, 2, 0.3},
       {"limit while scanning", [](REAL) { return 1.0; }, 0, 1, 10, 3, 0},

@@ -79,6 +79,8 @@ TEST_F(Vprops, Statuses) {
       {"zero composition", RVec(7, 0.0), "FEED", 7, vpr::kNoComposition},
       {"blank id", kMix, "", 7, vpr::kNoStream},
       {"unknown id", kMix, "NOSUCH", 7, vpr::kNoStream},
+      {"id with text past its width", kMix, "FEED         X", 7, vpr::kNoStream},
+      {"id in another case", kMix, "feed", 7, vpr::kNoStream},
       {"ncomp 5", kMix, "FEED", 5, vpr::kBadCount},
   };
   for (const Case& c : cases) {

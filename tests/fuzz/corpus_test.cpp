@@ -1,8 +1,10 @@
-// Damaged databases: the builder's seed inputs and the kept corpus inputs
-// run through the whole open-query-close sweep, and stored method data
-// lengths that no block can have end the open quickly, before they take
-// memory.
+// Damaged databases and flash-service calls: the builder's seed inputs, the
+// service seeds and the kept corpus inputs of both fuzz targets run in
+// process through the targets' own runs; stored method data lengths that no
+// block can have end the open quickly, before they take memory.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <climits>
@@ -12,6 +14,7 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/sbsetc.hpp"
+#include "fuzz/svcfuzz.hpp"
 #include "sweep.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/xpcalc.hpp"
@@ -36,32 +39,46 @@ class Damaged : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-
-  static Outcome run(const std::string& input) {
-    return run_input(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-  }
-
   std::string dir_;
 };
 
-std::string describe(const Outcome& o) {
-  return "exited " + std::to_string(o.exited) + " status " + std::to_string(o.status) +
-         " signal " + std::to_string(o.signal) + " peak " + std::to_string(o.peak_kb) + " kB";
+// True when the run dropped the database as unusable.
+bool run_db(const std::string& input) {
+  return run_database_input(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
+std::string describe(const Outcome& o) {
+  return "waited " + std::to_string(o.waited) + " exited " + std::to_string(o.exited) +
+         " status " + std::to_string(o.status) + " signal " + std::to_string(o.signal) +
+         " peak " + std::to_string(o.peak_kb) + " kB";
+}
+
+// The kept inputs of a corpus folder (fuzz/corpus/<target>), by file name.
+std::vector<std::pair<std::string, std::string>> kept_inputs(const fs::path& dir) {
+  std::vector<std::pair<std::string, std::string>> out;
+  if (!fs::is_directory(dir)) return out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file()) out.emplace_back(e.path().filename().string(), read_text(e.path()));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+fs::path corpus_dir(const char* target) { return fs::path(TVX_SOURCE_DIR) / "fuzz" / "corpus" / target; }
+
+// (The petroleum seed is not among them: its stream liquid entropy needs a
+// liquid enthalpy correlation set the sample does not store, and the query
+// ends with the database dropped.)
 TEST_F(Damaged, BuilderSeedsOpenQueryAndCloseNormally) {
-  ASSERT_EQ(write_seed_inputs(dir_, support_stem()), 2);
-  for (const char* name : {"sample", "small"}) {
-    const Outcome o = run(read_text(dir_ + "/" + name));
-    EXPECT_TRUE(o.exited && o.status == 0) << name << ": " << describe(o);
-  }
+  ASSERT_EQ(write_seed_inputs(dir_, support_stem()), 3);
+  for (const char* name : {"sample", "small"}) EXPECT_FALSE(run_db(read_text(dir_ + "/" + name))) << name;
 }
 
 // Damaged variants of the builder's seeds, made here so that no binary input
-// is kept in the repository: the packed input cut short at several points
-// (files that end early) and with 512-byte records swapped. Each must end
-// normally or with the storage layer's abort. TVX_FUZZ_CORPUS names a folder
-// of further inputs (for example a fuzzer's findings) replayed the same way.
+// is kept for them: the packed input cut short at several points (files that
+// end early) and with 512-byte records swapped; then the kept corpus of the
+// file target (each a former finding or a seed that reaches new code), and
+// the folder TVX_FUZZ_CORPUS names (a fuzzer's findings, for one). Each must
+// end normally or with the database dropped as unusable, in this process.
 std::vector<std::pair<std::string, std::string>> damaged_inputs(const std::string& seed) {
   std::vector<std::pair<std::string, std::string>> out;
   for (std::size_t cut : {seed.size() / 4, seed.size() / 2, 3 * seed.size() / 4, seed.size() - 1})
@@ -77,28 +94,85 @@ std::vector<std::pair<std::string, std::string>> damaged_inputs(const std::strin
   return out;
 }
 
-TEST_F(Damaged, DamagedSeedInputsEndAsAccepted) {
-  ASSERT_EQ(write_seed_inputs(dir_, support_stem()), 2);
-  std::vector<std::pair<std::string, std::string>> inputs =
-      damaged_inputs(read_text(dir_ + "/small"));
-  if (const char* other = std::getenv("TVX_FUZZ_CORPUS")) {
-    for (const auto& e : fs::directory_iterator(other)) {
-      if (!e.is_regular_file()) continue;
-      std::ifstream in(e.path(), std::ios::binary);
-      inputs.emplace_back(e.path().filename().string(),
-                          std::string(std::istreambuf_iterator<char>(in),
-                                      std::istreambuf_iterator<char>{}));
-    }
-  }
-  int aborted = 0;
+TEST_F(Damaged, DamagedAndKeptInputsEndNormallyOrAsUnusable) {
+  ASSERT_EQ(write_seed_inputs(dir_, support_stem()), 3);
+  std::vector<std::pair<std::string, std::string>> inputs = damaged_inputs(read_text(dir_ + "/small"));
+  for (auto& kept : kept_inputs(corpus_dir("files"))) inputs.push_back(std::move(kept));
+  if (const char* other = std::getenv("TVX_FUZZ_CORPUS"))
+    for (auto& kept : kept_inputs(other)) inputs.push_back(std::move(kept));
+  int dropped = 0;
   for (const auto& [name, input] : inputs) {
-    const Outcome o = run(input);
-    EXPECT_TRUE(o.accepted()) << name << ": " << describe(o);
-    aborted += o.status == kAbortStatus;
+    SCOPED_TRACE(name);
+    dropped += run_db(input);
   }
-  EXPECT_GT(aborted, 0);  // some damage must be caught by the storage layer's checks
-  std::printf("replayed %zu inputs: %zu ended normally, %d with the abort\n", inputs.size(),
-              inputs.size() - aborted, aborted);
+  EXPECT_GT(dropped, 0);  // some damage must be caught by the storage layer's checks
+  // The database calls still serve a sound database afterwards.
+  EXPECT_FALSE(run_db(read_text(dir_ + "/sample")));
+  std::printf("replayed %zu inputs: %zu ended normally, %d as unusable\n", inputs.size(),
+              inputs.size() - dropped, dropped);
+}
+
+// The services run on its seeds and on the kept corpus of its target: every
+// rule of the calls' contract holds (fuzz/svcfuzz.hpp).
+TEST(ServicesCorpus, SeedsAndKeptInputsKeepTheContract) {
+  std::vector<std::pair<std::string, std::string>> inputs = service_seed_inputs();
+  for (auto& kept : kept_inputs(corpus_dir("services"))) inputs.push_back(std::move(kept));
+  if (const char* other = std::getenv("TVX_FUZZ_SERVICES_CORPUS"))
+    for (auto& kept : kept_inputs(other)) inputs.push_back(std::move(kept));
+  ASSERT_GT(inputs.size(), 50U);
+  for (const auto& [name, input] : inputs)
+    EXPECT_EQ(run_services_input(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()), "")
+        << name;
+  ::PACLOS();
+}
+
+// The service seeds decode as they were written: the fraction search with
+// the iteration limit INT_MIN is refused as an input out of range, the
+// composition untouched; a sound flash of the seeds answers its phases.
+TEST(ServicesCorpus, SeedsDecodeAsWritten) {
+  VflashCall c;
+  c.type = vfl::kFractionType;
+  c.itmax = INT_MIN;
+  c.z = {0.5, 0.1, 0.2, 0.2, 0, 0, 0};
+  const std::string in = c.encode();
+  ByteReader r(reinterpret_cast<const std::uint8_t*>(in.data()), in.size());
+  r.byte();
+  EXPECT_EQ(r.integer(1, 12), vfl::kFractionType);
+  r.byte();
+  EXPECT_EQ(r.real(0, 1), c.t);
+  ASSERT_TRUE(open_service_sample(0));
+  const int nc = g_paidx.ncomp;
+  ASSERT_EQ(nc, 7);
+  std::vector<double> z = c.z, xv(7), xl(7), xw(7);
+  double o[11];
+  const int debug = 0, ncomp = nc, iesti = 0;
+  int st = 99;
+  const std::string id = "FEED";
+  ::VFLASH(&debug, id.data(), 4, &c.t, &c.p, &c.vfrac, &c.h, &c.s, z.data(), &c.type, &ncomp, &iesti,
+           &c.hmin, &c.hmax, &c.itmax, &c.tol, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7],
+           &o[8], &o[9], &o[10], xv.data(), xl.data(), xw.data(), &st);
+  EXPECT_EQ(st, vfl::kBadValue);
+  EXPECT_EQ(z, c.z);
+  EXPECT_EQ(run_services_input(reinterpret_cast<const std::uint8_t*>(in.data()), in.size()), "");
+  ::PACLOS();
+}
+
+// A signal of the parent's timer interrupts the wait for the child (the
+// fuzzer's own timer does so): the harness takes the wait up again and
+// reports how the child ended, never an outcome it did not see.
+TEST(ForkHarness, WaitInterruptedByATimerSignalIsTakenUp) {
+  struct sigaction quiet{}, old{};
+  quiet.sa_handler = [](int) {};
+  sigemptyset(&quiet.sa_mask);
+  quiet.sa_flags = 0;  // no automatic restart: wait4 answers EINTR
+  ASSERT_EQ(sigaction(SIGALRM, &quiet, &old), 0);
+  itimerval every{{0, 20000}, {0, 20000}}, saved{};
+  ASSERT_EQ(setitimer(ITIMER_REAL, &every, &saved), 0);
+  const Outcome o = run_child([] { usleep(300000); });
+  itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  sigaction(SIGALRM, &old, nullptr);
+  EXPECT_TRUE(o.waited && o.exited && o.status == 0) << describe(o);
 }
 
 // The (address, length) pairs of the correlation data blocks the open's

@@ -15,15 +15,7 @@
 namespace tvx::kvtest {
 namespace {
 
-// Water, CO2, H2S, MEA, MDEA, methane. Critical constants: Poling,
-// Prausnitz and O'Connell, The Properties of Gases and Liquids, 5th ed.,
-// Appendix A.
-const std::vector<Component> kAmine = {eostest::kWater,
-                                       eostest::kCo2,
-                                       {"hydrogen sulfide", 373.20, 8940.0, 0.090},
-                                       {"monoethanolamine", 678.20, 7124.0, 0.447},
-                                       {"methyldiethanolamine", 741.90, 3880.0, 1.242},
-                                       eostest::kMethane};
+const std::vector<Component>& kAmine = kAmineSystem;
 constexpr INTEGER kAmineRouteN = 6;
 const RVec kAa = {18.3, 15.3, 14.8, 17.5, 18.0, 13.6}, kAb = {-3816.0, -1900.0, -2100.0,
                                                               -4500.0, -5200.0, -900.0};

@@ -40,6 +40,14 @@ inline BuildComponent build_comp(const Component& c, int k) {
   return b;
 }
 
+// Water, CO2, H2S, MEA, MDEA, methane: the amine tests' system. Critical
+// constants: Poling, Prausnitz and O'Connell, The Properties of Gases and
+// Liquids, 5th ed., Appendix A.
+inline const std::vector<Component> kAmineSystem = {
+    eostest::kWater, eostest::kCo2, {"hydrogen sulfide", 373.20, 8940.0, 0.090},
+    {"monoethanolamine", 678.20, 7124.0, 0.447}, {"methyldiethanolamine", 741.90, 3880.0, 1.242},
+    eostest::kMethane};
+
 // A cubic method data block of the components (harness layout), with the
 // cache control words mode `mode`, state 0, level 0.
 inline BuildMethodData cubic_data(const eostest::System& s, INTEGER mode = 2) {

@@ -207,3 +207,47 @@ TEST(Psourk, ScalesTheSubSystemValues) {
 
 }  // namespace
 }  // namespace tvx
+
+namespace tvx {
+namespace {
+
+// Total pressure over a sour water by the correlation model (code 503): the
+// bubble point P = sum of the partial pressures K'_i(P) P x_i, by
+// substitution with the vapour the K-values give.
+REAL sour_bubble_pressure(const Six& x, REAL t, const std::array<INTEGER, 6>& flags) {
+  REAL p = 100.0;
+  Six y = {0.25, 0.25, 0.25, 0.25, 0.0, 0.0};
+  for (int it = 0; it < 200; ++it) {
+    const SourResult r = run(x, y, t, p, 1, flags);
+    REAL s = 0.0;
+    for (std::size_t k = 0; k < 4; ++k) s += r.k[k] * x[k];
+    for (std::size_t k = 0; k < 4; ++k) y[k] = r.k[k] * x[k] / s;
+    const REAL pn = p * s;
+    if (std::fabs(pn - p) < 1e-10 * p) return pn;
+    p = pn;
+  }
+  return p;
+}
+
+// Plausibility against Edwards, Maurer, Newman and Prausnitz, AIChE J. 24
+// (1978) 966, Tables 7 and 8: total pressures predicted by their model
+// (measured values beside them differ from it by up to 25 %), within 40 %.
+TEST(Tlsour, TotalPressuresAgainstEdwardsEtAl) {
+  struct Case {
+    REAL t, m_nh3, m_co2, m_h2s, atm;
+  } const cases[] = {
+      {373.15, 2.90, 1.45, 0.0, 2.51},   // measured 3.15 atm
+      {373.15, 3.71, 1.14, 0.0, 1.98},   // measured 2.08 atm
+      {373.15, 4.30, 0.907, 0.0, 1.97},  // measured 2.00 atm
+      {353.15, 5.11, 0.0, 1.14, 1.08},
+      {353.15, 5.56, 0.0, 5.30, 12.91},
+  };
+  for (const Case& c : cases) {
+    const std::array<INTEGER, 6> flags = {1, c.m_co2 > 0 ? 1 : 0, c.m_h2s > 0 ? 1 : 0, 1, 0, 0};
+    const REAL p = sour_bubble_pressure(liquid(c.m_nh3, c.m_co2, c.m_h2s), c.t, flags);
+    EXPECT_NEAR(p / 101.325, c.atm, 0.4 * c.atm) << c.t << " K, m NH3 " << c.m_nh3;
+  }
+}
+
+}  // namespace
+}  // namespace tvx

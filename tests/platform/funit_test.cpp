@@ -444,5 +444,49 @@ TEST_F(Funit, UnchangedRecordsAreNotWrittenAgain) {
   EXPECT_NE(fs::last_write_time(path("u")), past);
 }
 
+// A lazy connection to a file that does not exist creates it at the first
+// write only: until then it reads as empty and its close leaves no file. A
+// file that exists is opened at once and rewritten from its first write.
+TEST_F(Funit, LazyFileIsCreatedByItsFirstWrite) {
+  const FuOpen lazy{FuStatus::Lazy, FuAction::ReadWrite};
+  const int base = open_fds();
+  ASSERT_EQ(funit_open(54, path("out"), lazy), kFuOk);
+  EXPECT_TRUE(funit_opened(54));
+  EXPECT_EQ(funit_name(54), path("out"));
+  EXPECT_EQ(open_fds(), base);
+  char rec[8];
+  EXPECT_EQ(funit_read(54, Txt(rec, 8)), kFuEof);
+  EXPECT_EQ(funit_rewind(54), kFuOk);
+  EXPECT_FALSE(fs::exists(path("out")));
+  ASSERT_EQ(funit_close(54), kFuOk);
+  EXPECT_FALSE(fs::exists(path("out")));
+  EXPECT_FALSE(funit_opened(54));
+
+  ASSERT_EQ(funit_open(54, path("out"), lazy), kFuOk);
+  ASSERT_EQ(funit_write(54, "FIRST"), kFuOk);
+  EXPECT_TRUE(fs::exists(path("out")));
+  ASSERT_EQ(funit_write(54, "SECOND"), kFuOk);
+  ASSERT_EQ(funit_close(54), kFuOk);
+  EXPECT_EQ(get("out"), "FIRST\nSECOND\n");
+
+  // Existing: connected at once, left as it is until written.
+  ASSERT_EQ(funit_open(54, path("out"), lazy), kFuOk);
+  EXPECT_EQ(open_fds(), base + 1);
+  ASSERT_EQ(funit_close(54), kFuOk);
+  EXPECT_EQ(get("out"), "FIRST\nSECOND\n");
+  ASSERT_EQ(funit_open(54, path("out"), lazy), kFuOk);
+  ASSERT_EQ(funit_write(54, "NEW"), kFuOk);
+  ASSERT_EQ(funit_close(54), kFuOk);
+  EXPECT_EQ(get("out"), "NEW\n");
+
+  // A folder that does not exist: the write fails, nothing is left.
+  ASSERT_EQ(funit_open(54, path("no/out"), lazy), kFuOk);
+  EXPECT_EQ(funit_write(54, "X"), kFuWriteErr);
+  ASSERT_EQ(funit_close(54), kFuOk);
+  // Lazy creation is for sequential files that may be written.
+  EXPECT_EQ(funit_open(54, path("out"), FuOpen{FuStatus::Lazy, FuAction::Read}), kFuBadArgs);
+  EXPECT_EQ(funit_open(54, path("d"), direct(FuStatus::Lazy, FuAction::ReadWrite, 8)), kFuBadArgs);
+}
+
 }  // namespace
 }  // namespace tvx

@@ -1,5 +1,5 @@
 // The saturated pure-vapour fugacity coefficient of the liquid standard state
-// (FVPURE) for the non-cubic slot-17 models 115, 123, 125 and 126: each
+// (FVPURE) for the non-cubic slot-17 models 115, 123 and 125 to 128: each
 // component alone at its own vapour pressure equals the model run directly
 // on the pure composition, and the total temperature derivative along the
 // saturation line matches a central difference (within the models' own
@@ -19,7 +19,8 @@ TEST_F(PureVapour, NonCubicSlot17Models) {
   const INTEGER pres[kNc] = {1, 1, 0, 1};  // component 3 absent
   struct Case {
     INTEGER set, code;
-  } const cases[] = {{kSetHoc, 115}, {kSetDim, 123}, {kSetSaft, 125}, {kSetPhsc, 126}};
+  } const cases[] = {{kSetHoc, 115},  {kSetDim, 123},  {kSetSaft, 125},
+                     {kSetPhsc, 126}, {kSetSaft, 127}, {kSetPhsc, 128}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     use(c.set);

@@ -28,9 +28,20 @@
 //  16 "VIR"     the virial vapour 210 in the vapour enthalpy, entropy and
 //               density slots and slot 17 (virial_data, second entry);
 //               Peng-Robinson K
+//  17 "JG"      Johnson-Grayson 202 in both enthalpy slots (jg_data, second
+//               entry); Peng-Robinson K
+//  18 "COSTALD" COSTALD liquid density 303 (costald_data, second entry)
+//  19 "CP"      Curl-Pitzer 217 in the enthalpy and entropy slots (cp_data,
+//               second entry: Tc, Pc, omega, Vc, Zc, Vc^(1/3))
+//  20 "CP4"     Curl-Pitzer 201 in the same slots (cp_data with the rule's
+//               sqrt(Pc) and (Tc/Pc)^(1/3) as vectors 4 and 5)
+//  21 "RL417"   liquid density slot code 417 (the library correlation)
+//  22 "LK6"     Lee-Kesler 211 in every slot, its six component vectors
+//               (entropy option digit 3); 23 "LK203" and 24 "LK214" the
+//               same for codes 203 and 214, whose rules read other vectors
 // Correlations: ideal-gas heat capacities (DIPPR 801, Aly-Lee form), and
-// polynomials for the liquid enthalpy (211), heat of vaporisation (903) and
-// solid enthalpy (311).
+// polynomials for the liquid enthalpy (211), heat of vaporisation (903),
+// solid enthalpy (311) and liquid density.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -71,7 +82,10 @@ inline constexpr int kWater = 4;
 inline constexpr INTEGER kSetPr = 1, kSetLibrary = 2, kSetRk = 3, kSetDens = 4, kSetLk = 5,
                          kSetBwrs = 6, kSetTb = 7, kSetHf = 8, kSetHoc = 9, kSetDim = 10,
                          kSetSaft = 11, kSetPhsc = 12, kSetNrtl = 13,
-                         kSetUnifac = 14, kSetUser = 15, kSetVirial = 16;
+                         kSetUnifac = 14, kSetUser = 15, kSetVirial = 16, kSetJg = 17,
+                         kSetCostald = 18, kSetCp = 19,
+                         kSetCp4 = 20, kSetRl417 = 21,
+                         kSetLk6 = 22, kSetLk203 = 23, kSetLk214 = 24;
 inline constexpr int kUserReals = 3000;  // reals of the USER set's data block
 inline constexpr INTEGER kHfComp = 1;  // the associating component of set 8
 
@@ -239,6 +253,50 @@ inline RVec chain_data(bool saft) {
                                       {1.2, 0.75, 250.0 / 400, 10.0 / 400}});
 }
 
+// Johnson-Grayson data of set 17: Tc, Pc, omega; at offset 3 n the
+// regular-solution volumes (m3/kmol) and solubility parameters of Chao and
+// Seader (AIChE J. 7 (1961) 598: propane 0.084 and 6.40, n-butane 0.1014
+// and 6.73, n-hexane 0.1316 and 7.266), Watson K, SG and TB (the library
+// components' are not read).
+inline BuildMethodData jg_data(INTEGER set) {
+  const std::vector<BuildComponent> c = components();
+  BuildMethodData d{set, 2, {3 * kNc}, {}};
+  for (const BuildComponent& b : c) d.reals.push_back(b.tc);
+  for (const BuildComponent& b : c) d.reals.push_back(b.pc);
+  for (const BuildComponent& b : c) d.reals.push_back(b.omega);
+  const RVec more = {0.084, 0.1014, 0.1316, 0.018, 6.40, 6.73, 7.266, 23.4,
+                     12.0,  12.0,   12.8,   0.0,   0.5,  0.58, 0.664, 1.0};
+  d.reals.insert(d.reals.end(), more.begin(), more.end());
+  for (const BuildComponent& b : c) d.reals.push_back(b.tb);
+  return d;
+}
+
+// COSTALD data of set 18: omega_SRK, characteristic volume V* (m3/kmol) and
+// Tc (Hankinson and Thomson, AIChE J. 25 (1979) 653, Table 1, for the
+// alkanes; water's of the same order).
+inline BuildMethodData costald_data(INTEGER set) {
+  BuildMethodData d{set, 2, {0}, {0.1532, 0.2008, 0.3007, 0.3852, 0.2000, 0.2543, 0.3682, 0.0436}};
+  for (const BuildComponent& b : components()) d.reals.push_back(b.tc);
+  return d;
+}
+
+// Corresponding-states data of sets 19 and 20: Tc, Pc, omega, then Vc, Zc
+// and Vc^(1/3) of the components (set 19), or sqrt(Pc) and (Tc/Pc)^(1/3)
+// (set 20, the rule of code 201).
+inline BuildMethodData cp_data(INTEGER set) {
+  BuildMethodData d{set, 2, {0}, {}};
+  const std::vector<BuildComponent> c = components();
+  for (const BuildComponent& b : c) d.reals.push_back(b.tc);
+  for (const BuildComponent& b : c) d.reals.push_back(b.pc);
+  for (const BuildComponent& b : c) d.reals.push_back(b.omega);
+  const bool lorentz = set == kSetCp4;
+  for (const BuildComponent& b : c) d.reals.push_back(lorentz ? std::sqrt(b.pc) : b.vc);
+  for (const BuildComponent& b : c) d.reals.push_back(lorentz ? std::cbrt(b.tc / b.pc) : b.zc);
+  if (!lorentz)
+    for (const BuildComponent& b : c) d.reals.push_back(std::cbrt(b.vc));
+  return d;
+}
+
 inline DatabaseSpec spec(const std::string& support) {
   DatabaseSpec s = sample_gas_plant(support);
   s.components = components();
@@ -306,6 +364,32 @@ inline DatabaseSpec spec(const std::string& support) {
   }
   vir.option[th::kSlotSV] = 3;
   s.method_sets.push_back(vir);
+  ThSetSpec jg = set("JG");
+  for (int slot : {th::kSlotHL, th::kSlotHV}) {
+    jg.code[slot] = 202;
+    jg.dir[slot] = 2;
+  }
+  s.method_sets.push_back(jg);
+  ThSetSpec cost = set("COSTALD");
+  cost.code[th::kSlotRL] = 303;
+  cost.dir[th::kSlotRL] = 2;
+  s.method_sets.push_back(cost);
+  for (INTEGER code : {217, 201}) {
+    ThSetSpec cps = set(code == 217 ? "CP" : "CP4");
+    for (int slot : {th::kSlotHL, th::kSlotHV, th::kSlotSL, th::kSlotSV}) {
+      cps.code[slot] = code;
+      cps.dir[slot] = 2;
+    }
+    cps.option[th::kSlotSL] = 3;
+    cps.option[th::kSlotSV] = 3;
+    s.method_sets.push_back(cps);
+  }
+  ThSetSpec rl417 = set("RL417");
+  rl417.code[th::kSlotRL] = 417;
+  s.method_sets.push_back(rl417);
+  s.method_sets.push_back(whole("LK6", 211));
+  s.method_sets.push_back(whole("LK203", 203));
+  s.method_sets.push_back(whole("LK214", 214));
 
   BuildMethodData prd = peng_robinson_data(s.components, kSetPr);
   prd.ints.insert(prd.ints.end(), {2, 0, 0});  // cache switch 2, valid flag, level
@@ -339,6 +423,18 @@ inline DatabaseSpec spec(const std::string& support) {
   s.method_data.push_back(userd);
   s.method_data.push_back(peng_robinson_data(s.components, kSetVirial));
   s.method_data.push_back({kSetVirial, 2, {0}, virial_data()});
+  s.method_data.push_back(peng_robinson_data(s.components, kSetJg));
+  s.method_data.push_back(jg_data(kSetJg));
+  s.method_data.push_back(peng_robinson_data(s.components, kSetCostald));
+  s.method_data.push_back(costald_data(kSetCostald));
+  s.method_data.push_back(peng_robinson_data(s.components, kSetCp));
+  s.method_data.push_back(cp_data(kSetCp));
+  s.method_data.push_back(peng_robinson_data(s.components, kSetCp4));
+  s.method_data.push_back(cp_data(kSetCp4));
+  s.method_data.push_back(peng_robinson_data(s.components, kSetRl417));
+  s.method_data.push_back({kSetLk6, 1, {0}, eostest::LkData(lkcode::kLinear, lkc, 0.25, true).r});
+  s.method_data.push_back({kSetLk203, 1, {0}, eostest::lk_data(lkcode::kLeeKesler, lkc, true).r});
+  s.method_data.push_back({kSetLk214, 1, {0}, eostest::lk_data(lkcode::kSbvLorentz, lkc, true).r});
 
   BuildCorrSet cp{xpt::kIdealGasH, 1, {}};
   cp.entries = {aly_lee(1, {51920.0, 192450.0, 1626.5, 116800.0, 723.6}),
@@ -346,14 +442,15 @@ inline DatabaseSpec spec(const std::string& support) {
                 aly_lee(3, {104400.0, 352300.0, 1694.6, 236900.0, 761.6}),
                 aly_lee(4, {33363.0, 26790.0, 2610.5, 8896.0, 1169.0})};
   BuildCorrSet hl{xpt::kLiquidH, 1, {}}, hv{xpt::kHeatVap, 1, {}}, hs{xpt::kSolidH, 1, {}};
-  BuildCorrSet sl{xpt::kLiquidS, 1, {}};
+  BuildCorrSet sl{xpt::kLiquidS, 1, {}}, rho{xpt::kLiqDens, 1, {}};
   for (INTEGER i = 1; i <= kNc; ++i) {
+    rho.entries.push_back(poly(i, {16.0 - 2.0 * static_cast<REAL>(i), -0.005, 0.0}));
     hl.entries.push_back(poly(i, liquid_poly(static_cast<int>(i))));
     hv.entries.push_back(poly(i, latent_poly(static_cast<int>(i))));
     sl.entries.push_back(poly(i, {50.0 + 10.0 * static_cast<REAL>(i), 0.1, 0.0}));
   }
   hs.entries = {poly(3, solid_poly())};
-  s.correlations = {cp, hl, hv, hs, sl};
+  s.correlations = {cp, hl, hv, hs, sl, rho};
 
   const RVec none;
   s.streams = {

@@ -99,6 +99,7 @@ inline CorrEntry constant(INTEGER comp, REAL v) {
 inline DatabaseSpec spec(const std::string& support) {
   DatabaseSpec s = sample_gas_plant(support);
   s.units.clear();
+  without_transport_methods(s);
   ThSetSpec base = s.method_sets[0];
   base.header[th::kHwWaterMethod] = 1;
   base.option[th::kSlotK] = th::kRouteEos + th::kDecantDigit;  // water decants: the water index is set

@@ -407,6 +407,25 @@ TEST_F(StreamLiquid, StreamSituations) {
   EXPECT_EQ(r.rholt, kUndefReal);
 }
 
+// A liquid-density slot holding 417 (an excess-enthalpy code) takes the
+// library correlation, as code 1 does: volumes additive, 1/rho = sum x_i /
+// rho_i with the set's polynomials rho_i = 16 - 2 i - 0.005 T (kmol/m3).
+TEST_F(StreamLiquid, Code417IsTheLibraryCorrelation) {
+  use(kSetRl417);
+  EXPECT_EQ(g_thm.rl.code, 1);
+  const Res r417 = ldens();
+  use(kSetPr);
+  g_thm.rl.code = 1;
+  const Res r1 = ldens();
+  ASSERT_EQ(r417.ierr, 0);
+  EXPECT_EQ(r417.rhol, r1.rhol);
+  const RVec x = {0.1, 0.3, 0.6, 0.0};
+  const REAL t = cm_getr(g_head.cur(sr::kView).rh(sr::kRhTemp));
+  REAL v = 0;
+  for (int i = 1; i <= 3; ++i) v += x[static_cast<std::size_t>(i - 1)] / (16.0 - 2.0 * i - 0.005 * t);
+  EXPECT_NEAR(r417.rhol, 1 / v, 1e-12 / v);
+}
+
 // Two liquids from the stream's two-liquid data record, and the position-2
 // stream made current again.
 TEST_F(StreamLiquid, TwoLiquidsAndPositionRestored) {

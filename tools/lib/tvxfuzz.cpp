@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "tools/lib/tvxbuild.hpp"
+#include "tools/lib/tvxpetro.hpp"
 #include "tools/lib/tvxsample.hpp"
 
 namespace tvx {
@@ -63,6 +64,7 @@ int write_seed_inputs(const std::string& dir, const std::string& support_stem) {
   const std::pair<const char*, DatabaseSpec> specs[] = {
       {"sample", sample_gas_plant(support_stem)},
       {"small", small_gas_plant(support_stem)},
+      {"petro", petroleum_sample(support_stem)},
   };
   int written = 0;
   for (const auto& [name, spec] : specs) {

@@ -15,9 +15,10 @@ std::string pack_database(const std::string& stem);
 // Writes the three files of stem from an input.
 void unpack_database(const std::uint8_t* data, std::size_t size, const std::string& stem);
 
-// Writes the seed inputs into dir: the sample database and a small variant
-// (three components, two streams, no units), built with the support file of
-// support_stem. Returns the number written.
+// Writes the seed inputs into dir: the sample database, a small variant
+// (three components, two streams, no units) and the petroleum sample (its
+// column), built with the support file of support_stem. Returns the number
+// written.
 int write_seed_inputs(const std::string& dir, const std::string& support_stem);
 
 }  // namespace tvx

@@ -28,6 +28,9 @@ constexpr REAL kOmegaA = 0.457235528921;
 constexpr REAL kOmegaB = 0.0777960739039;
 constexpr REAL kM0 = 0.37464, kM1 = 1.54226, kM2 = -0.26992;
 constexpr INTEGER kCubicCode = 101;
+constexpr INTEGER kMixtureTransport = 2;  // transport methods of the mixture kernels
+constexpr int kTransportSlots[] = {th::kSlotVisL, th::kSlotVisV, th::kSlotCondL, th::kSlotCondV,
+                                   th::kSlotSurf};
 constexpr INTEGER kIdealGasForm = 17;  // Aly-Lee form of the ideal-gas enthalpy
 
 // Component positions of the sample.
@@ -337,6 +340,10 @@ DatabaseSpec sample_gas_plant(const std::string& support) {
   // Entropies as ideal gas plus the equation of state's departure.
   pr.option[th::kSlotSL] = 3;
   pr.option[th::kSlotSV] = 3;
+  // Transport properties by the mixture methods, which need only the
+  // components' constants: viscosities, thermal conductivities and the
+  // surface tension answer for every phase.
+  for (int slot : kTransportSlots) pr.code[slot] = kMixtureTransport;
   pr.header[th::kHwWater] = kWater;
   s.method_sets = {pr};
   s.method_data = {peng_robinson_data(s.components, 1)};
@@ -392,6 +399,11 @@ REAL sized_unit_pres(int u) { return 5000.0 - 2.0 * u; }
 std::string sized_unit_id(int u) { return numbered("U", u); }
 std::string sized_stream_id(int k) { return numbered("S", k); }
 bool sized_unit_is_flash(int u, int nunit) { return u % 2 == 1 || u == nunit; }
+
+void without_transport_methods(DatabaseSpec& s) {
+  for (ThSetSpec& t : s.method_sets)
+    for (int slot : kTransportSlots) t.code.erase(slot);
+}
 
 DatabaseSpec sized_gas_plant(const std::string& support, int ncomp, int nstrm, int nunit) {
   DatabaseSpec s = sample_gas_plant(support);

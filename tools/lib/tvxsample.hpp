@@ -27,6 +27,11 @@ BuildMethodData peng_robinson_data(const std::vector<BuildComponent>& comps, INT
 // of `support` (its stem, without the unit digit).
 DatabaseSpec sample_gas_plant(const std::string& support);
 
+// Removes the transport methods (viscosities, thermal conductivities,
+// surface tension) from every method set of s, for tests of what answers
+// when a set names none.
+void without_transport_methods(DatabaseSpec& s);
+
 // The n-alkane sample: methane to n-decane (C1..C10) under one
 // Peng-Robinson method set "PR10" (kij 0, no water, no enthalpy
 // correlations), with the equimolar stream "FEED" at 300 K, 100 kPa.

@@ -1,57 +1,22 @@
-"""A small Python wrapper of the TARVEX shared library over ctypes.
-
-    import tarvex
-    t = tarvex.Library("/opt/tarvex/lib/libtarvex.so.0")
-    t.open_checked("plant/case1", "/opt/tarvex/share/tarvex/")
-    ncomp, nstrm, nunit = t.misc_checked()
-    names = t.text_values("COMPS", "IDS", 16)
-    mw, idim = t.real_values("COMPS", "MolWeight", 2)
-    t.close()
-
-The plain methods (open, misc, reals, ints, texts, label) return the raw
-answers with their statuses; the *_checked and *_values methods raise
-TarvexError on a status other than 0. Copy this file next to a client.
+"""The raw calls of the shared library for the client tests: each method
+returns what the call wrote, statuses included, so that the tests can check
+the statuses of bad input; the *_checked and *_values methods raise
+TarvexError on a status other than 0. The prototypes are those of the
+tarvex package (python/tarvex).
 """
 import ctypes
+import os
+import sys
 
-# The largest number of values one query hands out (TARVEX_MAX_VALUES of
-# tarvex.h). PADATR, PADATI and PADATC take no capacity: every value area
-# passed to them has room for this many, so no database can overrun it;
-# `room` and `items` below only limit how many values are returned.
-MAX_VALUES = 20000
-
-
-class TarvexError(Exception):
-    """A call answered a status other than 0."""
-
-    def __init__(self, what, status):
-        super().__init__(f"{what}: status {status}")
-        self.status = status
-
-
-def text(s):
-    b = s.encode("ascii")
-    return ctypes.c_char_p(b), len(b)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "python"))
+from tarvex import MAX_VALUES, TarvexError  # noqa: E402
+from tarvex import _text as text  # noqa: E402
+import tarvex  # noqa: E402
 
 
 class Library:
     def __init__(self, path):
-        lib = ctypes.CDLL(path)
-        I = ctypes.POINTER(ctypes.c_int)
-        F = ctypes.POINTER(ctypes.c_float)
-        C, N = ctypes.c_char_p, ctypes.c_int
-        lib.PAOPEN.argtypes = [C, N, C, N, I, I]
-        lib.PAMISC.argtypes = [I, I, I, I]
-        lib.DBMISC.argtypes = [I, I, I, I]
-        lib.PADATR.argtypes = [C, N, C, N, C, N, F, I, I, I, I]
-        lib.PADATI.argtypes = [C, N, C, N, C, N, I, I, I]
-        lib.PADATC.argtypes = [C, N, C, N, C, N, C, N, I, I, I]
-        lib.PAUOM1.argtypes = [I, I, I, C, N]
-        for f in (lib.PAOPEN, lib.PAMISC, lib.DBMISC, lib.PADATR, lib.PADATI, lib.PADATC, lib.PAUOM1,
-                  lib.PACLOS):
-            f.restype = None
-        lib.PACLOS.argtypes = []
-        self.lib = lib
+        self.lib = tarvex.Library(path).lib
 
     def open(self, db, work):
         iout, ierr = ctypes.c_int(-1), ctypes.c_int(-1)

@@ -1,0 +1,166 @@
+// The database-file run, in process: an input unpacked into the three files
+// of a database (tools/lib/tvxfuzz.hpp), opened with the installed message
+// and support files, counted, queried through every class keyword with
+// every attribute keyword of the class's reader for every identifier, and
+// closed. A damaged file ends the exported call that meets it with status 3
+// (the export boundary drops the database), never the process: anything
+// else that ends the run (a signal, a sanitizer report, a hang, a memory
+// peak) is a finding of the fuzzer that drives it.
+#pragma once
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+// The compiler's regular-expression automaton trips a false "may be used
+// uninitialized" in the instrumented build at -O1; the warning is about the
+// library's own code, so it is silenced for that header only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dbaccess/padata.hpp"
+#include "include/tarvex.h"
+#include "tools/lib/tvxfuzz.hpp"
+
+namespace tvx::fuzz {
+
+inline constexpr int kUnusable = 3;  // a database call's status for a database it could not use
+
+inline std::string read_text(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Keywords a class answers: the quoted words of the source file that
+// defines its reader, found once. A reader added to the class table, or an
+// attribute added to a reader's table, joins the run without a change here.
+inline const std::vector<std::string>& class_keywords(const std::string& cls) {
+  static std::map<std::string, std::vector<std::string>> by_class = [] {
+    std::map<std::string, std::vector<std::string>> m;
+    const std::filesystem::path dir = std::filesystem::path(TVX_SOURCE_DIR) / "dbaccess";
+    std::map<std::string, std::string> sources;  // reader name -> its file's text
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (e.path().extension() == ".cpp") sources[e.path().string()] = read_text(e.path());
+    const std::regex entry(R"re(\{"(\w+)",\s*(\w+)\})re"), word(R"re("([A-Za-z][A-Za-z0-9]*)")re");
+    for (const PaClass& c : kPaClasses) m[c.keyword];
+    for (const auto& [path, text] : sources) {
+      for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it) {
+        const std::string cls = (*it)[1], reader = (*it)[2];
+        if (!m.count(cls) || reader == "nullptr") continue;
+        for (const auto& [p2, t2] : sources) {
+          if (t2.find("void " + reader + "(") == std::string::npos) continue;
+          std::set<std::string> words;
+          for (std::sregex_iterator w(t2.begin(), t2.end(), word), e2; w != e2; ++w) words.insert((*w)[1]);
+          m[cls].assign(words.begin(), words.end());
+        }
+      }
+    }
+    return m;
+  }();
+  return by_class[cls];
+}
+
+// The identifiers the query tables hold for a class, and a blank one.
+inline std::vector<std::string> identifiers(const std::string& cls) {
+  const QueryIndex& q = g_paidx;
+  std::vector<std::string> ids = {" "};
+  if (cls == "TITLE") return ids;
+  if (cls == "COMPS") {
+    for (int i = 1; i <= std::min(q.ncomp, pa::kMaxComps); ++i)
+      ids.emplace_back(q.comp_name[static_cast<std::size_t>(i - 1)].view());
+  } else if (cls == "STREAM") {
+    for (int k = 1; k <= std::min(q.nstrm, pa::kMaxStreams); ++k)
+      ids.emplace_back(q.strm_id[static_cast<std::size_t>(k - 1)].view());
+  } else {
+    for (int k = 1; k <= std::min(q.nunit, pa::kMaxUnits); ++k)
+      ids.emplace_back(q.unit_id[static_cast<std::size_t>(k - 1)].view());
+  }
+  return ids;
+}
+
+// One query in each value kind; the answers are not judged, only that the
+// query returns. True when a call answered that the database could not be
+// used.
+inline bool query(const std::string& cls, const std::string& attr, const std::string& id) {
+  static std::vector<float> rv(pa::kMaxValues);
+  static std::vector<int> iv(pa::kMaxValues);
+  static std::string cv(static_cast<std::size_t>(pa::kMaxValues) * pa::kDescLen, ' ');
+  const int cl = static_cast<int>(cls.size()), al = static_cast<int>(attr.size()),
+            il = static_cast<int>(id.size());
+  static const bool verbose = std::getenv("TVX_FUZZ_VERBOSE") != nullptr;
+  if (verbose) std::fprintf(stderr, "query %s %s '%s'\n", cls.c_str(), attr.c_str(), id.c_str());
+  int n = 0, iuom = 5, idim = 0, lc = 0, e1 = 0, e2 = 0, e3 = 0;
+  ::PADATR(cls.data(), cl, attr.data(), al, id.data(), il, rv.data(), &n, &iuom, &idim, &e1);
+  ::PADATI(cls.data(), cl, attr.data(), al, id.data(), il, iv.data(), &n, &e2);
+  ::PADATC(cls.data(), cl, attr.data(), al, id.data(), il, cv.data(), pa::kDescLen, &lc, &n, &e3);
+  return e1 == kUnusable || e2 == kUnusable || e3 == kUnusable;
+}
+
+// Open, count, every query, close. True when a call answered status 3: the
+// database was dropped, so the run ends there.
+inline bool open_and_query(const std::string& stem) {
+  const std::string work = std::string(TVX_DATA_DIR) + "/";
+  int iout = -5, ierr = 0;
+  ::PAOPEN(stem.data(), static_cast<int>(stem.size()), work.data(), static_cast<int>(work.size()),
+           &iout, &ierr);
+  if (ierr != 0) return ierr == kUnusable;
+  int nc = 0, ns = 0, nu = 0;
+  ::PAMISC(&nc, &ns, &nu, &ierr);
+  if (ierr == kUnusable) return true;
+  int isol = 0;
+  ::DBMISC(&isol, &ns, &nc, &nu);
+  for (const PaClass& c : kPaClasses) {
+    const std::vector<std::string> ids = identifiers(c.keyword);
+    for (const std::string& attr : class_keywords(c.keyword))
+      for (const std::string& id : ids)
+        if (query(c.keyword, attr, id)) return true;
+  }
+  ::PACLOS();
+  return false;
+}
+
+// A folder of the temporary directory that lives as long as the process
+// (removed with what it holds when the process ends normally).
+inline const std::string& scratch_dir() {
+  struct Folder {
+    std::string path;
+    Folder() {
+      std::string tmpl = (std::filesystem::temp_directory_path() / "tvx_fuzz_XXXXXX").string();
+      if (mkdtemp(tmpl.data()) == nullptr) {
+        std::perror("tvx fuzz: scratch folder");
+        std::abort();
+      }
+      path = tmpl;
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.path;
+}
+
+// One input of the run, in this process. True when the database was
+// dropped as unusable (the storage layer met the damage).
+inline bool run_database_input(const std::uint8_t* data, std::size_t size) {
+  const std::string stem = scratch_dir() + "/db";
+  unpack_database(data, size, stem);
+  return open_and_query(stem);
+}
+
+}  // namespace tvx::fuzz

@@ -1,0 +1,165 @@
+// The method-code table against the calculators: every code of every row
+// is driven through its calculator on a set of the shared phase fixture
+// whose method data fit the row; a row that answers gives status 0 and a
+// finite value, a row with a reason gives the calculator's "not available"
+// status and the undefined real. Codes no row names answer "not available"
+// too, so the table lists every code that answers.
+
+#include "thermo/mcodes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "phcase.hpp"
+#include "runtime/mstat.hpp"
+#include "thermo/hlcalc.hpp"
+#include "thermo/rlcalc.hpp"
+#include "thermo/svcalc.hpp"
+
+namespace tvx::phtest {
+namespace {
+
+using MethodTable = PhaseCase;
+
+// The fixture set whose method data serve a row's data family (for the
+// Lee-Kesler rules, the code's own vectors); 0: none here (the row names
+// the test that drives it, or it does not answer).
+INTEGER mcodes_set(int data, INTEGER code) {
+  switch (data) {
+    case mcode::kConstants: return kSetPr;
+    case mcode::kCorrelations: return kSetLibrary;
+    case mcode::kCubic: return kSetPr;
+    case mcode::kCubicPairs: return kSetTb;
+    case mcode::kAssociation: return kSetHf;
+    case mcode::kNrtlRule: return kSetNrtl;
+    case mcode::kUnifacRule: return kSetUnifac;
+    case mcode::kLeeKesler: return kSetLk;
+    case mcode::kLeeKeslerRules:
+      return code == lkcode::kLeeKesler ? kSetLk203 : code == lkcode::kSbvLorentz ? kSetLk214 : kSetLk6;
+    case mcode::kBwrs: return kSetBwrs;
+    case mcode::kHaydenOConnell: return kSetHoc;
+    case mcode::kDimerisation: return kSetDim;
+    case mcode::kVirial: return kSetVirial;
+    case mcode::kSaft: return kSetSaft;
+    case mcode::kPhsc: return kSetPhsc;
+    case mcode::kRackett: return kSetDens;
+    case mcode::kCostald: return kSetCostald;
+    case mcode::kJohnsonGrayson: return kSetJg;
+    case mcode::kCorrespondingStates: return kSetCp;
+    case mcode::kCorrespondingStatesJ: return kSetCp4;
+    case mcode::kCompany: return kSetPr;
+    default: return 0;
+  }
+}
+
+struct McodesCall {
+  INTEGER ierr = -1;
+  REAL v = 0;
+};
+
+// One call of the route's calculator with the code in its slot.
+McodesCall mcodes_call(int route, INTEGER code) {
+  const RVec y = {0.5, 0.3, 0.2, 0.0};
+  McodesCall c;
+  REAL t = 450.0, d = 0, hw = 0, dw = 0, z = 0, hd = 0;
+  INTEGER kf = 0;
+  const INTEGER types[kNc] = {};
+  switch (route) {
+    case mcode::kVapourH:
+      g_thm.hv.code = code;
+      HVCALC(kNc, t, 300.0, y.data(), c.v, d, hw, dw, z, 1, 0, c.ierr, kf, hd);
+      break;
+    case mcode::kLiquidH:
+      g_thm.hl.code = code;
+      t = 320.0;
+      HLCALC(kNc, t, 2000.0, y.data(), c.v, d, hw, dw, z, 1, 0, c.ierr, kf, hd);
+      break;
+    case mcode::kVapourS:
+      g_thm.sv.code = code;
+      g_thm.sv.option = 3;  // entropy by the slot's method
+      SVCALC(kNc, 450.0, 300.0, y.data(), c.v, d, z, 0, 0, c.ierr);
+      break;
+    case mcode::kLiquidS:
+      g_thm.sl.code = code;
+      g_thm.sl.option = 3;
+      SLCALC(kNc, 320.0, 2000.0, y.data(), c.v, d, z, 0, 0, types, c.ierr);
+      break;
+    default:
+      g_thm.rl.code = code;
+      RLCALC(kNc, 320.0, 2000.0, y.data(), c.v, c.ierr);
+      break;
+  }
+  return c;
+}
+
+// The statuses a calculator gives for a code it has no method for.
+bool mcodes_not_available(int route, INTEGER ierr) {
+  if (route == mcode::kLiquidRho) return ierr == kRlNoRoute || ierr == kRlFailed;
+  return ierr == kNotAvailable;
+}
+
+TEST_F(MethodTable, EveryRowAsTheTableSays) {
+  int driven = 0;
+  for (int k = 0; k < kMethodCodeCount; ++k) {
+    const MethodCodeRow& row = kMethodCodes[k];
+    if (row.data == mcode::kUser) continue;  // the templates end the run
+    if (mcodes_set(row.data, row.first) == 0) {
+      // Only a row driven elsewhere may lack a fixture here.
+      EXPECT_NE(row.tested_by, nullptr) << row.name;
+      continue;
+    }
+    for (int route = 0; route < mcode::kRoutes; ++route) {
+      if ((row.routes & (1 << route)) == 0) continue;
+      for (INTEGER code = row.first; code <= row.last; ++code) {
+        SCOPED_TRACE(testing::Message() << code << " on " << method_route_name(route));
+        use(mcodes_set(row.data, code));
+        const McodesCall c = mcodes_call(route, code);
+        ++driven;
+        if (row.reason == nullptr) {
+          EXPECT_EQ(c.ierr, 0);
+          EXPECT_TRUE(std::isfinite(c.v) && !is_undef(c.v)) << c.v;
+        } else {
+          EXPECT_TRUE(mcodes_not_available(route, c.ierr)) << c.ierr;
+          EXPECT_EQ(c.v, kUndefReal);
+        }
+      }
+    }
+  }
+  EXPECT_GT(driven, 150);
+}
+
+// Codes of the method ranges that no row names: "not available" on every
+// calculator (on the Peng-Robinson set, whose block any code may read).
+TEST_F(MethodTable, UnlistedCodesAnswerNotAvailable) {
+  for (INTEGER lo : {1, 100, 200, 300, 400, 500}) {
+    for (INTEGER code = lo; code < lo + 60; ++code) {
+      for (int route = 0; route < mcode::kRoutes; ++route) {
+        if (method_code_row(route, code) != nullptr) continue;
+        SCOPED_TRACE(testing::Message() << code << " on " << method_route_name(route));
+        use(kSetPr);
+        const McodesCall c = mcodes_call(route, code);
+        EXPECT_TRUE(mcodes_not_available(route, c.ierr)) << c.ierr;
+      }
+    }
+  }
+}
+
+// Every row that does not answer says why; every route has a name and
+// every data family a text.
+TEST(MethodTableText, ReasonsAndTexts) {
+  for (int k = 0; k < kMethodCodeCount; ++k) {
+    const MethodCodeRow& row = kMethodCodes[k];
+    EXPECT_LE(row.first, row.last);
+    EXPECT_NE(row.routes, 0);
+    EXPECT_NE(std::string(method_data_text(row.data)), "-") << row.name;
+    if (row.reason != nullptr) {
+      EXPECT_GT(std::string(row.reason).size(), 10u);
+    }
+  }
+  for (int r = 0; r < mcode::kRoutes; ++r) EXPECT_NE(std::string(method_route_name(r)), "-");
+}
+
+}  // namespace
+}  // namespace tvx::phtest
