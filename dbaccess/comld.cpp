@@ -10,13 +10,9 @@
 #include "eos/tlceos.hpp"
 #include "flash/flwrk.hpp"
 #include "petro/sprst1.hpp"
-<<<<<<< HEAD
-=======
+#include "petro/vatdec.hpp"
 #include "phaseeq/actcoef.hpp"
 #include "phaseeq/strgsk.hpp"
-#include "phaseeq/tlgpsw.hpp"
->>>>>>> main
-#include "petro/vatdec.hpp"
 #include "phaseeq/tlgpsw.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/dmconv.hpp"
