@@ -7,9 +7,9 @@
 
 #include "datamgr/entblk.hpp"
 #include "datamgr/mbfind.hpp"
-#include "dbaccess/tholds.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hvset.hpp"
+#include "thermo/tholds.hpp"
 #include "tools/lib/tvxmaster.hpp"
 #include "tools/lib/tvxscratch.hpp"
 #include "tools/lib/tvxthermo.hpp"

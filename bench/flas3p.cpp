@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "bench/benchdb.hpp"
+#include "datamgr/gblock.hpp"
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
 #include "flash/flashn.hpp"
 #include "flash/flastp.hpp"
-#include "flash/srvlle.hpp"
 #include "flash3/vlle.hpp"
-#include "datamgr/gblock.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/tlklle.hpp"
 #include "runtime/cpu.hpp"
 #include "tests/flash/isocall.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/srvlle.hpp"
 #include "thermo/thblk.hpp"
 #include "tools/lib/tvxsample.hpp"
 

@@ -16,7 +16,6 @@
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
 #include "eos/tlalfa.hpp"
-#include "flash/srvlle.hpp"
 #include "include/tarvex.h"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/llwork.hpp"
@@ -24,6 +23,7 @@
 #include "runtime/cpu.hpp"
 #include "runtime/irdiff.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/srvlle.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "datamgr/entblk.hpp"
+#include "datamgr/tblint.hpp"
 #include "datamgr/unset.hpp"
-#include "dbaccess/tblint.hpp"
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 #include "tools/lib/tvxscratch.hpp"
 #include "tools/lib/tvxunit.hpp"
 

@@ -15,6 +15,8 @@ void company_forget() {
   g_alder_pkg = AlderPackageBlock{};
   g_edlfls_time = EdlflsTiming{};
 }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_company_forget_registered = sy_register_forget(company_forget);
 
 AlderKeys::AlderKeys(std::initializer_list<const char*> keys) {
   pkg::blank(buf_, sizeof buf_);

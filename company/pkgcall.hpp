@@ -10,7 +10,7 @@
 
 #include "platform/ftext.hpp"
 #include "platform/ftypes.hpp"
-#include "thermo/mstat.hpp"
+#include "runtime/mstat.hpp"
 
 namespace tvx {
 

@@ -212,4 +212,10 @@ void SEGCNT(INTEGER& total, INTEGER& normal) {
   }
 }
 
+REAL comp_const(int rv, INTEGER c) {
+  const INTEGER pos = co_descriptor(1).rvec(rv);
+  if (c < 1 || c > g_co.nc1() || pos == kUnassigned || pos == kUndefInt) return kUndefReal;
+  return cm_getr(pos + c);
+}
+
 }  // namespace tvx

@@ -223,4 +223,17 @@ INTEGER co_const_column(int k);
 // and the descriptors cleared.
 void co_forget();
 
+// Component constants (class-1 descriptor real vectors) that the correlation
+// forms, the basis and the activity models read: component c's value,
+// undefined for a component outside class 1 or a vector the problem does not
+// hold.
+namespace xpc {
+inline constexpr int kMw = 1;  // molar mass
+inline constexpr int kTb = 3;  // normal boiling point, K
+inline constexpr int kTc = 5;  // critical temperature, K
+inline constexpr int kPc = 6;  // critical pressure, kPa
+inline constexpr int kOmega = 8;  // acentric factor
+}  // namespace xpc
+REAL comp_const(int rv, INTEGER c);
+
 }  // namespace tvx

@@ -1,6 +1,8 @@
 #include "datamgr/syinit.hpp"
 
-#include "company/edinit.hpp"
+#include <array>
+#include <cstddef>
+
 #include "datamgr/bpolds.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
@@ -19,44 +21,34 @@
 #include "datamgr/unolds.hpp"
 #include "datamgr/violds.hpp"
 #include "datamgr/vsolds.hpp"
-#include "dbaccess/comrd.hpp"
-#include "dbaccess/open2.hpp"
-#include "dbaccess/tholds.hpp"
-#include "dbaccess/ufactr.hpp"
-#include "flash/flwrk.hpp"
-#include "platform/export.hpp"
-#include "platform/funit.hpp"
-#include "runtime/fatalmsg.hpp"
 #include "runtime/errreg.hpp"
 #include "runtime/otline.hpp"
-#include "thermo/fcinit.hpp"
-#include "thermo/hideal.hpp"
-#include "thermo/hvset.hpp"
-#include "thermo/thblk.hpp"
-#include "thermo/ukhs.hpp"
-#include "thermo/utrans.hpp"
-#include "thermo/xpcalc.hpp"
 
 namespace tvx {
 
-SysUnitBlock g_sysunit;
 ProgIdentBlock g_progid;
 
-void sy_drop() {
-  // The fatal message of the stop goes to the output file, where the client
-  // looks for the reason of the status.
-  FatalMsgBlock& m = g_fatal_msg;
-  const INTEGER out = g_t8units.output;
-  if (out >= 1 && funit_opened(out))
-    for (INTEGER k = 0; k < m.nlines; ++k) funit_write(out, ftrim(m.line[k].view()));
-  m.nlines = 0;
-  SYINIT();
+namespace {
+
+// Start-up steps registered by the layers above the data manager.
+struct StartupSteps {
+  std::array<void (*)(), 32> step = {};
+  int n = 0;
+};
+constinit StartupSteps g_sy_steps;
+
+}  // namespace
+
+bool sy_register_forget(void (*forget)()) {
+  StartupSteps& r = g_sy_steps;
+  for (int i = 0; i < r.n; ++i)
+    if (r.step[static_cast<std::size_t>(i)] == forget) return true;
+  if (forget == nullptr || r.n >= static_cast<int>(r.step.size())) return false;
+  r.step[static_cast<std::size_t>(r.n++)] = forget;
+  return true;
 }
 
 void SYINIT() {
-  // A stop caught at the export boundary drops the open database: every
-  // store back to its start state, the files closed as they are.
-  g_export.drop = sy_drop;
   CMINIT(0, 0, 0);
   ERINIT();
   FIINIT();
@@ -79,21 +71,11 @@ void sy_forget_families() {
   vi_forget();
   dm_forget();
   sp_forget();
-  thds_forget();
-  prds_forget();
-  th_forget();
-  mdc_forget();
   sy_forget_case_families();
-  xp_forget();
-  hideal_forget();
-  thblk_forget();
-  flash_forget();
-  comrd_forget();
-  ufactr_forget();
-  ukhs_forget();
-  utrans_forget();
-  t8_forget();
-  company_forget();
+  // The blocks of the layers above, each through the step its layer
+  // registered when it was loaded.
+  const StartupSteps& r = g_sy_steps;
+  for (int i = 0; i < r.n; ++i) r.step[static_cast<std::size_t>(i)]();
 }
 
 void sy_forget_case_families() {

@@ -4,25 +4,9 @@
 #pragma once
 #include "platform/ftext.hpp"
 #include "platform/ftypes.hpp"
+#include "runtime/otline.hpp"
 
 namespace tvx {
-
-// System unit block.
-struct SysUnitBlock {
-  INTEGER input = 5;       // word 1: console input
-  INTEGER terminal = 6;    // word 2: console output
-  INTEGER report = -1;     // word 3: report unit, -1 until the case open sets it
-  INTEGER word4 = 0;       // word 4: carried, read by nobody here
-  INTEGER flash_msg = 0;   // word 5: 1 suppresses flash notes; start-up leaves it
-};
-
-extern SysUnitBlock g_sysunit;
-
-namespace sysu {
-inline constexpr INTEGER kInput = 5;
-inline constexpr INTEGER kTerminal = 6;
-inline constexpr INTEGER kNoReport = -1;
-}  // namespace sysu
 
 // Program identification block.
 struct ProgIdentBlock {
@@ -48,14 +32,18 @@ inline constexpr const char* kPlatformTag = "386/EM";
 // previous database survives.
 void SYINIT();
 
-// The drop of the export boundary after a caught stop: the last fatal
-// message written to the output file of the open database, then SYINIT
-// (nothing is written back; the files are closed as they are).
-void sy_drop();
-
 // The last step of the start-up: every record family is marked unloaded and
-// its class words unassigned (the arena and file tables they named are gone).
+// its class words unassigned (the arena and file tables they named are gone);
+// then the start-up steps registered by the layers above run, in the order
+// they were registered.
 void sy_forget_families();
+
+// Registers a start-up step of a layer above the data manager: a routine that
+// brings that layer's blocks back to their start state (and installs its
+// hooks), run by every SYINIT. Each subsystem registers its steps once, when
+// its file is loaded; the data manager knows nothing of their blocks. A step
+// already registered is kept once. False only when the table is full.
+bool sy_register_forget(void (*forget)());
 
 // The case-level families of that step: CS, LP, RW, RX, SQ, SR, UN, VS.
 void sy_forget_case_families();

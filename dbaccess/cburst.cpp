@@ -11,7 +11,7 @@
 #include "datamgr/gblock.hpp"
 #include "datamgr/sbsetc.hpp"
 #include "datamgr/unset.hpp"
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 
 namespace tvx {
 

@@ -7,6 +7,7 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/fileio.hpp"
 #include "datamgr/rwolds.hpp"
+#include "datamgr/syinit.hpp"
 #include "runtime/chstor.hpp"
 #include "runtime/isceos.hpp"
 #include "runtime/otline.hpp"
@@ -15,13 +16,12 @@
 
 namespace tvx {
 
-ProblemDirectory g_pdir;
-ProblemBlock g_prob;
-
 void comrd_forget() {
   g_pdir = ProblemDirectory{};
   g_prob = ProblemBlock{};
 }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_comrd_forget_registered = sy_register_forget(comrd_forget);
 
 namespace {
 

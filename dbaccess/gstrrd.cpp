@@ -10,13 +10,13 @@
 #include "datamgr/srset.hpp"
 #include "dbaccess/cvcomp.hpp"
 #include "dbaccess/srprop.hpp"
-#include "dbaccess/tholds.hpp"
 #include "petro/ssprop.hpp"
 #include "runtime/chstor.hpp"
 #include "runtime/dmconv.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/rlcalc.hpp"
+#include "thermo/tholds.hpp"
 #include "thermo/vdens.hpp"
 
 namespace tvx {

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "datamgr/bpolds.hpp"
+#include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/csolds.hpp"
-#include "datamgr/cminit.hpp"
 #include "datamgr/d1olds.hpp"
-#include "datamgr/entcls.hpp"
 #include "datamgr/entblk.hpp"
+#include "datamgr/entcls.hpp"
 #include "datamgr/fbibeg.hpp"
 #include "datamgr/fiatch.hpp"
 #include "datamgr/finame.hpp"
@@ -33,16 +33,19 @@
 #include "dbaccess/srprop.hpp"
 #include "dbaccess/t8clsf.hpp"
 #include "dbaccess/thpart.hpp"
-#include "dbaccess/tholds.hpp"
 #include "dbaccess/ufactr.hpp"
+#include "platform/export.hpp"
+#include "platform/funit.hpp"
 #include "runtime/chstor.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/erabrt.hpp"
 #include "runtime/errreg.hpp"
+#include "runtime/fatalmsg.hpp"
 #include "runtime/otline.hpp"
 #include "runtime/tlvlmx.hpp"
 #include "thermo/hvset.hpp"
 #include "thermo/thinit.hpp"
+#include "thermo/tholds.hpp"
 #include "thermo/xpcalc.hpp"
 
 namespace tvx {
@@ -130,6 +133,30 @@ void t8_forget() {
   g_cstat = CaseStatus{};
   g_t8global = {};
 }
+
+void sy_drop() {
+  // The fatal message of the stop goes to the output file, where the client
+  // looks for the reason of the status.
+  FatalMsgBlock& m = g_fatal_msg;
+  const INTEGER out = g_t8units.output;
+  if (out >= 1 && funit_opened(out))
+    for (INTEGER k = 0; k < m.nlines; ++k) funit_write(out, ftrim(m.line[k].view()));
+  m.nlines = 0;
+  SYINIT();
+}
+
+namespace {
+
+// Start-up step of the query side: a stop caught at the export boundary
+// drops the open database (every store back to its start state, the files
+// closed as they are), and the run-file blocks are forgotten.
+void t8_startup() {
+  g_export.drop = sy_drop;
+  t8_forget();
+}
+[[maybe_unused]] const bool g_t8_startup_registered = sy_register_forget(t8_startup);
+
+}  // namespace
 
 bool t8_database_open() {
   const INTEGER s = g_t8case.seq;

@@ -165,4 +165,9 @@ bool t8_database_open();
 // Start-up state: no database open, every block at its start value.
 void t8_forget();
 
+// The drop of the export boundary after a caught stop: the last fatal
+// message written to the output file of the open database, then SYINIT
+// (nothing is written back; the files are closed as they are).
+void sy_drop();
+
 }  // namespace tvx

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "datamgr/unset.hpp"
+#include "datamgr/uoplod.hpp"
 #include "dbaccess/pacol2.hpp"
-#include "dbaccess/uoplod.hpp"
 #include "dbaccess/uoread.hpp"
 #include "thermo/copnum.hpp"
 

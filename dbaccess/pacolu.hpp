@@ -18,38 +18,12 @@
 #pragma once
 #include <array>
 
+#include "datamgr/colitr.hpp"
 #include "dbaccess/padata.hpp"
 #include "dbaccess/pakeys.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
-
-namespace col8 {
-// Record words locating the arrays.
-inline constexpr INTEGER kSection = 491;
-inline constexpr INTEGER kFeedCodes = 368, kDecantTrays = 495, kHeaterCodes = 497;
-inline constexpr INTEGER kPaFrom = 539, kPaTo = 540;
-inline constexpr INTEGER kDecantRates = 856, kHeaterDuties = 858;
-inline constexpr INTEGER kTrayTemp = 859, kTrayPres = 860, kNetVap = 861, kNetLiq = 862,
-                         kTotVap = 863, kTotLiq = 864, kNetLiq1 = 880, kNetLiq2 = 881;
-inline constexpr INTEGER kPaRates = 961, kHeatLoss = 970;
-// Entries of the column section.
-inline constexpr INTEGER kTrays = 4, kFeeds = 5, kDraws = 6, kDecants = 7, kPumpArounds = 8,
-                         kHeaters = 9, kAlgorithm = 41, kFeedSeparate = 59, kCondenser = 61,
-                         kReboiler = 62, kReboiler2 = 236, kLightKeys = 75, kHeavyKeys = 76,
-                         kHeatLossFlag = 231;
-// Work limits.
-inline constexpr INTEGER kMaxFeeds = 25, kMaxDraws = 25, kMaxDecants = 25, kMaxPumpArounds = 500,
-                         kMaxHeaters = 500, kMaxTrays = 500;
-inline constexpr INTEGER kFeedSys = 11, kProductSys = 12;
-inline constexpr INTEGER kUnitColumn = 120001, kUnitSide = 120002;
-inline constexpr INTEGER kKeyPack = 10000;   // two component positions packed
-inline constexpr INTEGER kTrayDiv = 10000;   // tray number = (code div 10,000) mod 10,000
-inline constexpr INTEGER kPhaseDiv = 100000000;
-inline constexpr REAL kDutyScale = 1000.0;   // heater duties are kept x1000
-inline constexpr INTEGER kExtractor = 4;     // mapped algorithm type of an extractor
-inline constexpr INTEGER kDecantStride = 3;  // reals per decanter in the rate array
-}  // namespace col8
 
 // The configuration work block LDCOL8 fills. Counts are the stored ones
 // (undefined as 0); the arrays hold at most the work limits.

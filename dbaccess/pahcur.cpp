@@ -8,7 +8,7 @@
 #include "datamgr/sbrdc.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/unset.hpp"
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 #include "dbaccess/pakeys.hpp"
 #include "dbaccess/uoread.hpp"
 #include "runtime/dmconv.hpp"

@@ -8,7 +8,7 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/unset.hpp"
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 #include "dbaccess/uoread.hpp"
 
 namespace tvx {

@@ -9,7 +9,7 @@
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 #include "dbaccess/uoread.hpp"
 #include "petro/vatdec.hpp"
 

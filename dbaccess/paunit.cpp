@@ -4,8 +4,8 @@
 
 #include "datamgr/srdup.hpp"
 #include "datamgr/unset.hpp"
+#include "datamgr/uoplod.hpp"
 #include "dbaccess/pakeys.hpp"
-#include "dbaccess/uoplod.hpp"
 
 namespace tvx {
 

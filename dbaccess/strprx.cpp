@@ -5,14 +5,14 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
+#include "datamgr/kolsld.hpp"
 #include "datamgr/srset.hpp"
-#include "dbaccess/kolsld.hpp"
 #include "dbaccess/srprop.hpp"
-#include "dbaccess/tholds.hpp"
 #include "petro/cutvol.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/irdiff.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/tholds.hpp"
 #include "thermo/xpcalc.hpp"
 
 namespace tvx {

@@ -22,8 +22,8 @@
 #include "datamgr/unolds.hpp"
 #include "datamgr/vsolds.hpp"
 #include "dbaccess/open2.hpp"
-#include "dbaccess/tholds.hpp"
 #include "flash/uflsh.hpp"
+#include "thermo/tholds.hpp"
 
 namespace tvx {
 

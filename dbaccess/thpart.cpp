@@ -10,7 +10,7 @@
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
 #include "dbaccess/padata.hpp"
-#include "dbaccess/tholds.hpp"
+#include "phaseeq/kvwork.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "runtime/erabrt.hpp"
@@ -19,7 +19,7 @@
 #include "thermo/hideal.hpp"
 #include "thermo/hvset.hpp"
 #include "thermo/thblk.hpp"
-#include "phaseeq/kvwork.hpp"
+#include "thermo/tholds.hpp"
 
 namespace tvx {
 

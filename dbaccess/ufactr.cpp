@@ -1,16 +1,16 @@
 #include "dbaccess/ufactr.hpp"
 
+#include "datamgr/syinit.hpp"
 #include "runtime/dmconv.hpp"
 
 namespace tvx {
-
-UserUnitFactors g_ufact;
-UserCompProps g_uxprop;
 
 void ufactr_forget() {
   g_ufact = UserUnitFactors{};
   g_uxprop = UserCompProps{};
 }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_ufactr_forget_registered = sy_register_forget(ufactr_forget);
 
 void UFACTR() {
   REAL f = 0.0, o = 0.0;

@@ -10,7 +10,7 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/unset.hpp"
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 #include "runtime/dmconv.hpp"
 #include "thermo/copnum.hpp"
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "eos/eosstat.hpp"
 #include "platform/fview.hpp"
 #include "runtime/irdiff.hpp"
-#include "thermo/thblk.hpp"
 
 namespace tvx {
+
+EosExchange g_eosx;
 
 namespace {
 

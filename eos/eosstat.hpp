@@ -4,9 +4,39 @@
 // to the slot while the CPU-timing switch (word 129) is above 0; the two
 // switches act independently.
 #pragma once
+#include <array>
+
 #include "datamgr/gblock.hpp"
 #include "platform/ftypes.hpp"
 #include "runtime/cpu.hpp"
+
+namespace tvx {
+
+// EOS exchange words: five integer words from the global problem record and
+// the state the equation-of-state drivers leave between calls (reset with
+// the thermo blocks, thermo/thblk.hpp).
+namespace eosx {
+inline constexpr int kWords = 5;
+inline constexpr int kDensitySolves = 1;  // density-solve counter of the density root finder
+inline constexpr int kAssociation = 5;    // association-model option, read and reset by the EOS routines
+inline constexpr REAL kEtaVapour = 1e-4;  // reset values of the remembered packing fractions
+inline constexpr REAL kEtaLiquid = 0.45;
+}  // namespace eosx
+
+struct EosExchange {
+  std::array<INTEGER, eosx::kWords> iw = {};
+  REAL last_tr = 0.0;     // last reduced temperature of the pair parameters
+  INTEGER calls = 0;      // equation-of-state call counter
+  INTEGER root_err = 0;   // root-finder error word
+  REAL eta_vap = 0.0;     // remembered vapour and liquid packing fractions
+  REAL eta_liq = 0.0;
+  INTEGER& w(int k) { return iw[static_cast<std::size_t>(k - 1)]; }
+  INTEGER w(int k) const { return iw[static_cast<std::size_t>(k - 1)]; }
+};
+
+extern EosExchange g_eosx;
+
+}  // namespace tvx
 
 namespace tvx::eos {
 

@@ -8,8 +8,8 @@
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
+#include "runtime/mstat.hpp"
 #include "runtime/xextrp.hpp"
-#include "thermo/mstat.hpp"
 
 namespace tvx {
 

@@ -4,11 +4,11 @@
 
 #include "eos/chaineos.hpp"
 #include "eos/deneos.hpp"
+#include "eos/eosstat.hpp"
 #include "eos/tlsaft.hpp"
 #include "eos/tltvir.hpp"
 #include "platform/fview.hpp"
 #include "runtime/irdiff.hpp"
-#include "thermo/thblk.hpp"
 
 namespace tvx {
 

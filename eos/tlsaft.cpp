@@ -6,10 +6,10 @@
 
 #include "eos/chaineos.hpp"
 #include "eos/deneos.hpp"
+#include "eos/eosstat.hpp"
 #include "eos/hyperdual.hpp"
 #include "eos/tlphsc.hpp"
 #include "eos/tltvir.hpp"
-#include "thermo/thblk.hpp"
 #include "platform/fview.hpp"
 #include "runtime/irdiff.hpp"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datamgr/coolds.hpp"
 #include "platform/fview.hpp"
-#include "thermo/xpcalc.hpp"
 
 namespace tvx {
 

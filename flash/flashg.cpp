@@ -6,6 +6,7 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
+#include "datamgr/vsset.hpp"
 #include "flash/btplim.hpp"
 #include "flash/flashr.hpp"
 #include "flash/flastp.hpp"
@@ -13,7 +14,6 @@
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "flash/hfun.hpp"
-#include "datamgr/vsset.hpp"
 #include "petro/speval.hpp"
 #include "phaseeq/vapres.hpp"
 #include "platform/fformat.hpp"
@@ -24,10 +24,10 @@
 #include "runtime/errreg.hpp"
 #include "runtime/isceos.hpp"
 #include "runtime/spline.hpp"
+#include "runtime/tolx1.hpp"
 #include "runtime/xextrp.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/tolx1.hpp"
 #include "thermo/xpcalc.hpp"
 
 namespace tvx {

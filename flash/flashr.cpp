@@ -23,9 +23,9 @@
 #include "runtime/cpu.hpp"
 #include "runtime/isceos.hpp"
 #include "runtime/spline.hpp"
+#include "runtime/tolx1.hpp"
 #include "runtime/xextrp.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/tolx1.hpp"
 #include "thermo/wprop.hpp"
 
 namespace tvx {

@@ -17,7 +17,7 @@
 #include "platform/fview.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/irdiff.hpp"
-#include "thermo/tolx1.hpp"
+#include "runtime/tolx1.hpp"
 
 namespace tvx {
 

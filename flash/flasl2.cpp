@@ -6,16 +6,16 @@
 #include "datamgr/gblock.hpp"
 #include "flash/btplim.hpp"
 #include "flash/flastp.hpp"
+#include "petro/speval.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
 #include "runtime/cpu.hpp"
+#include "runtime/tolx1.hpp"
 #include "runtime/xextrp.hpp"
-#include "petro/speval.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/tolx1.hpp"
 #include "thermo/xpcalc.hpp"
 
 namespace tvx {

@@ -3,17 +3,11 @@
 #include <algorithm>
 
 #include "datamgr/cminit.hpp"
-#include "flash/uflsh.hpp"
+#include "datamgr/syinit.hpp"
 #include "flash3/flashw.hpp"
 #include "phaseeq/tlsplt.hpp"
 
 namespace tvx {
-
-FlashWork g_flw;
-FlashState g_fls;
-FlashSpec g_flspec;
-ThreePhaseState g_fl3;
-FlashSolver g_flsol;
 
 void flash_forget() {
   g_flw = FlashWork{};
@@ -21,8 +15,9 @@ void flash_forget() {
   g_flspec = FlashSpec{};
   g_fl3 = ThreePhaseState{};
   g_flsol = FlashSolver{};
-  svc_forget();
 }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_flash_forget_registered = sy_register_forget(flash_forget);
 
 namespace {
 

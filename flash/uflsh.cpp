@@ -9,13 +9,14 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
+#include "datamgr/syinit.hpp"
 #include "dbaccess/open2.hpp"
 #include "flash/flash.hpp"
 #include "flash/flashg.hpp"
-#include "flash/srvlle.hpp"
 #include "runtime/dmconv.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/srvlle.hpp"
 #include "thermo/thblk.hpp"
 
 namespace tvx {
@@ -125,6 +126,8 @@ void svc_stream_release() {
 }
 
 void svc_forget() { g_svcs = ServiceStream{}; }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_svc_forget_registered = sy_register_forget(svc_forget);
 
 INTEGER svc_ncomp() { return t8_database_open() ? g_co.total() : 0; }
 

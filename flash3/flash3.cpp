@@ -11,8 +11,8 @@
 #include "platform/fview.hpp"
 #include "runtime/irdiff.hpp"
 #include "runtime/spline.hpp"
+#include "runtime/tolx1.hpp"
 #include "thermo/thblk.hpp"
-#include "thermo/tolx1.hpp"
 
 namespace tvx {
 

@@ -18,8 +18,8 @@
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
 #include "runtime/cpu.hpp"
+#include "runtime/tolx1.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/tolx1.hpp"
 
 namespace tvx {
 

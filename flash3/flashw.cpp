@@ -12,9 +12,9 @@
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
 #include "runtime/irdiff.hpp"
+#include "runtime/tolx1.hpp"
 #include "runtime/xextrp.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/tolx1.hpp"
 
 namespace tvx {
 

@@ -11,8 +11,8 @@
 #include "phaseeq/fugeos.hpp"
 #include "phaseeq/fvcalc.hpp"
 #include "phaseeq/phasefug.hpp"
+#include "runtime/mstat.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/mstat.hpp"
 #include "thermo/thstat.hpp"
 
 namespace tvx {

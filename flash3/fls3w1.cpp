@@ -21,8 +21,8 @@
 #include "platform/fview.hpp"
 #include "runtime/errreg.hpp"
 #include "runtime/spline.hpp"
+#include "runtime/tolx1.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/tolx1.hpp"
 
 namespace tvx {
 

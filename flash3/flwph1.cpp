@@ -9,16 +9,16 @@
 #include "flash/flsngl.hpp"
 #include "flash/flsosc.hpp"
 #include "flash/flwrk.hpp"
-#include "flash3/flashw.hpp"
 #include "flash3/flas3w.hpp"
+#include "flash3/flashw.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
 #include "runtime/errreg.hpp"
 #include "runtime/spline.hpp"
+#include "runtime/tolx1.hpp"
 #include "runtime/xextrp.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/tolx1.hpp"
 
 namespace tvx {
 

@@ -12,8 +12,8 @@
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flashp.hpp"
-#include "flash3/flashw.hpp"
 #include "flash3/flasht.hpp"
+#include "flash3/flashw.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
@@ -21,8 +21,8 @@
 #include "runtime/errreg.hpp"
 #include "runtime/irdiff.hpp"
 #include "runtime/spline.hpp"
+#include "runtime/tolx1.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/tolx1.hpp"
 
 namespace tvx {
 

@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/colitr.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
+#include "datamgr/kolsld.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/unset.hpp"
-#include "dbaccess/colitr.hpp"
-#include "dbaccess/kolsld.hpp"
-#include "dbaccess/pacolu.hpp"
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 #include "petro/iiuget.hpp"
 #include "runtime/tlvlmx.hpp"
 #include "thermo/fcinit.hpp"

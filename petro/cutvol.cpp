@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/comrd.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/unset.hpp"
 #include "datamgr/vsset.hpp"
-#include "dbaccess/comrd.hpp"
 #include "petro/iiuget.hpp"
 #include "petro/setphc.hpp"
 #include "petro/stmtbp.hpp"

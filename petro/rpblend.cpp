@@ -1,8 +1,8 @@
 #include "petro/rpblend.hpp"
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/comrd.hpp"
 #include "datamgr/coolds.hpp"
-#include "dbaccess/comrd.hpp"
 #include "petro/stmtbp.hpp"
 #include "thermo/sxprop.hpp"
 

@@ -5,9 +5,9 @@
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
+#include "datamgr/kolsld.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/vsset.hpp"
-#include "dbaccess/kolsld.hpp"
 #include "petro/colsld.hpp"
 #include "petro/iiuget.hpp"
 #include "petro/setphc.hpp"

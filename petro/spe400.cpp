@@ -3,11 +3,11 @@
 #include <array>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/comrd.hpp"
 #include "datamgr/coolds.hpp"
-#include "dbaccess/comrd.hpp"
-#include "dbaccess/tblint.hpp"
-#include "petro/cutvol.hpp"
 #include "datamgr/entblk.hpp"
+#include "datamgr/tblint.hpp"
+#include "petro/cutvol.hpp"
 #include "petro/setphc.hpp"
 #include "petro/spetvp.hpp"
 #include "petro/stmtbp.hpp"

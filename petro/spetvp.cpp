@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/comrd.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
@@ -16,11 +17,10 @@
 #include "flash/btplim.hpp"
 #include "flash/flash.hpp"
 #include "flash/flashg.hpp"
-#include "phaseeq/kcalc.hpp"
-#include "phaseeq/vapres.hpp"
-#include "dbaccess/comrd.hpp"
 #include "petro/srmerg.hpp"
 #include "petro/ssprop.hpp"
+#include "phaseeq/kcalc.hpp"
+#include "phaseeq/vapres.hpp"
 #include "runtime/erabrt.hpp"
 #include "runtime/errreg.hpp"
 #include "runtime/isceos.hpp"

@@ -5,17 +5,17 @@
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
+#include "datamgr/kolsld.hpp"
 #include "datamgr/srdup.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/unset.hpp"
-#include "dbaccess/kolsld.hpp"
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 #include "petro/colsld.hpp"
 #include "petro/iiuget.hpp"
-#include "petro/speval.hpp"
 #include "petro/spestr.hpp"
-#include "petro/srmerg.hpp"
+#include "petro/speval.hpp"
 #include "petro/sptwat.hpp"
+#include "petro/srmerg.hpp"
 #include "thermo/copnum.hpp"
 
 namespace tvx {

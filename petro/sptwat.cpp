@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dbaccess/colitr.hpp"
+#include "datamgr/colitr.hpp"
 #include "petro/iiuget.hpp"
 
 namespace tvx {

@@ -10,10 +10,10 @@
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
 #include "flash/flash.hpp"
-#include "flash/srvlle.hpp"
 #include "petro/ssprop.hpp"
 #include "runtime/isceos.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/srvlle.hpp"
 #include "thermo/thblk.hpp"
 
 namespace tvx {

@@ -5,11 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "datamgr/comrd.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/syinit.hpp"
-#include "dbaccess/comrd.hpp"
-#include "thermo/fcinit.hpp"
 #include "petro/std86a.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
@@ -17,6 +16,7 @@
 #include "runtime/errreg.hpp"
 #include "runtime/irdiff.hpp"
 #include "runtime/spline.hpp"
+#include "thermo/fcinit.hpp"
 #include "thermo/sxprop.hpp"
 
 namespace tvx {

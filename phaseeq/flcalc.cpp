@@ -13,8 +13,8 @@
 #include "phaseeq/henry.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "runtime/isceos.hpp"
+#include "runtime/mstat.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/mstat.hpp"
 #include "thermo/thstat.hpp"
 
 namespace tvx {

@@ -16,9 +16,9 @@
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "runtime/isceos.hpp"
+#include "runtime/mstat.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hvset.hpp"
-#include "thermo/mstat.hpp"
 #include "thermo/thstat.hpp"
 
 namespace tvx {

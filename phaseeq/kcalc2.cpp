@@ -5,7 +5,6 @@
 
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
-#include "flash/flwrk.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "phaseeq/llwork.hpp"
@@ -15,6 +14,7 @@
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/flwrk.hpp"
 
 namespace tvx {
 

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "datamgr/cminit.hpp"
-#include "flash/flwrk.hpp"
 #include "phaseeq/flcalc.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "phaseeq/llwork.hpp"
 #include "platform/fview.hpp"
 #include "runtime/isceos.hpp"
+#include "runtime/mstat.hpp"
 #include "runtime/spline.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/mstat.hpp"
+#include "thermo/flwrk.hpp"
 #include "thermo/thstat.hpp"
 #include "thermo/ukhs.hpp"
 #include "thermo/xpcalc.hpp"

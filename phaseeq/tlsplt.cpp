@@ -6,14 +6,14 @@
 
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
-#include "flash/flwrk.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/tlklle.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
+#include "runtime/tolx1.hpp"
+#include "thermo/flwrk.hpp"
 #include "thermo/thstat.hpp"
-#include "thermo/tolx1.hpp"
 
 namespace tvx {
 

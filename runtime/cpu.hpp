@@ -4,9 +4,9 @@
 // Readings are seconds since midnight with hundredths resolution; an interval
 // that crosses midnight once is corrected by adding a day.
 #pragma once
-#include "datamgr/gblock.hpp"
 #include "platform/ftext.hpp"
 #include "platform/ftypes.hpp"
+#include "runtime/gblock.hpp"
 
 namespace tvx {
 

@@ -1,7 +1,7 @@
 #include "runtime/dmconv.hpp"
 
-#include "datamgr/gblock.hpp"
 #include "runtime/cpu.hpp"
+#include "runtime/gblock.hpp"
 
 namespace tvx {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "datamgr/gblock.hpp"
 #include "platform/stop.hpp"
 #include "runtime/chstor.hpp"
 #include "runtime/fatalmsg.hpp"
+#include "runtime/gblock.hpp"
 
 namespace tvx {
 

@@ -1,9 +1,9 @@
 #include "runtime/errreg.hpp"
 
-#include "datamgr/gblock.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "runtime/chstor.hpp"
+#include "runtime/gblock.hpp"
 
 namespace tvx {
 

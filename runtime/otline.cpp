@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "datamgr/syinit.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "runtime/chstor.hpp"
 
 namespace tvx {
+
+SysUnitBlock g_sysunit;
 
 ReportBlock g_report;
 ReportProblemTexts g_report_problem;

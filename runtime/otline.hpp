@@ -6,6 +6,24 @@
 
 namespace tvx {
 
+// System unit block: the console units and the report unit; start-up sets
+// them (datamgr/syinit.hpp), OTSETD the report unit.
+struct SysUnitBlock {
+  INTEGER input = 5;       // word 1: console input
+  INTEGER terminal = 6;    // word 2: console output
+  INTEGER report = -1;     // word 3: report unit, -1 until the case open sets it
+  INTEGER word4 = 0;       // word 4: carried, read by nobody here
+  INTEGER flash_msg = 0;   // word 5: 1 suppresses flash notes; start-up leaves it
+};
+
+extern SysUnitBlock g_sysunit;
+
+namespace sysu {
+inline constexpr INTEGER kInput = 5;
+inline constexpr INTEGER kTerminal = 6;
+inline constexpr INTEGER kNoReport = -1;
+}  // namespace sysu
+
 inline constexpr int kReportStreams = 10;
 inline constexpr INTEGER kReportLinesPerPage = 59;  // header included
 inline constexpr INTEGER kReportWidth = 78;         // carriage control not counted

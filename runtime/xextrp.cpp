@@ -7,7 +7,7 @@
 #include "platform/fview.hpp"
 #include "runtime/cubic.hpp"
 #include "runtime/irdiff.hpp"
-#include "thermo/tolx1.hpp"
+#include "runtime/tolx1.hpp"
 
 namespace tvx {
 

@@ -4,19 +4,20 @@
 
 #include "company/kslstr.hpp"
 #include "datamgr/cminit.hpp"
-#include "datamgr/fileio.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/fbibeg.hpp"
+#include "datamgr/fileio.hpp"
 #include "datamgr/sbfmt.hpp"
 #include "datamgr/sbrdc.hpp"
 #include "datamgr/sbsetc.hpp"
+#include "datamgr/syinit.hpp"
 #include "dbaccess/comld.hpp"
-#include "dbaccess/tholds.hpp"
 #include "petro/sprst1.hpp"
 #include "runtime/erabrt.hpp"
 #include "runtime/errreg.hpp"
 #include "runtime/isceos.hpp"
+#include "thermo/tholds.hpp"
 
 namespace tvx {
 
@@ -181,6 +182,8 @@ void th_forget() {
   g_ths = ThSets{};
   g_lkm = LocalKModel{};
 }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_th_forget_registered = sy_register_forget(th_forget);
 
 void th_mark_areas() {
   g_ths.rec_core = kUnassigned;

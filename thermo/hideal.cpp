@@ -4,6 +4,7 @@
 
 #include "company/spchid.hpp"
 #include "datamgr/coolds.hpp"
+#include "datamgr/syinit.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/irdiff.hpp"
 #include "runtime/isceos.hpp"
@@ -21,6 +22,8 @@ void hideal_preset() {
 }
 
 void hideal_forget() { g_hideal = HidealWords{}; }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_hideal_forget_registered = sy_register_forget(hideal_forget);
 
 namespace {
 

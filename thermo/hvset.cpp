@@ -6,6 +6,7 @@
 #include "datamgr/fileio.hpp"
 #include "datamgr/sbrdc.hpp"
 #include "datamgr/sbsetc.hpp"
+#include "datamgr/syinit.hpp"
 #include "runtime/erabrt.hpp"
 #include "thermo/fcinit.hpp"
 
@@ -14,6 +15,8 @@ namespace tvx {
 MethodDataCache g_mdc;
 
 void mdc_forget() { g_mdc = MethodDataCache{}; }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_mdc_forget_registered = sy_register_forget(mdc_forget);
 
 void mdc_take_buffers() {
   MethodDataCache& c = g_mdc;

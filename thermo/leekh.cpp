@@ -7,7 +7,7 @@
 #include "datamgr/syinit.hpp"
 #include "eos/leekes.hpp"
 #include "eos/xbwrs.hpp"
-#include "thermo/mstat.hpp"
+#include "runtime/mstat.hpp"
 #include "thermo/hvcalc.hpp"
 #include "thermo/tlcpex.hpp"
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/fview.hpp"
 #include "company/ksltrn.hpp"
 #include "eos/tlalfa.hpp"
+#include "platform/fview.hpp"
+#include "runtime/mstat.hpp"
 #include "thermo/cltrn.hpp"
 #include "thermo/conl02.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hvcalc.hpp"
 #include "thermo/hvset.hpp"
-#include "thermo/mstat.hpp"
 #include "thermo/rlcalc.hpp"
 #include "thermo/surf02.hpp"
 #include "thermo/trapex.hpp"

@@ -1,10 +1,11 @@
 #include "thermo/thblk.hpp"
 
+#include "datamgr/syinit.hpp"
+
 namespace tvx {
 
 ThOptionWords g_thopt;
 ThControl g_thctl;
-EosExchange g_eosx;
 UserMethodSwitches g_usw;
 ThWorkPointers g_twp;
 SecondLiquidPointers g_l2p;
@@ -17,5 +18,7 @@ void thblk_forget() {
   g_twp = ThWorkPointers{};
   g_l2p = SecondLiquidPointers{};
 }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_thblk_forget_registered = sy_register_forget(thblk_forget);
 
 }  // namespace tvx

@@ -4,9 +4,9 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/fbibeg.hpp"
 #include "datamgr/syinit.hpp"
-#include "dbaccess/tholds.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hvset.hpp"
+#include "thermo/tholds.hpp"
 #include "thermo/ukhs.hpp"
 
 namespace tvx {

@@ -4,7 +4,7 @@
 
 #include "eos/tlk1mx.hpp"
 #include "platform/fview.hpp"
-#include "thermo/mstat.hpp"
+#include "runtime/mstat.hpp"
 
 namespace tvx {
 

@@ -9,7 +9,6 @@
 #include "datamgr/sbrdc.hpp"
 #include "datamgr/sbsetc.hpp"
 #include "datamgr/syinit.hpp"
-#include "dbaccess/ufactr.hpp"
 #include "platform/fview.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/errreg.hpp"
@@ -21,6 +20,9 @@
 #include "thermo/xpslib.hpp"
 
 namespace tvx {
+
+UserUnitFactors g_ufact;
+UserCompProps g_uxprop;
 
 UserMethodBlock g_ukhs;
 LegacyUserBlock g_ukhl;
@@ -205,6 +207,8 @@ void ukhs_forget() {
   g_umd = UserMethodData{};
   g_ukhs_routines = kDefaultRoutines;
 }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_ukhs_forget_registered = sy_register_forget(ukhs_forget);
 
 bool ukhs_guard_open() { return g_umd.guard >= ukhs::kGuardLo && g_umd.guard <= ukhs::kGuardHi; }
 

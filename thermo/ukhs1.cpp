@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "dbaccess/ufactr.hpp"
 #include "runtime/otline.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/ukhs.hpp"

@@ -6,7 +6,6 @@
 
 #include "datamgr/entblk.hpp"
 #include "datamgr/syinit.hpp"
-#include "dbaccess/ufactr.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/errreg.hpp"
 #include "runtime/otline.hpp"
@@ -57,6 +56,8 @@ bool guarded(const char* name) {
 std::array<TransportRoutine, utr::kRoutines> g_utran_routines = kDefaultRoutines;
 
 void utrans_forget() { g_utran_routines = kDefaultRoutines; }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_utrans_forget_registered = sy_register_forget(utrans_forget);
 
 void UTRANS(INTEGER code, INTEGER slot, INTEGER kind, INTEGER phase, INTEGER n, const REAL* x,
             REAL t, REAL p, REAL& value, INTEGER& status) {

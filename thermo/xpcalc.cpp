@@ -100,12 +100,6 @@ void dump(INTEGER ixptyp, INTEGER nxpset, INTEGER ncomps, INTEGER iconly, INTEGE
 
 }  // namespace
 
-REAL comp_const(int rv, INTEGER c) {
-  const INTEGER pos = co_descriptor(1).rvec(rv);
-  if (c < 1 || c > g_co.nc1() || pos == kUnassigned || pos == kUndefInt) return kUndefReal;
-  return cm_getr(pos + c);
-}
-
 bool xp_entry(INTEGER j, XpEntry& e) {
   const XpDescriptor& d = g_xpdesc;
   const INTEGER ew = d.isec3 + (j - 1) * d.entlen;
@@ -154,6 +148,8 @@ void xp_forget() {
   g_xpdesc = XpDescriptor{};
   g_xpaux = 0.0;
 }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_xp_forget_registered = sy_register_forget(xp_forget);
 
 void XPINIT(INTEGER iload, INTEGER* locator) {
   g_xpdesc.type = 0;

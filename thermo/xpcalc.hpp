@@ -20,6 +20,7 @@
 #pragma once
 #include <array>
 
+#include "datamgr/coolds.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
@@ -127,17 +128,6 @@ struct XpEntry {
 };
 bool xp_entry(INTEGER j, XpEntry& e);
 
-// Component constants (class-1 descriptor real vectors) that the forms and
-// the basis read: component c's value, undefined for a component outside
-// class 1 or a vector the problem does not hold.
-namespace xpc {
-inline constexpr int kMw = 1;  // molar mass
-inline constexpr int kTb = 3;  // normal boiling point, K
-inline constexpr int kTc = 5;  // critical temperature, K
-inline constexpr int kPc = 6;  // critical pressure, kPa
-inline constexpr int kOmega = 8;  // acentric factor
-}  // namespace xpc
-REAL comp_const(int rv, INTEGER c);
 
 // Auxiliary value (real word 2) of the last entry evaluated, for the
 // K-value routines.

@@ -1,6 +1,6 @@
 // Column record layout: tray-part words, feed/product/method entries and name
 // lists, against positions worked by hand from the record layout.
-#include "dbaccess/colitr.hpp"
+#include "datamgr/colitr.hpp"
 
 #include "runtime/chstor.hpp"
 #include "untest.hpp"

@@ -16,10 +16,10 @@
 #include "runtime/cpu.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/otline.hpp"
+#include "runtime/tolx1.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hvset.hpp"
 #include "thermo/thblk.hpp"
-#include "thermo/tolx1.hpp"
 #include "thermo/xpcalc.hpp"
 
 namespace tvx {

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "datamgr/fiinit.hpp"
+#include "datamgr/uoplod.hpp"
 #include "dbaccess/ufactr.hpp"
-#include "dbaccess/uoplod.hpp"
 #include "dbtest.hpp"
 #include "tests/datamgr/abort_text.hpp"
 

@@ -9,11 +9,11 @@
 #include <numeric>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/kolsld.hpp"
 #include "datamgr/srdup.hpp"
-#include "dbaccess/kolsld.hpp"
+#include "datamgr/uoplod.hpp"
 #include "dbaccess/pacolu.hpp"
 #include "dbaccess/strprx.hpp"
-#include "dbaccess/uoplod.hpp"
 #include "runtime/irdiff.hpp"
 #include "tools/lib/tvxcolumn.hpp"
 #include "uotest.hpp"

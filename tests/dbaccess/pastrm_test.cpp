@@ -15,7 +15,7 @@
 #include "dbaccess/pastrm.hpp"
 #include "dbaccess/srprop.hpp"
 #include "runtime/irdiff.hpp"
-#include "thermo/mstat.hpp"
+#include "runtime/mstat.hpp"
 #include "uotest.hpp"
 
 namespace tvx::uotest {

@@ -1,6 +1,6 @@
 // Table interpolation: straight lines for short tables, the quadratic through
 // the three points around x (checked by hand), the cached interval.
-#include "dbaccess/tblint.hpp"
+#include "datamgr/tblint.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Thermodynamic data sets: restore counts the sets, save writes changes and
 // releases the record areas, clear writes nothing.
-#include "dbaccess/tholds.hpp"
+#include "thermo/tholds.hpp"
 
 #include "datamgr/fbibeg.hpp"
 #include "datamgr/fbpbeg.hpp"

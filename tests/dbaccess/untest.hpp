@@ -5,7 +5,7 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
 #include "datamgr/unset.hpp"
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 #include "tests/datamgr/enttest.hpp"
 #include "tools/lib/tvxunit.hpp"
 

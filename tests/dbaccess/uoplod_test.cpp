@@ -1,6 +1,6 @@
 // Unit record binding: each mode loads its extent and fills the binding words,
 // locations stay within the loaded words, and the work items are placed.
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 
 #include "untest.hpp"
 

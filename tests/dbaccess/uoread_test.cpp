@@ -3,7 +3,7 @@
 // other unit classes build on.
 #include "dbaccess/uoread.hpp"
 
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 
 #include <gtest/gtest.h>
 

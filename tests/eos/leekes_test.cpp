@@ -10,7 +10,7 @@
 
 #include "datamgr/syinit.hpp"
 #include "leekes_harness.hpp"
-#include "thermo/mstat.hpp"
+#include "runtime/mstat.hpp"
 #include "tests/runtime/report_unit.hpp"
 
 namespace tvx::eostest {

@@ -17,16 +17,16 @@
 #include "flash/flashn.hpp"
 #include "flash/flastp.hpp"
 #include "flash/flwrk.hpp"
-#include "flash/srvlle.hpp"
 #include "flash3/vlle.hpp"
 #include "isocall.hpp"
 #include "runtime/cpu.hpp"
+#include "runtime/tolx1.hpp"
 #include "tests/dbaccess/patest.hpp"
 #include "tests/dbaccess/sampletest.hpp"
 #include "tests/phaseeq/kvtest.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/srvlle.hpp"
 #include "thermo/thblk.hpp"
-#include "thermo/tolx1.hpp"
 #include "tools/lib/tvxsample.hpp"
 
 namespace tvx::dbtest {

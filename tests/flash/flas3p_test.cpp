@@ -15,9 +15,9 @@
 #include "flash/flwrk.hpp"
 #include "flash3/vlle.hpp"
 #include "isocall.hpp"
+#include "runtime/tolx1.hpp"
 #include "tests/runtime/report_unit.hpp"
 #include "thermo/thblk.hpp"
-#include "thermo/tolx1.hpp"
 
 namespace tvx {
 namespace {

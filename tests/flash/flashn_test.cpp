@@ -14,8 +14,8 @@
 #include "flash/flashn.hpp"
 #include "flash/flsngl.hpp"
 #include "flash/flwrk.hpp"
+#include "runtime/tolx1.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/tolx1.hpp"
 
 namespace tvx {
 namespace {

@@ -9,10 +9,10 @@
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
 #include "flash/flash.hpp"
-#include "flash/srvlle.hpp"
 #include "include/tarvex.h"
 #include "tests/flash/svctest.hpp"
 #include "tests/phaseeq/lltest.hpp"
+#include "thermo/srvlle.hpp"
 
 namespace tvx::lltest {
 namespace {

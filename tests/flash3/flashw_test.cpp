@@ -10,8 +10,8 @@
 #include "flash/flashk.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flashw.hpp"
+#include "runtime/tolx1.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/tolx1.hpp"
 
 namespace tvx {
 namespace {

@@ -13,9 +13,9 @@
 #include "flash/flwrk.hpp"
 #include "flash3/flasht.hpp"
 #include "runtime/cpu.hpp"
+#include "runtime/tolx1.hpp"
 #include "tests/phaseeq/kvtest.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/tolx1.hpp"
 
 namespace tvx::fwtest {
 

@@ -7,17 +7,17 @@
 #include <numeric>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/kolsld.hpp"
 #include "datamgr/srdup.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/unset.hpp"
-#include "thermo/fcinit.hpp"
-#include "dbaccess/kolsld.hpp"
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 #include "petro/colsld.hpp"
 #include "petro/iiuget.hpp"
 #include "petro/sptwat.hpp"
 #include "runtime/chstor.hpp"
 #include "tests/dbaccess/uotest.hpp"
+#include "thermo/fcinit.hpp"
 #include "tools/lib/tvxbuild.hpp"
 #include "tools/lib/tvxcolumn.hpp"
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "datamgr/srform.hpp"
-#include "flash/srvlle.hpp"
 #include "sstest.hpp"
+#include "thermo/srvlle.hpp"
 #include "thermo/thblk.hpp"
 
 namespace tvx::sstest {

@@ -14,15 +14,15 @@
 #include "dbaccess/comrd.hpp"
 #include "dbaccess/cvcomp.hpp"
 #include "dbaccess/pastrp.hpp"
-#include "runtime/dmconv.hpp"
 #include "flash/flastp.hpp"
 #include "petro/spe400.hpp"
 #include "petro/spetvp.hpp"
 #include "petro/stmtbp.hpp"
-#include "tests/runtime/report_unit.hpp"
 #include "runtime/cpu.hpp"
+#include "runtime/dmconv.hpp"
 #include "runtime/irdiff.hpp"
-#include "thermo/mstat.hpp"
+#include "runtime/mstat.hpp"
+#include "tests/runtime/report_unit.hpp"
 #include "vptest.hpp"
 
 namespace tvx::vptest {

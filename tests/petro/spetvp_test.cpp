@@ -9,7 +9,7 @@
 #include "petro/spetvp.hpp"
 #include "runtime/erabrt.hpp"
 #include "runtime/errreg.hpp"
-#include "thermo/mstat.hpp"
+#include "runtime/mstat.hpp"
 #include "vptest.hpp"
 
 namespace tvx::vptest {

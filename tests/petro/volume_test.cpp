@@ -4,10 +4,10 @@
 // statuses of a missing density and of a stream without solids.
 #include <gtest/gtest.h>
 
-#include "petro/ssprop.hpp"
 #include "petro/srmerg.hpp"
+#include "petro/ssprop.hpp"
+#include "runtime/mstat.hpp"
 #include "sstest.hpp"
-#include "thermo/mstat.hpp"
 #include "thermo/rlcalc.hpp"
 #include "thermo/vdens.hpp"
 #include "thermo/xpcalc.hpp"

@@ -11,7 +11,7 @@
 
 #include "datamgr/syinit.hpp"
 #include "phaseeq/actcoef.hpp"
-#include "thermo/mstat.hpp"
+#include "runtime/mstat.hpp"
 #include "tests/runtime/report_unit.hpp"
 
 namespace tvx {

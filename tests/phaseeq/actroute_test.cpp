@@ -11,12 +11,12 @@
 #include "datamgr/coolds.hpp"
 #include "phaseeq/accalc.hpp"
 #include "phaseeq/flcalc.hpp"
-#include "phaseeq/fvcalc.hpp"
 #include "phaseeq/fugeos.hpp"
+#include "phaseeq/fvcalc.hpp"
+#include "runtime/mstat.hpp"
+#include "tests/phaseeq/kvtest.hpp"
 #include "tests/runtime/report_unit.hpp"
 #include "thermo/hlcalc.hpp"
-#include "tests/phaseeq/kvtest.hpp"
-#include "thermo/mstat.hpp"
 #include "thermo/xpcalc.hpp"
 
 namespace tvx::kvtest {

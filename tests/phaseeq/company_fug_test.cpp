@@ -5,9 +5,9 @@
 
 #include "phaseeq/flcalc.hpp"
 #include "phaseeq/fvcalc.hpp"
+#include "runtime/mstat.hpp"
 #include "tests/company/pkgfake.hpp"
 #include "tests/phaseeq/kvtest.hpp"
-#include "thermo/mstat.hpp"
 
 namespace tvx::kvtest {
 namespace {

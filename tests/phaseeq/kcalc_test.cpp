@@ -7,12 +7,12 @@
 #include "eos/tlceos.hpp"
 #include "eos/tlgemx.hpp"
 #include "phaseeq/fugeos.hpp"
+#include "runtime/mstat.hpp"
 #include "tests/eos/bwrs_harness.hpp"
 #include "tests/eos/chain_harness.hpp"
 #include "tests/eos/leekes_harness.hpp"
 #include "tests/phaseeq/kvtest.hpp"
 #include "thermo/hvset.hpp"
-#include "thermo/mstat.hpp"
 
 namespace tvx::kvtest {
 namespace {

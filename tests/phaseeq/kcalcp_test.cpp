@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "flash/flwrk.hpp"
-#include "runtime/cpu.hpp"
 #include "phaseeq/kwater.hpp"
+#include "runtime/cpu.hpp"
+#include "runtime/mstat.hpp"
 #include "tests/phaseeq/kvtest.hpp"
-#include "thermo/mstat.hpp"
 
 namespace tvx::kvtest {
 namespace {

@@ -6,12 +6,12 @@
 #include "phaseeq/fugeos.hpp"
 #include "phaseeq/fvcalc.hpp"
 #include "phaseeq/kideal.hpp"
-#include "tests/phaseeq/kvtest.hpp"
-#include "thermo/hvset.hpp"
-#include "thermo/mstat.hpp"
 #include "phaseeq/sourex.hpp"
+#include "runtime/mstat.hpp"
 #include "tests/phaseeq/gpswdata.hpp"
+#include "tests/phaseeq/kvtest.hpp"
 #include "tests/phaseeq/sourtab.hpp"
+#include "thermo/hvset.hpp"
 
 namespace tvx::kvtest {
 namespace {

@@ -9,13 +9,13 @@
 #include "datamgr/gblock.hpp"
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
-#include "flash/srvlle.hpp"
 #include "phaseeq/llwork.hpp"
 #include "phaseeq/tlklle.hpp"
 #include "phaseeq/tlsplt.hpp"
 #include "runtime/cpu.hpp"
+#include "runtime/tolx1.hpp"
 #include "tests/phaseeq/kvtest.hpp"
-#include "thermo/tolx1.hpp"
+#include "thermo/srvlle.hpp"
 
 namespace tvx::lltest {
 

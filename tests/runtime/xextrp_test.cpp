@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "thermo/tolx1.hpp"
+#include "runtime/tolx1.hpp"
 
 namespace tvx {
 namespace {

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "phcase.hpp"
+#include "runtime/mstat.hpp"
 #include "tests/company/pkgfake.hpp"
 #include "thermo/hlcalc.hpp"
 #include "thermo/hvcalc.hpp"
-#include "thermo/mstat.hpp"
 #include "thermo/svcalc.hpp"
 
 namespace tvx::phtest {

@@ -9,10 +9,10 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/srform.hpp"
 #include "flash/flwrk.hpp"
-#include "flash/srvlle.hpp"
 #include "phcase.hpp"
+#include "runtime/mstat.hpp"
 #include "thermo/hlcalc.hpp"
-#include "thermo/mstat.hpp"
+#include "thermo/srvlle.hpp"
 #include "thermo/svcalc.hpp"
 #include "thermo/wprop.hpp"
 

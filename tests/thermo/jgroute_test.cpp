@@ -11,13 +11,13 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/mstat.hpp"
 #include "tests/thermo/builtdb.hpp"
 #include "tests/thermo/phcase.hpp"
 #include "thermo/hideal.hpp"
 #include "thermo/hlcalc.hpp"
 #include "thermo/hvcalc.hpp"
 #include "thermo/jongrh.hpp"
-#include "thermo/mstat.hpp"
 #include "thermo/wprop.hpp"
 #include "tools/lib/tvxsample.hpp"
 

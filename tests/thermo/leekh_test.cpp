@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "phcase.hpp"
+#include "runtime/mstat.hpp"
 #include "thermo/hlcalc.hpp"
 #include "thermo/hvset.hpp"
-#include "thermo/mstat.hpp"
 
 namespace tvx {
 namespace {

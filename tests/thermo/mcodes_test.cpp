@@ -13,8 +13,8 @@
 #include <string>
 
 #include "phcase.hpp"
+#include "runtime/mstat.hpp"
 #include "thermo/hlcalc.hpp"
-#include "thermo/mstat.hpp"
 #include "thermo/rlcalc.hpp"
 #include "thermo/svcalc.hpp"
 

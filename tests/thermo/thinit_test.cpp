@@ -4,7 +4,7 @@
 
 #include "datamgr/coolds.hpp"
 #include "datamgr/syinit.hpp"
-#include "thermo/tolx1.hpp"
+#include "runtime/tolx1.hpp"
 #include "thtest.hpp"
 
 namespace tvx::fitest {

@@ -8,10 +8,10 @@
 
 #include "datamgr/entblk.hpp"
 #include "dbaccess/comld.hpp"
-#include "dbaccess/tholds.hpp"
 #include "tests/datamgr/dstest.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hvset.hpp"
+#include "thermo/tholds.hpp"
 #include "thermo/ukhs.hpp"
 #include "tools/lib/tvxthermo.hpp"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "thermo/mstat.hpp"
+#include "runtime/mstat.hpp"
 
 namespace tvx {
 namespace {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "runtime/dmconv.hpp"
+#include "runtime/mstat.hpp"
 #include "thermo/conl02.hpp"
 #include "thermo/lsurfd.hpp"
 #include "thermo/lviscd.hpp"
-#include "thermo/mstat.hpp"
-#include "thermo/trapex.hpp"
 #include "thermo/rlcalc.hpp"
 #include "thermo/surf02.hpp"
+#include "thermo/trapex.hpp"
 #include "thermo/visv02.hpp"
 #include "trcase.hpp"
 

@@ -10,17 +10,17 @@
 #include <cmath>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/srform.hpp"
 #include "phcase.hpp"
+#include "runtime/mstat.hpp"
 #include "thermo/hlcalc.hpp"
 #include "thermo/hvcalc.hpp"
-#include "thermo/mstat.hpp"
 #include "thermo/rlcalc.hpp"
+#include "thermo/srvlle.hpp"
 #include "thermo/svcalc.hpp"
+#include "thermo/thblk.hpp"
 #include "thermo/tlrack.hpp"
 #include "thermo/wprop.hpp"
-#include "datamgr/srform.hpp"
-#include "flash/srvlle.hpp"
-#include "thermo/thblk.hpp"
 
 namespace tvx::phtest {
 namespace {

@@ -17,8 +17,8 @@
 #include "datamgr/d1olds.hpp"
 #include "datamgr/fiinit.hpp"
 #include "datamgr/gblock.hpp"
-#include "dbaccess/tholds.hpp"
 #include "tests/dbaccess/dbtest.hpp"
+#include "thermo/tholds.hpp"
 #include "tools/lib/tvxcheck.hpp"
 
 namespace tvx::dbtest {

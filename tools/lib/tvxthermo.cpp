@@ -5,8 +5,8 @@
 #include "datamgr/fbibeg.hpp"
 #include "datamgr/sbfmt.hpp"
 #include "datamgr/sbrdc.hpp"
-#include "dbaccess/tholds.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/tholds.hpp"
 
 namespace tvx {
 

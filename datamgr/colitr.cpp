@@ -1,11 +1,11 @@
-#include "dbaccess/colitr.hpp"
+#include "datamgr/colitr.hpp"
 
 #include <vector>
 
 #include "datamgr/fileio.hpp"
 #include "datamgr/sbsetc.hpp"
 #include "datamgr/unset.hpp"
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 #include "runtime/chstor.hpp"
 
 namespace tvx {

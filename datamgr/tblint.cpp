@@ -1,4 +1,4 @@
-#include "dbaccess/tblint.hpp"
+#include "datamgr/tblint.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "dbaccess/kolsld.hpp"
+#include "datamgr/kolsld.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +12,7 @@
 #include "datamgr/sbsetc.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/unset.hpp"
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 
 namespace tvx {
 

@@ -1,4 +1,4 @@
-#include "thermo/tolx1.hpp"
+#include "runtime/tolx1.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
-#include "dbaccess/tholds.hpp"
+#include "thermo/tholds.hpp"
 
 #include "datamgr/fbibeg.hpp"
+#include "datamgr/syinit.hpp"
 #include "thermo/fcinit.hpp"
 #include "datamgr/entblk.hpp"
 
@@ -19,8 +20,12 @@ void thds_forget() {
   g_thds = ThDataSet{};
   g_thdw = ThDataWords{};
 }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_thds_forget_registered = sy_register_forget(thds_forget);
 
 void prds_forget() { g_prds = PrDataSet{}; }
+// Forgotten by every start-up.
+[[maybe_unused]] static const bool g_prds_forget_registered = sy_register_forget(prds_forget);
 
 // ---------------------------------------------------------------------------
 // TH

@@ -1,4 +1,4 @@
-#include "flash/srvlle.hpp"
+#include "thermo/srvlle.hpp"
 
 #include "datamgr/entblk.hpp"
 #include "thermo/thblk.hpp"

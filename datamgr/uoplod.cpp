@@ -1,4 +1,4 @@
-#include "dbaccess/uoplod.hpp"
+#include "datamgr/uoplod.hpp"
 
 #include <algorithm>
 #include <cstdint>
