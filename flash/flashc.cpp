@@ -54,6 +54,17 @@ constexpr int kPrintFlash = 128;        // debug word: flash print level
 
 bool finite(REAL v) { return std::isfinite(v); }
 
+// ln phi of one phase of composition comp into lnphi (ln P added), with the
+// composition derivatives when asked; the fugacity routine's status.
+INTEGER phase_lnphi(FlashFugacityFn fn, INTEGER n, const REAL* comp, REAL* lnphi, REAL t, REAL p,
+                    bool derivatives, const INTEGER* ipres) {
+  REAL zscr = 0.0;
+  INTEGER st = 0, numsw = 0;
+  g_thm.iseudi = 0;
+  fn(n, comp, lnphi, t, p, zscr, derivatives ? kDerivRequest : 0, 0, ipres, kLnPForm, st, numsw);
+  return st;
+}
+
 REAL clamp_step(REAL d) { return std::clamp(d, -kStepClamp, kStepClamp); }
 
 // Where the pass loop goes on.
@@ -293,11 +304,7 @@ struct Flashc {
     if (g_thm.k.route != th::kRouteEos && g_thm.k.route != th::kRouteActivity) return false;
     const Vec<REAL> lnl(w8, nctot), lnv(w6, nctot);
     const auto fugacity = [&](FlashFugacityFn fn, const REAL* comp) {
-      REAL zscr = 0.0;
-      INTEGER st = 0, numsw = 0;
-      g_thm.iseudi = 0;
-      fn(nctot, comp, w6, t, p, zscr, 0, 0, ipres.p, kLnPForm, st, numsw);
-      return st == 0;
+      return phase_lnphi(fn, nctot, comp, w6, t, p, false, ipres.p) == 0;
     };
     if (!fugacity(g_flashc_fugacity.liquid, wx.p)) return false;
     for (INTEGER i = 1; i <= nctot; ++i) lnl(i) = lnv(i);
@@ -412,13 +419,9 @@ void FLASC1(INTEGER n, const INTEGER* ipres, REAL t, REAL p, REAL* kp, const REA
   // ln phi of a phase into work 6 (ln P added), with the composition
   // derivatives in Newton mode; false when the evaluation failed.
   const auto fugacity = [&](FlashFugacityFn fn, const REAL* comp) {
-    REAL zscr = 0.0;
-    INTEGER st = 0, numsw = 0;
-    g_thm.iseudi = 0;
-    fn(n, comp, w6p, t, p, zscr, mode == flc::kModeNewton ? kDerivRequest : 0, 0, ipres, kLnPForm,
-       st, numsw);
-    if (st != 0) ierr = flc::kSolveFugacity;
-    return st == 0;
+    if (phase_lnphi(fn, n, comp, w6p, t, p, mode == flc::kModeNewton, ipres) == 0) return true;
+    ierr = flc::kSolveFugacity;
+    return false;
   };
   // Step 3: the liquid.
   if (!fugacity(g_flashc_fugacity.liquid, xp)) return leave();
