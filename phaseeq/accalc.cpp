@@ -492,6 +492,12 @@ void ACCALC(const AcInput& in, REAL* lnf, REAL* dlnf, REAL* dlnfp, INTEGER& stat
       ERRABT(kMsgNoActivityModel, "ACCALC");
   }
   if (a.ier != 0) status = a.ier;
+  if (a.ier == 0 && !phase_fug_usable(static_cast<int>(nl), 1.0, lng)) {
+    // Model data of another layout: no activity coefficients.
+    std::fill_n(lnf, nl, 0.0);
+    status = kEosNoData;
+    return;
+  }
   if ((ider / 100) % 10 > 0 && code != 1) mole_number_form(nl, in.x, dmat);
 
   // Step 3: excess scalars (an ideal solution has none).
@@ -533,6 +539,7 @@ void ACCALC(const AcInput& in, REAL* lnf, REAL* dlnf, REAL* dlnfp, INTEGER& stat
     if (c17 == 210) VAPRES(1, in.t, in.p);
     INTEGER st = 0;
     FVPURE(in.t, ps, dps, in.ipres, 1, du ? 1 : 0, c17, lfs, dlfs, nv, st);
+    if (st == 0 && !phase_fug_usable(static_cast<int>(nv), 1.0, lfs)) st = kEosNoData;
     if (st != 0) {
       status = st == kAcNoPressureDeriv ? kNotAvailable : st;
     } else {

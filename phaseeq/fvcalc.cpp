@@ -51,7 +51,7 @@ INTEGER virial_vapour(INTEGER nc, const REAL* y, REAL t, REAL p, int iopt, REAL&
                iopt >= 2 ? out.dlnphip : nullptr, iopt >= 4 ? out.dlnphin : nullptr, o,
                g_virial_work.data());
   z = o.z;
-  return 0;
+  return phase_fug_usable(n, z, out.lnphi) ? 0 : kEosNoData;
 }
 
 }  // namespace
