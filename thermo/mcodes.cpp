@@ -14,6 +14,7 @@ constexpr const char* kCompanyText = "a company package of another edition";
 constexpr const char* kUserText =
     "the delivered user routines are templates that end the run; a user's own routine answers";
 constexpr int kK = 1 << kKValue;
+constexpr int kPhi = (1 << kVapourPhi) | (1 << kSatPhi);
 constexpr const char* kLkFugacity =
     "the fugacity routes evaluate the Lee-Kesler-Ploecker form (204) only";
 constexpr const char* kNoModel =
@@ -165,6 +166,36 @@ const MethodCodeRow kMethodCodes[] = {
     {kK, 751, 759, "company package", kCompany, kCompanyText, nullptr},
     {kK, 901, 915, "user-added method", kUser, kUserText, nullptr},
 
+    // The pure-vapour fugacity method of slot 17: the vapour of the activity
+    // route and the saturated pure vapour of the liquid standard state.
+    {kPhi, 107, 107, "ideal gas", kPureVapour, nullptr, nullptr},
+    {kPhi, 101, 102, "cubic equation of state", kCubic, nullptr, nullptr},
+    {kPhi, 106, 106, "cubic equation of state without binary terms", kCubic, nullptr, nullptr},
+    {kPhi, 108, 108, "cubic equation of state, Kabadi-Danner mixing", kCubic, nullptr, nullptr},
+    {kPhi, 124, 124, "cubic equation of state with volume translation", kCubic, nullptr, nullptr},
+    {kPhi, 111, 111, "cubic equation of state, Panagiotopoulos-Reid mixing", kCubicPairs, nullptr,
+     nullptr},
+    {kPhi, 114, 114, "cubic equation of state, Panagiotopoulos-Reid mixing", kCubicPairs, nullptr,
+     nullptr},
+    {kPhi, 116, 117, "cubic equation of state, modified Panagiotopoulos-Reid mixing",
+     kCubicPairs, nullptr, nullptr},
+    {kPhi, 121, 121, "cubic equation of state, asymmetric mixing", kCubicPairs, nullptr, nullptr},
+    {kPhi, 110, 110, "BWRS", kBwrs, nullptr, nullptr},
+    {kPhi, 115, 115, "Hayden-O'Connell virial", kHaydenOConnell, nullptr, nullptr},
+    {kPhi, 123, 123, "dimerisation", kDimerisation, nullptr, nullptr},
+    {kPhi, 210, 210, "second virial coefficients", kVirial, nullptr, nullptr},
+    {kPhi, 125, 125, "SAFT", kSaft, nullptr, nullptr},
+    {kPhi, 127, 127, "SAFT", kSaft, nullptr, nullptr},
+    {kPhi, 126, 126, "PHSC", kPhsc, nullptr, nullptr},
+    {kPhi, 128, 128, "PHSC", kPhsc, nullptr, nullptr},
+    {1 << kVapourPhi, 204, 204, "Lee-Kesler-Ploecker", kLeeKesler, nullptr, nullptr},
+    {1 << kSatPhi, 204, 204, "Lee-Kesler-Ploecker", kLeeKesler,
+     "the saturated pure vapour takes the cubic, virial, BWRS, dimerisation, SAFT and PHSC codes",
+     nullptr},
+    {1 << kVapourPhi, 721, 729, "company package", kCompany, kCompanyText, nullptr},
+    {1 << kVapourPhi, 731, 745, "company package", kCompany, kCompanyText, nullptr},
+    {1 << kVapourPhi, 751, 759, "company package", kCompany, kCompanyText, nullptr},
+
     // Transport (slots 12 to 16).
     {kTransportRoutes, 1, 1, "library correlations with the phase's mixing rule",
      kCorrelations, nullptr, nullptr},
@@ -199,6 +230,8 @@ const char* method_route_name(int route) {
     case kLiquidS: return "liquid entropy (slot 10)";
     case kLiquidRho: return "liquid density (slot 8)";
     case kKValue: return "K-values (slot 1)";
+    case kVapourPhi: return "vapour of the activity route (slot 17)";
+    case kSatPhi: return "saturated pure vapour of the liquid standard state (slot 17)";
     case kVapourVisc: return "vapour viscosity (slot 13)";
     case kLiquidVisc: return "liquid viscosity (slot 12)";
     case kVapourCond: return "vapour thermal conductivity (slot 15)";
@@ -212,6 +245,7 @@ const char* method_route_status(int route) {
   switch (route) {
     case kLiquidRho: return "status 1 or 2, density -1.5E35";
     case kKValue: return "status 9 (2 without usable method data), K-values left at their start";
+    case kVapourPhi: case kSatPhi: return "status 9 (2 without usable method data)";
     case kVapourH: case kLiquidH: case kVapourS: case kLiquidS:
       return "status 9, value -1.5E35";
     default: return "status 2 (1 when the method's data fail), value 0";
@@ -252,6 +286,7 @@ const char* method_data_text(int data) {
     case kActivityModel:
       return "the model's block; vapour pressures; slot 17 names the vapour (107 the ideal gas)";
     case kNoData: return "nothing";
+    case kPureVapour: return "nothing";
     case kTransportCs: return "critical density, Tc, Zc, omega, molar mass, ideal-gas Cp";
     case kParachors: return "cubic block with the parachors and their exponent";
     case kEmulsion: return "the built-in emulsion table, or the user's";

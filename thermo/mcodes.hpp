@@ -12,10 +12,12 @@ namespace tvx {
 
 namespace mcode {
 // Routes (bit k of a row's route mask): the five phase property
-// calculators, the K-value dispatch, and the transport dispatchers.
+// calculators, the K-value dispatch, the pure-vapour fugacity method of
+// slot 17 (the vapour of the activity route, and the saturated vapour of
+// the liquid standard state), and the transport dispatchers.
 enum Route : int {
   kVapourH, kLiquidH, kVapourS, kLiquidS, kLiquidRho,
-  kKValue,
+  kKValue, kVapourPhi, kSatPhi,
   kVapourVisc, kLiquidVisc, kVapourCond, kLiquidCond, kSurface,
   kRoutes
 };
@@ -59,6 +61,7 @@ enum Data : int {
   kSourWater,            // cubic block followed by the sour-water words
   kActivityModel,        // the activity model's block, vapour pressures
   kNoData,               // nothing
+  kPureVapour,           // nothing: the slot-17 ideal gas
   kTransportCs,          // the corresponding-states transport block
   kParachors,            // cubic block with the parachors
   kEmulsion,             // the emulsion table (built-in or the user's)
