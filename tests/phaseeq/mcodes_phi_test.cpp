@@ -107,18 +107,18 @@ struct McphiCall {
   RVec ln;
 };
 
-McphiCall mcphi_vapour() {
+McphiCall mcphi_vapour(REAL t = 300.0, REAL p = 500.0) {
   McphiCall c;
   c.ln.assign(kMcphiN, -99.0);
   const RVec y = {0.6, 0.4};
   const INTEGER pres[kMcphiN] = {1, 1};
   REAL z = 0;
   INTEGER sw = 0;
-  FVCALC(kMcphiN, y.data(), c.ln.data(), 300.0, 500.0, z, 1, 0, pres, 0, c.ier, sw);
+  FVCALC(kMcphiN, y.data(), c.ln.data(), t, p, z, 1, 0, pres, 0, c.ier, sw);
   return c;
 }
 
-McphiCall mcphi_saturated() {
+McphiCall mcphi_saturated(REAL t = 300.0) {
   McphiCall c;
   c.ln.assign(kMcphiN, -99.0);
   const RVec x = {0.4, 0.6};
@@ -126,7 +126,7 @@ McphiCall mcphi_saturated() {
   REAL z = 0;
   INTEGER sw = 0;
   RVec lnf(kMcphiN);
-  FLCALC(kMcphiN, x.data(), lnf.data(), 300.0, 500.0, z, 1, 0, pres, 0, c.ier, sw);
+  FLCALC(kMcphiN, x.data(), lnf.data(), t, 500.0, z, 1, 0, pres, 0, c.ier, sw);
   const REAL* s = kv_vec(kvw::kLnPhiSat).p;
   c.ln.assign(s, s + kMcphiN);
   return c;
@@ -160,6 +160,42 @@ TEST_F(McphiTable, EveryRowAsTheTableSays) {
     }
   }
   EXPECT_GT(driven, 30);
+}
+
+// The vapours of the Hayden-O'Connell and dimerisation blocks and the BWRS
+// saturated pure vapour: their temperature and pressure derivatives against
+// central differences of the dispatcher's own values (the saturated vapour
+// along the vapour-pressure curve).
+TEST_F(McphiTable, PureVapourDerivativesMatchCentralDifferences) {
+  const REAL t = 300.0, p = 500.0, ht = 1e-3 * t, hp = 1e-3 * p;
+  for (INTEGER code : {115, 123}) {
+    SCOPED_TRACE(code);
+    open_phi(code == 115 ? mcode::kHaydenOConnell : mcode::kDimerisation, code);
+    const McphiCall c = mcphi_vapour(t, p);
+    ASSERT_EQ(c.ier, 0);
+    const RVec dt(kv_vec(kvw::kDlnPhiVdT).p, kv_vec(kvw::kDlnPhiVdT).p + kMcphiN);
+    const RVec dp(kv_vec(kvw::kDlnPhiVdP).p, kv_vec(kvw::kDlnPhiVdP).p + kMcphiN);
+    const McphiCall tu = mcphi_vapour(t + ht, p), td = mcphi_vapour(t - ht, p);
+    const McphiCall pu = mcphi_vapour(t, p + hp), pd = mcphi_vapour(t, p - hp);
+    for (int i = 0; i < kMcphiN; ++i) {
+      const REAL cdt = (tu.ln[i] - td.ln[i]) / (2 * ht), cdp = (pu.ln[i] - pd.ln[i]) / (2 * hp);
+      // The dimerisation kernel forms d ln phi/dT from its constants at
+      // T - dT (a one-sided difference): 0.5 % for it.
+      EXPECT_NEAR(dt[i], cdt, (code == 123 ? 5e-3 : 1e-4) * std::fabs(cdt) + 1e-9) << i;
+      EXPECT_NEAR(dp[i], cdp, 1e-4 * std::fabs(cdp) + 1e-10) << i;
+    }
+    close();
+  }
+  open_phi(mcode::kBwrs, 110);
+  const McphiCall c = mcphi_saturated(t);
+  ASSERT_EQ(c.ier, 0);
+  const RVec dt(kv_vec(kvw::kDlnPhiSatdT).p, kv_vec(kvw::kDlnPhiSatdT).p + kMcphiN);
+  const McphiCall up = mcphi_saturated(t + ht), dn = mcphi_saturated(t - ht);
+  for (int i = 0; i < kMcphiN; ++i) {
+    const REAL cd = (up.ln[i] - dn.ln[i]) / (2 * ht);
+    EXPECT_NEAR(dt[i], cd, 1e-4 * std::fabs(cd) + 1e-9) << i;
+  }
+  close();
 }
 
 }  // namespace
