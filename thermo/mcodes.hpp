@@ -75,7 +75,7 @@ struct MethodCodeRow {
   const char* name;
   int data;               // mcode::Data
   const char* reason;     // nullptr: answers; else why the code answers "method not available"
-  const char* tested_by;  // nullptr: driven by the table's own test; else the test that does
+  const char* tested_by;  // nullptr: driven by the method-table tests; else the test that does
 };
 
 extern const MethodCodeRow kMethodCodes[];

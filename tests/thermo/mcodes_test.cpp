@@ -176,6 +176,9 @@ TEST_F(MethodTable, KValueRowsAsTheTableSays) {
     const MethodCodeRow& row = kMethodCodes[k];
     if ((row.routes & (1 << mcode::kKValue)) == 0 || row.data == mcode::kUser) continue;
     if (row.tested_by != nullptr) continue;
+    // The activity models (and Raoult's law) need the activity route's
+    // sets: the activity table test of the phase-equilibrium tests.
+    if (row.data == mcode::kActivityModel || row.data == mcode::kVapourPressure) continue;
     for (INTEGER code = row.first; code <= row.last; ++code) {
       SCOPED_TRACE(testing::Message() << "K-values of " << code);
       // The cubic block of the PR set carries its cache words twice, which
