@@ -48,7 +48,8 @@ const MethodCodeRow kMethodCodes[] = {
     {kPhaseRoutes, 113, 113, "cubic equation of state, excess-Gibbs mixing with UNIFAC",
      kUnifacRule, nullptr, nullptr},
     {kRho, 113, 113, "cubic equation of state, excess-Gibbs mixing with UNIFAC", kUnifacRule,
-     "the liquid density takes the cubic codes of the classical and Gibbs-energy rules only",
+     "no liquid-density route names 113: the cubic route takes the cubic class, which 113 is "
+     "not in",
      nullptr},
     {kAllRoutes, 110, 110, "BWRS", kBwrs, nullptr, nullptr},
     {kAllRoutes, 204, 204, "Lee-Kesler-Ploecker", kLeeKesler, nullptr, nullptr},
