@@ -1,6 +1,7 @@
 // Distribution coefficients TLKLLE on the NRTL pair: the three modes, the
 // clip of ln gamma, untreated components and the K-value route and liquid
 // switch put back, in one table.
+#include <algorithm>
 #include <cmath>
 
 #include "flash/flwrk.hpp"
@@ -65,6 +66,44 @@ TEST_F(Dcoef, ModesClipsAndUntreated) {
       EXPECT_GT(m1, 30.0);
       EXPECT_EQ(g2[0], std::exp(30.0));
     }
+  }
+}
+
+// Equation-of-state liquids (Peng-Robinson, water and n-octane with kij =
+// 3, so that n-octane in water has ln phi far above 70): GL = exp(ln phi)
+// and D = exp(ln phi2 - ln phi1) with ln phi and the difference clipped to
+// +-70, ln phi from the closed-form Peng-Robinson of the test; with the
+// water-rich liquid first the clip is met from below by D.
+TEST_F(Dcoef, EquationOfStateClipsAtSeventy) {
+  open_pr({eostest::kWater, kOctane}, 3.0);
+  const RVec wet = {1.0 - 1e-6, 1e-6}, oily = {1e-4, 1.0 - 1e-4};
+  struct Case {
+    const char* name;
+    RVec a, b;
+  } const cases[] = {{"water-rich liquid 2", oily, wet}, {"water-rich liquid 1", wet, oily}};
+  const REAL p = 101.325;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const INTEGER ipres[2] = {1, 1};
+    RVec a = c.a, b = c.b, d(2, 0.0), g1(2, 0.0), g2(2, 0.0);
+    REAL z1 = 0, z2 = 0;
+    INTEGER st = -1;
+    TLKLLE(ipres, llk::kFugacity, 2, 2, p, kT, a.data(), b.data(), a.data(), d.data(), g1.data(),
+           g2.data(), z1, z2, llk::kBoth, st);
+    ASSERT_EQ(st, 0);
+    const kvtest::PrResult pa = kvtest::pr_lnphi(comps, kij, c.a, kT, p, false);
+    const kvtest::PrResult pb = kvtest::pr_lnphi(comps, kij, c.b, kT, p, false);
+    auto clip = [](REAL v) { return std::exp(std::clamp(v, -70.0, 70.0)); };
+    for (std::size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(g1[i], clip(pa.lnphi[i]), 1e-8 * g1[i]);
+      EXPECT_NEAR(g2[i], clip(pb.lnphi[i]), 1e-8 * g2[i]);
+      EXPECT_NEAR(d[i], clip(pb.lnphi[i] - pa.lnphi[i]), 1e-8 * d[i]);
+    }
+    const REAL lnphi_oct = std::max(pa.lnphi[1], pb.lnphi[1]);
+    EXPECT_GT(lnphi_oct, 75.0);  // the clip is met
+    EXPECT_EQ(std::max(g1[1], g2[1]), std::exp(70.0));
+    EXPECT_EQ(d[1], c.b == wet ? std::exp(70.0) : std::exp(-70.0));
   }
 }
 
