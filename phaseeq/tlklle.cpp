@@ -81,8 +81,9 @@ struct Special {
 // K2, the K-values of the vapour y over liquid 2, of the special components
 // of code (503, 510, 511) from the sour-water or amine part of the resident
 // slot-2 block, with the block's data positions moved past its general part
-// for the call and put back on every exit.
-Special special_liquid2(INTEGER code, INTEGER ncvl, REAL p, REAL t, const REAL* x2,
+// of ncvl components for the call and put back on every exit. The amine
+// model reads its ncvl molar masses; the sour-water models see all nc.
+Special special_liquid2(INTEGER code, INTEGER nc, INTEGER ncvl, REAL p, REAL t, const REAL* x2,
                         const REAL* y) {
   Special sp;
   KVSET(th::kSlotK2);
@@ -108,7 +109,7 @@ Special special_liquid2(INTEGER code, INTEGER ncvl, REAL p, REAL t, const REAL* 
   } else {
     const SourData sd = sour_part(code);
     if (sd.iw == nullptr) return sp;
-    SOUREX(ncvl, t, p, 0.0, x2, y, k2, code, dkdt, 0, sd.iw, sd.rw,
+    SOUREX(nc, t, p, 0.0, x2, y, k2, code, dkdt, 0, sd.iw, sd.rw,
            slot_word(th::kSecHeader, th::kHwSourWater));
     if (code == kSour503) {
       for (INTEGER j = 0; j < sour::kSpecies; ++j) sp.add(sd.iw[j]);
@@ -201,7 +202,7 @@ void TLKLLE(const INTEGER* ipres, INTEGER kind, INTEGER nc, INTEGER ncvl, REAL p
   bool ended = false;
   if ((code2 == kSour503 || code2 == kSour510 || code2 == kAmine511) && !failed &&
       ll_word(1, l2p::kShare) > kSharePresent && ll_word(2, l2p::kShare) > kSharePresent) {
-    const Special sp = special_liquid2(code2, ncvl, p, t, x2, y);
+    const Special sp = special_liquid2(code2, nc, ncvl, p, t, x2, y);
     for (INTEGER j = 0; j < sp.count && !ended; ++j) {
       const INTEGER k = sp.comp[static_cast<std::size_t>(j)];
       if (k < 1 || k > ncvl || k > nc || !treated(k)) continue;
