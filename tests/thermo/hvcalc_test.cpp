@@ -528,6 +528,57 @@ TEST_F(PhaseCalc, RoutesNotAvailableAndCompanyCodes) {
   }
 }
 
+// Codes 1, 5 and 107 with option digit 3 (ideal gas plus departure) are the
+// ideal gas in the enthalpy and entropy calculators of either phase: no
+// departure, Z = 1, and the same H, dH/dT and S for the three codes; as for
+// an ideal gas, H does not depend on P and S rises by R ln 10 when P falls
+// tenfold.
+TEST_F(PhaseCalc, IdealGasCodesWithOptionDigit3) {
+  const RVec y = {0.5, 0.3, 0.2, 0.0};
+  const REAL t = 450.0, p = 300.0;
+  struct Out {
+    HRes h;
+    REAL s = 0, zs = 0;
+    INTEGER serr = -1;
+  };
+  auto run = [&](bool vapour, INTEGER code, REAL pr) {
+    use(kSetPr);
+    ThMethodRec& hs = vapour ? g_thm.hv : g_thm.hl;
+    ThMethodRec& ss = vapour ? g_thm.sv : g_thm.sl;
+    hs.code = ss.code = code;
+    hs.option = ss.option = 3;
+    Out o;
+    o.h = enthalpy(vapour, t, pr, y);
+    REAL ds = 0;
+    const INTEGER types[kNc] = {};
+    if (vapour)
+      SVCALC(kNc, t, pr, y.data(), o.s, ds, o.zs, 0, 0, o.serr);
+    else
+      SLCALC(kNc, t, pr, y.data(), o.s, ds, o.zs, 0, 0, types, o.serr);
+    return o;
+  };
+  for (bool vapour : {true, false}) {
+    const Out ref = run(vapour, 107, p);
+    for (INTEGER code : {1, 5, 107}) {
+      SCOPED_TRACE(testing::Message() << (vapour ? "vapour " : "liquid ") << code);
+      const Out o = run(vapour, code, p);
+      EXPECT_EQ(o.h.ierr, 0);
+      EXPECT_EQ(o.h.hdep, 0.0);
+      EXPECT_EQ(o.h.z, 1.0);
+      EXPECT_EQ(o.h.h, ref.h.h);
+      EXPECT_EQ(o.h.dhdt, ref.h.dhdt);
+      EXPECT_TRUE(is_usable(o.h.h));
+      EXPECT_EQ(o.serr, 0);
+      EXPECT_EQ(o.zs, 1.0);
+      EXPECT_EQ(o.s, ref.s);
+      // The ideal gas: H does not depend on P; S falls by R ln 10 per decade.
+      const Out lo = run(vapour, code, p / 10);
+      EXPECT_EQ(lo.h.h, o.h.h);
+      EXPECT_NEAR(lo.s - o.s, kR * std::log(10.0), 1e-9);
+    }
+  }
+}
+
 // Lee-Kesler-Ploecker (204) and BWRS (110) through the phase calculators:
 // dH/dT against the central difference of H; T dS/dT against dH/dT at
 // constant P and composition; at 1 kPa the entropy of the equation of state

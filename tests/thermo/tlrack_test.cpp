@@ -42,14 +42,16 @@ TEST(LiquidDensity, RackettPropaneAtNormalBoilingPoint) {
   }
 }
 
-// The two exponents meet at Tr = 0.75; the pure-component Spencer-Danner
+// The two exponents meet at Tr = 0.75: 1 + 0.25^(2/7) and 1.6 + 0.00693026 /
+// 0.095 agree to 9e-9, so the volumes either side of the switch agree to
+// ln(ZRA) times that; the pure-component Spencer-Danner
 // volume equals the Rackett volume up to Tr = 0.75, and above Tr = 0.95 it
 // is that of Tr = 0.95.
 TEST(LiquidDensity, RackettBranchesAndSpencerDanner) {
   REAL below = 0, above = 0, d = 0;
   TLRACK(1, &kPc, &kTc, 0.75 * kTc, &kTlrackZra, &d, &below);
   TLRACK(1, &kPc, &kTc, 0.75 * kTc * (1 + 1e-12), &kTlrackZra, &d, &above);
-  EXPECT_NEAR(below, above, 1e-4 * below);
+  EXPECT_NEAR(below, above, 1e-7 * below);
   const REAL vc = 0.200, x = 1.0;
   for (REAL tr : {0.3, 0.6, 0.75}) {
     REAL v1 = 0, v2 = 0;

@@ -307,6 +307,21 @@ TEST_F(Density, LeeKeslerAndBwrs) {
     EXPECT_LT(zl, 0.2);  // the liquid root
     EXPECT_NEAR(rho, 2000.0 / (kR * 320.0 * zl), 1e-9 * rho);
   }
+  // n-butane near its critical temperature at a tenth of its critical
+  // pressure has no liquid root: Lee-Kesler's pseudo-root (status 2 from
+  // LEEKZ) is no density, so RLCALC reports its failure.
+  use(kSetLk);
+  const RVec butane = {0.0, 1.0, 0.0, 0.0};
+  REAL rho = 0;
+  INTEGER ierr = -1;
+  RLCALC(kNc, 412.0, 380.0, butane.data(), rho, ierr);
+  EXPECT_EQ(ierr, kRlFailed);
+  EXPECT_EQ(rho, kUndefReal);
+  // Below the critical temperature at a higher pressure the liquid root is
+  // there and answers.
+  RLCALC(kNc, 380.0, 3000.0, butane.data(), rho, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_GT(rho, 5.0);  // kmol/m3: a liquid
 }
 
 }  // namespace
