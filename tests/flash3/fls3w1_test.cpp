@@ -338,3 +338,71 @@ TEST_F(Fls3w1, ThroughTheDispatch) {
 
 }  // namespace
 }  // namespace tvx::fwtest
+namespace tvx::fwtest {
+namespace {
+
+// A warm start from the stream's stored three-phase answer: one pass of the
+// three-phase solver checks it (two K-value calls in all, the estimate's
+// and the check's) and the answer is the full chain's within the flash
+// tolerances; a stored answer of another state (T + 5 K, P + 10 %) or of
+// two phases fails or skips the check and the full chain runs.
+TEST_F(Fls3w1, WarmStartChecksTheStoredAnswer) {
+  struct Case {
+    bool sample;
+    REAL t, p;
+  } cases[] = {{true, 303.15, 6000.0}, {false, 300.0, 1000.0}};
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.p);
+    const RVec z = cs.sample ? open_sample() : open_alkanes_water();
+    const INTEGER n = static_cast<INTEGER>(z.size());
+    g_fls.result_ptr = ICMGTR(fsr::words(n), 1);
+    auto solve = [&](REAL t, REAL p, bool warm) {
+      W1 r(z, g_head.water, tc);
+      g_fls.status = warm ? kFlsSeed : kFlsUsed;
+      r.c.kxopt = r.c.initfl = warm ? 1 : 0;
+      r.run(t, p);
+      return r;
+    };
+    auto store = [&](const W1& r, REAL t, REAL p, REAL fw) {
+      g_fls.status = kFlsUsed;
+      fl_store_result(t, p, r.c.fliqhc, fw, r.c.ftotlq, 1.0 - r.c.fliqhc - fw, n, r.c.k.data());
+    };
+    W1 cold = solve(cs.t, cs.p, false);
+    ASSERT_EQ(cold.c.iffail, 0);
+    ASSERT_EQ(cold.phases(), ptype::kThree);
+    store(cold, cs.t, cs.p, cold.c.fwater);
+    W1 warm = solve(cs.t, cs.p, true);
+    ASSERT_EQ(warm.c.iffail, 0);
+    EXPECT_EQ(warm.kcalls, 2);
+    EXPECT_EQ(warm.phases(), ptype::kThree);
+    EXPECT_EQ(g_fls.status, kFlsUsed);  // the record was read
+    EXPECT_NEAR(warm.c.fvapor, cold.c.fvapor, 1e-5);
+    EXPECT_NEAR(warm.c.fliqhc, cold.c.fliqhc, 1e-5);
+    EXPECT_NEAR(warm.c.fwater, cold.c.fwater, 1e-5);
+    check_answer(warm, z, cs.t, cs.p);
+    struct Stale {
+      REAL t, p, fw;
+    } stale[] = {{cs.t + 5.0, cs.p, cold.c.fwater},
+                 {cs.t, 1.1 * cs.p, cold.c.fwater},
+                 {cs.t, cs.p, 0.0}};
+    for (const Stale& st : stale) {
+      SCOPED_TRACE(st.t);
+      SCOPED_TRACE(st.fw);
+      const W1 ref = solve(st.t, st.p, false);
+      ASSERT_EQ(ref.c.iffail, 0);
+      store(cold, cs.t, cs.p, st.fw);
+      W1 w = solve(st.t, st.p, true);
+      ASSERT_EQ(w.c.iffail, 0);
+      EXPECT_GE(w.kcalls, 4);  // the estimate's, the phase test's two at least, the solver's
+      EXPECT_EQ(w.phases(), ref.phases());
+      EXPECT_NEAR(w.c.fvapor, ref.c.fvapor, 1e-5);
+      EXPECT_NEAR(w.c.fwater, ref.c.fwater, 1e-5);
+      check_answer(w, z, st.t, st.p);
+    }
+    g_fls.result_ptr = 0;
+    g_fls.status = 0;
+  }
+}
+
+}  // namespace
+}  // namespace tvx::fwtest
