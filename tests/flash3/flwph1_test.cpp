@@ -42,7 +42,7 @@ class Scripted : public ScriptedFlash {
     REAL ty = 0, tx = 0, tz = 0, fl = 0.5001, fw = 0, fv = 0, ftl = 0;
     RVec y, x, k;
   };
-  Ph phase_test(const RVec& z, const RVec& k0, INTEGER iprint = 0) {
+  Ph phase_test(const RVec& z, const RVec& k0, INTEGER iprint = 0, INTEGER ieos = 0) {
     Ph r;
     RVec zz = z, y3(3), x3(3), w3(3), kold(3), kxy(3), kzy(3);
     r.y = {0.6, 0.3, 0.1};
@@ -52,7 +52,7 @@ class Scripted : public ScriptedFlash {
     REAL deckzy = 0, zv = 0, zl = 0, work = 0;
     FLWPH1(3, 3, zz.data(), z.data(), y3.data(), x3.data(), w3.data(), flags.data(), r.y.data(),
            r.x.data(), r.k.data(), kold.data(), kxy.data(), kzy.data(), r.ty, r.tx, r.tz, 300.0,
-           1000.0, 0, deckzy, zv, zl, tc.data(), work, 0, r.ierr, iprint, 6, 2, r.ftl, r.fl, r.fw,
+           1000.0, 0, deckzy, zv, zl, tc.data(), work, ieos, r.ierr, iprint, 6, 2, r.ftl, r.fl, r.fw,
            r.fv, 1e-4, 1e-4, 3);
     return r;
   }
@@ -369,6 +369,31 @@ TEST_F(Scripted, Flwph2SearchBranches) {
   r = flwph2_run(light, late, 0.33);
   EXPECT_NE(r.out.find("LAST POINT IS THE \"BEST\""), std::string::npos);
   EXPECT_EQ(r.points, std::vector<REAL>({0.33}));
+}
+
+}  // namespace
+}  // namespace tvx::fwtest
+namespace tvx::fwtest {
+namespace {
+
+// Hydrocarbon K-values within a factor of ten that never settle, with the
+// phases' compressibilities alike: from the second iteration DZCHEK finds
+// the state supercritical, the search takes the pseudo-critical decision,
+// and the sixth iteration declares the phase test solved (no warning).
+TEST_F(Scripted, SupercriticalEnding) {
+  g_sc.k = {{2.0, 0.5, kKw}, {2.1, 0.52, kKw}};
+  g_sc.cycle = true;
+  const INTEGER ctr = g_flw.ctr(flw::kCtrFlashNotes);
+  ::testing::internal::CaptureStdout();
+  const Ph r = phase_test({0.5, 0.3, 0.2}, kOnes, 1, 1);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(r.ierr, fph::kSolved);
+  EXPECT_NE(out.find("KRITIC=0  -  SUPERCRITICAL CONDITIONS"), std::string::npos);
+  EXPECT_NE(out.find("SUPERCRITICAL CONDITIONS, DECLARE SOLVED"), std::string::npos);
+  EXPECT_NE(out.find(" ITER=   6"), std::string::npos);
+  EXPECT_EQ(out.find(" ITER=   7"), std::string::npos);
+  EXPECT_EQ(g_flw.ctr(flw::kCtrFlashNotes), ctr);
+  EXPECT_NEAR(r.tx + r.ty + r.tz, 1.0, 1e-12);
 }
 
 }  // namespace
