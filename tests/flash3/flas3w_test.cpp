@@ -197,3 +197,40 @@ TEST_F(Flas3w, CheckOfAStoredAnswer) {
 
 }  // namespace
 }  // namespace tvx::fwtest
+namespace tvx::fwtest {
+namespace {
+
+// Code 1: K-values that stand (one call) while the two-variable Newton
+// solve of the balances uses all its 50 steps without its step tolerance
+// (feeds and K-values found by a scan of that Newton iteration, the
+// balances' z not normalised).
+TEST_F(Flas3w, NewtonLimitCode) {
+  struct Row {
+    RVec z, k;
+    REAL tx, tz;
+  } rows[] = {{{0.39803718539721356, 0.24951022657441135, 0.6890855954266876},
+               {0.34847823794028154, 8.483447659267314, 875.0719203381078},
+               0.9007846983610752, 0.9720807256983017},
+              {{0.441917082767333, 0.6106840930524077, 0.7838800314169819},
+               {0.030549379603133177, 482.0689235581948, 174.30583143363776},
+               0.5541822548730837, 0.9719169930953095}};
+  for (const Row& r : rows) {
+    g_sc = Script{};
+    g_sc.k = {r.k};
+    RVec y3 = {0.5, 0.3, 0.2}, x3 = {0.2, 0.6, 0.2}, w3 = {0, 0, 1}, yk(3), xk(3), k = r.k;
+    RVec kxy(3), kzy(3), ko(3), zo(3);
+    REAL ty = 1 - r.tx - r.tz, tx = r.tx, tz = r.tz, deckzy = 0, zv = 0, zl = 0, work = 0;
+    INTEGER ierr = -1;
+    const INTEGER warned = g_msgbuf.nwarn;
+    FLAS3W(3, 3, r.z.data(), y3.data(), x3.data(), w3.data(), yk.data(), xk.data(), k.data(),
+           kxy.data(), kzy.data(), ty, tx, tz, 300.0, 1000.0, 0, ko.data(), zo.data(), deckzy, zv,
+           zl, work, 1, ierr, 2, 6, 2, 1e-4);
+    EXPECT_EQ(ierr, f3w::kNewtonLimit);
+    EXPECT_EQ(g_sc.calls, 1);
+    EXPECT_EQ(g_msgbuf.nwarn, warned);  // a trace line only
+    EXPECT_TRUE(std::isfinite(tx) && std::isfinite(tz));
+  }
+}
+
+}  // namespace
+}  // namespace tvx::fwtest
