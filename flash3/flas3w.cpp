@@ -93,7 +93,7 @@ void FLAS3W(INTEGER ncdim, INTEGER nc, const REAL* z, REAL* y3, REAL* x3, REAL* 
             REAL* xk, REAL* k, REAL* kxy, REAL* kzy, REAL& thetay, REAL& thetax, REAL& thetaz,
             REAL t, REAL p, INTEGER option, REAL* kxyold, REAL* kzyold, REAL& deckzy, REAL& zv,
             REAL& zl, REAL& work, INTEGER init, INTEGER& ierr, INTEGER iprint, INTEGER iout,
-            INTEGER thresh, REAL zmin) {
+            INTEGER thresh, REAL zmin, REAL check) {
   const Vec<const REAL> zz(z, nc);
   const Vec<REAL> y(y3, nc), x(x3, nc), w(w3, nc), kv(k, nc), a(kxy, nc), b(kzy, nc),
       ao(kxyold, nc), bo(kzyold, nc);
@@ -270,10 +270,14 @@ void FLAS3W(INTEGER ncdim, INTEGER nc, const REAL* z, REAL* y3, REAL* x3, REAL* 
       funit_write(iout, l.A(" -100-- ITER =").I(4, iter).E(14, 6, 1.0 - thetax - thetaz)
                             .E(14, 6, thetax).E(14, 6, thetaz).E(12, 4, dkmax).str());
     }
-    if (dkmax < tolk) {
+    if (dkmax < (check > 0.0 ? check : tolk)) {
       thetay = 1.0 - thetax - thetaz;
       for (INTEGER i = 1; i <= nc; ++i) a(i) = kv(i);
       if (has_w) b(iw) = ywd;
+      return leave();
+    }
+    if (check > 0.0) {
+      ierr = f3w::kUnsettled;
       return leave();
     }
   }

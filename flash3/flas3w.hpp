@@ -15,6 +15,7 @@ namespace tvx {
 namespace f3w {
 inline constexpr INTEGER kSolved = 0;
 inline constexpr INTEGER kNewtonLimit = 1;  // the last Newton solve used its 50 steps
+inline constexpr INTEGER kUnsettled = 2;    // a checked stored answer does not stand
 inline constexpr INTEGER kKFailed = 11;
 inline constexpr INTEGER kNoPhase = 21;     // no vapour or no free-water entry above zero
 inline constexpr INTEGER kKNearOne = 22;    // every K within [0.99, 1.01]
@@ -52,11 +53,14 @@ REAL fw3_step_length(INTEGER nc, const REAL* z, const REAL* a, const REAL* b, RE
 // option (passed to the K-value calls), kxyold, kzyold (work), deckzy
 // (in/out), zv, zl, work (passed to the K-value calls), init (nonzero:
 // the previous ratios from the incoming K), ierr (f3w), iprint, iout,
-// thresh (message threshold), zmin (components counted in the K test).
+// thresh (message threshold), zmin (components counted in the K test),
+// check (nonzero: the check of a stored answer, one pass only, accepted
+// when its K-values move by less than check, else kUnsettled without a
+// message).
 void FLAS3W(INTEGER ncdim, INTEGER nc, const REAL* z, REAL* y3, REAL* x3, REAL* w3, REAL* yk,
             REAL* xk, REAL* k, REAL* kxy, REAL* kzy, REAL& thetay, REAL& thetax, REAL& thetaz,
             REAL t, REAL p, INTEGER option, REAL* kxyold, REAL* kzyold, REAL& deckzy, REAL& zv,
             REAL& zl, REAL& work, INTEGER init, INTEGER& ierr, INTEGER iprint, INTEGER iout,
-            INTEGER thresh, REAL zmin);
+            INTEGER thresh, REAL zmin, REAL check = 0.0);
 
 }  // namespace tvx

@@ -14,6 +14,7 @@
 #include "flash/flwrk.hpp"
 #include "flash3/flas3b.hpp"
 #include "flash3/flas3w.hpp"
+#include "flash3/flasht.hpp"
 #include "flash3/fls3rg.hpp"
 #include "flash3/flwph1.hpp"
 #include "platform/fformat.hpp"
@@ -43,6 +44,7 @@ constexpr REAL kTetaAbove = 1.1;
 constexpr REAL kBalanceRel = 1e-5;
 constexpr INTEGER kKpBoth = 12;
 constexpr INTEGER kThreshold = 2;
+constexpr int kTolPresent = 8;       // 5e-7: a fraction this small is absent
 
 void line(INTEGER iout, Str text) { funit_write(iout, text); }
 
@@ -290,6 +292,8 @@ void FLS3W1(IsoFlash& a, const FwWork& v, INTEGER thresh) {
     iffail = 1;
     return leave();
   }
+  // A warm start: the stream's stored answer may stand (checked below).
+  const bool warm = *a.kxopt == 1 && g_fls.status == kFlsSeed && g_fls.result_ptr > 0;
   // 1. The estimate, at print level L2.
   INTEGER l2 = iprint < 2 ? 0 : iprint;
   IsoFlash b = a;
@@ -314,51 +318,13 @@ void FLS3W1(IsoFlash& a, const FwWork& v, INTEGER thresh) {
   const Vec<REAL> z(a.z, ncdim), k(a.k, ncdim), y(a.y, ncdim), xl(a.x, ncdim), zc(v.zc, ncdim),
       kp(v.kp, ncdim), xs(v.xs, ncdim), ys(v.ys, ncdim), ws(v.ws, ncdim), x3(v.x3, ncdim),
       y3(v.y3, ncdim), w3(v.w3, ncdim);
-  k(iw) = xwd <= 0.0 ? kBig : ywd / xwd;
   if (iprint >= 2) {
     FLine l;
     line(iout, l.A(" FLS3W1- YWD=").E(14, 6, ywd).A("  XWD=").E(14, 6, xwd).str());
   }
-  // 2. Composition estimate: free water beyond saturation, the rest split.
-  for (INTEGER i = 1; i <= ncdim; ++i) {
-    zc(i) = z(i);
-    kp(i) = std::max(k(i), kKFloor);
-  }
-  REAL fw = z(iw) - xwd - ywd;
-  if (fw < 0.0) fw = kEstWater * z(iw);
-  for (INTEGER i = 1; i <= ncdim; ++i) ws(i) = z(i);
-  ws(iw) = z(iw) - fw;
-  VNORM(ncdim, v.ws);
-  REAL vf = 0.0;
-  INTEGER iter = 0, code = 0;
-  FLASHK(nc, v.ws, v.kp, kSplitTol, v.xs, v.ys, vf, iter, code);
-  if (code == flk::kNoConvergence)
-    fw_warning("FLS3W1 - COMPOSITION ESTIMATE - FLASHK FAILED", iprint, thresh, iout);
-  for (INTEGER i = 1; i <= ncdim; ++i) {
-    y(i) = y3(i) = ys(i);
-    xl(i) = x3(i) = xs(i);
-    w3(i) = i == iw ? 1.0 : 0.0;
-    a.flags[i - 1] = z(i) > 0.0 ? 1 : 0;
-  }
-  REAL thetay = (1.0 - fw) * vf, thetax = 0.0, thetaz = 0.0;
-  if (iprint >= 2) {
-    const REAL eliq = 1.0 - thetay - fw;
-    FLine l;
-    line(iout, l.A(" FLS3W1-  EVAPOR ELIQHC EWATER=").E(14, 6, thetay).E(14, 6, eliq)
-                   .E(14, 6, fw).str());
-  }
-  // 3. The phase test.
-  INTEGER ierr3 = 0;
-  FLWPH1(ncdim, nc, a.z, v.zc, v.y3, v.x3, v.w3, a.flags, a.y, a.x, a.k, a.work[4], v.kxy, v.kzy,
-         thetay, thetax, thetaz, t, p, *a.deriv, deckzy, *a.zv, *a.zl, a.tc, *a.dissolved,
-         *a.ieos, ierr3, iprint, iout, thresh, *a.ftotlq, *a.fliqhc, *a.fwater, *a.fvapor, zmin,
-         dktol, nprt);
-  if (iprint >= 1) {
-    FLine l;
-    line(iout, l.A("AFTER FLWPH1 - IERR3=").I(4, ierr3).A("  THETA Y X Z =").E(14, 6, thetay)
-                   .E(14, 6, thetax).E(14, 6, thetaz).str());
-  }
-  INTEGER iphtyp = 0, label = 0;
+  for (INTEGER i = 1; i <= ncdim; ++i) a.flags[i - 1] = z(i) > 0.0 ? 1 : 0;
+  REAL thetay = 0.0, thetax = 0.0, thetaz = 0.0;
+  INTEGER iphtyp = 0, label = 0, ierr3 = 0;
   auto finish = [&] {
     // Final trace; GFLSH is the balance of the final compositions at every
     // print level.
@@ -373,27 +339,131 @@ void FLS3W1(IsoFlash& a, const FwWork& v, INTEGER thresh) {
     }
     leave();
   };
-  if (ierr3 == fph::kWarned) FLSTRM(1, 1, 1, t, p, ncdim, a.z);
-  if (ierr3 != 0) {
-    iffail = 1;
-    return finish();
-  }
-  FLS3RG(iout, l2, thetax, thetay, thetaz, iphtyp);
-  if (iphtyp == ptype::kThree) {
+  // The three-phase solver from the set x3, y3, w3 and the fractions, then
+  // the range test and the phase-type code; with a check tolerance one
+  // quiet pass (FLAS3W).
+  auto three_phases = [&](REAL check) {
+    const bool quiet = check > 0.0;
     ierr3 = 0;
     FLAS3W(ncdim, nc, v.zc, v.y3, v.x3, v.w3, a.y, a.x, a.k, v.kxy, v.kzy, thetay, thetax, thetaz,
            t, p, *a.deriv, v.kxyold, v.kzyold, deckzy, *a.zv, *a.zl, *a.dissolved, 1, ierr3,
-           iprint, iout, thresh, zmin);
+           quiet ? 0 : iprint, iout, thresh, zmin, check);
     auto outside = [](REAL f) { return f < kRangeLo || f > kRangeHi; };
     if (ierr3 == 0 && (outside(thetay) || outside(thetax) || outside(thetaz))) {
       ierr3 = 1;
-      fw_warning("THETAY, THETAX OR THETAZ IS NOT BETWEEN -0.02 AND 1.02", iprint, thresh, iout);
+      if (!quiet)
+        fw_warning("THETAY, THETAX OR THETAZ IS NOT BETWEEN -0.02 AND 1.02", iprint, thresh, iout);
     }
+    if (ierr3 == 0) FLS3RG(iout, l2, thetax, thetay, thetaz, iphtyp);
+  };
+  // Started from a stored three-phase answer: its phases, rebuilt from the
+  // stored K-values and fractions, go through one pass of the three-phase
+  // solver (one K-value call). When that pass's K-values move by less than
+  // DKTOL, the K tolerance the phase test converges the chain's answer to,
+  // the stored answer stands, renewed by the pass, and the phase test with
+  // its many K-value calls is left out; otherwise everything the check
+  // touched is put back and the full chain runs.
+  auto settled = [&]() {
+    const REAL zv0 = *a.zv, zl0 = *a.zl;
+    for (INTEGER i = 1; i <= ncdim; ++i) {
+      kp(i) = k(i);
+      xs(i) = xl(i);
+      ys(i) = y(i);
+    }
+    REAL fl = 0.0, fw = 0.0, ftl = 0.0, fv = 0.0;
+    FLOLDK(fl, fw, ftl, fv, nc, a.k);
+    const REAL pr = g_tol.w(kTolPresent);
+    bool ok = fv >= pr && fl >= pr && fw >= pr && fv + fl + fw <= 1.0 + pr && ywd > 0.0;
+    for (INTEGER i = 1; ok && i <= nc; ++i) ok = !(z(i) > 0.0) || (k(i) > 0.0 && k(i) < kBig);
+    if (ok) {
+      for (INTEGER i = 1; i <= ncdim; ++i) {
+        zc(i) = z(i);
+        w3(i) = i == iw ? 1.0 : 0.0;
+        if (!(z(i) > 0.0) || i > nc) {
+          y3(i) = x3(i) = 0.0;
+          continue;
+        }
+        // Denominator of the three-phase balance with the vapour as the
+        // reference phase (water: dissolved YWD in the vapour).
+        const REAL d = fv + fl / k(i) + (i == iw ? fw / ywd : 0.0);
+        y3(i) = z(i) / d;
+        x3(i) = y3(i) / k(i);
+      }
+      thetay = fv;
+      thetax = fl;
+      thetaz = fw;
+      three_phases(dktol);
+      if (ierr3 == 0 && iphtyp == ptype::kThree) {
+        if (iprint >= 2) line(iout, " FLS3W1- STORED ANSWER STANDS");
+        return true;
+      }
+    }
+    for (INTEGER i = 1; i <= ncdim; ++i) {
+      k(i) = kp(i);
+      xl(i) = xs(i);
+      y(i) = ys(i);
+    }
+    *a.zv = zv0;
+    *a.zl = zl0;
+    g_ths.xwd = xwd;
+    g_ths.ywd = ywd;
+    deckzy = ywd <= 0.0 ? kBig : 1.0 / ywd - 1.0;
+    iphtyp = 0;
+    return false;
+  };
+  if (!(warm && settled())) {
+    k(iw) = xwd <= 0.0 ? kBig : ywd / xwd;
+    // 2. Composition estimate: free water beyond saturation, the rest split.
+    for (INTEGER i = 1; i <= ncdim; ++i) {
+      zc(i) = z(i);
+      kp(i) = std::max(k(i), kKFloor);
+    }
+    REAL fw = z(iw) - xwd - ywd;
+    if (fw < 0.0) fw = kEstWater * z(iw);
+    for (INTEGER i = 1; i <= ncdim; ++i) ws(i) = z(i);
+    ws(iw) = z(iw) - fw;
+    VNORM(ncdim, v.ws);
+    REAL vf = 0.0;
+    INTEGER iter = 0, code = 0;
+    FLASHK(nc, v.ws, v.kp, kSplitTol, v.xs, v.ys, vf, iter, code);
+    if (code == flk::kNoConvergence)
+      fw_warning("FLS3W1 - COMPOSITION ESTIMATE - FLASHK FAILED", iprint, thresh, iout);
+    for (INTEGER i = 1; i <= ncdim; ++i) {
+      y(i) = y3(i) = ys(i);
+      xl(i) = x3(i) = xs(i);
+      w3(i) = i == iw ? 1.0 : 0.0;
+    }
+    thetay = (1.0 - fw) * vf;
+    thetax = thetaz = 0.0;
+    if (iprint >= 2) {
+      const REAL eliq = 1.0 - thetay - fw;
+      FLine l;
+      line(iout, l.A(" FLS3W1-  EVAPOR ELIQHC EWATER=").E(14, 6, thetay).E(14, 6, eliq)
+                     .E(14, 6, fw).str());
+    }
+    // 3. The phase test.
+    FLWPH1(ncdim, nc, a.z, v.zc, v.y3, v.x3, v.w3, a.flags, a.y, a.x, a.k, a.work[4], v.kxy,
+           v.kzy, thetay, thetax, thetaz, t, p, *a.deriv, deckzy, *a.zv, *a.zl, a.tc,
+           *a.dissolved, *a.ieos, ierr3, iprint, iout, thresh, *a.ftotlq, *a.fliqhc, *a.fwater,
+           *a.fvapor, zmin, dktol, nprt);
+    if (iprint >= 1) {
+      FLine l;
+      line(iout, l.A("AFTER FLWPH1 - IERR3=").I(4, ierr3).A("  THETA Y X Z =").E(14, 6, thetay)
+                     .E(14, 6, thetax).E(14, 6, thetaz).str());
+    }
+    if (ierr3 == fph::kWarned) FLSTRM(1, 1, 1, t, p, ncdim, a.z);
     if (ierr3 != 0) {
       iffail = 1;
       return finish();
     }
     FLS3RG(iout, l2, thetax, thetay, thetaz, iphtyp);
+    if (iphtyp == ptype::kThree) {
+      three_phases(0.0);
+      if (ierr3 != 0) {
+        iffail = 1;
+        return finish();
+      }
+    }
   }
   FLWONE(iout, nc, ncdim, l2, a.z, a.x, a.y, *a.ftotlq, *a.fliqhc, *a.fwater, *a.fvapor, v.xs,
          v.ys, v.ws, v.x3, v.y3, v.w3, thetax, thetay, thetaz, iphtyp, label);

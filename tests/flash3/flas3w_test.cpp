@@ -27,7 +27,7 @@ class Flas3w : public ScriptedFlash {
     REAL ty = 0, tx = 0, tz = 0;
     RVec y3, x3, w3, kxy, kzy;
   };
-  Out run(REAL tx, REAL tz, RVec w3 = {0, 0, 1}, INTEGER iprint = 0) {
+  Out run(REAL tx, REAL tz, RVec w3 = {0, 0, 1}, INTEGER iprint = 0, REAL check = 0.0) {
     Out o;
     o.tx = tx;
     o.tz = tz;
@@ -40,7 +40,7 @@ class Flas3w : public ScriptedFlash {
     REAL deckzy = 0, zv = 0, zl = 0, work = 0;
     FLAS3W(3, 3, kZ.data(), o.y3.data(), o.x3.data(), o.w3.data(), yk.data(), xk.data(), k.data(),
            o.kxy.data(), o.kzy.data(), o.ty, o.tx, o.tz, 300.0, 1000.0, 0, ko.data(), zo.data(),
-           deckzy, zv, zl, work, 1, o.ierr, iprint, 6, 2, 1e-4);
+           deckzy, zv, zl, work, 1, o.ierr, iprint, 6, 2, 1e-4, check);
     return o;
   }
   const RVec kZ = {0.5, 0.3, 0.2};
@@ -157,6 +157,79 @@ TEST_F(Flas3w, ResultCodes) {
               {false, true, false, "FLAS3W - LIQUID FRACTION IS OUT OF RANGE"},
               {false, false, true, "FLAS3W - WATER FRACTION IS OUT OF RANGE"}};
   for (const Row& r : rows) EXPECT_EQ(fw3_range_text(r.v, r.l, r.w), r.text);
+}
+
+}  // namespace
+}  // namespace tvx::fwtest
+namespace tvx::fwtest {
+namespace {
+
+// The check of a stored answer: one pass with one K-value call, accepted
+// (code 0, the balances solved for the new K-values) when no K-value moves
+// by the check tolerance, else code 2 without a message; the full solver
+// from the same start goes on past the first pass.
+TEST_F(Flas3w, CheckOfAStoredAnswer) {
+  struct Row {
+    REAL move, check;
+    INTEGER ierr;
+  } rows[] = {{0.0, 1e-4, f3w::kSolved},
+              {5e-5, 1e-4, f3w::kSolved},
+              {5e-4, 1e-4, f3w::kUnsettled},
+              {5e-4, 0.0, f3w::kSolved}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.move);
+    SCOPED_TRACE(r.check);
+    g_sc = Script{};
+    g_sc.k = {{kK[0] * (1 + r.move), kK[1] * (1 - r.move), kK[2]}, kK};
+    const INTEGER warned = g_msgbuf.nwarn;
+    const Out o = run(0.3, 0.1, {0, 0, 1}, 2, r.check);
+    EXPECT_EQ(o.ierr, r.ierr);
+    EXPECT_EQ(g_sc.calls, r.check > 0.0 ? 1 : r.move > 0.0 ? 3 : 1);
+    EXPECT_EQ(g_msgbuf.nwarn, warned);
+    if (o.ierr == f3w::kSolved) {
+      for (std::size_t i = 0; i < 3; ++i) {
+        const REAL w = i == 2 ? 1.0 : 0.0;
+        EXPECT_NEAR(o.ty * o.y3[i] + o.tx * o.x3[i] + o.tz * w, kZ[i], 1e-12) << i;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tvx::fwtest
+namespace tvx::fwtest {
+namespace {
+
+// Code 1: K-values that stand (one call) while the two-variable Newton
+// solve of the balances uses all its 50 steps without its step tolerance
+// (feeds and K-values found by a scan of that Newton iteration, the
+// balances' z not normalised).
+TEST_F(Flas3w, NewtonLimitCode) {
+  struct Row {
+    RVec z, k;
+    REAL tx, tz;
+  } rows[] = {{{0.39803718539721356, 0.24951022657441135, 0.6890855954266876},
+               {0.34847823794028154, 8.483447659267314, 875.0719203381078},
+               0.9007846983610752, 0.9720807256983017},
+              {{0.441917082767333, 0.6106840930524077, 0.7838800314169819},
+               {0.030549379603133177, 482.0689235581948, 174.30583143363776},
+               0.5541822548730837, 0.9719169930953095}};
+  for (const Row& r : rows) {
+    g_sc = Script{};
+    g_sc.k = {r.k};
+    RVec y3 = {0.5, 0.3, 0.2}, x3 = {0.2, 0.6, 0.2}, w3 = {0, 0, 1}, yk(3), xk(3), k = r.k;
+    RVec kxy(3), kzy(3), ko(3), zo(3);
+    REAL ty = 1 - r.tx - r.tz, tx = r.tx, tz = r.tz, deckzy = 0, zv = 0, zl = 0, work = 0;
+    INTEGER ierr = -1;
+    const INTEGER warned = g_msgbuf.nwarn;
+    FLAS3W(3, 3, r.z.data(), y3.data(), x3.data(), w3.data(), yk.data(), xk.data(), k.data(),
+           kxy.data(), kzy.data(), ty, tx, tz, 300.0, 1000.0, 0, ko.data(), zo.data(), deckzy, zv,
+           zl, work, 1, ierr, 2, 6, 2, 1e-4);
+    EXPECT_EQ(ierr, f3w::kNewtonLimit);
+    EXPECT_EQ(g_sc.calls, 1);
+    EXPECT_EQ(g_msgbuf.nwarn, warned);  // a trace line only
+    EXPECT_TRUE(std::isfinite(tx) && std::isfinite(tz));
+  }
 }
 
 }  // namespace

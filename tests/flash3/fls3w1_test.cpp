@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "datamgr/gblock.hpp"
 #include "flash/flsngl.hpp"
@@ -14,6 +16,7 @@
 #include "flash3/fls3rg.hpp"
 #include "flash3/fls3w1.hpp"
 #include "phaseeq/kcalc.hpp"
+#include "runtime/erabrt.hpp"
 #include "tests/flash/isocall.hpp"
 #include "tests/flash3/fwtest.hpp"
 
@@ -334,6 +337,184 @@ TEST_F(Fls3w1, ThroughTheDispatch) {
   g_fls.result_ptr = 0;
   g_fls.status = 0;
   g_iso_routes = saved;
+}
+
+}  // namespace
+}  // namespace tvx::fwtest
+namespace tvx::fwtest {
+namespace {
+
+// A warm start from the stream's stored three-phase answer: one pass of the
+// three-phase solver checks it (two K-value calls in all, the estimate's
+// and the check's) and the answer is the full chain's within the flash
+// tolerances; a stored answer of another state (T + 5 K, P + 10 %) or of
+// two phases fails or skips the check and the full chain runs.
+TEST_F(Fls3w1, WarmStartChecksTheStoredAnswer) {
+  struct Case {
+    bool sample;
+    REAL t, p;
+  } cases[] = {{true, 303.15, 6000.0}, {false, 300.0, 1000.0}};
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.p);
+    const RVec z = cs.sample ? open_sample() : open_alkanes_water();
+    const INTEGER n = static_cast<INTEGER>(z.size());
+    g_fls.result_ptr = ICMGTR(fsr::words(n), 1);
+    auto solve = [&](REAL t, REAL p, bool warm) {
+      W1 r(z, g_head.water, tc);
+      g_fls.status = warm ? kFlsSeed : kFlsUsed;
+      r.c.kxopt = r.c.initfl = warm ? 1 : 0;
+      r.run(t, p);
+      return r;
+    };
+    auto store = [&](const W1& r, REAL t, REAL p, REAL fw) {
+      g_fls.status = kFlsUsed;
+      fl_store_result(t, p, r.c.fliqhc, fw, r.c.ftotlq, 1.0 - r.c.fliqhc - fw, n, r.c.k.data());
+    };
+    W1 cold = solve(cs.t, cs.p, false);
+    ASSERT_EQ(cold.c.iffail, 0);
+    ASSERT_EQ(cold.phases(), ptype::kThree);
+    store(cold, cs.t, cs.p, cold.c.fwater);
+    W1 warm = solve(cs.t, cs.p, true);
+    ASSERT_EQ(warm.c.iffail, 0);
+    EXPECT_EQ(warm.kcalls, 2);
+    EXPECT_EQ(warm.phases(), ptype::kThree);
+    EXPECT_EQ(g_fls.status, kFlsUsed);  // the record was read
+    EXPECT_NEAR(warm.c.fvapor, cold.c.fvapor, 1e-5);
+    EXPECT_NEAR(warm.c.fliqhc, cold.c.fliqhc, 1e-5);
+    EXPECT_NEAR(warm.c.fwater, cold.c.fwater, 1e-5);
+    check_answer(warm, z, cs.t, cs.p);
+    struct Stale {
+      REAL t, p, fw;
+    } stale[] = {{cs.t + 5.0, cs.p, cold.c.fwater},
+                 {cs.t, 1.1 * cs.p, cold.c.fwater},
+                 {cs.t, cs.p, 0.0}};
+    for (const Stale& st : stale) {
+      SCOPED_TRACE(st.t);
+      SCOPED_TRACE(st.fw);
+      const W1 ref = solve(st.t, st.p, false);
+      ASSERT_EQ(ref.c.iffail, 0);
+      store(cold, cs.t, cs.p, st.fw);
+      W1 w = solve(st.t, st.p, true);
+      ASSERT_EQ(w.c.iffail, 0);
+      EXPECT_GE(w.kcalls, 4);  // the estimate's, the phase test's two at least, the solver's
+      EXPECT_EQ(w.phases(), ref.phases());
+      EXPECT_NEAR(w.c.fvapor, ref.c.fvapor, 1e-5);
+      EXPECT_NEAR(w.c.fwater, ref.c.fwater, 1e-5);
+      check_answer(w, z, st.t, st.p);
+    }
+    g_fls.result_ptr = 0;
+    g_fls.status = 0;
+  }
+}
+
+}  // namespace
+}  // namespace tvx::fwtest
+namespace tvx::fwtest {
+namespace {
+
+// A water model that dissolves no water in the hydrocarbon liquid.
+void fls3w1_scripted_no_xwd(INTEGER ncvl, INTEGER nctot, const REAL* x1, const REAL* x2, REAL* k,
+                            REAL t, REAL p, REAL& zv, REAL& zl, INTEGER iphopt, INTEGER ideriv,
+                            INTEGER kxflag, INTEGER& istat, REAL& a14, INTEGER& ier) {
+  scripted(ncvl, nctot, x1, x2, k, t, p, zv, zl, iphopt, ideriv, kxflag, istat, a14, ier);
+  g_ths.xwd = 0.0;
+}
+
+class Fls3w1Scripted : public ScriptedFlash {
+ protected:
+  // FLS3W1 of z (methane, n-decane, water) at print level iprint; the
+  // estimate's free water read from its trace line.
+  W1 solve(const RVec& z, INTEGER iprint, REAL* ewater = nullptr) {
+    W1 r(z, 3, tc);
+    r.c.print = iprint;
+    r.c.unit = r.c.unit2 = 6;
+    ::testing::internal::CaptureStdout();
+    r.run(300.0, 1000.0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    trace_ = out;
+    const std::string key = "EVAPOR ELIQHC EWATER=";
+    const std::size_t at = out.find(key);
+    if (ewater != nullptr && at != std::string::npos) {
+      REAL v = 0, l = 0;
+      std::sscanf(out.c_str() + at + key.size(), "%lf %lf %lf", &v, &l, ewater);
+    }
+    return r;
+  }
+  std::string trace_;
+};
+
+// The estimate's free water: the feed water beyond YWD + XWD, or 1 % of
+// the feed water when the feed holds less (then no free water forms); with
+// no water dissolved in the hydrocarbon liquid (XWD 0, its K-value guarded
+// at 1e30) the answer still balances with x_w 0.
+TEST_F(Fls3w1Scripted, EstimateAndDissolvedWaterRows) {
+  // The water K-value of the calls differs from the driver's YWD/XWD so
+  // that the phase test starts with a K-value change.
+  const RVec kk = {10.0, 0.01, 4.0};
+  struct Row {
+    RVec z;
+    REAL ewater;
+    INTEGER region;
+  } rows[] = {{{0.5, 0.3, 0.2}, 0.2 - kYwd - kXwd, ptype::kThree},
+              {{0.5, 0.495, 0.005}, 0.01 * 0.005, ptype::kVapourLiquid1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.z[2]);
+    g_sc = Script{};
+    g_sc.k = {kk};
+    REAL ew = -1;
+    const W1 r = solve(row.z, 2, &ew);
+    ASSERT_EQ(r.c.iffail, 0);
+    EXPECT_NEAR(ew, row.ewater, 1e-6 * row.ewater);  // the trace's 7 digits
+    EXPECT_EQ(r.phases(), row.region);
+  }
+  g_sc = Script{};
+  g_sc.k = {{10.0, 0.01, 1e29}};
+  g_flash_kvalues = &fls3w1_scripted_no_xwd;
+  const RVec z = {0.5, 0.3, 0.2};
+  const W1 r = solve(z, 0);
+  ASSERT_EQ(r.c.iffail, 0);
+  EXPECT_EQ(r.phases(), ptype::kThree);
+  EXPECT_LT(r.c.x[2], 1e-25);
+  EXPECT_NEAR(r.c.y[2], kYwd, 1e-12);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const REAL free = i == 2 ? r.c.fwater : 0.0;
+    EXPECT_NEAR(r.c.fvapor * r.c.y[i] + r.c.fliqhc * r.c.x[i] + free, z[i], 1e-12) << i;
+  }
+}
+
+// The three-phase solver's fractions against [-0.02, 1.02]: K-values for
+// the solver whose answer has a hydrocarbon-liquid fraction of -0.01 pass
+// (two phases, vapour and free water, follow), -0.03 fail with the text
+// (K-values solved for those fractions by the balances; the phase test
+// before sees three phases).
+TEST_F(Fls3w1Scripted, RangeTestOfTheSolversFractions) {
+  const RVec z = {0.5, 0.3, 0.2};
+  const RVec ka = {10.0, 0.01, 4.0};
+  g_sc.k = {ka};
+  (void)solve(z, 0);
+  const int n = g_sc.calls;  // the last call is the solver's, which settles at once
+  struct Row {
+    REAL k2, tx;
+    bool pass;
+  } rows[] = {{0.5435967399019661, -0.01, true}, {0.5515537933670798, -0.03, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tx);
+    g_sc = Script{};
+    g_sc.k.assign(static_cast<std::size_t>(n - 1), ka);
+    g_sc.k.push_back({2.0, row.k2, 4.0});
+    const INTEGER warned = g_msgbuf.nwarn;
+    const W1 r = solve(z, 2);
+    EXPECT_EQ(r.c.iffail, row.pass ? 0 : 1);
+    const std::string text = "THETAY, THETAX OR THETAZ IS NOT BETWEEN -0.02 AND 1.02";
+    EXPECT_NE(trace_.find(row.pass ? "ITER =   2  0.818157E+00 -0.100000E-01"
+                                   : "ITER =   2  0.838308E+00 -0.300000E-01"),
+              std::string::npos);
+    EXPECT_EQ(trace_.find(text) != std::string::npos, !row.pass);
+    EXPECT_EQ(g_msgbuf.nwarn, warned + (row.pass ? 0 : 1));
+    if (row.pass) {
+      EXPECT_EQ(r.phases(), ptype::kVapourLiquid2);
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "flash/flsngl.hpp"
 #include "flash/flwrk.hpp"
@@ -39,7 +42,7 @@ class Scripted : public ScriptedFlash {
     REAL ty = 0, tx = 0, tz = 0, fl = 0.5001, fw = 0, fv = 0, ftl = 0;
     RVec y, x, k;
   };
-  Ph phase_test(const RVec& z, const RVec& k0, INTEGER iprint = 0) {
+  Ph phase_test(const RVec& z, const RVec& k0, INTEGER iprint = 0, INTEGER ieos = 0) {
     Ph r;
     RVec zz = z, y3(3), x3(3), w3(3), kold(3), kxy(3), kzy(3);
     r.y = {0.6, 0.3, 0.1};
@@ -49,7 +52,7 @@ class Scripted : public ScriptedFlash {
     REAL deckzy = 0, zv = 0, zl = 0, work = 0;
     FLWPH1(3, 3, zz.data(), z.data(), y3.data(), x3.data(), w3.data(), flags.data(), r.y.data(),
            r.x.data(), r.k.data(), kold.data(), kxy.data(), kzy.data(), r.ty, r.tx, r.tz, 300.0,
-           1000.0, 0, deckzy, zv, zl, tc.data(), work, 0, r.ierr, iprint, 6, 2, r.ftl, r.fl, r.fw,
+           1000.0, 0, deckzy, zv, zl, tc.data(), work, ieos, r.ierr, iprint, 6, 2, r.ftl, r.fl, r.fw,
            r.fv, 1e-4, 1e-4, 3);
     return r;
   }
@@ -250,6 +253,147 @@ TEST_F(Scripted, NonFiniteKValues) {
   g_sc.k = {{10.0, std::nan(""), kKw}};
   EXPECT_EQ(phase_test({0.5, 0.3, 0.2}, kOnes).ierr, fph::kWarned);
   EXPECT_EQ(g_sc.calls, 1);
+}
+
+}  // namespace
+}  // namespace tvx::fwtest
+namespace tvx::fwtest {
+namespace {
+
+// One inner search on K = (10, 0.01, YWD/XWD) with its evaluation trace:
+// the FLIQHC of every split in turn and the notes.
+struct Flwph2Run {
+  INTEGER code = 0;
+  REAL fl = 0;
+  FwSearch s;
+  std::vector<REAL> points;
+  std::string out;
+};
+Flwph2Run flwph2_run(const RVec& z, const FwSearch& start, REAL fl0) {
+  Flwph2Run r;
+  r.s = start;
+  r.s.trace = 2;
+  r.fl = fl0;
+  RVec zz = z, y(3), x(3);
+  const RVec k = {10.0, 0.01, kKw};
+  REAL ftl = 0, fw = 0, fv = 0;
+  ::testing::internal::CaptureStdout();
+  r.code = FLWPH2(r.s, 3, zz.data(), y.data(), x.data(), k.data(), 2, 6, 300.0, 1000.0, ftl, r.fl,
+                  fw, fv, z[2]);
+  r.out = ::testing::internal::GetCapturedStdout();
+  for (std::size_t at = r.out.find("NFLASW"); at != std::string::npos;
+       at = r.out.find("NFLASW", at + 1)) {
+    int n = 0, kritic = 0, kxnew = 0;
+    double fl = 0;
+    if (std::sscanf(r.out.c_str() + at + 6, "%d %d %d %lf", &n, &kritic, &kxnew, &fl) == 4)
+      r.points.push_back(fl);
+  }
+  return r;
+}
+
+// The FLASHW residual of z at FLIQHC fl with those K-values.
+REAL flwph2_residual(const RVec& z, REAL fl) {
+  RVec zz = z, y(3), x(3);
+  const RVec k = {10.0, 0.01, kKw};
+  REAL ftl = 0, fw = 0, fv = 0, g = 0;
+  FLASHW(0, 3, fws::kKeepWater, z[2], ftl, fl, fw, fv, g, zz.data(), x.data(), y.data(), k.data());
+  return g;
+}
+
+// The search's branches (roots of the split near 0.33 for a methane-rich
+// feed, near 0.7 for a decane-rich one): the second point at 0 or FLMAX by
+// the first residual's sign, then a bracket that only narrows; with FLMAX
+// below the root the same sign of the first two points ends the first
+// outer iteration's search, a later one goes on until its best pair
+// repeats (new K-values); the 50th evaluation restarts once at 0.5001,
+// after the restart it takes the best of the four points or, when the last
+// is the best, ends there.
+TEST_F(Scripted, Flwph2SearchBranches) {
+  const RVec light = {0.5, 0.3, 0.2}, heavy = {0.1, 0.7, 0.2};
+  const REAL flmax = 0.8 / (1.0 - kXwd);
+  FwSearch base;
+  base.iter = 1;
+  base.gtol = 1e-12;
+  base.flmax = flmax;
+  // Bracketing from 0.5001.
+  REAL root = 0.0;
+  for (const RVec* z : {&heavy, &light}) {
+    const Flwph2Run r = flwph2_run(*z, base, fph::kRestart);
+    root = r.fl;
+    ASSERT_GE(r.points.size(), 3u);
+    EXPECT_EQ(r.points[0], fph::kRestart);
+    const bool below = flwph2_residual(*z, fph::kRestart) > 0.0;
+    EXPECT_NEAR(r.points[1], below ? 0.0 : flmax, 1e-6);
+    const REAL lo = std::min(r.points[0], r.points[1]), hi = std::max(r.points[0], r.points[1]);
+    for (std::size_t i = 2; i < r.points.size(); ++i) {
+      EXPECT_GT(r.points[i], lo);
+      EXPECT_LT(r.points[i], hi);
+    }
+    EXPECT_LT(std::fabs(r.s.gflsh), 1e-5);  // FLIQHC to a relative step of 5e-7
+    EXPECT_FALSE(r.s.newk);
+  }
+  // FLMAX below the root.
+  FwSearch capped = base;
+  capped.flmax = 0.6;
+  Flwph2Run r = flwph2_run(heavy, capped, fph::kRestart);
+  EXPECT_EQ(r.points.size(), 2u);
+  EXPECT_NE(r.out.find("GF(1) AND GF(2) HAVE THE SAME SIGN"), std::string::npos);
+  capped.iter = 2;
+  r = flwph2_run(heavy, capped, fph::kRestart);
+  EXPECT_NE(r.out.find("SAME \"BEST\" POINTS"), std::string::npos);
+  EXPECT_TRUE(r.s.newk);
+  EXPECT_LT(r.points.size(), 10u);
+  for (REAL p : r.points) EXPECT_LE(p, 0.6);
+  // The evaluation limit: the 50th split at 0.65 of the methane-rich feed,
+  // three earlier points in the other slots.
+  FwSearch late = base;
+  late.iter = 2;
+  late.nfw = fph::kEvalLimit - 1;
+  const REAL earlier[3] = {0.2, 0.3, 0.45};
+  for (std::size_t j = 0; j < 3; ++j) {
+    late.fl[j] = earlier[j];
+    late.g[j] = flwph2_residual(light, earlier[j]);
+    late.ga[j] = std::fabs(late.g[j]);
+    late.sgn[j] = late.g[j] < 0.0 ? -1 : 1;
+  }
+  r = flwph2_run(light, late, 0.65);
+  EXPECT_NE(r.out.find("START AGAIN WITH SAME KVALUES AND FLIQHC=0.5001"), std::string::npos);
+  ASSERT_GE(r.points.size(), 3u);
+  EXPECT_EQ(r.points[1], fph::kRestart);
+  EXPECT_NEAR(r.fl, root, 1e-5);
+  late.restarted = true;  // the restart already used
+  r = flwph2_run(light, late, 0.65);
+  EXPECT_NE(r.out.find("USE \"BEST FLIQHC\""), std::string::npos);
+  EXPECT_EQ(r.points, std::vector<REAL>({0.65, 0.3}));  // 0.3 is the nearest the root
+  EXPECT_TRUE(r.s.newk);
+  r = flwph2_run(light, late, 0.33);
+  EXPECT_NE(r.out.find("LAST POINT IS THE \"BEST\""), std::string::npos);
+  EXPECT_EQ(r.points, std::vector<REAL>({0.33}));
+}
+
+}  // namespace
+}  // namespace tvx::fwtest
+namespace tvx::fwtest {
+namespace {
+
+// Hydrocarbon K-values within a factor of ten that never settle, with the
+// phases' compressibilities alike: from the second iteration DZCHEK finds
+// the state supercritical, the search takes the pseudo-critical decision,
+// and the sixth iteration declares the phase test solved (no warning).
+TEST_F(Scripted, SupercriticalEnding) {
+  g_sc.k = {{2.0, 0.5, kKw}, {2.1, 0.52, kKw}};
+  g_sc.cycle = true;
+  const INTEGER ctr = g_flw.ctr(flw::kCtrFlashNotes);
+  ::testing::internal::CaptureStdout();
+  const Ph r = phase_test({0.5, 0.3, 0.2}, kOnes, 1, 1);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(r.ierr, fph::kSolved);
+  EXPECT_NE(out.find("KRITIC=0  -  SUPERCRITICAL CONDITIONS"), std::string::npos);
+  EXPECT_NE(out.find("SUPERCRITICAL CONDITIONS, DECLARE SOLVED"), std::string::npos);
+  EXPECT_NE(out.find(" ITER=   6"), std::string::npos);
+  EXPECT_EQ(out.find(" ITER=   7"), std::string::npos);
+  EXPECT_EQ(g_flw.ctr(flw::kCtrFlashNotes), ctr);
+  EXPECT_NEAR(r.tx + r.ty + r.tz, 1.0, 1e-12);
 }
 
 }  // namespace
