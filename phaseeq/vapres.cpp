@@ -54,7 +54,8 @@ void SPCVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat) {
 
 void install_phase_kernels() {
   g_phase_kernels.flcalc = FLCALC;
-  g_phase_kernels.vapres = [](INTEGER dflag, REAL t, REAL p, const REAL*& psat, const REAL*& dpsat) {
+  g_phase_kernels.vapres = [](INTEGER dflag, REAL t, REAL p, const REAL*& psat,
+                              const REAL*& dpsat) {
     VAPRES(dflag, t, p);
     psat = kv_vec(kvw::kPsat).p;
     dpsat = kv_vec(kvw::kDPsatdT).p;

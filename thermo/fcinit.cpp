@@ -22,6 +22,7 @@ namespace tvx {
 
 ThMethodBlock g_thm;
 ThSets g_ths;
+LocalKModel g_lkm;
 
 void install_nrtl_method() {
   g_nrtl_method.kvalue_method = [](INTEGER& code, INTEGER& rsec_pos) {
@@ -31,7 +32,6 @@ void install_nrtl_method() {
   };
 }
 [[maybe_unused]] static const bool g_nrtl_method_installed = (install_nrtl_method(), true);
-LocalKModel g_lkm;
 
 namespace {
 

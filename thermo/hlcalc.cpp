@@ -140,9 +140,9 @@ void AMINEX(INTEGER nvl, REAL t, REAL p, const REAL* xd, const REAL*, REAL* k, R
   g_phase_kernels.vapres(1, t, p, psat, dpsat);
   REAL qco2 = 0, qh2s = 0, hco2 = 0, hh2s = 0;
   int status = 0;
-  TLAMEX(static_cast<int>(mode), 1, static_cast<int>(nvl), p, psat,
-         dpsat, t, xd, k, dk, qco2, qh2s, status, hco2, hh2s, mw[nvl],
-         cka, static_cast<int>(ico2), static_cast<int>(iwat), static_cast<int>(ih2s),
+  TLAMEX(static_cast<int>(mode), 1, static_cast<int>(nvl), p, psat, dpsat, t, xd, k, dk, qco2,
+         qh2s, status, hco2, hh2s, mw[nvl], cka, static_cast<int>(ico2), static_cast<int>(iwat),
+         static_cast<int>(ih2s),
          w.at(na + 10), static_cast<int>(w(na + 5)), 0, 0, static_cast<int>(w(na + 8)),
          static_cast<int>(w(na + 9)), w.at(2), static_cast<int>(na), ckc, mw);
   if (mode >= 2) he = -(hco2 + hh2s) / (kRankine * t);

@@ -326,8 +326,8 @@ void SPCTRN(INTEGER ireq, INTEGER iwat, INTEGER nv, INTEGER code, REAL t, REAL p
     // Company codes: the wrapper of the package the edition opens; none in
     // the standard edition.
     const TransportCall call{ireq, iwat, nv, code, t, p, ydry, xdry, y, x, tot, fw, fl, fwat};
-    if (g_company_thermo.transport != nullptr && g_company_thermo.transport(call, {qd, qp, qw, ierr}))
-      return;
+    const auto transport = g_company_thermo.transport;
+    if (transport != nullptr && transport(call, {qd, qp, qw, ierr})) return;
     qp = kUndefReal;
     ierr = kNotAvailable;
     return;

@@ -370,8 +370,9 @@ void pure_values(INTEGER kind, REAL t, REAL p, INTEGER nc, REAL* r) {
   const ArenaArray work(nc, 1);
   if (kind == ttk::kVapPress) {
     // A company hook gives nothing here: r keeps its undefined fill.
+    const auto company_psat = g_phase_kernels.company_psat;
     if (company) {
-      if (g_phase_kernels.company_psat != nullptr) g_phase_kernels.company_psat(nc, 0, t, r, work.data());
+      if (company_psat != nullptr) company_psat(nc, 0, t, r, work.data());
     }
     else XPCALC(xpt::kVapPress, ICORRS(xpt::kVapPress), nc, 0, 0, kVpExtrap, t, p, r, nullptr);
   } else {
