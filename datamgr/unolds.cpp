@@ -61,7 +61,10 @@ void UNCLRS(INTEGER, const INTEGER*) {
   f.loaded = false;
 }
 
-void UNFLUS() { ds_flush_slots(g_un.slots, g_un.index); }
+void UNFLUS() {
+  ++g_un.stamp;
+  ds_flush_slots(g_un.slots, g_un.index);
+}
 
 void un_forget() {
   g_unds = UnFamily{};

@@ -186,6 +186,7 @@ void fill_bank(UnBank& b, INTEGER unit, INTEGER n, bool reader) {
 }
 
 void load(INTEGER code, INTEGER unit, INTEGER sector, INTEGER* dp) {
+  ++g_un.stamp;
   const Vec<INTEGER> ptr(dp, dp::kLen);
   const INTEGER total = ptr(dp::kTotal);
   const ExtentEnd e = extent_end(code / 10 % 10, sector, code, un::kLoadEndSys);
@@ -231,6 +232,7 @@ void load(INTEGER code, INTEGER unit, INTEGER sector, INTEGER* dp) {
 }
 
 void write_back(INTEGER code, INTEGER unit, INTEGER sector, INTEGER* dp) {
+  ++g_un.stamp;
   const Vec<const INTEGER> ptr(dp, dp::kLen);
   UnClass& c = g_un;
   const INTEGER total = ptr(dp::kTotal);
@@ -267,6 +269,7 @@ void write_back(INTEGER code, INTEGER unit, INTEGER sector, INTEGER* dp) {
 
 void un_reset_positions() {
   UnClass& c = g_un;
+  ++c.stamp;
   for (UnPosition& t : c.position) t.unit = 0;
   for (UnBank& b : c.banks) b.reset();
   c.work_len = 0;
@@ -277,14 +280,17 @@ void un_reset_positions() {
 
 void UNSLOT(INTEGER unit, INTEGER position, INTEGER length, INTEGER& slot, INTEGER& core,
             INTEGER& state) {
+  ++g_un.stamp;
   ent_slot(unit_class(), unit, position, length, slot, core, state);
 }
 
 void UNPNT(INTEGER unit, INTEGER position) {
+  ++g_un.stamp;
   fill_position(unit, position, ent_entry(g_un.index, unit));
 }
 
 void UNSTUP(INTEGER unit, INTEGER position, INTEGER mode) {
+  ++g_un.stamp;
   INTEGER len = 0, core = kUnassigned;
   EntEntry e;
   const INTEGER slot = ent_page_in(unit_class(), unit, position, len, core, e);
@@ -353,6 +359,8 @@ FChar<un::kNameLen> IUNNAM(INTEGER unit) { return entry_name(unit, ent_entry(g_u
 
 void UNPNTR(INTEGER unit, INTEGER& index_len, INTEGER& index_addr, INTEGER& part,
             INTEGER& total, INTEGER& addr) {
+  // Its callers write the record in place on file.
+  ++g_un.stamp;
   const EntEntry e = ent_entry(g_un.index, unit);
   const Vec<const INTEGER> edp(e.dp, dp::kLen);
   index_len = e.status == 0 ? edp(dp::kTotal) : 0;

@@ -11,6 +11,7 @@
 // positions 2 and 3) that the class readers of the query interface use.
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "datamgr/entcls.hpp"
 #include "datamgr/sbsetc.hpp"
@@ -197,6 +198,17 @@ struct UnClass {
   EntNormalCount normal_units;  // units of status 2 (un_normal_units)
   std::array<UnPosition, un::kPositions> position;
   std::array<UnBank, 2> banks;  // for positions 2 and 3
+  // Moves on every set-up, slot change, load, write-back and reset of the
+  // layer: what one value of it describes (the position tables, the banks,
+  // the work area's contents) holds while it stays.
+  std::uint64_t stamp = 0;
+  // The reader binding made last: its unit, mode and slot status word, and
+  // the stamp it was made at. The record loader keeps it while the stamp
+  // holds, so that repeated queries of one unit do not load it again.
+  struct ReaderLoad {
+    INTEGER unit = 0, mode = 0, status = 0;
+    std::uint64_t stamp = 0;
+  } reader_load;
 
   UnPosition& pos(int p) { return position[p - 1]; }
   UnBank& bank(int p) { return banks[p - 2]; }

@@ -120,6 +120,15 @@ void UOPLOD(INTEGER unit, INTEGER mode, INTEGER& status) {
     msg_int(1, 10 * std::abs(std::clamp<INTEGER>(mode, -99, 99)) + uo::kSecBase);
     ERRABT(un::kMsgBadCode, "UOPLOD");
   }
+  // The same unit bound in the same mode, with nothing of the unit layer
+  // changed since and its record still the current block: the binding
+  // stands as made.
+  UnClass::ReaderLoad& kept = g_un.reader_load;
+  if (kept.unit == unit && kept.mode == mode && kept.stamp == g_un.stamp && bound() &&
+      g_sb.in_arena && g_sb.base == g_un.work_core) {
+    status = kept.status;
+    return;
+  }
   UNSETC(unit);
   status = uo_slot_word(un::kReader, uo::kStatusWord);
   const INTEGER w3 = uo_slot_word(un::kReader, uo::kDigitWord);
@@ -135,6 +144,7 @@ void UOPLOD(INTEGER unit, INTEGER mode, INTEGER& status) {
     block_bases(b);
   else
     relative_bases(b);
+  kept = {unit, mode, status, g_un.stamp};
 }
 
 void UOPWRK() {

@@ -55,13 +55,13 @@ struct OutUnits {
 // of the molar enthalpy h, the material words and the compressibility.
 void phase_header(const OutUnits& u, SINGLE* r, REAL rate, REAL t, REAL p, REAL h, SINGLE liq,
                   SINGLE wat, REAL z) {
-  srw(r, svr::kRate) = static_cast<SINGLE>(u.rate(rate));
-  srw(r, svr::kTemp) = static_cast<SINGLE>(u.temp(t));
-  srw(r, svr::kPres) = static_cast<SINGLE>(u.pres(p));
-  srw(r, svr::kEnth) = static_cast<SINGLE>(u.duty(rate * h) * svr::kEnthScale);
+  srw(r, svr::kRate) = to_single(u.rate(rate));
+  srw(r, svr::kTemp) = to_single(u.temp(t));
+  srw(r, svr::kPres) = to_single(u.pres(p));
+  srw(r, svr::kEnth) = to_single(u.duty(rate * h) * svr::kEnthScale);
   srw(r, svr::kLiqFrac) = liq;
   srw(r, svr::kWaterFrac) = wat;
-  srw(r, svr::kZ) = static_cast<SINGLE>(z);
+  srw(r, svr::kZ) = to_single(z);
 }
 
 }  // namespace
@@ -212,12 +212,13 @@ void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* au
     const REAL fv = get(rhw::kVapFrac), fl = get(rhw::kLiqFrac);
     const REAL v = ft * fv, l = ft * fl;
     const OutUnits u;
-    auto rate_in = [&u](REAL r) { return static_cast<SINGLE>(u.rate(r)); };
+    auto rate_in = [&u](REAL r) { return to_single(u.rate(r)); };
     phase_header(u, vap, v, tt, pp, get(rhw::kVapH), 0.0F, 0.0F, get(rhw::kZVap));
     phase_header(u, liq, l, tt, pp, get(rhw::kLiqH), 1.0F, 0.0F, get(rhw::kZLiq));
     for (INTEGER i = 1; i <= std::min(nc, nv); ++i) {
       const REAL y = cm_getr(s.vec(kVecVapour, i)), x = cm_getr(s.vec(kVecLiquid, i));
-      aux[i - 1] = x > 0 && y >= 0 ? static_cast<SINGLE>(y / x) : 0.0F;
+      // A trace liquid component's K-value can exceed single precision.
+      aux[i - 1] = x > 0 && y >= 0 ? to_single(y / x) : 0.0F;
       srw(vap, svr::comp(i)) = rate_in(v * y);
       srw(liq, svr::comp(i)) = rate_in(l * x);
     }

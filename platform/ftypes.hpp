@@ -1,6 +1,7 @@
 // Basic types and marker values shared by every subsystem.
 #pragma once
 #include <cstdint>
+#include <limits>
 
 namespace tvx {
 
@@ -16,6 +17,14 @@ inline constexpr INTEGER kNone = 990000000;        // "none" / no block
 inline constexpr INTEGER kUnassigned = 2111111111; // released index, unassigned handle
 
 inline constexpr bool is_undef(REAL x) { return x < kUndefRealTest; }
+
+// A working value as a 4-byte real: values beyond its range saturate at the
+// largest finite one of their sign (a NaN stays NaN), so that a result too
+// large for a single-precision record never reads back as an infinity.
+inline constexpr SINGLE to_single(REAL v) {
+  constexpr REAL kMax = std::numeric_limits<SINGLE>::max();
+  return static_cast<SINGLE>(v > kMax ? kMax : v < -kMax ? -kMax : v);
+}
 
 // Stored logicals: true has all bits set, tests look at the lowest bit.
 inline constexpr INTEGER kTrue = -1;

@@ -17,8 +17,6 @@
 // the item of the list of the message file with that key chosen by integer
 // n. A macro that cannot be expanded shows as "$MACRO ERROR$".
 #pragma once
-#include <algorithm>
-#include <cfloat>
 
 #include "platform/ftext.hpp"
 #include "platform/ftypes.hpp"
@@ -56,8 +54,7 @@ void ERINIT();
 inline void msg_int(int k, INTEGER v) { g_msgbuf.ival[k - 1] = v; }
 inline void msg_real(int k, REAL v) {
   // The slots are 4-byte reals: out-of-range values saturate.
-  g_msgbuf.rval[k - 1] = v != v ? static_cast<SINGLE>(v)
-                                : static_cast<SINGLE>(std::clamp<REAL>(v, -FLT_MAX, FLT_MAX));
+  g_msgbuf.rval[k - 1] = to_single(v);
 }
 inline void msg_name(int k, Str s) { g_msgbuf.name[k - 1].assign(s); }
 inline void msg_desc(int k, Str s) { g_msgbuf.desc[k - 1].assign(s); }

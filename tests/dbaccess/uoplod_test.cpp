@@ -2,6 +2,9 @@
 // locations stay within the loaded words, and the work items are placed.
 #include "datamgr/uoplod.hpp"
 
+#include <cstdint>
+
+#include "datamgr/fileio.hpp"
 #include "untest.hpp"
 
 namespace tvx::fitest {
@@ -384,6 +387,67 @@ TEST_F(Binding, NoBindingNoWorkItems) {
   EXPECT_EQ(g_un.bind_len, 25);
   EXPECT_EQ(g_uowrk.total, (std::array<INTEGER, 4>{1, 1, 1, 1}));
   EXPECT_EQ(g_uowrk.base[0], g_un.bind_core);
+}
+
+// Repeated queries of one unit keep its binding: the second binding in the
+// same mode loads nothing. Another mode, another unit bound in between, or
+// the record written back makes the next binding load the record again and
+// show it as stored.
+TEST_F(Binding, RepeatedBindingKeepsTheRecordUntilTheUnitLayerChanges) {
+  const INTEGER a = add_bound_unit(), other = add_bound_unit();
+  INTEGER st = 0;
+  auto word47 = [] {
+    INTEGER v = -1;
+    EXPECT_TRUE(uo_int(4, 7, v));
+    return v;
+  };
+  UOPLOD(a, 3, st);
+  UNFREE(a, 0);
+  const std::uint64_t kept = g_un.stamp;
+  st = -1;
+  UOPLOD(a, 3, st);
+  EXPECT_EQ(g_un.stamp, kept) << "the record was loaded again";
+  EXPECT_EQ(st, kStatusWord);
+  EXPECT_EQ(bind().mode, 3);
+  EXPECT_EQ(word47(), uoplod_int_tag(4, 7));
+  UNFREE(a, 0);
+
+  UOPLOD(a, 2, st);
+  EXPECT_NE(g_un.stamp, kept);
+  EXPECT_EQ(bind().mode, 2);
+  UNFREE(a, 0);
+
+  // The record changed through the work position and written back.
+  UOPLOD(a, 3, st);
+  UNFREE(a, 0);
+  UNSET(a, 3);
+  UNSEC(132, a, 0);
+  UnBank& work = g_un.bank(un::kWork);
+  cm_seti(work.sector(unb::kInt, 4) + 7, 99);
+  UNSEC(232, a, 0);
+  UNFREE(a, 0);
+  UOPLOD(a, 3, st);
+  EXPECT_EQ(word47(), 99);
+  UNFREE(a, 0);
+
+  // A word written in place on file, as the column burst writes its
+  // sections' records.
+  UOPLOD(a, 3, st);
+  UNFREE(a, 0);
+  INTEGER ilen = 0, iaddr = 0, part = 0, total = 0, addr = 0, w = 77;
+  UNPNTR(a, ilen, iaddr, part, total, addr);
+  FILPRT(kFiWrite, &w, 1, total, total, addr, offset_of(a, sb::kInt, 4) + 7);
+  UOPLOD(a, 3, st);
+  EXPECT_EQ(word47(), 77);
+  UNFREE(a, 0);
+
+  // Another unit bound in between: each binding shows its own record.
+  for (INTEGER u : {other, a, other}) {
+    UOPLOD(u, 3, st);
+    EXPECT_EQ(g_un.bank(un::kReader).unit, u);
+    EXPECT_EQ(word47(), u == a ? 77 : uoplod_int_tag(4, 7));
+    UNFREE(u, 0);
+  }
 }
 
 }  // namespace
