@@ -2,7 +2,8 @@
 // under Peng-Robinson with the second-liquid slot (water in the equation of
 // state), for the vapour and total liquid of the converged three-phase
 // flash, with the split warm (the stored liquids) and cold (keys searched),
-// against KCALC1's K-values of the same compositions; and the whole
+// against KCALC1's K-values of the same compositions; the split alone from
+// a cold start (both keys searched) and one TLKLLE evaluation; and the whole
 // isothermal flash of that feed through VFLASH (the free-water flash with
 // the two-liquid K-values).
 #include <benchmark/benchmark.h>
@@ -15,11 +16,13 @@
 #include "datamgr/gblock.hpp"
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
+#include "datamgr/syinit.hpp"
 #include "eos/tlalfa.hpp"
 #include "include/tarvex.h"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/llwork.hpp"
 #include "phaseeq/tlklle.hpp"
+#include "phaseeq/tlsplt.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/irdiff.hpp"
 #include "thermo/fcinit.hpp"
@@ -136,6 +139,53 @@ void loop(benchmark::State& state, INTEGER kx, bool cold) {
   state.counters["liquid1_share"] = split / n;
 }
 
+// The split alone from a cold start: no stored liquids and both keys
+// searched (every pair of components as nearly pure trial liquids, then the
+// partner pass), as a first call without the water key would make it.
+void BM_TlspltColdFullSearch(benchmark::State& state) {
+  Case& c = the_case();
+  if (!c.ok) {
+    state.SkipWithError("no three-phase answer");
+    return;
+  }
+  const INTEGER ipres[kNc] = {1, 1, 1};
+  REAL z1 = 0, z2 = 0, beta = 0, share = 0;
+  INTEGER ierr = 0;
+  g_gdp.w(gdp::kStatistics) = 1;
+  const INTEGER d0 = g_calls.calls(llk::kStatDcoef);
+  for (auto _ : state) {
+    INTEGER l1 = 0, l2 = 0;
+    TLSPLT(ipres, l1, l2, 1, 0, llk::kFugacity, kNc, kNc, 0, g_sysunit.report, kP, kT, c.x.data(),
+           beta, ierr, ll_vec(1, l2p::kVecX), ll_vec(2, l2p::kVecX), c.y.data(), ll_dcoef(),
+           ll_vec(1, l2p::kVecCoef), ll_vec(2, l2p::kVecCoef), ll_dcoef(1), ll_dcoef(2), z1, z2);
+    if (ierr != 0) state.SkipWithError("split failed");
+    share += beta;
+  }
+  g_gdp.w(gdp::kStatistics) = 0;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["tlklle_per_split"] = static_cast<double>(g_calls.calls(llk::kStatDcoef) - d0) / n;
+  state.counters["liquid1_share"] = share / n;
+}
+
+// One TLKLLE evaluation of both liquids at the converged split.
+void BM_TlkllePerCall(benchmark::State& state) {
+  Case& c = the_case();
+  if (!c.ok) {
+    state.SkipWithError("no three-phase answer");
+    return;
+  }
+  const INTEGER ipres[kNc] = {1, 1, 1};
+  REAL z1 = 0, z2 = 0;
+  INTEGER st = 0;
+  for (auto _ : state) {
+    TLKLLE(ipres, llk::kFugacity, kNc, kNc, kP, kT, ll_vec(1, l2p::kVecX), ll_vec(2, l2p::kVecX),
+           c.y.data(), ll_dcoef(), ll_vec(1, l2p::kVecCoef), ll_vec(2, l2p::kVecCoef), z1, z2,
+           llk::kBoth, st);
+    benchmark::DoNotOptimize(ll_dcoef());
+  }
+  if (st != 0) state.SkipWithError("evaluation failed");
+}
+
 void BM_Kcalc2Warm(benchmark::State& s) { loop(s, 1, false); }
 void BM_Kcalc2Cold(benchmark::State& s) { loop(s, 1, true); }
 void BM_Kcalc1SameCompositions(benchmark::State& s) { loop(s, 1001, false); }
@@ -169,6 +219,8 @@ void BM_VflashThreePhase(benchmark::State& state) {
 BENCHMARK(BM_Kcalc2Warm);
 BENCHMARK(BM_Kcalc2Cold);
 BENCHMARK(BM_Kcalc1SameCompositions);
+BENCHMARK(BM_TlspltColdFullSearch);
+BENCHMARK(BM_TlkllePerCall);
 BENCHMARK(BM_VflashThreePhase);
 
 }  // namespace

@@ -441,7 +441,9 @@ INTEGER vflash_input_status(const VflashIn& in) {
       !svc_fits(DMCONV(in.entrin / vfl::kEntrScale, kClassEntropy, kSi, kIn)))
     return vfl::kBadValue;
   if (type == vfl::kFractionType) {
-    if (!(in.vfrac >= 0 && in.vfrac <= 1) || in.itmax < 1 || in.itmax > vfl::kMaxIter ||
+    // A negative iteration limit counts as its absolute value.
+    if (!(in.vfrac >= 0 && in.vfrac <= 1) || in.itmax == 0 || in.itmax < -vfl::kMaxIter ||
+        in.itmax > vfl::kMaxIter ||
         !(in.tol > 0) || !std::isfinite(in.tol))
       return vfl::kBadValue;
     if (in.iesti != 0 && !(enth_fits(in.hmin) && enth_fits(in.hmax)))

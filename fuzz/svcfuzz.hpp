@@ -199,7 +199,8 @@ inline void fuzz_vflash(ByteReader& in, int nc, SvcCheck& c) {
     if ((type == 2 || type == 3) && !std::isfinite(h)) c.fail("VFLASH flashed an enthalpy not finite");
     if ((type == 8 || type == 9) && !std::isfinite(s)) c.fail("VFLASH flashed an entropy not finite");
     if (type == vfl::kFractionType &&
-        (!(vfrac >= 0 && vfrac <= 1) || itmax < 1 || itmax > vfl::kMaxIter || !(tol > 0)))
+        (!(vfrac >= 0 && vfrac <= 1) || itmax == 0 || itmax < -vfl::kMaxIter ||
+         itmax > vfl::kMaxIter || !(tol > 0)))
       c.fail("VFLASH searched with a fraction, limit or tolerance out of range");
     for (int k = 8; k < 11; ++k)
       if (!(o[k] >= 0 && o[k] <= 1 + 1e-9)) c.fail("VFLASH phase fraction outside 0..1");

@@ -211,7 +211,8 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * fractions or amounts; normalised in place), iftype, ncomp (must be the
  * component count of PAMISC), iesti, hmin, hmax (type 12: iesti 0 takes
  * the bounds of the enthalpy search from the bubble and dew points, else
- * hmin and hmax in J/kmol), itmax (type 12 iteration limit, 1..10000), tol
+ * hmin and hmax in J/kmol), itmax (type 12 iteration limit, 1..10000; a
+ * negative limit counts as its absolute value), tol
  * (type 12 tolerance on the vapour fraction, above 0).
  * Flash types: 1 T and P; 2 enthalpy at T, 3 enthalpy at P; 4 dew point at
  * T, 5 at P; 6 bubble point at T, 7 at P; 8 entropy at T, 9 at P; 10 water

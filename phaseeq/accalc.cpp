@@ -18,6 +18,7 @@
 #include "eos/tlsaft.hpp"
 #include "eos/tltvir.hpp"
 #include "eos/tlunif.hpp"
+#include "eos/xbwrs.hpp"
 #include "phaseeq/actcoef.hpp"
 #include "phaseeq/fugeos.hpp"
 #include "phaseeq/fvcalc.hpp"
@@ -117,6 +118,24 @@ bool pure_noncubic(INTEGER code, const REAL* r, INTEGER nr, int n, int i, REAL t
       const REAL up = run(p + h, 1, w.dphip.data(), w.dphin.data());
       const REAL dn = run(p - h, 1, w.dphip.data(), w.dphin.data());
       run(p, 2, w.phi.data(), w.dphit.data());
+      w.dphip[static_cast<std::size_t>(i - 1)] = (up - dn) / (2 * h);
+      break;
+    }
+    case 110: {  // BWRS: the mixture rule at the pure component's unit fraction
+      if (nr < bwrs_sector_words(n)) return false;
+      const int np = std::max(1, n * (n - 1) / 2);
+      const long n11 = 11L * n;
+      if (w.iw.size() < un) w.iw.resize(un);
+      std::fill_n(w.iw.begin(), n, 1);
+      auto run = [&](REAL pp, int kder, REAL* phi, REAL* dphit) {
+        XBWRS(w.y.data(), n, 1, 1, kder, w.iw.data(), t, cpdep, pp, z, nullptr, hdep, sdep, phi,
+              dphit, r, r + np, r + np + n11, r + np + 2 * n11, cvdep, cpcv, np);
+        return phi[i - 1];
+      };
+      const REAL h = kDimerDp * p;
+      const REAL up = run(p + h, 0, w.dphip.data(), nullptr);
+      const REAL dn = run(p - h, 0, w.dphip.data(), nullptr);
+      run(p, 1, w.phi.data(), w.dphit.data());
       w.dphip[static_cast<std::size_t>(i - 1)] = (up - dn) / (2 * h);
       break;
     }
@@ -309,7 +328,7 @@ void FVPURE(REAL t, const REAL* psat, const REAL* dpsdt, const INTEGER* ipres, I
     }
     return;
   }
-  if (code == 115 || code == 123 || (code >= 125 && code <= 128)) {
+  if (code == 110 || code == 115 || code == 123 || (code >= 125 && code <= 128)) {
     // The model's vapour of the pure component at its own vapour pressure.
     const ThMethodBlock& m = g_thm;
     if (m.rsec_pos == kUnassigned || n < 1) {
@@ -492,6 +511,12 @@ void ACCALC(const AcInput& in, REAL* lnf, REAL* dlnf, REAL* dlnfp, INTEGER& stat
       ERRABT(kMsgNoActivityModel, "ACCALC");
   }
   if (a.ier != 0) status = a.ier;
+  if (a.ier == 0 && !phase_fug_usable(static_cast<int>(nl), 1.0, lng)) {
+    // Model data of another layout: no activity coefficients.
+    std::fill_n(lnf, nl, 0.0);
+    status = kEosNoData;
+    return;
+  }
   if ((ider / 100) % 10 > 0 && code != 1) mole_number_form(nl, in.x, dmat);
 
   // Step 3: excess scalars (an ideal solution has none).
@@ -533,6 +558,7 @@ void ACCALC(const AcInput& in, REAL* lnf, REAL* dlnf, REAL* dlnfp, INTEGER& stat
     if (c17 == 210) VAPRES(1, in.t, in.p);
     INTEGER st = 0;
     FVPURE(in.t, ps, dps, in.ipres, 1, du ? 1 : 0, c17, lfs, dlfs, nv, st);
+    if (st == 0 && !phase_fug_usable(static_cast<int>(nv), 1.0, lfs)) st = kEosNoData;
     if (st != 0) {
       status = st == kAcNoPressureDeriv ? kNotAvailable : st;
     } else {

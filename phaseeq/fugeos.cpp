@@ -203,8 +203,10 @@ void fugeos_forget(INTEGER code, int slot, int nc) {
   if (area != nullptr && tpos < avail) area[tpos] = -1.0;
 }
 
-INTEGER FUGEOS(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t, REAL p, int iopt,
-               bool cached, REAL& z, const EosPhaseOut& out, INTEGER& iroot) {
+namespace {
+
+INTEGER fugeos_of(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t, REAL p,
+                  int iopt, bool cached, REAL& z, const EosPhaseOut& out, INTEGER& iroot) {
   if (code == 110 || code == 204)
     return noncubic_phase(code, slot, iphase, nc, x, t, p, iopt, z, out, iroot);
   if (code >= 125 && code <= 128)
@@ -379,6 +381,24 @@ INTEGER FUGEOS(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t
          out.dlnphip, out.dlnphin, hdep, sdep, cpdep, cvdep, cpcv, dhn, dzn,
          static_cast<int>(m.iseudi), iroot);
   return 0;
+}
+
+}  // namespace
+
+bool phase_fug_usable(int nc, REAL z, const REAL* lnphi) {
+  if (!is_usable(z)) return false;
+  for (int i = 0; i < nc; ++i)
+    if (!is_usable(lnphi[i])) return false;
+  return true;
+}
+
+INTEGER FUGEOS(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t, REAL p, int iopt,
+               bool cached, REAL& z, const EosPhaseOut& out, INTEGER& iroot) {
+  const INTEGER rc = fugeos_of(code, slot, iphase, nc, x, t, p, iopt, cached, z, out, iroot);
+  // Nothing in a block names its method: a block of another layout gives
+  // NaN or values of the undefined marker's order, which is no result.
+  if (rc == 0 && !phase_fug_usable(nc, z, out.lnphi)) return kEosNoData;
+  return rc;
 }
 
 }  // namespace tvx

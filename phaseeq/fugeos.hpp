@@ -55,9 +55,15 @@ REAL* method_cache(int slot, INTEGER& avail);
 // formed (hf_rule leaves them to the caller).
 // Returns 0; kNotAvailable for a code whose kernels are not built or that
 // belongs to no class of the cubic family (nothing solved, outputs
-// untouched); kEosNoData when no fitting block is resident.
+// untouched); kEosNoData when no fitting block is resident or the block
+// gives no usable values (phase_fug_usable).
 INTEGER FUGEOS(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t, REAL p, int iopt,
                bool cached, REAL& z, const EosPhaseOut& out, INTEGER& iroot);
+
+// True when z and ln phi of nc components are values a caller may use
+// (finite, below the undefined marker's magnitude); a method run on method
+// data of another layout gives no such values.
+bool phase_fug_usable(int nc, REAL z, const REAL* lnphi);
 
 // True when FUGEOS evaluates method `code` (a cubic code whose kernels are
 // built, BWRS 110, Lee-Kesler-Ploecker 204, the chain codes 125-128).

@@ -7,7 +7,9 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
+#include "eos/dimrex.hpp"
 #include "eos/tlceos.hpp"
+#include "eos/tlhocv.hpp"
 #include "eos/tltvir.hpp"
 #include "phaseeq/accalc.hpp"
 #include "phaseeq/fugeos.hpp"
@@ -30,6 +32,7 @@ constexpr int kGdpFugTrace = 154;
 constexpr INTEGER kHfCode = 122;
 constexpr INTEGER kIdealGasPhi = 107;
 constexpr INTEGER kVirial = 210;
+constexpr INTEGER kHocVirial = 115, kDimer = 123;
 
 bool company_class(INTEGER c) { return c == 2 || c == 4; }
 
@@ -51,7 +54,82 @@ INTEGER virial_vapour(INTEGER nc, const REAL* y, REAL t, REAL p, int iopt, REAL&
                iopt >= 2 ? out.dlnphip : nullptr, iopt >= 4 ? out.dlnphin : nullptr, o,
                g_virial_work.data());
   z = o.z;
-  return 0;
+  return phase_fug_usable(n, z, out.lnphi) ? 0 : kEosNoData;
+}
+
+// Work of the vapour-only slot-17 models (grown, never released).
+struct SlotVapourWork {
+  std::vector<REAL> y, tri, scr, dphin, up, dn;
+  std::vector<INTEGER> iw;
+} g_svw;
+
+REAL* grown(std::vector<REAL>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+  return v.data();
+}
+
+constexpr REAL kDimerDp = 1e-4;  // relative pressure step of the dimerisation's d ln phi/dP
+
+// The vapour by the resident Hayden-O'Connell (115) or dimerisation (123)
+// block of slot 17: ln phi, with iopt 2 d ln phi/dT and d ln phi/dP, and Z.
+// Neither gives the composition matrix in the mole-number form: with iopt 4
+// the numeric switch asks the caller to form it (the rule of code 122).
+INTEGER association_vapour(INTEGER code, INTEGER nc, const REAL* y, REAL t, REAL p, int iopt,
+                           INTEGER& numsw, REAL& z, const EosPhaseOut& out) {
+  const ThMethodBlock& m = g_thm;
+  const int n = static_cast<int>(nc), nq = n * (n + 1) / 2;
+  const auto un = static_cast<std::size_t>(n);
+  if (m.rsec_pos == kUnassigned || n < 1 || m.rsec_len < (code == 115 ? nq + 4 * n : 2 * nq))
+    return kEosNoData;
+  if (iopt == 4) {
+    if (numsw == 0) {
+      iopt = 2;
+      numsw = 1;
+    } else {
+      iopt = 1;
+    }
+  }
+  const REAL* r = cm_rptr(m.rsec_pos + 1);
+  SlotVapourWork& w = g_svw;
+  REAL hdep = 0, sdep = 0, cpdep = 0, cvdep = 0, cpcv = 0;
+  if (code == 115) {
+    // Level 3 adds d ln phi/dP to the temperature derivatives.
+    const int lev = iopt >= 2 ? 3 : 1;
+    const auto nscr = static_cast<std::size_t>(hoc_scratch_length(n));
+    REAL* tr = grown(w.tri, static_cast<std::size_t>(7 * nq + n));
+    const REAL* mu = r + nq;
+    int st = 0;
+    REAL xiinv = 0, dzdt = 0, dzdp = 0;
+    TLHOCV(mu, r, lev, 9, nq, n, p, mu + n, mu + 2 * n, t, mu + 3 * n, y, st, xiinv, z, dzdt,
+           dzdp, out.lnphi, grown(w.up, un), grown(w.dn, un), grown(w.dphin, un * un), hdep,
+           sdep, cpdep, cvdep, cpcv, tr, tr + nq, tr + 2 * nq, tr + 3 * nq, tr + 4 * nq,
+           tr + 5 * nq, tr + 6 * nq, tr + 7 * nq, grown(w.scr, nscr), static_cast<int>(nscr));
+    if (st != 0) return kEosNoData;
+    if (iopt >= 2) {
+      std::copy_n(w.up.data(), n, out.dlnphit);
+      std::copy_n(w.dn.data(), n, out.dlnphip);
+    }
+  } else {
+    // DIMREX normalises its composition in place: a copy; d/dP by a central
+    // difference.
+    const auto nrw = static_cast<std::size_t>(dimrex_real_work(n));
+    grown(w.scr, nrw);
+    if (w.iw.size() < 2 * un) w.iw.resize(2 * un);
+    auto run = [&](REAL pp, int opt, REAL* phi, REAL* dphit) {
+      std::copy_n(y, n, grown(w.y, un));
+      DIMREX(t, pp, 2, n, w.y.data(), w.iw.data(), 2 * n, w.scr.data(), static_cast<int>(nrw), phi,
+             dphit, z, r, r + nq, hdep, cpdep, cvdep, cpcv, sdep, opt);
+    };
+    if (iopt >= 2) {
+      const REAL h = kDimerDp * p;
+      REAL* dummy = grown(w.dphin, un);
+      run(p + h, 1, grown(w.up, un), dummy);
+      run(p - h, 1, grown(w.dn, un), dummy);
+      for (int i = 0; i < n; ++i) out.dlnphip[i] = (w.up[static_cast<std::size_t>(i)] - w.dn[static_cast<std::size_t>(i)]) / (2 * h);
+    }
+    run(p, iopt >= 2 ? 2 : 1, out.lnphi, iopt >= 2 ? out.dlnphit : grown(w.dphin, un));
+  }
+  return phase_fug_usable(n, z, out.lnphi) ? 0 : kEosNoData;
 }
 
 }  // namespace
@@ -153,6 +231,8 @@ void FVCALC(INTEGER nc, const REAL* y, REAL* lnphi, REAL t, REAL p, REAL& z, INT
       PHISET();
       if (c17 == kVirial)
         ier = virial_vapour(nc, y, t, p, iopt, z, out);
+      else if (c17 == kHocVirial || c17 == kDimer)
+        ier = association_vapour(c17, nc, y, t, p, iopt, numsw, z, out);
       else
         ier = FUGEOS(c17, th::kSlotPhi, 1, static_cast<int>(nc), y, t, p, iopt, false, z, out,
                      m.iseudv);

@@ -95,44 +95,41 @@ void raoult(INTEGER n, INTEGER du, REAL t, REAL p, REAL* kval, REAL* dkdt, REAL*
   }
 }
 
-// Sour-water part of the resident K method data (codes 503 and 510): past
-// one integer word per component and the general part's reals.
-struct SourData {
-  INTEGER* iw = nullptr;
-  REAL* rw = nullptr;
-  INTEGER count = -1;  // the count word the gate tests
-};
 constexpr INTEGER kSour503 = 503, kSour510 = 510, kAmine511 = 511;
 constexpr int kSour503Count = 11;
 constexpr int kSour503Words = 11, kSour503Reals = 24;
 constexpr int kSour510Pos = 21;  // word 21 + k: position of model species k
 
+// The sour-water part of a block of n components, past its general part.
 SourData sour_data(INTEGER code, INTEGER n) {
+  const KDataPastGeneral past(n);
+  return past.ok() ? sour_part(code) : SourData{};
+}
+
+}  // namespace
+
+SourData sour_part(INTEGER code) {
   const ThMethodBlock& m = g_thm;
   SourData d;
   if (m.k.addr == kNone || g_mdc.res_addr != m.k.addr || m.isec_pos == kUnassigned ||
       m.rsec_pos == kUnassigned)
     return d;
-  const INTEGER roff = 8 * n * (n - 1) / 2 + 7 * n + 2;
-  if (m.isec_len < n + 1 || m.rsec_len < roff) return d;
-  INTEGER* iw = cm_iptr(m.isec_pos + 1) + n;
-  const INTEGER ilen = m.isec_len - n, rlen = m.rsec_len - roff;
+  INTEGER* iw = cm_iptr(m.isec_pos + 1);
+  const INTEGER ilen = m.isec_len, rlen = m.rsec_len;
   if (code == kSour503) {
     if (ilen < kSour503Words || rlen < kSour503Reals) return d;
     d.count = iw[kSour503Count - 1];
   } else {
-    const INTEGER ns = iw[0];
+    const INTEGER ns = ilen >= 1 ? iw[0] : 0;
     if (ns < 1 || ns > gpsw::kMol || ilen < kSour510Pos + ns ||
         rlen < gpsw::rdata_length(static_cast<int>(ns)))
       return d;
     d.count = ns;
   }
   d.iw = iw;
-  d.rw = cm_rptr(m.rsec_pos + 1) + roff;
+  d.rw = cm_rptr(m.rsec_pos + 1);
   return d;
 }
-
-}  // namespace
 
 void KCALC(INTEGER ncvl, INTEGER nctot, const REAL* x1, const REAL* x2, REAL* kval, REAL temp,
            REAL pres, REAL& zv, REAL& zl, INTEGER iphopt, INTEGER ideriv, INTEGER kxflag,

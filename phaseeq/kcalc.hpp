@@ -59,6 +59,20 @@ void KCALC1(INTEGER ncvl, INTEGER nctot, REAL* x1, REAL* x2, REAL* kval, REAL te
             REAL& zv, REAL& zl, INTEGER iphopt, INTEGER ideriv, INTEGER kxflag, INTEGER& istat,
             REAL frac1, REAL frac2, INTEGER* ipres, REAL& arg14, INTEGER& ier);
 
+// The sour-water part of the resident K method data of code 503 or 510 at
+// the method block's current sector positions (moved past the general part,
+// KDataPastGeneral of thermo/hlcalc.hpp): its integer words (503: words 1..4
+// the components of ammonia, carbon dioxide, hydrogen sulfide and water,
+// word 11 the count; 510: word 1 the count n, words 2..n+1 the components),
+// its real words, and the count word. iw is null when the block is not
+// resident or too short for that part.
+struct SourData {
+  INTEGER* iw = nullptr;
+  REAL* rw = nullptr;
+  INTEGER count = -1;
+};
+SourData sour_part(INTEGER code);
+
 // Two-liquid K-values (kcalc2.cpp): the liquid x2 split into two liquids
 // (TLSPLT, or the key choice FLAS3L when a three-phase flash asks for it)
 // and K of the vapour over the mixed liquid from both liquids' KCALC1

@@ -17,6 +17,10 @@ inline constexpr INTEGER kNone = 990000000;        // "none" / no block
 inline constexpr INTEGER kUnassigned = 2111111111; // released index, unassigned handle
 
 inline constexpr bool is_undef(REAL x) { return x < kUndefRealTest; }
+// A computed value a caller may use: finite and of a magnitude below the
+// undefined marker's (a method run on data of another layout gives NaN or
+// values of that order).
+inline constexpr bool is_usable(REAL x) { return x == x && x > kUndefRealTest && x < -kUndefRealTest; }
 
 // A working value as a 4-byte real: values beyond its range saturate at the
 // largest finite one of their sign (a NaN stays NaN), so that a result too

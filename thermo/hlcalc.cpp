@@ -149,24 +149,34 @@ void AMINEX(INTEGER nvl, REAL t, REAL p, const REAL* xd, const REAL*, REAL* k, R
   ierr = 0;
 }
 
+KDataPastGeneral::KDataPastGeneral(INTEGER nvl)
+    : di_(nvl), dr_(8 * (nvl * (nvl - 1) / 2) + 7 * nvl + 2) {
+  ThMethodBlock& m = g_thm;
+  ok_ = m.isec_pos != kUnassigned && m.rsec_pos != kUnassigned && m.isec_len >= di_ &&
+        m.rsec_len >= dr_;
+  if (!ok_) return;
+  m.isec_pos += di_;
+  m.rsec_pos += dr_;
+  m.isec_len -= di_;
+  m.rsec_len -= dr_;
+}
+
+KDataPastGeneral::~KDataPastGeneral() {
+  if (!ok_) return;
+  ThMethodBlock& m = g_thm;
+  m.isec_pos -= di_;
+  m.rsec_pos -= dr_;
+  m.isec_len += di_;
+  m.rsec_len += dr_;
+}
+
 INTEGER amine_part(INTEGER nvl, REAL t, REAL p, const REAL* xd, REAL* k, REAL* dk, INTEGER kder,
                    INTEGER mode, REAL& he) {
-  ThMethodBlock& m = g_thm;
-  const INTEGER di = nvl, dr = 8 * (nvl * (nvl - 1) / 2) + 7 * nvl + 2;
   he = 0.0;
-  if (m.isec_pos == kUnassigned || m.rsec_pos == kUnassigned || m.isec_len < di ||
-      m.rsec_len < dr)
-    return kNoData;
-  m.isec_pos += di;
-  m.rsec_pos += dr;
-  m.isec_len -= di;
-  m.rsec_len -= dr;
+  const KDataPastGeneral past(nvl);
+  if (!past.ok()) return kNoData;
   INTEGER st = 0;
   AMINEX(nvl, t, p, xd, xd, k, dk, kder, mode, he, st);
-  m.isec_pos -= di;
-  m.rsec_pos -= dr;
-  m.isec_len += di;
-  m.rsec_len += dr;
   return st;
 }
 

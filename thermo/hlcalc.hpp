@@ -36,10 +36,27 @@ void HLRKIS(INTEGER unused, INTEGER nc, INTEGER nterms, REAL t, const REAL* xd, 
 void AMINEX(INTEGER nvl, REAL t, REAL p, const REAL* xd, const REAL* unused, REAL* k, REAL* dk,
             INTEGER kder, INTEGER mode, REAL& he, INTEGER& ierr);
 
+// The sector positions (and lengths) of the resident K method data moved
+// past the general part of a special K-value block of nvl components (nvl
+// integer words, 8 nvl(nvl - 1)/2 + 7 nvl + 2 reals), where the sour-water
+// and amine parts begin, for the guard's lifetime; put back on every exit.
+// ok() is false, and nothing is moved, when the block is shorter than that.
+class KDataPastGeneral {
+ public:
+  explicit KDataPastGeneral(INTEGER nvl);
+  ~KDataPastGeneral();
+  KDataPastGeneral(const KDataPastGeneral&) = delete;
+  KDataPastGeneral& operator=(const KDataPastGeneral&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  INTEGER di_, dr_;
+  bool ok_;
+};
+
 // AMINEX on the amine part of the resident code-511 block, which follows the
-// cubic data: the sector positions (and lengths) are advanced past nvl
-// integer words and 8 nvl(nvl - 1)/2 + 7 nvl + 2 reals for the call and
-// restored. Returns the status of AMINEX.
+// cubic data (positions moved by KDataPastGeneral for the call). Returns
+// the status of AMINEX.
 INTEGER amine_part(INTEGER nvl, REAL t, REAL p, const REAL* xd, REAL* k, REAL* dk, INTEGER kder,
                    INTEGER mode, REAL& he);
 

@@ -362,9 +362,18 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
   return 0;
 }
 
+namespace {
+
+// A compressibility computed on the method data: positive and usable, else
+// the data were not the method's.
+INTEGER checked_z(INTEGER rc, REAL z) { return rc == 0 && !(is_usable(z) && z > 0) ? kNotAvailable : rc; }
+
+}  // namespace
+
 INTEGER cubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd, REAL& z) {
   REAL hdep = 0, dh = 0, sdep = 0;
-  const INTEGER rc = cubic_route(code, phase, nc, t, p, xd, 1, z, hdep, dh, sdep);
+  INTEGER rc = cubic_route(code, phase, nc, t, p, xd, 1, z, hdep, dh, sdep);
+  rc = checked_z(rc, z);
   if (rc != 0 || code != 124) return rc;
   const CubicBlock blk{nullptr, cm_rptr(g_thm.rsec_pos + 1), block_count(code, nc),
                        cubic_pair_words(124)};
@@ -469,8 +478,10 @@ INTEGER model_departure(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p,
   return 0;
 }
 
-INTEGER noncubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd,
-                   REAL& z) {
+namespace {
+
+INTEGER noncubic_z_of(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd,
+                      REAL& z) {
   const ThMethodBlock& m = g_thm;
   if (nc < 1 || m.rsec_len <= 0) return kNotAvailable;
   const REAL* rsec = cm_rptr(m.rsec_pos + 1);
@@ -495,6 +506,14 @@ INTEGER noncubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, cons
   }
 }
 
+}  // namespace
+
+INTEGER noncubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd,
+                   REAL& z) {
+  const INTEGER rc = noncubic_z_of(code, phase, nc, t, p, xd, z);
+  return checked_z(rc, z);
+}
+
 namespace {
 
 // Method data too short for the equation of state: no departure.
@@ -505,8 +524,10 @@ INTEGER no_data(REAL& hdep, REAL& dh, REAL& sdep) {
 
 }  // namespace
 
-INTEGER phase_departure(INTEGER code, INTEGER phase, bool entropy, INTEGER nc, REAL t, REAL p,
-                        const REAL* xd, int level, REAL& z, REAL& hdep, REAL& dh, REAL& sdep) {
+namespace {
+
+INTEGER departure_of(INTEGER code, INTEGER phase, bool entropy, INTEGER nc, REAL t, REAL p,
+                     const REAL* xd, int level, REAL& z, REAL& hdep, REAL& dh, REAL& sdep) {
   if (ideal_gas_code(code)) {
     z = 1.0;
     hdep = dh = 0.0;
@@ -558,6 +579,20 @@ INTEGER phase_departure(INTEGER code, INTEGER phase, bool entropy, INTEGER nc, R
   }
   const INTEGER rc = cubic_route(code, phase, nc, t, p, xd, level, z, hdep, dh, sdep);
   if (rc != 0) hdep = dh = sdep = kUndefReal;
+  return rc;
+}
+
+}  // namespace
+
+INTEGER phase_departure(INTEGER code, INTEGER phase, bool entropy, INTEGER nc, REAL t, REAL p,
+                        const REAL* xd, int level, REAL& z, REAL& hdep, REAL& dh, REAL& sdep) {
+  const INTEGER rc = departure_of(code, phase, entropy, nc, t, p, xd, level, z, hdep, dh, sdep);
+  // Method data of another layout than the code's (nothing in a block names
+  // its method) give NaN or values of the undefined marker's order: that is
+  // data the method cannot use, never a result.
+  if (rc == 0 && (entropy ? !is_usable(sdep)
+                          : !is_usable(hdep) || (level >= 3 && !is_usable(dh))))
+    return no_data(hdep, dh, sdep);
   return rc;
 }
 

@@ -1,5 +1,5 @@
-// Writes the method-code reference of the phase property calculators
-// (Markdown), taken from the library's method-code table, to the file named
+// Writes the method-code reference of the phase property calculators, the
+// K-value dispatch and the transport dispatchers (Markdown), taken from the library's method-code table, to the file named
 // by its argument. The build installs it as share/doc/tarvex/methods.md.
 #include <cstdio>
 #include <fstream>
@@ -24,18 +24,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ofstream out(argv[1]);
-  out << "# Method codes of the phase property calculators\n\n"
+  out << "# Method codes of the property calculators, K-values and transport\n\n"
          "Generated at build time from the library's method-code table. For each\n"
-         "calculator: the codes its slot of a thermodynamic method set may hold, the\n"
+         "route: the codes its slot of a thermodynamic method set may hold, the\n"
          "method, what the method set must hold for it, and whether it answers. A code\n"
-         "that does not answer gives the calculator's \"method not available\" status\n"
-         "(9 for the enthalpy and entropy calculators, 1 or 2 for the liquid density)\n"
-         "with the undefined value -1.5E35, never a number; the reason says why. A code\n"
-         "no row names answers \"method not available\" too. The entropy calculators\n"
+         "that does not answer gives the route's \"method not available\" status\n"
+         "(named under each route's heading), never a number; the reason says why. On\n"
+         "the phase property calculators and the transport dispatchers a code no row\n"
+         "names answers \"method not available\" too. A code whose method data are of\n"
+         "another method's layout answers the route's status for unusable data. The\n"
+         "entropy calculators\n"
          "take the slot's method when the slot's option digit is 3, the component\n"
-         "correlations otherwise.\n";
+         "correlations otherwise. The K-value codes of the equations of state answer\n"
+         "with option digit 3 (both phases by the equation of state), the activity\n"
+         "models with digit 4.\n";
   for (int route = 0; route < mcode::kRoutes; ++route) {
     out << "\n## " << method_route_name(route) << "\n\n"
+        << "Not available: " << method_route_status(route) << ".\n\n"
         << "| code | method | method set holds | answers |\n|---|---|---|---|\n";
     for (int k = 0; k < kMethodCodeCount; ++k) {
       const MethodCodeRow& r = kMethodCodes[k];

@@ -61,7 +61,7 @@ TEST_F(SvcInput, VflashRefusesEachBadInputWithItsStatus) {
       {"VF -0.5", [&](VfIn& i) { type12(i); i.vfrac = -0.5; }, vfl::kBadValue},
       {"VF NaN", [&](VfIn& i) { type12(i); i.vfrac = kNan; }, vfl::kBadValue},
       {"itmax INT_MIN", [&](VfIn& i) { type12(i); i.itmax = INT_MIN; }, vfl::kBadValue},
-      {"itmax -5", [&](VfIn& i) { type12(i); i.itmax = -5; }, vfl::kBadValue},
+      {"itmax -10001", [&](VfIn& i) { type12(i); i.itmax = -10001; }, vfl::kBadValue},
       {"itmax 0", [&](VfIn& i) { type12(i); i.itmax = 0; }, vfl::kBadValue},
       {"itmax INT_MAX", [&](VfIn& i) { type12(i); i.itmax = INT_MAX; }, vfl::kBadValue},
       {"tol 0", [&](VfIn& i) { type12(i); i.tol = 0; }, vfl::kBadValue},

@@ -173,6 +173,39 @@ TEST_F(Vflash, DewBubbleAndFraction) {
   }
 }
 
+// The fraction search's iteration limit counts by its size: a negative
+// limit converges as the positive one does, and with equal enthalpy bounds
+// (every evaluation the same point) stops at the scan limit as the positive
+// one does. The caller's composition comes back normalised in place (given
+// as amounts summing to 5, as fractions after the call), also from type 12.
+TEST_F(Vflash, NegativeIterationLimitAndCompositionInPlace) {
+  const VfOut base = vflash(VfIn{});
+  ASSERT_EQ(base.status, 0);
+  VfIn in;
+  in.type = 12;
+  in.vfrac = base.fv;
+  in.z = {2.5, 0.5, 1.0, 1.0, 0.0, 0.0, 0.0};  // 5 kmol of kMix
+  VfOut out[2];
+  for (int k = 0; k < 2; ++k) {
+    in.itmax = k == 0 ? 100 : -100;
+    out[k] = vflash(in);
+    ASSERT_EQ(out[k].status, 0) << in.itmax;
+    for (std::size_t i = 0; i < kMix.size(); ++i) EXPECT_DOUBLE_EQ(out[k].z[i], kMix[i]);
+    EXPECT_NEAR(out[k].t, kT0, 0.01);
+    EXPECT_NEAR(out[k].fv, base.fv, 1e-6);
+  }
+  EXPECT_EQ(out[0].t, out[1].t);
+  EXPECT_EQ(out[0].fv, out[1].fv);
+  in.iesti = 1;
+  in.hmin = in.hmax = base.h();
+  in.vfrac = 0.95;
+  in.tol = 1e-3;
+  for (int itmax : {6, -6}) {
+    in.itmax = itmax;
+    EXPECT_EQ(vflash(in).status, vfl::kScanLimit) << itmax;
+  }
+}
+
 // T dS = dH at constant P in one phase: (H+ - H-)/(S+ - S-) = T.
 TEST_F(Vflash, TdsEqualsDhInTheVapour) {
   VfIn in;

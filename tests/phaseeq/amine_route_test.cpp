@@ -2,14 +2,22 @@
 // and the amines come from the amine model, the others (and the general
 // route beneath) from the block's cubic part, as the plain asymmetric code
 // gives them on the same data; the liquid enthalpy adds the model's heat of
-// solution. A block without the amine record answers "no data".
+// solution. As the second-liquid method it gives the amine-system
+// components' distribution coefficients on a stored split. A block without
+// the amine record answers "no data".
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "datamgr/srform.hpp"
+#include "datamgr/srset.hpp"
 #include "eos/tlamex.hpp"
 #include "phaseeq/fugeos.hpp"
+#include "phaseeq/llwork.hpp"
+#include "phaseeq/tlklle.hpp"
 #include "tests/phaseeq/kvtest.hpp"
 #include "thermo/hlcalc.hpp"
+#include "thermo/srvlle.hpp"
 #include "thermo/xpcalc.hpp"
 
 namespace tvx::kvtest {
@@ -124,6 +132,73 @@ TEST_F(AmineRoute, KValuesAndHeatOfSolution) {
   EXPECT_NE(he, 0.0);
   EXPECT_NEAR(h, lib + he, 1e-9 * std::fabs(lib));
   close();
+}
+
+// Code 511 as the second-liquid method on a stored split: TLKLLE takes the
+// K-values of water, CO2, H2S and the amines over the aqueous liquid 2 from
+// the amine model (as its direct call gives them), K1 = GL1/phi_V, D =
+// K2/K1 and GL2 = phi_V K2, so that x1 = D x2 has x1 GL1 = x2 GL2; methane
+// keeps the fugacity route's D; the data positions are as on entry.
+TEST_F(AmineRoute, SecondLiquidAmineComponents) {
+  DatabaseSpec s = spec(511, true);
+  s.method_sets[0].code[th::kSlotK2] = 511;
+  s.method_sets[0].dir[th::kSlotK2] = 1;
+  s.method_sets[0].option[th::kSlotK2] = th::kRouteEos;
+  open_spec(s, "amine2");
+  SRSET(ISRNO("FEED"), kSrWritable);
+  INTEGER rst = -1;
+  SRAUX(kSrAuxForm, 3, sr::kWork, rst);
+  ASSERT_EQ(rst, 0);
+  SRVLLE();
+  const RVec aqueous = {0.84, 0.03, 0.01, 0.07, 0.04, 0.01}, y = {0.1, 0.4, 0.2, 0.01, 0.01, 0.28};
+  const RVec oily = {0.01, 0.02, 0.02, 0.001, 0.001, 0.948};
+  const RVec lnphiv = {-0.02, -0.05, -0.07, -0.01, -0.01, -0.03};
+  const REAL t = 300.0, p = 400.0;
+  const INTEGER ipres[kAmineRouteN] = {1, 1, 1, 1, 1, 1};
+  struct Out {
+    RVec d, g1, g2, k1, k2;
+    INTEGER st = -1;
+  };
+  auto dcoef = [&](REAL share1) {
+    Out o;
+    o.d.assign(kAmineRouteN, 3.0);
+    o.g1.assign(kAmineRouteN, 7.0);
+    o.g2.assign(kAmineRouteN, 5.0);
+    REAL* x1 = ll_vec(1, l2p::kVecX);
+    REAL* x2 = ll_vec(2, l2p::kVecX);
+    std::copy(oily.begin(), oily.end(), x1);
+    std::copy(aqueous.begin(), aqueous.end(), x2);
+    ll_word(1, l2p::kShare) = share1;
+    ll_word(2, l2p::kShare) = share1 > 0 ? 1.0 - share1 : -1.0;
+    std::copy(lnphiv.begin(), lnphiv.end(), kv_vec(kvw::kLnPhiV).p);
+    REAL z1 = 0, z2 = 0;
+    TLKLLE(ipres, llk::kFugacity, kAmineRouteN, kAmineRouteN, p, t, x1, x2, y.data(), o.d.data(),
+           o.g1.data(), o.g2.data(), z1, z2, llk::kBoth, o.st);
+    o.k1.assign(ll_vec(1, l2p::kVecK), ll_vec(1, l2p::kVecK) + kAmineRouteN);
+    o.k2.assign(ll_vec(2, l2p::kVecK), ll_vec(2, l2p::kVecK) + kAmineRouteN);
+    return o;
+  };
+  const Out ref = dcoef(-1.0);
+  ASSERT_EQ(ref.st, 0);
+  const INTEGER ipos = g_thm.isec_pos, rpos = g_thm.rsec_pos;
+  const Out o = dcoef(0.4);
+  ASSERT_EQ(o.st, 0);
+  EXPECT_EQ(g_thm.isec_pos, ipos);
+  EXPECT_EQ(g_thm.rsec_pos, rpos);
+  const Direct dm = direct(aqueous, t, p);
+  for (std::size_t i = 0; i < kAmineRouteN; ++i) {
+    SCOPED_TRACE(i);
+    if (i == 5) {
+      EXPECT_NEAR(o.d[i], ref.d[i], 1e-12 * ref.d[i]);
+      continue;
+    }
+    const REAL phiv = std::exp(lnphiv[i]);
+    EXPECT_NEAR(o.k2[i], dm.k[i], 1e-9 * dm.k[i]);
+    EXPECT_NEAR(o.k1[i], o.g1[i] / phiv, 1e-12 * o.k1[i]);
+    EXPECT_NEAR(o.d[i], o.k2[i] / o.k1[i], 1e-12 * o.d[i]);
+    EXPECT_NEAR(o.d[i] * o.g1[i] / o.g2[i], 1.0, 1e-12);
+    EXPECT_NEAR(o.g2[i], phiv * o.k2[i], 1e-12 * o.g2[i]);
+  }
 }
 
 // Without the amine record: "no data" from the K-values and the enthalpy.

@@ -7,6 +7,7 @@
 
 #include "flash/flwrk.hpp"
 #include "tests/phaseeq/lltest.hpp"
+#include "tests/runtime/report_unit.hpp"
 
 namespace tvx::lltest {
 namespace {
@@ -123,23 +124,37 @@ TEST_F(Kcalc2, NoSplitPaths) {
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(r.k[i], q.k[i]);
   }
   {
-    SCOPED_TRACE("a liquid DZCHEK finds one phase with the vapour");
-    // The check's verdict is what is tested here (DZCHEK itself is tested
-    // with the free-water flash): a stand-in that finds every liquid alike.
-    const SplitKernels keep = g_split_kernels;
-    g_split_kernels.dzchek = [](const INTEGER*, const REAL*, REAL, REAL, REAL, REAL, INTEGER& kritic,
-                                INTEGER, REAL& dz, INTEGER) {
-      kritic = 0;
-      dz = 0.0;
-    };
-    const KCall r = kcalc(3, 3, kVap, kLiq, kTk, kP);
-    g_split_kernels = keep;
+    // At 50 MPa the hydrocarbon liquid of a methane-rich feed has one root
+    // of the equation of state (closed-form Peng-Robinson: the vapour and
+    // liquid roots coincide): a vapour of that composition has K = 1 and
+    // the same Z over liquid 1, DZCHEK finds one phase, and the answer is
+    // KCALC1's on the liquid as one, with the two-liquid result cleared.
+    SCOPED_TRACE("liquid 1 supercritical with the vapour");
+    const RVec liq = {0.5, 0.1, 0.4};
+    const REAL p = 50000.0;
+    ASSERT_EQ(kcalc(3, 3, kVap, liq, kTk, p).ier, 0);
+    ASSERT_GT(share(), 0.0);
+    const RVec v1(x1, x1 + 3);
+    const kvtest::PrResult lv = kvtest::pr_lnphi(comps, kij, v1, kTk, p, true);
+    const kvtest::PrResult ll = kvtest::pr_lnphi(comps, kij, v1, kTk, p, false);
+    ASSERT_NEAR(lv.z, ll.z, 1e-12);
+    // The check's verdict, from the K-value trace: the split held, the
+    // check found one phase.
+    ReportUnit unit(78);
+    const INTEGER report = g_sysunit.report;
+    g_sysunit.report = unit.unit();
+    g_gdp.w(kGdpKDebug) = 2;
+    const KCall r = kcalc(3, 3, v1, liq, kTk, p);
+    g_gdp.w(kGdpKDebug) = 0;
+    g_sysunit.report = report;
+    const std::vector<std::string> lines = unit.take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), " KCALC2-AFTER CHECK ON L1 - KRITIC=  0"), 1);
     EXPECT_EQ(share(), -1.0);
     EXPECT_EQ(ll_word(2, l2p::kShare), -1.0);
     EXPECT_LT(x1[0], -1e35);
     EXPECT_LT(x2[2], -1e35);
     EXPECT_EQ(ll_word(1, l2p::kZ), 0.0);
-    const KCall q = plain(kVap, kLiq);
+    const KCall q = kcalc(3, 3, v1, liq, kTk, p, 1001, 1, 12);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(r.k[i], q.k[i]);
     EXPECT_EQ(r.zl, q.zl);
   }

@@ -1,9 +1,13 @@
-// Distribution coefficients TLKLLE on the NRTL pair: the three modes, the
+// Distribution coefficients TLKLLE: on the NRTL pair the three modes, the
 // clip of ln gamma, untreated components and the K-value route and liquid
-// switch put back, in one table.
+// switch put back, in one table; the correlated coefficients; the clip of
+// ln phi and ln D of equation-of-state liquids.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "flash/flwrk.hpp"
+#include "thermo/xpcalc.hpp"
 #include "tests/phaseeq/lltest.hpp"
 
 namespace tvx::lltest {
@@ -65,6 +69,102 @@ TEST_F(Dcoef, ModesClipsAndUntreated) {
       EXPECT_GT(m1, 30.0);
       EXPECT_EQ(g2[0], std::exp(30.0));
     }
+  }
+}
+
+// The correlated distribution coefficients (property type 1907): with
+// slot 2's code 504 no liquid is evaluated, and with header word 21
+// positive they replace the activity route's values; a component whose
+// correlation value is not positive keeps what it had (the marks, or the
+// activity route's values). Correlation: v = 0.5 + 0.001 T for component 1,
+// none for component 2 (value 0).
+TEST_F(Dcoef, CorrelatedDistributionCoefficients) {
+  struct Case {
+    const char* name;
+    INTEGER code2, hw21, kind;
+  } const cases[] = {{"code 504", 504, 0, llk::kNoLiquid},
+                     {"header word 21 over the activity route", 401, 1, llk::kActivity}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Component> comp = {eostest::kWater, eostest::kButane};
+    DatabaseSpec d = kvtest::kv_spec(comp, 401, nrtl_block(kPair), th::kRouteActivity, 1);
+    BuildCorrSet k2{xpt::kKCorr2, 1, {}};
+    CorrEntry e;
+    e.comp = 1;
+    e.form = 1;
+    e.c = {0.5, 0.001};
+    e.tmin = 150.0;
+    e.tmax = 600.0;
+    k2.entries.push_back(e);
+    d.correlations = {kvtest::antoine_set({16.3872, 14.0}, {-3885.7, -3000.0}, -42.98), k2};
+    ThSetSpec& s = d.method_sets[0];
+    s.code[th::kSlotK2] = c.code2;
+    s.dir[th::kSlotK2] = c.code2 == 504 ? 0 : 1;
+    s.option[th::kSlotK2] = th::kRouteActivity;
+    s.code[th::kSlotPhi] = 107;
+    s.header[th::kHwKCorr2] = c.hw21;
+    open_spec(d, "corr" + std::to_string(c.code2));
+    record(2);
+    const INTEGER ipres[2] = {1, 1};
+    REAL a[2] = {0.8, 0.4}, b[2] = {0.1, 0.9};
+    REAL dv[2] = {3.0, 3.0}, g1[2] = {7.0, 7.0}, g2[2] = {5.0, 5.0}, z1 = 0, z2 = 0;
+    INTEGER st = -1;
+    TLKLLE(ipres, c.kind, 2, 2, 101.325, kT, a, b, a, dv, g1, g2, z1, z2, llk::kBoth, st);
+    EXPECT_EQ(st, 0);
+    const REAL v = 0.5 + 0.001 * kT;
+    EXPECT_NEAR(dv[0], v, 1e-12);
+    EXPECT_EQ(g1[0], 1.0);
+    EXPECT_NEAR(g2[0], v, 1e-12);
+    EXPECT_NEAR(kv_vec(kvw::kDlnGamdT)(1), 0.001 / v, 1e-12);
+    if (c.kind == llk::kNoLiquid) {
+      EXPECT_EQ(a[0], 0.8);  // no liquid evaluated, nothing normalised
+      EXPECT_EQ(dv[1], 3.0);
+      EXPECT_EQ(g1[1], 7.0);
+      EXPECT_EQ(g2[1], 5.0);
+    } else {
+      REAL l1, l2, m1, m2;
+      kPair.lng(a[0], kT, l1, l2);
+      kPair.lng(b[0], kT, m1, m2);
+      EXPECT_NEAR(dv[1], std::exp(m2 - l2), 1e-9 * dv[1]);
+    }
+  }
+}
+
+// Equation-of-state liquids (Peng-Robinson, water and n-octane with kij =
+// 3, so that n-octane in water has ln phi far above 70): GL = exp(ln phi)
+// and D = exp(ln phi2 - ln phi1) with ln phi and the difference clipped to
+// +-70, ln phi from the closed-form Peng-Robinson of the test; with the
+// water-rich liquid first the clip is met from below by D.
+TEST_F(Dcoef, EquationOfStateClipsAtSeventy) {
+  open_pr({eostest::kWater, kOctane}, 3.0);
+  const RVec wet = {1.0 - 1e-6, 1e-6}, oily = {1e-4, 1.0 - 1e-4};
+  struct Case {
+    const char* name;
+    RVec a, b;
+  } const cases[] = {{"water-rich liquid 2", oily, wet}, {"water-rich liquid 1", wet, oily}};
+  const REAL p = 101.325;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const INTEGER ipres[2] = {1, 1};
+    RVec a = c.a, b = c.b, d(2, 0.0), g1(2, 0.0), g2(2, 0.0);
+    REAL z1 = 0, z2 = 0;
+    INTEGER st = -1;
+    TLKLLE(ipres, llk::kFugacity, 2, 2, p, kT, a.data(), b.data(), a.data(), d.data(), g1.data(),
+           g2.data(), z1, z2, llk::kBoth, st);
+    ASSERT_EQ(st, 0);
+    const kvtest::PrResult pa = kvtest::pr_lnphi(comps, kij, c.a, kT, p, false);
+    const kvtest::PrResult pb = kvtest::pr_lnphi(comps, kij, c.b, kT, p, false);
+    auto clip = [](REAL v) { return std::exp(std::clamp(v, -70.0, 70.0)); };
+    for (std::size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(g1[i], clip(pa.lnphi[i]), 1e-8 * g1[i]);
+      EXPECT_NEAR(g2[i], clip(pb.lnphi[i]), 1e-8 * g2[i]);
+      EXPECT_NEAR(d[i], clip(pb.lnphi[i] - pa.lnphi[i]), 1e-8 * d[i]);
+    }
+    const REAL lnphi_oct = std::max(pa.lnphi[1], pb.lnphi[1]);
+    EXPECT_GT(lnphi_oct, 75.0);  // the clip is met
+    EXPECT_EQ(std::max(g1[1], g2[1]), std::exp(70.0));
+    EXPECT_EQ(d[1], c.b == wet ? std::exp(70.0) : std::exp(-70.0));
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "flash/flwrk.hpp"
 #include "tests/phaseeq/lltest.hpp"
+#include "tests/runtime/report_unit.hpp"
 
 namespace tvx::lltest {
 namespace {
@@ -67,6 +68,100 @@ TEST_F(Split, NrtlTieLine) {
   EXPECT_LT(gsplit, g(x[0], c1, c2) - 1e-3);
   // D is the liquid-1 over liquid-2 ratio at equilibrium.
   EXPECT_NEAR(ll_dcoef()[0], x1[0] / x2[0], 1e-7);
+}
+
+// NRTL of n components (tau_ij = b[i][j]/T, one alpha), data form 1.
+BuildMethodData nrtl_general(const std::vector<RVec>& b, REAL alpha) {
+  const int n = static_cast<int>(b.size()), n2 = n * n;
+  eostest::GeData d = eostest::nrtl_data(n, 1);
+  std::fill(d.reals.begin(), d.reals.end(), 0.0);
+  auto at = [&](int blk, int i, int j) -> REAL& {
+    return d.reals[static_cast<std::size_t>((blk - 1) * n2 + (i - 1) + (j - 1) * n)];
+  };
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) {
+      if (i == j) continue;
+      at(2, i, j) = alpha;
+      at(4, i, j) = b[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+    }
+  return {1, 1, d.ints, d.reals};
+}
+
+class SplitExits : public LlFiles {
+ protected:
+  // Slots 1 and 2 the NRTL model of the components with tau = b/T.
+  void open_general(const std::vector<Component>& c, const std::vector<RVec>& b,
+                    const std::string& name) {
+    const auto n = static_cast<std::size_t>(c.size());
+    DatabaseSpec d = kvtest::kv_spec(c, 401, nrtl_general(b, 0.2), th::kRouteActivity, 1);
+    RVec a(n, 14.0), bb(n, -3000.0);
+    a[0] = 16.3872;
+    bb[0] = -3885.7;
+    d.correlations = {kvtest::antoine_set(a, bb, -42.98)};
+    ThSetSpec& s = d.method_sets[0];
+    s.code[th::kSlotK2] = 401;
+    s.dir[th::kSlotK2] = 1;
+    s.option[th::kSlotK2] = th::kRouteActivity;
+    s.code[th::kSlotPhi] = 107;
+    open_spec(d, name);
+    record(static_cast<int>(n));
+  }
+};
+
+// Exits of the split met on their own systems, with the trace lines the
+// flash trace word asks for: a weakly non-ideal binary (tau 0.5 both ways,
+// one liquid) iterated to rounding from given keys ends with identical
+// liquids; a ternary of water, an organic and a second water-like component
+// (its NRTL pairs those of water, ideal with water) outside the two-liquid
+// region fails with the partner of the search (water), is retried once with
+// the alternative partner (the water-like component, smallest D/X) and then
+// fails; with the keys given the same feed is not retried. Every exit
+// leaves the failure state and the tolerance words as they were.
+TEST_F(SplitExits, IdenticalLiquidsAndTheAlternativePartner) {
+  const REAL t = kT;
+  const std::vector<RVec> weak = {{0.0, 0.5 * t}, {0.5 * t, 0.0}};
+  const std::vector<RVec> ternary = {{0.0, 4.0 * t, 0.0}, {-0.5 * t, 0.0, -0.5 * t},
+                                     {0.0, 4.0 * t, 0.0}};
+  struct Case {
+    const char* name;
+    bool three;
+    RVec x;
+    INTEGER k1, k2;
+    INTEGER l1, l2;     // keys after the call
+    const char* line;   // trace line of the exit ("" none)
+  } const cases[] = {
+      {"identical liquids", false, {0.5, 0.5}, 2, 1, 2, 1,
+       "TRIVIAL SOLUTION - PHASE 1 COMP = PHASE 2 COMP. IERR=2"},
+      {"retried with the alternative partner", true, {0.3, 0.01, 0.69}, 0, 0, 2, 3, ""},
+      {"keys given: no retry", true, {0.3, 0.01, 0.69}, 2, 1, 2, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.three) {
+      open_general({eostest::kWater, eostest::kButane, eostest::kWater}, ternary, "ternary");
+    } else {
+      open_general({eostest::kWater, eostest::kButane}, weak, "weak");
+    }
+    tighten();
+    ReportUnit unit(77);
+    g_sysunit.report = unit.unit();
+    g_gdp.w(136) = 1;  // flash trace: the exits are noted
+    const auto tol0 = tol_words();
+    const Result r = split(c.x, c.k1, c.k2, 0, llk::kActivity);
+    const std::vector<std::string> lines = unit.take();
+    EXPECT_EQ(tol_words(), tol0);
+    EXPECT_EQ(r.ierr, 1);
+    EXPECT_EQ(r.beta, -1.0);
+    EXPECT_EQ(r.l1, c.l1);
+    EXPECT_EQ(r.l2, c.l2);
+    for (std::size_t i = 0; i < c.x.size(); ++i) {
+      EXPECT_EQ(x1[i], c.x[i]);
+      EXPECT_EQ(x2[i], c.x[i]);
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(c.line)), *c.line != 0 ? 1 : 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("TLSPLT NOT SOLVED, SINGLE PHASE.")), 1);
+    g_gdp.w(136) = 0;
+  }
 }
 
 // Peng-Robinson split of a water/n-octane liquid (water in the equation of

@@ -17,6 +17,8 @@
 #include "thermo/hlcalc.hpp"
 #include "thermo/rlcalc.hpp"
 #include "thermo/svcalc.hpp"
+#include "phaseeq/fugeos.hpp"
+#include "phaseeq/kcalc.hpp"
 
 namespace tvx::phtest {
 namespace {
@@ -105,12 +107,13 @@ TEST_F(MethodTable, EveryRowAsTheTableSays) {
   for (int k = 0; k < kMethodCodeCount; ++k) {
     const MethodCodeRow& row = kMethodCodes[k];
     if (row.data == mcode::kUser) continue;  // the templates end the run
+    if ((row.routes & mcode::kAllRoutes) == 0) continue;  // other routes: their own tests
     if (mcodes_set(row.data, row.first) == 0) {
       // Only a row driven elsewhere may lack a fixture here.
       EXPECT_NE(row.tested_by, nullptr) << row.name;
       continue;
     }
-    for (int route = 0; route < mcode::kRoutes; ++route) {
+    for (int route = 0; route < mcode::kCalcRouteCount; ++route) {
       if ((row.routes & (1 << route)) == 0) continue;
       for (INTEGER code = row.first; code <= row.last; ++code) {
         SCOPED_TRACE(testing::Message() << code << " on " << method_route_name(route));
@@ -135,12 +138,133 @@ TEST_F(MethodTable, EveryRowAsTheTableSays) {
 TEST_F(MethodTable, UnlistedCodesAnswerNotAvailable) {
   for (INTEGER lo : {1, 100, 200, 300, 400, 500}) {
     for (INTEGER code = lo; code < lo + 60; ++code) {
-      for (int route = 0; route < mcode::kRoutes; ++route) {
+      for (int route = 0; route < mcode::kCalcRouteCount; ++route) {
         if (method_code_row(route, code) != nullptr) continue;
         SCOPED_TRACE(testing::Message() << code << " on " << method_route_name(route));
         use(kSetPr);
         const McodesCall c = mcodes_call(route, code);
         EXPECT_TRUE(mcodes_not_available(route, c.ierr)) << c.ierr;
+      }
+    }
+  }
+}
+
+// One rigorous K-value call (both phases by the slot's code, temperature
+// derivatives) of a liquid and a vapour of the fixture's hydrocarbons.
+struct McodesK {
+  INTEGER ier = -1;
+  REAL k[kNc] = {};
+};
+McodesK mcodes_kcalc(INTEGER code) {
+  g_thm.k.code = code;
+  const RVec x = {0.2, 0.3, 0.5, 0.0}, y = {0.6, 0.3, 0.1, 0.0};
+  McodesK r;
+  REAL zv = 0, zl = 0, arg14 = 0;
+  INTEGER istat = 0;
+  r.ier = 0;
+  KCALC(kNc, kNc, y.data(), x.data(), r.k, 320.0, 800.0, zv, zl, 12, 1, 1, istat, arg14, r.ier);
+  return r;
+}
+
+// The K-value rows the table drives itself: every code on the fixture set
+// whose method data fit it (the code put into the K slot's method word);
+// an answering code gives status 0 and usable positive K-values, a code
+// with a reason the dispatch's "not available" (or "no usable data").
+TEST_F(MethodTable, KValueRowsAsTheTableSays) {
+  int driven = 0;
+  for (int k = 0; k < kMethodCodeCount; ++k) {
+    const MethodCodeRow& row = kMethodCodes[k];
+    if ((row.routes & (1 << mcode::kKValue)) == 0 || row.data == mcode::kUser) continue;
+    if (row.tested_by != nullptr) continue;
+    // The activity models (and Raoult's law) need the activity route's
+    // sets: the activity table test of the phase-equilibrium tests.
+    if (row.data == mcode::kActivityModel || row.data == mcode::kVapourPressure) continue;
+    for (INTEGER code = row.first; code <= row.last; ++code) {
+      SCOPED_TRACE(testing::Message() << "K-values of " << code);
+      // The cubic block of the PR set carries its cache words twice, which
+      // the fugacity routes read as a block of more components: the
+      // LIBRARY set's block is the plain one.
+      const bool plain = row.data == mcode::kCubic || row.data == mcode::kCompany;
+      const INTEGER set = plain ? kSetLibrary : mcodes_set(row.data, code);
+      ASSERT_NE(set, 0) << row.name;
+      use(set);
+      const McodesK r = mcodes_kcalc(code);
+      ++driven;
+      if (row.reason == nullptr) {
+        EXPECT_EQ(r.ier, 0);
+        for (REAL v : r.k) EXPECT_TRUE(is_usable(v) && v >= 0) << v;
+        EXPECT_NE(r.k[0], 1.0);  // solved, not the start value
+      } else {
+        EXPECT_TRUE(r.ier == kNotAvailable || r.ier == kEosNoData) << r.ier;
+      }
+    }
+  }
+  EXPECT_GT(driven, 50);
+}
+
+// The K-value dispatch on a block of another layout: "no usable data",
+// never status 0 with K-values of NaN.
+TEST_F(MethodTable, KValuesOnWrongLayoutBlocks) {
+  struct Case {
+    INTEGER code, set;
+  };
+  const Case cases[] = {{125, kSetPr}, {126, kSetNrtl}, {110, kSetSaft}, {101, kSetUnifac},
+                        {204, kSetBwrs}, {121, kSetHoc}};
+  for (const Case& c : cases) {
+    use(c.set);
+    const McodesK r = mcodes_kcalc(c.code);
+    EXPECT_NE(r.ier, 0) << c.code << " on set " << c.set;
+  }
+}
+
+// A method run on a block of another layout (nothing in a block names its
+// method) answers the calculator's "not available" status with the
+// undefined value, never status 0 with NaN or a value of the undefined
+// marker's order. Each case gave status 0 with such a value before.
+TEST_F(MethodTable, WrongLayoutBlocksAnswerNotAvailable) {
+  struct Case {
+    INTEGER code;
+    int route;
+    INTEGER set;
+  };
+  const Case cases[] = {
+      {125, mcode::kVapourH, kSetPr},    {126, mcode::kLiquidH, kSetPr},
+      {127, mcode::kVapourS, kSetNrtl},  {128, mcode::kLiquidS, kSetTb},
+      {210, mcode::kVapourH, kSetPr},    {115, mcode::kVapourH, kSetSaft},
+      {115, mcode::kVapourS, kSetBwrs},  {203, mcode::kVapourH, kSetLk},
+      {203, mcode::kLiquidS, kSetBwrs},  {123, mcode::kVapourH, kSetBwrs},
+      {101, mcode::kLiquidH, kSetVirial}, {101, mcode::kVapourH, kSetUnifac},
+      {121, mcode::kLiquidS, kSetJg},    {124, mcode::kLiquidS, kSetCostald},
+      {116, mcode::kVapourH, kSetNrtl},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.code << " on " << method_route_name(k.route) << ", set "
+                                    << k.set);
+    use(k.set);
+    const McodesCall c = mcodes_call(k.route, k.code);
+    EXPECT_TRUE(mcodes_not_available(k.route, c.ierr)) << c.ierr;
+    EXPECT_EQ(c.v, kUndefReal);
+  }
+}
+
+// Every code of the table on every set of the fixture: a calculator that
+// answers status 0 answers a usable value.
+TEST_F(MethodTable, StatusZeroOnlyWithAValue) {
+  for (int k = 0; k < kMethodCodeCount; ++k) {
+    const MethodCodeRow& row = kMethodCodes[k];
+    if (row.data == mcode::kUser) continue;
+    for (int route = 0; route < mcode::kCalcRouteCount; ++route) {
+      if ((row.routes & (1 << route)) == 0) continue;
+      for (INTEGER code = row.first; code <= row.last; ++code) {
+        for (INTEGER set = kSetPr; set <= kSetLk214; ++set) {
+          if (set == kSetUser) continue;  // its templates end the run
+          use(set);
+          const McodesCall c = mcodes_call(route, code);
+          if (c.ierr == 0) {
+            EXPECT_TRUE(is_usable(c.v))
+                << code << " on " << method_route_name(route) << ", set " << set << ": " << c.v;
+          }
+        }
       }
     }
   }
