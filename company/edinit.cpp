@@ -1,10 +1,16 @@
 #include "company/edinit.hpp"
 
 #include "company/edlfls.hpp"
+#include "company/edlwat.hpp"
+#include "company/kslstr.hpp"
+#include "company/ksltrn.hpp"
+#include "company/spchid.hpp"
+#include "company/spchvl.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/thhook.hpp"
 
 namespace tvx {
 
@@ -17,6 +23,12 @@ void company_forget() {
 }
 // Forgotten by every start-up.
 [[maybe_unused]] static const bool g_company_forget_registered = sy_register_forget(company_forget);
+
+void install_company_thermo() {
+  g_company_thermo = {SPCHID, company_enthalpy, company_entropy, company_transport,
+                      EDLWAT,  EDLWT2,           KSLSTR,          KSLRST};
+}
+[[maybe_unused]] static const bool g_company_thermo_installed = (install_company_thermo(), true);
 
 AlderKeys::AlderKeys(std::initializer_list<const char*> keys) {
   pkg::blank(buf_, sizeof buf_);

@@ -161,4 +161,9 @@ INTEGER alder_method(INTEGER method);
 // company flash timing words).
 void company_forget();
 
+// Installs the company adapters into the method routines' hook
+// (g_company_thermo, thermo/thhook.hpp); done when this file is loaded and by
+// the query side's start-up step.
+void install_company_thermo();
+
 }  // namespace tvx

@@ -2,26 +2,9 @@
 // the requests the company property adapters take.
 #pragma once
 #include "platform/ftypes.hpp"
+#include "thermo/thhook.hpp"  // CompanyPropRequest, cphase
 
 namespace tvx {
-
-// Phase of a company request.
-namespace cphase {
-inline constexpr INTEGER kLiquid = 1;
-inline constexpr INTEGER kVapour = 2;
-}  // namespace cphase
-
-// One mixture property request of a company method.
-struct CompanyPropRequest {
-  INTEGER code = 0;        // method code
-  INTEGER nc = 0;          // components
-  REAL t = 0.0;            // K
-  REAL p = 0.0;            // kPa
-  const REAL* x = nullptr; // mole fractions x(1..nc)
-  INTEGER phase = 1;       // 1 liquid, else vapour
-  bool deriv = false;      // temperature derivative wanted
-  bool ideal = false;      // ideal-gas part wanted
-};
 
 // Outputs of one fugacity request (arrays over the nc components; dlnphin
 // nc x nc).

@@ -5,7 +5,7 @@
 #include "company/kslvpr.hpp"
 #include "company/mshex1.hpp"
 #include "datamgr/finame.hpp"
-#include "dbaccess/open2.hpp"
+#include "datamgr/open2.hpp"
 #include "runtime/errreg.hpp"
 
 namespace tvx {

@@ -4,33 +4,9 @@
 // vapour and 1222 liquid viscosity, 1223 surface tension.
 #pragma once
 #include "platform/ftypes.hpp"
+#include "thermo/thhook.hpp"  // TransportCall, TransportResult
 
 namespace tvx {
-
-// One transport request: the arguments of SPCTRN.
-struct TransportCall {
-  INTEGER ireq = 0;   // request code
-  INTEGER iwat = 0;   // water component (0: none)
-  INTEGER nv = 0;     // components of the compositions
-  INTEGER code = 0;   // method code
-  REAL t = 0.0;       // K
-  REAL p = 0.0;       // kPa
-  const REAL* ydry = nullptr;  // water-free vapour
-  const REAL* xdry = nullptr;  // water-free liquid
-  const REAL* y = nullptr;     // vapour
-  const REAL* x = nullptr;     // liquid
-  REAL tot = 0.0, fw = 0.0;    // phase amounts
-  REAL fl = 0.0, fwat = 0.0;   // hydrocarbon-liquid and free-water fractions
-};
-
-// The request's results: qd of the water-free phase, qp of the phase with its
-// water, qw of the water.
-struct TransportResult {
-  REAL& qd;
-  REAL& qp;
-  REAL& qw;
-  INTEGER& ierr;
-};
 
 // Edition dispatch of SPCTRN: Dogwood BRTTRN, Birch MOBTRN, Cedar KSLTRN,
 // Alder EDLTRN for Alder codes and MOBTRN for Birch codes. False (nothing

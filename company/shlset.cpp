@@ -1,6 +1,6 @@
 #include "company/shlset.hpp"
 
-#include "petro/rpdesc.hpp"
+#include "datamgr/rpdesc.hpp"
 #include "runtime/isceos.hpp"
 
 namespace tvx {

@@ -9,6 +9,43 @@
 
 namespace tvx {
 
+// Words of a spec or CS item record (word k counted from 1).
+namespace spw {
+inline constexpr INTEGER kOperandLen = 44;  // words of an operand record
+// Spec header (integer part 1).
+inline constexpr int kMode = 1;       // 2: compute the value only
+inline constexpr int kFlags = 5;      // hundreds digit 1: absolute tolerance
+inline constexpr int kOperator = 6;   // operator code 0..4
+inline constexpr int kTolKind = 7;    // 1..4: global tolerance; else the spec's own
+inline constexpr INTEGER kModeValue = 2;
+// Integer parts of the record: header, operand 1, operand 2, result unit.
+inline constexpr int kPartHeader = 1, kPartOperand1 = 2, kPartOperand2 = 3, kPartResult = 4;
+// Operand record words.
+inline constexpr int kKind = 1;       // operand kind (opk)
+inline constexpr int kWhich = 3;      // 1: the stream of position 2; 0: the stream of kStream
+inline constexpr int kStream = 4;     // stream number
+inline constexpr int kUnit = 5;       // unit number
+inline constexpr int kRxNo = 7;       // reaction number; 0: look up and store here
+inline constexpr int kThSet = 8;      // method set number
+inline constexpr int kComp = 9;       // component range c1*10000 + c2, or pair i*10000 + j
+inline constexpr int kPhase = 10;     // phase code
+inline constexpr int kBasis = 11;     // basis code
+inline constexpr int kDim = 12;       // dimension class * 1000 + unit code (also result part)
+inline constexpr int kCode = 13;      // stream property code
+inline constexpr int kElement = 14;   // element number (code 753)
+inline constexpr int kSysWord = 19;   // word of the unit's system sector 15 (kind 5)
+inline constexpr int kRxItem = 25;    // reaction item 1..19
+inline constexpr int kThItem = 30;    // thermo item 1..12
+inline constexpr int kRxId = 36;      // words 36..38: reaction identifier
+inline constexpr int kRxSetId = 39;   // words 39..41: reaction-set identifier
+inline constexpr int kIdWords = 3;
+// Real part 1.
+inline constexpr int kTarget = 1;
+inline constexpr int kOwnTol = 4;
+inline constexpr int kExtra1 = 15;    // extra real of operand 1 (16 operand 2)
+inline constexpr int kConst1 = 18;    // constant of operand 1 (19 operand 2)
+}  // namespace spw
+
 // Index and slot shapes of both classes.
 inline constexpr INTEGER kVsNameLen = 12;
 inline constexpr INTEGER kVsDataLen = 1;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "company/edinit.hpp"
 #include "datamgr/bpolds.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
@@ -34,6 +35,10 @@
 #include "dbaccess/t8clsf.hpp"
 #include "dbaccess/thpart.hpp"
 #include "dbaccess/ufactr.hpp"
+#include "flash/flhook.hpp"
+#include "petro/speval.hpp"
+#include "petro/sprst1.hpp"
+#include "phaseeq/vapres.hpp"
 #include "platform/export.hpp"
 #include "platform/funit.hpp"
 #include "runtime/chstor.hpp"
@@ -43,6 +48,7 @@
 #include "runtime/fatalmsg.hpp"
 #include "runtime/otline.hpp"
 #include "runtime/tlvlmx.hpp"
+#include "thermo/fcinit.hpp"
 #include "thermo/hvset.hpp"
 #include "thermo/thinit.hpp"
 #include "thermo/tholds.hpp"
@@ -50,7 +56,6 @@
 
 namespace tvx {
 
-RunFileNames g_t8names;
 FileUnitBlock g_t8units;
 CaseFileControl g_t8case;
 CaseStatus g_cstat;
@@ -149,10 +154,18 @@ namespace {
 
 // Start-up step of the query side: a stop caught at the export boundary
 // drops the open database (every store back to its start state, the files
-// closed as they are), and the run-file blocks are forgotten.
+// closed as they are), and the run-file blocks are forgotten. The lower
+// layers' hooks are installed again: every layer is reachable from here, so
+// a program that opens a database has them all.
 void t8_startup() {
   g_export.drop = sy_drop;
   t8_forget();
+  install_nrtl_method();
+  install_company_thermo();
+  install_phase_kernels();
+  install_flash_spec();
+  install_refinery_hooks();
+  g_flash_hooks.database_open = t8_database_open;
 }
 [[maybe_unused]] const bool g_t8_startup_registered = sy_register_forget(t8_startup);
 
@@ -164,6 +177,11 @@ bool t8_database_open() {
   const INTEGER f = g_fi.first(s);
   return f != 0 && g_fi.u(f).group == t8::kGroup;
 }
+
+// The flash's stream services ask through their hook whether a database is
+// open.
+[[maybe_unused]] static const bool g_flash_database_installed =
+    (g_flash_hooks.database_open = t8_database_open, true);
 
 void T8INIT() {
   SETCOM();

@@ -15,6 +15,7 @@
 #include "datamgr/dsproto.hpp"
 #include "datamgr/fiinit.hpp"
 #include "datamgr/mbfind.hpp"
+#include "datamgr/open2.hpp"  // RunFileNames, g_t8names
 #include "dbaccess/comrd.hpp"
 #include "platform/ftext.hpp"
 #include "platform/ftypes.hpp"
@@ -48,22 +49,6 @@ inline constexpr const char* kDatabaseExt = "tx";   // the data manager appends 
 inline constexpr INTEGER kOutputType = 5;    // formatted, created when absent
 inline constexpr INTEGER kMessageType = 11;  // formatted, existing, read-only and shared
 }  // namespace t8
-
-// Run file names: 260-character fields built at open. The full database name
-// is read later by other subsystems.
-struct RunFileNames {
-  FChar<kFiNameLen> default_work;  // the default work directory
-  FChar<kFiNameLen> dir;           // directory, name and extension parts of the database name
-  FChar<kFiNameLen> name;
-  FChar<kFiNameLen> ext;
-  FChar<kFiNameLen> database;      // the full database name
-  FChar<kFiNameLen> message;       // the message file
-  FChar<kFiNameLen> support;       // the support file (without its unit digit)
-  FChar<kFiNameLen> output;        // the output file
-  FChar<kFiNameLen> stem;          // the database group's file stem (without the unit digits)
-};
-
-extern RunFileNames g_t8names;
 
 // File unit block: the units of the open files; -1 when unassigned.
 struct FileUnitBlock {

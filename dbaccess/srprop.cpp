@@ -34,8 +34,6 @@ namespace tvx {
 namespace {
 
 constexpr int kWetCount = 4, kDryCount = 5;
-// Further auxiliary records whose integer words flag computed properties.
-constexpr INTEGER kCache28 = 28, kCache29 = 29;
 constexpr int kVecWhole = 1, kVecVapour = 2, kVecLiquid = 3, kVecFourth = 4;
 constexpr INTEGER kDimStdDensity = 21;  // class of the standard liquid density word
 constexpr INTEGER kInternalSet = 1;
@@ -338,19 +336,6 @@ void SRPR01(INTEGER phase, INTEGER iwat, const REAL* xp, REAL total, REAL water,
   }
 }
 
-void cache_at_hand(INTEGER kind, INTEGER stream, bool& formed, Str routine) {
-  INTEGER st = 0;
-  SRAUX(kSrAuxRead, kind, sr::kWork, st);
-  formed = st != 0;
-  if (!formed) return;
-  INTEGER st2 = 0;
-  SRAUX(kSrAuxForm, kind, sr::kWork, st2);
-  if (st2 == 0) return;
-  msg_int(1, stream);
-  msg_int(2, std::max(st, st2));
-  ERRABT(kMsgNoCache, routine);
-}
-
 void SRPROP(INTEGER request, INTEGER stream, INTEGER phase, INTEGER& status) {
   status = 0;
   const INTEGER sst = ISRSTA(stream);
@@ -508,21 +493,6 @@ void SRPROP(INTEGER request, INTEGER stream, INTEGER phase, INTEGER& status) {
 }
 
 void srprop_forget() { g_dmemo = DensityMemos{}; }
-
-void CLISPT() {
-  for (INTEGER kind : {srp::kDry, srp::kWet, kCache28, kCache29}) {
-    INTEGER st = 0;
-    SRAUX(kSrAuxRead, kind, sr::kWork, st);
-    if (st != 0) continue;
-    const INTEGER core = g_head.aux_word(sr::aux_table_word(kind));
-    SBSETC(cm_geti(core + sb::kTotal), core);
-    for (INTEGER sct = 1; sct <= g_sb.nsect(sb::kInt); ++sct) {
-      const INTEGER at = g_sb.position(sb::kInt, sct);
-      for (INTEGER w = 1; w <= g_sb.count(sb::kInt, sct); ++w) cm_seti(at + w, 0);
-    }
-    SRAUX(kSrAuxWrite, kind, sr::kWork, st);
-  }
-}
 
 REAL sr_cache_word(INTEGER kind, int part, int w) {
   const bool wet = kind == srp::kWet;

@@ -7,6 +7,7 @@
 // d = w mod 10 (10 for 0) of the part's flag word (w - d) / 10 + 1, worth
 // 10^(d-1); the flash clears every mark of a stream it changes (CLISPT).
 #pragma once
+#include "datamgr/srprop.hpp"  // cache kinds, cache_at_hand, CLISPT
 #include "platform/ftext.hpp"
 #include "platform/ftypes.hpp"
 
@@ -26,13 +27,8 @@ inline constexpr INTEGER kSrpNoLiquid = 12;     // liquid asked alone, no liquid
 inline constexpr INTEGER kSrpNoStream = 100;    // stream status 0
 inline constexpr INTEGER kSrpDeclared = 101;    // stream status 1
 
-// A cache that can be neither read nor formed (exhausted storage).
-inline constexpr INTEGER kMsgNoCache = 1990100000;
-
 // Cache kinds, their parts and the words of a part.
 namespace srp {
-inline constexpr INTEGER kWet = 6;
-inline constexpr INTEGER kDry = 7;
 inline constexpr int kWhole = 1, kVapour = 2, kLiquid = 3;
 inline constexpr int kPartLen = 40;   // reals of a part
 inline constexpr int kFlagWords = 4;  // flag words of a part
@@ -67,12 +63,6 @@ inline constexpr int kSurfTension = 15;
 // formed ends the run (kMsgNoCache). The unused argument is left out.
 void SRPROP(INTEGER request, INTEGER stream, INTEGER phase, INTEGER& status);
 
-// The stream's stored cache of the kind in the slot of position 2, or a new
-// one when it has none (formed true); a cache that can be neither ends the
-// run (kMsgNoCache, the stream and the status as values 1 and 2, routine
-// the caller's name).
-void cache_at_hand(INTEGER kind, INTEGER stream, bool& formed, Str routine);
-
 // Constant-based mixture properties of one phase into the wet and dry parts
 // at real positions wet and dry (element wet + w is word w): critical
 // constants, and for phase codes other than 4 the molecular weight, the
@@ -95,12 +85,6 @@ void STISPT(INTEGER phase, INTEGER w, INTEGER cache);
 // Word w of part p of the cache of kind 6 or 7 that SRPROP left: the
 // undefined real when that cache was never laid out.
 REAL sr_cache_word(INTEGER kind, int part, int w);
-
-// Clears the flag words of the current stream's dry and wet property caches
-// and of its auxiliary records of kinds 28 and 29, and writes each back: a
-// flash that changed the stream makes every cached property stale. Records
-// the stream does not have are left alone.
-void CLISPT();
 
 // Forgets the densities kept for stream states met again (the open of a
 // database calls it: its constants and methods are new).

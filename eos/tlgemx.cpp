@@ -10,7 +10,6 @@
 #include "platform/fview.hpp"
 #include "runtime/errreg.hpp"
 #include "runtime/irdiff.hpp"
-#include "thermo/fcinit.hpp"
 
 namespace tvx {
 
@@ -36,6 +35,8 @@ REAL minus_xdot(int nc, const REAL* x, const REAL* v) {
 
 }  // namespace
 
+constinit NrtlMethodHook g_nrtl_method;
+
 void T8NRTL(const REAL* x, REAL t, REAL /*p*/, int nc, int iopt, REAL* rpar, int /*nr*/,
             INTEGER* ipar, int /*ni*/, REAL* cache, int /*off4*/, INTEGER* /*icache*/,
             int /*off3*/, REAL* rwork, int /*lrwork*/, INTEGER* /*iwork*/, int /*liwork*/,
@@ -60,11 +61,13 @@ void T8NRTL(const REAL* x, REAL t, REAL /*p*/, int nc, int iopt, REAL* rpar, int
     TLNRT1(rpar, form, pairs, nullptr, nc * (nc - 1) / 2, nc, t, dg, dtau, gm, tau);
     // G(i, j) and dG(i, j)/dT times b_i, only here so that kept values are
     // scaled once.
-    if (scaled_by_covolume(g_thm.k.code) && g_thm.rsec_pos > 0 &&
-        g_thm.rsec_pos != kUnassigned) {
+    INTEGER kcode = 0, rsec_pos = kUnassigned;
+    const bool have =
+        g_nrtl_method.kvalue_method != nullptr && g_nrtl_method.kvalue_method(kcode, rsec_pos);
+    if (have && scaled_by_covolume(kcode) && rsec_pos > 0 && rsec_pos != kUnassigned) {
       const Mat<REAL> gv(gm, nc, nc), dgv(dg, nc, nc);
       for (int i = 1; i <= nc; ++i) {
-        const REAL f = cm_getr(g_thm.rsec_pos + nc + 2 + i);
+        const REAL f = cm_getr(rsec_pos + nc + 2 + i);
         for (int j = 1; j <= nc; ++j) {
           gv(i, j) *= f;
           dgv(i, j) *= f;

@@ -54,6 +54,15 @@ inline int nrtl_cache_words(int nc) { return 4 * nc * nc + 1; }
 // then TLNRT2. A non-zero tens digit in iopt ends the run.
 ExcessGibbsModel T8NRTL;
 
+// The resident method data T8NRTL reads: the method layer installs a routine
+// that answers the K-value method code and the arena position of the method
+// data block's real sector. While it is not installed no method set can be
+// resident, and nothing is scaled.
+struct NrtlMethodHook {
+  bool (*kvalue_method)(INTEGER& code, INTEGER& rsec_pos) = nullptr;
+};
+extern NrtlMethodHook g_nrtl_method;
+
 // UNIFAC: TLUNFT into the model reals, then TLUNIF; h = -sum x_i d ln
 // gamma_i/dT. dh/dT (units digit 3) by a central difference of h.
 ExcessGibbsModel T8UNIF;

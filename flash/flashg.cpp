@@ -9,12 +9,12 @@
 #include "datamgr/vsset.hpp"
 #include "flash/btplim.hpp"
 #include "flash/flashr.hpp"
+#include "flash/flhook.hpp"
 #include "flash/flastp.hpp"
 #include "flash/flsrs1.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "flash/hfun.hpp"
-#include "petro/speval.hpp"
 #include "phaseeq/vapres.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
@@ -202,7 +202,7 @@ bool residual(Outer& o) {
   // solids is evaluated as the flashed fluid put back with its solids.
   g_vpc.t = kUndefReal;
   if (g.refcopy > 0) FLASMS(g.isno, g.rescopy, g.refcopy);
-  SPEVAL(g.specno, 0, g.spvalu, o.spcalc, o.error, g.tol, o.jerr);
+  flash_spec_value(g.specno, 0, g.spvalu, o.spcalc, o.error, g.tol, o.jerr);
   if (g.refcopy > 0) solids_back(g.isno, g.rescopy, g.rh, false);
   if (o.jerr < 0) return false;
   o.sperr = o.spcalc - g.spvalu;

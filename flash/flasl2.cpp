@@ -6,7 +6,7 @@
 #include "datamgr/gblock.hpp"
 #include "flash/btplim.hpp"
 #include "flash/flastp.hpp"
-#include "petro/speval.hpp"
+#include "flash/flhook.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "platform/fformat.hpp"
@@ -158,8 +158,8 @@ void FLASL2(FracFlash& a) {
     x(impure) = y(impure) = 1.0;
     // The method set's own critical constants; the component data where
     // they are missing or unusable.
-    REAL puretc = spethr_item(g_ths.current_set, impure, 1);
-    purepc = spethr_item(g_ths.current_set, impure, 2);
+    REAL puretc = flash_thermo_item(g_ths.current_set, impure, 1);
+    purepc = flash_thermo_item(g_ths.current_set, impure, 2);
     if (!(puretc > 1.0)) puretc = comp_const(xpc::kTc, impure);
     if (!(purepc > kPcFloor)) purepc = comp_const(xpc::kPc, impure);
     if (a.iprint >= 3) {

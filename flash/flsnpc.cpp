@@ -5,11 +5,11 @@
 
 #include "flash/flasl1.hpp"
 #include "flash/flasl2.hpp"
+#include "flash/flhook.hpp"
 #include "flash/flsngl.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
-#include "petro/speval.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/xpcalc.hpp"
 
@@ -79,7 +79,7 @@ REAL critical(INTEGER iprint, INTEGER iout, Str what, int rv, INTEGER item, INTE
               bool& from_data) {
   from_data = false;
   if (ask) {
-    const REAL v = spethr_item(g_ths.current_set, m, item);
+    const REAL v = flash_thermo_item(g_ths.current_set, m, item);
     trace_const(iprint, iout, what, v, "THERMO");
     if (defined(v)) return v;
   }

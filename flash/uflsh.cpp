@@ -10,8 +10,8 @@
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/syinit.hpp"
-#include "dbaccess/open2.hpp"
 #include "flash/flash.hpp"
+#include "flash/flhook.hpp"
 #include "flash/flashg.hpp"
 #include "runtime/dmconv.hpp"
 #include "thermo/enthal.hpp"
@@ -129,11 +129,11 @@ void svc_forget() { g_svcs = ServiceStream{}; }
 // Forgotten by every start-up.
 [[maybe_unused]] static const bool g_svc_forget_registered = sy_register_forget(svc_forget);
 
-INTEGER svc_ncomp() { return t8_database_open() ? g_co.total() : 0; }
+INTEGER svc_ncomp() { return flash_database_open() ? g_co.total() : 0; }
 
 INTEGER GSTTM1(Str id, INTEGER& set) {
   set = 0;
-  if (blank(id) || !t8_database_open()) return 1;
+  if (blank(id) || !flash_database_open()) return 1;
   // An identifier that names no stream is refused like a blank one: a query
   // never ends the host process. One with a non-blank character past the
   // identifier's width names none (it is not cut to a shorter one).
@@ -159,7 +159,7 @@ void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* au
   std::fill_n(aux, nc, 0.0F);
   for (SINGLE* r : {vap, liq, wat}) std::fill_n(r, svr::kHeader + nc, 0.0F);
   status = ufl::kDone;
-  if (!t8_database_open()) {
+  if (!flash_database_open()) {
     status = ufl::kFailed;
     return;
   }
@@ -307,7 +307,7 @@ TVX_EXPORT void UFLSH(const float* feed, float* vap, float* liq, float* wat, flo
     return;
   }
   // Without a database the record length is not known: nothing is written.
-  if (!t8_database_open()) {
+  if (!flash_database_open()) {
     *status = ufl::kNoDatabase;
     return;
   }

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "dbaccess/open2.hpp"
-#include "dbaccess/uhs.hpp"
+#include "flash/flhook.hpp"
+#include "flash/uhs.hpp"
 #include "flash/vprops.hpp"
 #include "runtime/dmconv.hpp"
 
@@ -423,7 +423,7 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
 }
 
 INTEGER vflash_input_status(const VflashIn& in) {
-  if (!t8_database_open()) return vfl::kNoDatabase;
+  if (!flash_database_open()) return vfl::kNoDatabase;
   const INTEGER nc = svc_ncomp();
   if (in.ncomp != nc || nc <= 0 || nc > svr::kMaxComp) return vfl::kBadCount;
   const INTEGER type = in.iftype;

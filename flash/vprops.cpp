@@ -7,8 +7,8 @@
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
-#include "dbaccess/open2.hpp"
-#include "dbaccess/uhs.hpp"
+#include "flash/flhook.hpp"
+#include "flash/uhs.hpp"
 #include "flash/vflash.hpp"
 #include "runtime/dmconv.hpp"
 #include "thermo/enthal.hpp"
@@ -280,7 +280,7 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
 }
 
 INTEGER vprops_input_status(REAL t, REAL p, const REAL* comp, INTEGER iphase, INTEGER ncomp) {
-  if (!t8_database_open()) return vpr::kNoDatabase;
+  if (!flash_database_open()) return vpr::kNoDatabase;
   const INTEGER nc = svc_ncomp();
   if (ncomp != nc || nc <= 0 || nc > svr::kMaxComp) return vpr::kBadCount;
   if (iphase != uhs::kVapour && iphase != uhs::kLiquid) return vpr::kBadPhase;

@@ -357,6 +357,12 @@ REAL spethr_item(INTEGER iset, INTEGER i, INTEGER item) {
   return v;
 }
 
+void install_flash_spec() {
+  g_flash_hooks.speval = SPEVAL;
+  g_flash_hooks.thermo_item = spethr_item;
+}
+[[maybe_unused]] static const bool g_flash_spec_installed = (install_flash_spec(), true);
+
 void SPERXN(INTEGER n, INTEGER* rec, INTEGER, REAL& value) {
   value = kUndefReal;
   const bool csitem = n >= kCsItemFlag;

@@ -6,46 +6,13 @@
 // target within a tolerance. The flash drivers also ask the thermo operand
 // reader for critical constants of one component.
 #pragma once
+#include "datamgr/vsset.hpp"  // spw
+#include "flash/flhook.hpp"  // kSpecWithin, kSpecOutside, kSpecUndefined
 #include "platform/ftypes.hpp"
 
 namespace tvx {
 
-// Words of a spec or CS item record (word k counted from 1).
-namespace spw {
-inline constexpr INTEGER kOperandLen = 44;  // words of an operand record
-// Spec header (integer part 1).
-inline constexpr int kMode = 1;       // 2: compute the value only
-inline constexpr int kFlags = 5;      // hundreds digit 1: absolute tolerance
-inline constexpr int kOperator = 6;   // operator code 0..4
-inline constexpr int kTolKind = 7;    // 1..4: global tolerance; else the spec's own
-inline constexpr INTEGER kModeValue = 2;
-// Integer parts of the record: header, operand 1, operand 2, result unit.
-inline constexpr int kPartHeader = 1, kPartOperand1 = 2, kPartOperand2 = 3, kPartResult = 4;
-// Operand record words.
-inline constexpr int kKind = 1;       // operand kind (opk)
-inline constexpr int kWhich = 3;      // 1: the stream of position 2; 0: the stream of kStream
-inline constexpr int kStream = 4;     // stream number
-inline constexpr int kUnit = 5;       // unit number
-inline constexpr int kRxNo = 7;       // reaction number; 0: look up and store here
-inline constexpr int kThSet = 8;      // method set number
-inline constexpr int kComp = 9;       // component range c1*10000 + c2, or pair i*10000 + j
-inline constexpr int kPhase = 10;     // phase code
-inline constexpr int kBasis = 11;     // basis code
-inline constexpr int kDim = 12;       // dimension class * 1000 + unit code (also result part)
-inline constexpr int kCode = 13;      // stream property code
-inline constexpr int kElement = 14;   // element number (code 753)
-inline constexpr int kSysWord = 19;   // word of the unit's system sector 15 (kind 5)
-inline constexpr int kRxItem = 25;    // reaction item 1..19
-inline constexpr int kThItem = 30;    // thermo item 1..12
-inline constexpr int kRxId = 36;      // words 36..38: reaction identifier
-inline constexpr int kRxSetId = 39;   // words 39..41: reaction-set identifier
-inline constexpr int kIdWords = 3;
-// Real part 1.
-inline constexpr int kTarget = 1;
-inline constexpr int kOwnTol = 4;
-inline constexpr int kExtra1 = 15;    // extra real of operand 1 (16 operand 2)
-inline constexpr int kConst1 = 18;    // constant of operand 1 (19 operand 2)
-}  // namespace spw
+// Words of a spec or CS item record: spw (datamgr/vsset.hpp).
 
 // Operand kinds.
 namespace opk {
@@ -53,10 +20,8 @@ inline constexpr INTEGER kStream = 1, kMergedFeed = 2, kTray = 3, kUnitAttr = 4,
                          kConst = 6, kThermo = 7, kReaction = 8, kConstConverted = 9;
 }  // namespace opk
 
-// Flags of SPEVAL.
-inline constexpr INTEGER kSpecWithin = 0;      // residual within the tolerance
-inline constexpr INTEGER kSpecOutside = 1;     // not within, or not tested
-inline constexpr INTEGER kSpecUndefined = -1;  // an operand cannot be evaluated
+// Flags of SPEVAL: kSpecWithin, kSpecOutside, kSpecUndefined
+// (flash/flhook.hpp).
 
 // Keyed messages of the reaction operand.
 inline constexpr INTEGER kMsgRxUnknown = 1050000162;
@@ -98,5 +63,10 @@ void SPEACN(INTEGER mode, REAL& m, REAL& omega);
 // Critical constant of component i of method set iset by the thermo operand
 // (item 1 Tc, 2 Pc, 3 omega): the flash drivers' question.
 REAL spethr_item(INTEGER iset, INTEGER i, INTEGER item);
+
+// Installs SPEVAL and spethr_item into the flash's hook (g_flash_hooks,
+// flash/flhook.hpp); done when this file is loaded and by the query side's
+// start-up step.
+void install_flash_spec();
 
 }  // namespace tvx

@@ -8,8 +8,10 @@
 #include "datamgr/sbfmt.hpp"
 #include "datamgr/sbrdc.hpp"
 #include "datamgr/sbsetc.hpp"
+#include "petro/kvisco.hpp"
 #include "runtime/otline.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/thhook.hpp"
 
 namespace tvx {
 
@@ -149,6 +151,13 @@ void refinery_release() {
   g_sprt = RefineryTables{};
   g_sprh = SpecialHandles{};
 }
+
+void install_refinery_hooks() {
+  g_refinery.release = refinery_release;
+  g_refinery.forget_sets = [] { g_sprp.set = {}; };
+  g_refinery.kinematic_viscosity = rp_kinematic_viscosity;
+}
+[[maybe_unused]] static const bool g_refinery_installed = (install_refinery_hooks(), true);
 
 void SSPPTR(INTEGER& nprop, INTEGER iset, INTEGER mode, INTEGER& len, INTEGER& icore,
             INTEGER len_th, INTEGER icore_th, INTEGER& ierr) {

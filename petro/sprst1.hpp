@@ -137,6 +137,12 @@ extern SpecialHandles g_sprh;
 // thermo set that was current, and resets the state (a change of set).
 void refinery_release();
 
+// Installs the release, the forgetting of the set blocks and the kinematic
+// viscosity of the blend into the method routines' hook (g_refinery,
+// thermo/thhook.hpp); done when this file is loaded and by the query side's
+// start-up step.
+void install_refinery_hooks();
+
 // Special property request tables, filled by the query interface: the
 // generic properties (by property number) and user properties requested for
 // the stream evaluation.

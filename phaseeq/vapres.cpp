@@ -2,10 +2,12 @@
 
 #include "company/kslvpr.hpp"
 #include "datamgr/coolds.hpp"
+#include "phaseeq/flcalc.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "runtime/irdiff.hpp"
 #include "runtime/isceos.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/thhook.hpp"
 #include "thermo/xpcalc.hpp"
 
 namespace tvx {
@@ -49,5 +51,17 @@ void SPCVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat) {
   if (ISPGET() == edition::kCedar) KSLVPR(n, dflag, t, psat, dpsat);
   if (ISPGET() == edition::kAlder) EDLVPR(n, dflag, t, psat, dpsat);
 }
+
+void install_phase_kernels() {
+  g_phase_kernels.flcalc = FLCALC;
+  g_phase_kernels.vapres = [](INTEGER dflag, REAL t, REAL p, const REAL*& psat,
+                              const REAL*& dpsat) {
+    VAPRES(dflag, t, p);
+    psat = kv_vec(kvw::kPsat).p;
+    dpsat = kv_vec(kvw::kDPsatdT).p;
+  };
+  g_phase_kernels.company_psat = SPCVPR;
+}
+[[maybe_unused]] static const bool g_phase_kernels_installed = (install_phase_kernels(), true);
 
 }  // namespace tvx

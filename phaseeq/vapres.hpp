@@ -23,4 +23,9 @@ void VAPRES(INTEGER dflag, REAL t, REAL p);
 // Company vapour-pressure hook: nothing in this edition.
 void SPCVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat);
 
+// Installs FLCALC, VAPRES and SPCVPR into the method routines' hook
+// (g_phase_kernels, thermo/thhook.hpp); done when this file is loaded and by
+// the query side's start-up step.
+void install_phase_kernels();
+
 }  // namespace tvx

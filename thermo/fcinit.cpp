@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "company/kslstr.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
@@ -12,11 +11,11 @@
 #include "datamgr/sbrdc.hpp"
 #include "datamgr/sbsetc.hpp"
 #include "datamgr/syinit.hpp"
-#include "dbaccess/comld.hpp"
-#include "petro/sprst1.hpp"
+#include "eos/tlgemx.hpp"
 #include "runtime/erabrt.hpp"
 #include "runtime/errreg.hpp"
 #include "runtime/isceos.hpp"
+#include "thermo/thhook.hpp"
 #include "thermo/tholds.hpp"
 
 namespace tvx {
@@ -24,6 +23,15 @@ namespace tvx {
 ThMethodBlock g_thm;
 ThSets g_ths;
 LocalKModel g_lkm;
+
+void install_nrtl_method() {
+  g_nrtl_method.kvalue_method = [](INTEGER& code, INTEGER& rsec_pos) {
+    code = g_thm.k.code;
+    rsec_pos = g_thm.rsec_pos;
+    return true;
+  };
+}
+[[maybe_unused]] static const bool g_nrtl_method_installed = (install_nrtl_method(), true);
 
 namespace {
 
@@ -114,7 +122,7 @@ void preset_slots() {
   }
   set_rec(th::kSecSpare1, th::kSlotPhi, kPhiIdealGas);
   for (int j : kSetDataNone) cm_seti(th_dword(th::kDpSetData, j, dp::kAddress), kNone);
-  g_sprp.set = {};
+  if (g_refinery.forget_sets != nullptr) g_refinery.forget_sets();
   for (int k = 1; k <= th::kDescWords; ++k) set_rec(th::kSecDesc, k, kBlankWord);
 }
 
@@ -212,9 +220,10 @@ void FCINIT(INTEGER& iop1, INTEGER& iop2, INTEGER& iop3, INTEGER& iop4, INTEGER 
   if (n != h.current_set) {
     // The Cedar package keeps a restart file per set.
     const bool cedar = ISPGET() == edition::kCedar;
-    if (cedar && h.current_set > 0) KSLSTR(h.current_set);
+    const CompanyThermoHooks& co = g_company_thermo;
+    if (cedar && h.current_set > 0 && co.restart_save != nullptr) co.restart_save(h.current_set);
     FCINI1(n);
-    if (cedar) KSLRST(n);
+    if (cedar && co.restart_load != nullptr) co.restart_load(n);
   }
   if (h.loaded()) {
     slot_block(th::kSlotK, m.k.addr, m.k.len);
@@ -299,9 +308,9 @@ void FCINI2() {
   constexpr int kTransportSlots[5] = {th::kSlotVisV, th::kSlotVisL, th::kSlotCondV,
                                       th::kSlotCondL, th::kSlotSurf};
   for (int r = 1; r <= 5; ++r) fill(m.trans(r), kTransportSlots[r - 1]);
-  // The refinery property caches belong to the set that was current.
-  refinery_release();
-  COMLD2();
+  // The refinery property caches belong to the set that was current (none
+  // while the refinery sets are not installed).
+  if (g_refinery.release != nullptr) g_refinery.release();
 }
 
 void STHPTR(INTEGER mode, INTEGER& len, INTEGER& icore, INTEGER* dptr, INTEGER& ierr) {

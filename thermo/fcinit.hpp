@@ -173,6 +173,11 @@ struct ThMethodBlock {
 
 extern ThMethodBlock g_thm;
 
+// Installs the reader of the K-value method and its real sector into the NRTL
+// kernel's hook (g_nrtl_method, eos/tlgemx.hpp); done when this file is loaded
+// and by the query side's start-up step.
+void install_nrtl_method();
+
 // Thermo words of the arena head. The set count and the water component
 // index are the arena head's own words (g_head.thermo_sets, g_head.water).
 struct ThSets {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "company/spchid.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/syinit.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/irdiff.hpp"
 #include "runtime/isceos.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/thhook.hpp"
 #include "thermo/xpcalc.hpp"
 
 namespace tvx {
@@ -70,7 +70,7 @@ void HIDEAL(INTEGER ifdrv, REAL t, REAL p) {
     REAL* h = cm_rptr(w.h0 + 1);
     REAL* cp = cm_rptr(w.cp0 + 1);
     if (ISSPEC(g_thm.k.code) == kCompanyClass) {
-      SPCHID(nv, ifdrv, t, h, cp);
+      company_ideal_h(nv, ifdrv, t, h, cp);
     } else {
       // The evaluator writes heat capacities only when they are asked for,
       // so those of an earlier temperature stay matched with their word.

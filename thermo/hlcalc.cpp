@@ -2,15 +2,11 @@
 
 #include <vector>
 
-#include "company/edlhvl.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/syinit.hpp"
 #include "eos/tlamex.hpp"
-#include "phaseeq/flcalc.hpp"
-#include "phaseeq/kvwork.hpp"
-#include "phaseeq/vapres.hpp"
 #include "platform/fview.hpp"
 #include "runtime/irdiff.hpp"
 #include "runtime/isceos.hpp"
@@ -20,6 +16,7 @@
 #include "thermo/hvset.hpp"
 #include "thermo/jongrh.hpp"
 #include "thermo/leekh.hpp"
+#include "thermo/thhook.hpp"
 #include "thermo/thstat.hpp"
 #include "thermo/ukhs.hpp"
 #include "thermo/wprop.hpp"
@@ -61,7 +58,8 @@ INTEGER excess_enthalpy(INTEGER nc, REAL t, REAL p, INTEGER kder, REAL& e) {
     if (w.scr.size() < static_cast<std::size_t>(nc)) w.scr.resize(static_cast<std::size_t>(nc));
     REAL z = 1.0;
     INTEGER st = 0, sw = 0;
-    FLCALC(nc, w.xd.data(), w.scr.data(), t, p, z, 0, 1, nullptr, 1, st, sw);
+    if (g_phase_kernels.flcalc == nullptr) return kNotAvailable;
+    g_phase_kernels.flcalc(nc, w.xd.data(), w.scr.data(), t, p, z, 0, 1, nullptr, 1, st, sw);
     if (st != 0) return st;
     e = m.act.he * kR * t * t;
     return 0;
@@ -134,12 +132,17 @@ void AMINEX(INTEGER nvl, REAL t, REAL p, const REAL* xd, const REAL*, REAL* k, R
   const REAL* cka = r;
   const REAL* ckc = r + 5 * na;
   const REAL* mw = r + 10 * na;
-  VAPRES(1, t, p);
+  if (g_phase_kernels.vapres == nullptr) {
+    ierr = kNotAvailable;
+    return;
+  }
+  const REAL *psat = nullptr, *dpsat = nullptr;
+  g_phase_kernels.vapres(1, t, p, psat, dpsat);
   REAL qco2 = 0, qh2s = 0, hco2 = 0, hh2s = 0;
   int status = 0;
-  TLAMEX(static_cast<int>(mode), 1, static_cast<int>(nvl), p, kv_vec(kvw::kPsat).p,
-         kv_vec(kvw::kDPsatdT).p, t, xd, k, dk, qco2, qh2s, status, hco2, hh2s, mw[nvl],
-         cka, static_cast<int>(ico2), static_cast<int>(iwat), static_cast<int>(ih2s),
+  TLAMEX(static_cast<int>(mode), 1, static_cast<int>(nvl), p, psat, dpsat, t, xd, k, dk, qco2,
+         qh2s, status, hco2, hh2s, mw[nvl], cka, static_cast<int>(ico2), static_cast<int>(iwat),
+         static_cast<int>(ih2s),
          w.at(na + 10), static_cast<int>(w(na + 5)), 0, 0, static_cast<int>(w(na + 8)),
          static_cast<int>(w(na + 9)), w.at(2), static_cast<int>(na), ckc, mw);
   if (mode >= 2) he = -(hco2 + hh2s) / (kRankine * t);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "company/edlhvl.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
@@ -31,6 +30,7 @@
 #include "thermo/jongrh.hpp"
 #include "thermo/leekh.hpp"
 #include "thermo/setcmp.hpp"
+#include "thermo/thhook.hpp"
 #include "thermo/thstat.hpp"
 #include "thermo/tlcpex.hpp"
 #include "thermo/ukhs.hpp"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "company/spchvl.hpp"
 #include "datamgr/syinit.hpp"
 #include "eos/leekes.hpp"
 #include "eos/xbwrs.hpp"
 #include "runtime/mstat.hpp"
 #include "thermo/hvcalc.hpp"
+#include "thermo/thhook.hpp"
 #include "thermo/tlcpex.hpp"
 
 namespace tvx {
@@ -136,14 +136,16 @@ void SPCHVL(INTEGER, INTEGER nc, INTEGER kcomp, REAL* comp, REAL& h, REAL& dhdt,
   if (kcomp > 0 && nc > 0 && comp != nullptr) std::fill(comp, comp + nc, 0.0);
   h = 0.0;
   dhdt = 0.0;
-  if (req != nullptr) company_enthalpy(*req, h, dhdt);
+  if (req != nullptr && g_company_thermo.enthalpy != nullptr)
+    g_company_thermo.enthalpy(*req, h, dhdt);
 }
 
 void SPCSVL(INTEGER, INTEGER nc, REAL* comp, REAL& s, REAL& dsdt, const CompanyPropRequest* req) {
   if (nc > 0 && comp != nullptr) std::fill(comp, comp + nc, 0.0);
   s = 0.0;
   dsdt = 0.0;
-  if (req != nullptr) company_entropy(*req, s, dsdt);
+  if (req != nullptr && g_company_thermo.entropy != nullptr)
+    g_company_thermo.entropy(*req, s, dsdt);
 }
 
 }  // namespace tvx

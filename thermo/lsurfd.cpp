@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "company/ksltrn.hpp"
 #include "eos/tlalfa.hpp"
 #include "platform/fview.hpp"
 #include "runtime/mstat.hpp"
@@ -14,6 +13,7 @@
 #include "thermo/hvset.hpp"
 #include "thermo/rlcalc.hpp"
 #include "thermo/surf02.hpp"
+#include "thermo/thhook.hpp"
 #include "thermo/trapex.hpp"
 #include "thermo/trcomp.hpp"
 #include "thermo/utrans.hpp"
@@ -326,7 +326,8 @@ void SPCTRN(INTEGER ireq, INTEGER iwat, INTEGER nv, INTEGER code, REAL t, REAL p
     // Company codes: the wrapper of the package the edition opens; none in
     // the standard edition.
     const TransportCall call{ireq, iwat, nv, code, t, p, ydry, xdry, y, x, tot, fw, fl, fwat};
-    if (company_transport(call, {qd, qp, qw, ierr})) return;
+    const auto transport = g_company_thermo.transport;
+    if (transport != nullptr && transport(call, {qd, qp, qw, ierr})) return;
     qp = kUndefReal;
     ierr = kNotAvailable;
     return;

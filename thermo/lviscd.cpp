@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "datamgr/entblk.hpp"
-#include "petro/kvisco.hpp"
 #include "platform/fview.hpp"
 #include "runtime/irdiff.hpp"
 #include "runtime/tlvlmx.hpp"
@@ -13,6 +12,7 @@
 #include "thermo/lsurfd.hpp"
 #include "thermo/rlcalc.hpp"
 #include "thermo/sxprop.hpp"
+#include "thermo/thhook.hpp"
 #include "thermo/tlrack.hpp"
 #include "thermo/trapex.hpp"
 #include "thermo/trcomp.hpp"
@@ -209,7 +209,8 @@ REAL VISL04(REAL t, REAL p, const REAL* x, INTEGER nc, INTEGER& ierr) {
   constexpr REAL kSquareMetresPerCst = 1e-6;
   REAL nu = kUndefReal, rhol = 0.0;
   INTEGER e = 0;
-  if (!rp_kinematic_viscosity(x, nc, t, nu) || !(nu > 0.0)) {
+  if (g_refinery.kinematic_viscosity == nullptr || !g_refinery.kinematic_viscosity(x, nc, t, nu) ||
+      !(nu > 0.0)) {
     ierr = kTrFailed;
     return 0.0;
   }

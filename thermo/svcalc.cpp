@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "company/edlhvl.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/syinit.hpp"
 #include "platform/fview.hpp"
@@ -13,6 +12,7 @@
 #include "thermo/hvcalc.hpp"
 #include "thermo/hvset.hpp"
 #include "thermo/leekh.hpp"
+#include "thermo/thhook.hpp"
 #include "thermo/ukhs.hpp"
 #include "thermo/wprop.hpp"
 #include "thermo/xpcalc.hpp"

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "company/spchid.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
-#include "phaseeq/vapres.hpp"
 #include "platform/fview.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/irdiff.hpp"
@@ -17,6 +15,7 @@
 #include "thermo/lsurfd.hpp"
 #include "thermo/lviscd.hpp"
 #include "thermo/sxprop.hpp"
+#include "thermo/thhook.hpp"
 #include "thermo/thstat.hpp"
 #include "thermo/trcomp.hpp"
 #include "thermo/xpcalc.hpp"
@@ -371,10 +370,13 @@ void pure_values(INTEGER kind, REAL t, REAL p, INTEGER nc, REAL* r) {
   const ArenaArray work(nc, 1);
   if (kind == ttk::kVapPress) {
     // A company hook gives nothing here: r keeps its undefined fill.
-    if (company) SPCVPR(nc, 0, t, r, work.data());
+    const auto company_psat = g_phase_kernels.company_psat;
+    if (company) {
+      if (company_psat != nullptr) company_psat(nc, 0, t, r, work.data());
+    }
     else XPCALC(xpt::kVapPress, ICORRS(xpt::kVapPress), nc, 0, 0, kVpExtrap, t, p, r, nullptr);
   } else {
-    if (company) SPCHID(nc, 0, t, r, work.data());
+    if (company) company_ideal_h(nc, 0, t, r, work.data());
     else XPCALC(xpt::kIdealGasH, ICORRS(xpt::kIdealGasH), nc, 0, 0, 0, t, p, r, nullptr);
   }
   const INTEGER dim = kind == ttk::kVapPress ? kDimPres : kDimMolarH;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "company/edlwat.hpp"
 #include "datamgr/cminit.hpp"
 #include "datamgr/gblock.hpp"
 #include "platform/fformat.hpp"
@@ -11,6 +10,7 @@
 #include "runtime/irdiff.hpp"
 #include "runtime/spline.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/thhook.hpp"
 #include "thermo/thstat.hpp"
 
 namespace tvx {
@@ -515,10 +515,13 @@ void WNGPSA(REAL t, REAL p, REAL& result) {
 
 void SPCWAT(INTEGER iprop, REAL t, REAL p, REAL& waterp, REAL& dwpdt, INTEGER phase,
             INTEGER wmeth) {
-  if (gcl_company_flash() == 1 && (iprop == kWpEnthalpy || iprop == kWpEntropy)) {
-    EDLWT2(iprop, t, p, waterp, dwpdt, phase, thermo_water_word());
+  const CompanyThermoHooks& co = g_company_thermo;
+  if (co.water == nullptr || co.water2 == nullptr) {
+    waterp = dwpdt = kUndefReal;  // no package answers
+  } else if (gcl_company_flash() == 1 && (iprop == kWpEnthalpy || iprop == kWpEntropy)) {
+    co.water2(iprop, t, p, waterp, dwpdt, phase, thermo_water_word());
   } else {
-    EDLWAT(iprop, t, p, waterp, dwpdt, phase, thermo_water_word(), wmeth);
+    co.water(iprop, t, p, waterp, dwpdt, phase, thermo_water_word(), wmeth);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "dbaccess/uhs.hpp"
+#include "flash/uhs.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "petro/rpdesc.hpp"
+#include "datamgr/rpdesc.hpp"
 
 namespace tvx {
 

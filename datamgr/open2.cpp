@@ -1,0 +1,7 @@
+#include "datamgr/open2.hpp"
+
+namespace tvx {
+
+RunFileNames g_t8names;
+
+}  // namespace tvx
