@@ -1,7 +1,7 @@
 // Hooks of the flash: the routines of the layers above it that a flash or a
 // stream service reaches, as a table of function pointers that the layer
 // owning each routine installs when its file is loaded. The evaluator of
-// stream specifications (petro/speval.hpp) installs the evaluation and the
+// stream specs (petro/speval.hpp) installs the evaluation and the
 // thermo operand; the query side (dbaccess/open2.hpp) installs the test for
 // an open database.
 #pragma once
@@ -9,7 +9,7 @@
 
 namespace tvx {
 
-// Flags of the evaluation of a stream specification (SPEVAL).
+// Flags of the evaluation of a stream spec (SPEVAL).
 inline constexpr INTEGER kSpecWithin = 0;      // residual within the tolerance
 inline constexpr INTEGER kSpecOutside = 1;     // not within, or not tested
 inline constexpr INTEGER kSpecUndefined = -1;  // an operand cannot be evaluated
@@ -25,7 +25,7 @@ struct FlashHooks {
 };
 extern FlashHooks g_flash_hooks;
 
-// Stream specification n evaluated (SPEVAL); while no evaluator is installed
+// Stream spec n evaluated (SPEVAL); while no evaluator is installed
 // the value is undefined and the flag kSpecUndefined.
 void flash_spec_value(INTEGER n, INTEGER code, REAL& target, REAL& value, REAL& residual, REAL& tol,
                       INTEGER& flag);

@@ -1,5 +1,5 @@
 // The flash's hooks: with a hook not installed the flash and its services
-// answer a status the caller sees (no database, a specification that cannot
+// answer a status the caller sees (no database, a spec that cannot
 // be evaluated, no method-set constant), never a value; installed again, the
 // same calls answer.
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ TEST_F(FlhookServices, WithoutTheDatabaseTestTheServicesAnswerNoDatabase) {
 }
 
 TEST_F(FlhookServices, WithoutTheEvaluatorASpecificationIsNotEvaluated) {
-  ASSERT_NE(g_flash_hooks.speval, nullptr);  // installed by the evaluator of specifications
+  ASSERT_NE(g_flash_hooks.speval, nullptr);  // installed by the evaluator of specs
   ASSERT_NE(g_flash_hooks.thermo_item, nullptr);
   FlhookCleared cleared;
   REAL target = 7.0, value = 7.0, residual = 7.0, tol = 7.0;
