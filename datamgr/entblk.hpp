@@ -15,6 +15,7 @@
 // (the component family's own block, coolds.hpp).
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "datamgr/coolds.hpp"
 #include "datamgr/entcls.hpp"
@@ -252,6 +253,21 @@ struct SrClass {
   INTEGER form_record = kUnassigned;
   FChar<6> routine;  // current routine of the "SR" layer
   EntNormalCount normal_streams;  // streams of status 2 (sr_normal_streams)
+  // Moves on every set-up, creation, deletion, slot change, write-back and
+  // reset of the class, on every auxiliary record formed, read, written or
+  // initialised, and whenever a caller takes a writable position in place of
+  // a set-up (sr_shown): what one value of it describes (the two positions,
+  // the stream records and auxiliary records in core) holds while it stays.
+  std::uint64_t stamp = 0;
+  // The stream the stream query answered last with the stamp it finished
+  // at, and whether the property cache was computed for it: while the stamp
+  // holds, the stream is still current at position 2 with its cache as the
+  // query left it.
+  struct QueryKept {
+    INTEGER stream = 0;
+    std::uint64_t stamp = 0;
+    bool props = false;
+  } query_kept;
 
   INTEGER& head(int k) { return header[k - 1]; }
   INTEGER& aux_handle(INTEGER kind) { return aux_slots[kind - 1]; }

@@ -497,6 +497,7 @@ bool sr_locate(INTEGER core, CurStream& t) {
 
 void SRFORM(INTEGER mode, INTEGER kind, INTEGER& size, INTEGER& core) {
   if (kind == 21 || kind < 0 || kind > sr::kAuxKinds) return;
+  ++g_ent.sr.stamp;
   if (const int w = sr::aux_table_word(kind); w != 0) g_head.aux_word(w) = core;
   if (mode == kSrPublish) {
     publish(kind);
@@ -521,6 +522,7 @@ void SRFORM(INTEGER mode, INTEGER kind, INTEGER& size, INTEGER& core) {
 
 void SRAINI(INTEGER kind) {
   if (kind != 6 && kind != 7) return;
+  ++g_ent.sr.stamp;
   CurStream s;
   const INTEGER rec = form_record();
   if (rec == 0 || !sr_locate(rec, s)) return;
@@ -591,6 +593,7 @@ void aux_access(INTEGER option, INTEGER kind, INTEGER position, INTEGER& status,
   sr_enter("SRAUX");
   status = 0;
   SrClass& cls = g_ent.sr;
+  ++cls.stamp;
   const INTEGER handle = kind >= 1 && kind <= sr::kAuxKinds ? cls.aux_handle(kind) : kUnassigned;
   if (handle <= 0 || handle >= kUnassigned || position < 1 || position > sr::kPositions ||
       position > slot_count(handle)) {

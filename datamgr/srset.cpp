@@ -161,6 +161,7 @@ void initialise_record(const CurStream& t) {
 // ---------------------------------------------------------------------------
 
 void sr_write_back(INTEGER stream, INTEGER len, INTEGER core) {
+  ++g_ent.sr.stamp;
   Entry e;
   if (!get_entry(stream, e)) return;
   INTEGER changed;
@@ -170,6 +171,7 @@ void sr_write_back(INTEGER stream, INTEGER len, INTEGER core) {
 
 void SRSLOT(INTEGER stream, INTEGER position, INTEGER size, INTEGER& slot, INTEGER& core,
             INTEGER& state) {
+  ++g_ent.sr.stamp;
   for (;;) {
     SCFIND(stream, size, position, g_ent.sr.slots, slot, core, state);
     if (slot == 0) fail("SRSLOT", "NO SLOTS AVAILABLE");
@@ -182,6 +184,7 @@ void SRSLOT(INTEGER stream, INTEGER position, INTEGER size, INTEGER& slot, INTEG
 
 void SRPNT(INTEGER stream, INTEGER position, INTEGER core) {
   if (position != sr::kWork && position != sr::kView) return;
+  ++g_ent.sr.stamp;
   CurStream& t = g_head.cur(position);
   t.w(sr::kStream) = stream;
   t.w(sr::kCore) = core;
@@ -193,6 +196,7 @@ void SRPNT(INTEGER stream, INTEGER position, INTEGER core) {
 }
 
 void SRSTUP(INTEGER stream, INTEGER position, INTEGER mode) {
+  ++g_ent.sr.stamp;
   const AccessMode m = access_mode(mode);
   Entry e;
   const bool found = get_entry(stream, e);
@@ -217,6 +221,8 @@ bool sr_shown(INTEGER stream, INTEGER position, bool writable) {
   if (!writable) return true;
   INTEGER entity, length, level, write, hier;
   SCGET(g_ent.sr.slots, slot, entity, length, core, level, write, hier);
+  // The caller writes through the position in place of a set-up.
+  if (write > 0) ++g_ent.sr.stamp;
   return write > 0;
 }
 
@@ -234,6 +240,7 @@ void SRSETT(INTEGER stream) {
 
 void SRCREA(INTEGER status, Str id, INTEGER& stream, INTEGER& result) {
   sr_enter("SRCREA");
+  ++g_ent.sr.stamp;
   const bool dollar = feq(id, "$");
   FChar<sr::kIdLen> name;
   if (fblank(id) || dollar)
@@ -290,6 +297,7 @@ void SRKILL(INTEGER stream) {
   sr_enter("SRKILL");
   if (stream < 1) return;
   SrClass& cls = g_ent.sr;
+  ++cls.stamp;
   INTEGER slot, core;
   SCLOC(stream, cls.slots, slot, core);
   if (slot != 0) {
@@ -349,6 +357,7 @@ INTEGER sr_normal_streams() {
 }
 
 void sr_reset_positions() {
+  ++g_ent.sr.stamp;
   for (int p = 1; p <= sr::kPositions; ++p) g_head.cur(p).w(sr::kStream) = 0;
   g_ent.sr.aux_owner = {};
   g_ent.sr.form_record = kUnassigned;
@@ -356,6 +365,7 @@ void sr_reset_positions() {
 
 INTEGER sr_resident(INTEGER stream, INTEGER& core) {
   if (stream < 1) return 0;
+  ++g_ent.sr.stamp;
   for (int p = 1; p <= sr::kPositions; ++p) {
     const CurStream& t = g_head.cur(p);
     if (t.stream() == stream) {

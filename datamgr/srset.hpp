@@ -63,7 +63,9 @@ void SRSTUP(INTEGER stream, INTEGER position, INTEGER mode);
 // its table names the stream, a slot still holds the record at the table's
 // core and, when writable is asked, with the write flag raised. A set-up of
 // it again would then change nothing the position's users read (only the
-// slot's recency), so a caller may skip it.
+// slot's recency), so a caller may skip it. A caller asking for writable
+// access writes through the position: a true answer then moves the class
+// stamp (g_ent.sr.stamp) as the set-up would have.
 bool sr_shown(INTEGER stream, INTEGER position, bool writable);
 
 // Lowers the pin level of the stream's slot to at most level (clamped to

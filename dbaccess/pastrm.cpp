@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
@@ -17,6 +18,7 @@
 #include "dbaccess/srprop.hpp"
 #include "petro/cutvol.hpp"
 #include "runtime/dmconv.hpp"
+#include "runtime/gblock.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/srvlle.hpp"
@@ -284,6 +286,29 @@ constexpr StKey kKeys[] = {
      }, false, pa::kInteger},
 };
 
+// The query's record of the stream it answered (g_ent.sr.query_kept),
+// written on every exit once the stream is current: the stamp the query
+// finished at, and whether the property cache stands as its routine left
+// it (computed, with nothing of the stream class changed since: the
+// two-liquid record read or a copy of the stream made after it leaves the
+// cache to be made again by the next query).
+struct KeptOnExit {
+  INTEGER stream = 0;
+  bool props = false;
+  std::uint64_t props_stamp = 0;  // the stamp the cache was left at
+  void computed() {
+    props = true;
+    props_stamp = g_ent.sr.stamp;
+  }
+  ~KeptOnExit() {
+    SrClass& c = g_ent.sr;
+    if (g_head.cur(sr::kWork).stream() == stream)
+      c.query_kept = {stream, c.stamp, props && props_stamp == c.stamp};
+    else
+      c.query_kept = {};
+  }
+};
+
 // Step 12: returned reals below the undefined marker become 0.0 with
 // status 1.
 void zero_missing(const StQuery& q) {
@@ -332,7 +357,17 @@ void PASTRM(Str attr, Str objid, PaReals rval, PaInts ival, PaTexts cval, INTEGE
     ierr = 1;
     return;
   }
-  SRSET(stream, kSrWritable);
+  // The stream answered last, with nothing of the stream class changed
+  // since, is still current at position 2 with its property cache as that
+  // query left it (the cache's routine gives the same words again on the
+  // same stream): neither the set-up nor the cache is made again. An option
+  // that recomputes the constants on every call keeps nothing.
+  const SrClass::QueryKept& kept = g_ent.sr.query_kept;
+  const bool unchanged =
+      kept.stream == stream && kept.stamp == g_ent.sr.stamp && sr_shown(stream, sr::kWork, false);
+  if (!unchanged) SRSET(stream, kSrWritable);
+  KeptOnExit exit_record{stream, unchanged && kept.props && g_gcl.w(gcl::kStreamPropOption) != 1,
+                         kept.stamp};
   StQuery q{attr, rval, ival, nval, itype, iuom, idim, ierr, stream};
   const REAL rate = q.hdr(sr::kRhRate);
   if (is_undef(rate) || rate <= 0.0) {
@@ -354,7 +389,10 @@ void PASTRM(Str attr, Str objid, PaReals rval, PaInts ival, PaTexts cval, INTEGE
   const StKey* key = std::find_if(std::begin(kKeys), std::end(kKeys),
                                   [attr](const StKey& k) { return feq(attr, k.keyword); });
   INTEGER st = rate > g_gpr.r(gpr::kLimit) ? 0 : kSrpNoRate;
-  if (st == 0 && key != std::end(kKeys) && key->cache) SRPROP(kSrpDensities, stream, kSrpAllPhases, st);
+  if (st == 0 && key != std::end(kKeys) && key->cache && !exit_record.props) {
+    SRPROP(kSrpDensities, stream, kSrpAllPhases, st);
+    if (st == 0) exit_record.computed();
+  }
   if (st > 0) {
     ierr = 1;
     return;

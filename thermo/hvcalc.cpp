@@ -55,16 +55,19 @@ constexpr int kAlphaLd = 3;                // alpha parameters per component
 struct CubicCache {
   INTEGER addr = 0, set = kUndefInt, code = 0, nc = 0;
   REAL t = kUndefReal;
-  int level = 0;
+  int level = 0;  // the level the pair values were made to (1: no temperature derivatives)
   std::vector<REAL> sqa, a, da, d2a;
   std::vector<REAL> k1, dk1, d2k1, k2, dk2, d2k2;
   std::vector<REAL> abar, dabart, dabarn, bbar, dbbart, dbbarn;
   std::vector<REAL> phi, dphit, dphip, dphin, dhn, dzn;
 
   // The n x n composition matrices only for a call that asks for them
-  // (level 4), the second pair order only for a code that has one: a
-  // property of many components then never holds them.
-  void reserve(int n, int np, bool matrices, bool second_order) {
+  // (level 4), the temperature derivatives of the pair values only for one
+  // that asks for derivatives (level 2 and up), the second pair order only
+  // for a code that has one: a property of many components then never holds
+  // them (a density of 300 components holds one pair vector of 45,000
+  // values, not three).
+  void reserve(int n, int np, bool matrices, bool pair_derivatives, bool second_order) {
     const auto un = static_cast<std::size_t>(n), un2 = un * un;
     const auto up = static_cast<std::size_t>(np);
     for (auto* v : {&sqa, &a, &da, &d2a, &abar, &dabart, &bbar, &dbbart, &phi, &dphit, &dphip,
@@ -73,11 +76,15 @@ struct CubicCache {
     if (matrices)
       for (auto* v : {&dabarn, &dbbarn, &dphin})
         if (v->size() < un2) v->resize(un2);
-    for (auto* v : {&k1, &dk1, &d2k1})
-      if (v->size() < up) v->resize(up);
-    if (second_order)
-      for (auto* v : {&k2, &dk2, &d2k2})
+    if (k1.size() < up) k1.resize(up);
+    if (second_order && k2.size() < up) k2.resize(up);
+    if (pair_derivatives) {
+      for (auto* v : {&dk1, &d2k1})
         if (v->size() < up) v->resize(up);
+      if (second_order)
+        for (auto* v : {&dk2, &d2k2})
+          if (v->size() < up) v->resize(up);
+    }
   }
 };
 
@@ -113,8 +120,10 @@ Rule rule_of(INTEGER code) {
   }
 }
 
-// Alpha functions and the interaction values at T into the cache.
-void cubic_temperature_terms(const CubicBlock& blk, INTEGER code, REAL t, int level) {
+// Alpha functions and the interaction values at T into the cache; the
+// interaction values' temperature derivatives when pair_level is 2 or more.
+void cubic_temperature_terms(const CubicBlock& blk, INTEGER code, REAL t, int level,
+                             int pair_level) {
   CubicCache& c = g_cubic;
   const int nc = blk.nc, np = blk.np();
   TLALFA(blk.sqac(), blk.par(), blk.iform(), level, kAlphaLd, nc, t, blk.tc(), c.sqa.data(),
@@ -124,6 +133,19 @@ void cubic_temperature_terms(const CubicBlock& blk, INTEGER code, REAL t, int le
   const REAL t2 = t * t, t3 = t2 * t, t4 = t3 * t;
   const int stride = two_orders(code) ? 2 * np : np;
   const Vec<const REAL> e(blk.pairs(), 3 * stride);
+  if (pair_level < 2) {
+    for (int k = 1; k <= np; ++k) {
+      const REAL q = 1 - (e(k) + e(stride + k) / t + e(2 * stride + k) / t2);
+      const auto i = static_cast<std::size_t>(k - 1);
+      if (!two_orders(code)) {
+        c.k1[i] = q;
+        continue;
+      }
+      c.k1[i] = 1 - q;
+      c.k2[i] = e(np + k) + e(stride + np + k) / t + e(2 * stride + np + k) / t2;
+    }
+    return;
+  }
   for (int k = 1; k <= np; ++k) {
     const REAL k0 = e(k), kk1 = e(stride + k), kk2 = e(2 * stride + k);
     const REAL q = 1 - (k0 + kk1 / t + kk2 / t2);
@@ -252,7 +274,9 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
              : blk.q == 0 || blk.w_end_pairs() > m.rsec_len || m.isec_len < nc)
     return kNotAvailable;
   CubicCache& c = g_cubic;
-  c.reserve(blk.nc, blk.np(), level >= 4, two_orders(code));
+  // Pair values without temperature derivatives for a call that asks none.
+  const int pair_level = level >= 2 ? 3 : 1;
+  c.reserve(blk.nc, blk.np(), level >= 4, pair_level >= 2, two_orders(code));
 
   // Alpha and interaction cache.
   const bool words = !nrtl && !unifac && m.isec_len >= nc + kCacheWords;
@@ -261,10 +285,12 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
   const INTEGER sw = words ? cw[0] : 0;
   bool fresh = !words || sw == kCacheOff || cw[1] == 0 || IRDIFF(t, c.t) != 0;
   if (!fresh && cw[2] < level) fresh = true;
-  if (c.addr != g_mdc.res_addr || c.set != g_ths.current_set || c.code != code || c.nc != n0)
+  if (c.addr != g_mdc.res_addr || c.set != g_ths.current_set || c.code != code || c.nc != n0 ||
+      c.level < pair_level)
     fresh = true;
   if (fresh) {
-    cubic_temperature_terms(blk, code, t, std::max(level, 3));
+    cubic_temperature_terms(blk, code, t, std::max(level, 3), pair_level);
+    c.level = pair_level;
     c.addr = g_mdc.res_addr;
     c.set = g_ths.current_set;
     c.code = code;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "datamgr/srset.hpp"
 #include "dbaccess/pastrm.hpp"
 #include "dbaccess/srprop.hpp"
+#include "flash/flash.hpp"
+#include "flash/flashg.hpp"
 #include "runtime/irdiff.hpp"
 #include "runtime/mstat.hpp"
 #include "uotest.hpp"
@@ -474,6 +478,87 @@ TEST_F(PaStream, CloseAndReopen) {
     EXPECT_EQ(a.ierr, first[k].ierr);
     EXPECT_EQ(a.nval, first[k].nval);
     EXPECT_EQ(a.r, first[k].r);
+  }
+}
+
+
+// A computed keyword asked again of an unchanged stream is answered from the
+// state the first query left: nothing of the stream class moves (no set-up,
+// no cache read), and the answer equals a fresh computation (the kept state
+// and the density memo forgotten).
+TEST_F(PaStream, ComputedPropertyOfAnUnchangedStreamIsKept) {
+  const char* keys[] = {"VapDensityAct", "VapZDensity", "VapMolecularWeight", "CritTemp",
+                        "CritPres"};
+  for (const char* id : {"DRY-GAS", "TAG"}) {
+    for (const char* k : keys) {
+      SCOPED_TRACE(std::string(k) + " of " + id);
+      const Answer first = ask(k, id);
+      const std::uint64_t stamp = g_ent.sr.stamp;
+      const Answer kept = ask(k, id);
+      EXPECT_EQ(g_ent.sr.stamp, stamp) << "the stream was set up again";
+      g_ent.sr.query_kept = {};
+      srprop_forget();
+      const Answer fresh = ask(k, id);
+      EXPECT_NE(g_ent.sr.stamp, stamp);
+      for (const Answer* a : {&first, &kept}) {
+        EXPECT_EQ(a->ierr, fresh.ierr);
+        EXPECT_EQ(a->nval, fresh.nval);
+        EXPECT_EQ(a->r, fresh.r);
+      }
+    }
+  }
+}
+
+// A change of the stream between two queries of a computed keyword makes the
+// second compute again: a write after a set-up, a write through the position
+// a caller takes in place of one, a flash, another stream bound in between.
+// The second answer equals a fresh computation of the stream as it now is.
+TEST_F(PaStream, ComputedPropertyFollowsEveryChangeOfTheStream) {
+  const INTEGER gas = PAISTR("DRY-GAS");
+  // A new temperature written into the stream at position 2.
+  auto temperature = [](REAL t) { cm_setr(g_head.cur(sr::kWork).rh(sr::kRhTemp), t); };
+  struct Change {
+    const char* what;
+    std::function<void()> run;
+    bool changes;  // the stream's state and so its density change
+  } changes[] = {
+      {"write after a set-up",
+       [&] {
+         SRSET(gas, kSrWritable);
+         temperature(350.0);
+       },
+       true},
+      {"write in place of a set-up",
+       [&] {
+         EXPECT_TRUE(sr_shown(gas, sr::kWork, true));
+         temperature(400.0);
+       },
+       true},
+      {"flash",
+       [&] {
+         INTEGER iffail = -1;
+         FLASH(gas, 0, fspec::kIsot, 0, 0.0, 0, 0, 450.0, 2000.0, iffail);
+         EXPECT_EQ(iffail, fres::kDone);
+       },
+       true},
+      {"another stream bound", [] { EXPECT_EQ(ask("Temperature", "TAG").ierr, 0); }, false},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const Answer before = ask("VapDensityAct", "DRY-GAS");
+    ASSERT_EQ(before.ierr, 0);
+    c.run();
+    const std::uint64_t stamp = g_ent.sr.stamp;
+    const Answer after = ask("VapDensityAct", "DRY-GAS");
+    EXPECT_NE(g_ent.sr.stamp, stamp) << "answered from the state before the change";
+    EXPECT_EQ(after.ierr, 0);
+    if (c.changes)
+      EXPECT_NE(after.r[0], before.r[0]);
+    else
+      EXPECT_EQ(after.r[0], before.r[0]);
+    g_ent.sr.query_kept = {};
+    srprop_forget();
+    EXPECT_EQ(ask("VapDensityAct", "DRY-GAS").r, after.r);
   }
 }
 

@@ -698,5 +698,28 @@ TEST_F(PhaseCalc, AlphaCacheReusesOneTemperature) {
   g_gdp.w(gdp::kStatistics) = 0;
 }
 
+
+// A compressibility asks no temperature derivatives: it makes the pair
+// values alone. An enthalpy with its derivative at the same temperature then
+// makes them again with their derivatives (the alpha routine runs once
+// more) and equals the enthalpy of a cold cache to the last bit.
+TEST_F(PhaseCalc, PairValuesOfACompressibilityServeNoDerivatives) {
+  const RVec y = {0.5, 0.3, 0.2, 0.0};
+  const HRes cold = enthalpy(true, 410.0, 300.0, y);
+  phc_forget();
+  REAL z = 0;
+  ASSERT_EQ(cubic_z(101, 1, kNc, 410.0, 300.0, y.data(), z), 0);
+  EXPECT_GT(z, 0.0);
+  g_gdp.w(gdp::kStatistics) = 1;
+  const INTEGER n0 = g_calls.calls(8);
+  const HRes warm = enthalpy(true, 410.0, 300.0, y);
+  EXPECT_EQ(g_calls.calls(8), n0 + 1);
+  g_gdp.w(gdp::kStatistics) = 0;
+  EXPECT_EQ(warm.ierr, 0);
+  EXPECT_EQ(warm.h, cold.h);
+  EXPECT_EQ(warm.dhdt, cold.dhdt);
+  EXPECT_EQ(warm.hdep, cold.hdep);
+}
+
 }  // namespace
 }  // namespace tvx::phtest
