@@ -110,7 +110,8 @@ void XNORM(INTEGER n, const REAL* x, REAL* xn, REAL& s) {
 void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL p, REAL& z,
          const REAL* x, REAL* lnphi, REAL* dlnphi) {
   ierr = 0;
-  std::array<REAL, kN> xn{}, tmp{};
+  std::array<REAL, kN> xn{};
+  std::array<REAL, kN> tmp;  // written by the evaluator, never read: not cleared
   REAL s = 0.0;
   std::copy_n(x, nc, xn.data());
   XNORM(nc, x, xn.data(), s);
