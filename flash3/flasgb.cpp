@@ -437,7 +437,12 @@ void FLASGB(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
     funit_write(iout, line.A(" FLASGB - ICODE =").I(3, icode).A(" ISB=").I(3, isb).str());
   }
   FLSGB1(n);
-  if (g_gbfl.eval_failed != 0) icode = 1;
+  // An evaluation that did not run fails the flash like a minimisation
+  // that did not converge: K-values 1.
+  if (g_gbfl.eval_failed != 0) {
+    icode = 1;
+    std::fill_n(kw.data(), n, 1.0);
+  }
   for (INTEGER i = 0; i < n; ++i) k[i] = kw[static_cast<std::size_t>(i)];
   if (isb != 0) {
     fvapor = vf;
