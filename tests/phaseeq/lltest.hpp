@@ -163,16 +163,16 @@ class LlFiles : public kvtest::KvFiles {
     INTEGER dcalls = 0;  // TLKLLE calls
     REAL z1 = 0, z2 = 0;
   };
-  // TLSPLT of x with keys k1, k2 on the record's arrays; counts TLKLLE.
+  // TLSPLT of x at t with keys k1, k2 on the record's arrays; counts TLKLLE.
   Result split(const RVec& x, INTEGER k1 = 0, INTEGER k2 = 0, INTEGER known = 0, INTEGER kind = 0,
-               INTEGER iwater = 1) {
+               INTEGER iwater = 1, REAL t = kT) {
     Result r;
     r.l1 = k1;
     r.l2 = k2;
     const INTEGER ipres[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     g_gdp.w(gdp::kStatistics) = 1;
     const INTEGER c0 = g_calls.calls(llk::kStatDcoef);
-    TLSPLT(ipres, r.l1, r.l2, iwater, known, kind, nc, nc, 0, g_sysunit.report, 101.325, kT,
+    TLSPLT(ipres, r.l1, r.l2, iwater, known, kind, nc, nc, 0, g_sysunit.report, 101.325, t,
            x.data(), r.beta, r.ierr, x1, x2, x.data(), ll_dcoef(), ll_vec(1, l2p::kVecCoef),
            ll_vec(2, l2p::kVecCoef), ll_dcoef(1), ll_dcoef(2), r.z1, r.z2);
     r.dcalls = g_calls.calls(llk::kStatDcoef) - c0;

@@ -70,8 +70,8 @@ TEST_F(Split, NrtlTieLine) {
   EXPECT_NEAR(ll_dcoef()[0], x1[0] / x2[0], 1e-7);
 }
 
-// NRTL of n components (tau_ij = b[i][j]/T, one alpha), data form 1.
-BuildMethodData nrtl_general(const std::vector<RVec>& b, REAL alpha) {
+// NRTL of n components (tau_ij = b[i][j]/T, alpha_ij = a[i][j]), data form 1.
+BuildMethodData nrtl_general(const std::vector<RVec>& b, const std::vector<RVec>& a) {
   const int n = static_cast<int>(b.size()), n2 = n * n;
   eostest::GeData d = eostest::nrtl_data(n, 1);
   std::fill(d.reals.begin(), d.reals.end(), 0.0);
@@ -81,8 +81,9 @@ BuildMethodData nrtl_general(const std::vector<RVec>& b, REAL alpha) {
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) {
       if (i == j) continue;
-      at(2, i, j) = alpha;
-      at(4, i, j) = b[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+      const auto ui = static_cast<std::size_t>(i - 1), uj = static_cast<std::size_t>(j - 1);
+      at(2, i, j) = a[ui][uj];
+      at(4, i, j) = b[ui][uj];
     }
   return {1, 1, d.ints, d.reals};
 }
@@ -90,10 +91,12 @@ BuildMethodData nrtl_general(const std::vector<RVec>& b, REAL alpha) {
 class SplitExits : public LlFiles {
  protected:
   // Slots 1 and 2 the NRTL model of the components with tau = b/T.
+  // One alpha of 0.2 unless the pairs' alphas are given.
   void open_general(const std::vector<Component>& c, const std::vector<RVec>& b,
-                    const std::string& name) {
+                    const std::string& name, std::vector<RVec> alpha = {}) {
     const auto n = static_cast<std::size_t>(c.size());
-    DatabaseSpec d = kvtest::kv_spec(c, 401, nrtl_general(b, 0.2), th::kRouteActivity, 1);
+    if (alpha.empty()) alpha.assign(n, RVec(n, 0.2));
+    DatabaseSpec d = kvtest::kv_spec(c, 401, nrtl_general(b, alpha), th::kRouteActivity, 1);
     RVec a(n, 14.0), bb(n, -3000.0);
     a[0] = 16.3872;
     bb[0] = -3885.7;
@@ -161,6 +164,41 @@ TEST_F(SplitExits, IdenticalLiquidsAndTheAlternativePartner) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(c.line)), *c.line != 0 ? 1 : 0);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("TLSPLT NOT SOLVED, SINGLE PHASE.")), 1);
     g_gdp.w(136) = 0;
+  }
+}
+
+// A published ternary tie line: water (1), ethyl acetate (2) and ethanol (3)
+// at 343 K with the NRTL parameters of Renon and Prausnitz, Ind. Eng. Chem.
+// Process Des. Dev. 8 (1969) 413 (g_ij - g_jj in cal/mol: water/ethyl
+// acetate 2510 and 1335, water/ethanol 976 and 88, ethyl acetate/ethanol 301
+// and 322; alpha 0.4, 0.3, 0.3), feed 0.52/0.42/0.06. The tie line is the
+// worked example of the PyTherm applied-thermodynamics lecture notes
+// (github.com/iurisegtovich/PyTherm-applied-thermodynamics, lecture
+// GE4-LLE-flash, NRTL liquid-liquid flash of ethyl acetate + water +
+// ethanol at 70 C): organic-rich liquid 0.34613 water, 0.58177
+// ethyl acetate, 0.07210 ethanol; water-rich liquid 0.94784, 0.02192,
+// 0.03024; water-rich share 0.28896 (the notes' own two runs agree to 2e-5).
+TEST_F(SplitExits, PublishedTernaryTieLine) {
+  const REAL cal = 4.184 / 8.3144598;  // cal/mol over R: b in K
+  const std::vector<RVec> b = {{0.0, 2510.0 * cal, 976.0 * cal},
+                               {1335.0 * cal, 0.0, 301.0 * cal},
+                               {88.0 * cal, 322.0 * cal, 0.0}};
+  const std::vector<RVec> alpha = {{0.0, 0.4, 0.3}, {0.4, 0.0, 0.3}, {0.3, 0.3, 0.0}};
+  // Poling, Prausnitz and O'Connell, 5th ed., Appendix A (not used by the split).
+  constexpr Component kEthylAcetate{"ethyl acetate", 523.3, 3880.0, 0.366};
+  open_general({eostest::kWater, kEthylAcetate, eostest::kEthanol}, b, "ethyl acetate", alpha);
+  tighten();
+  const RVec x = {0.52, 0.42, 0.06};
+  const REAL organic[3] = {0.34613, 0.58177, 0.07210};
+  const REAL aqueous[3] = {0.94784, 0.02192, 0.03024};
+  const Result r = split(x, 0, 0, 0, llk::kActivity, 1, 343.0);
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_EQ(r.l2, 1);  // liquid 2 the water-rich one
+  EXPECT_NEAR(1.0 - r.beta, 0.28896, 1e-4);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(x1[i], organic[i], 1e-4) << i;
+    EXPECT_NEAR(x2[i], aqueous[i], 1e-4) << i;
+    EXPECT_NEAR(r.beta * x1[i] + (1 - r.beta) * x2[i], x[i], 1e-12) << i;
   }
 }
 
