@@ -161,20 +161,31 @@ void BM_Uflsh(benchmark::State& state) {
   if (st != 0) state.SkipWithError("flash failed");
 }
 
+// A type-1 VFLASH request of stream id's set at t (K), p (kPa) on the
+// composition z, its phase compositions into the vectors of x.
+struct VflashCall {
+  std::vector<REAL> z, xv, xl, xw;
+  VflashIn in;
+  VflashOut out;
+  VflashCall(Str id, REAL t, REAL p, const std::vector<REAL>& comp)
+      : z(comp), xv(comp.size()), xl(comp.size()), xw(comp.size()) {
+    in.id = id;
+    in.tempin = t;
+    in.presin = p * 1000;
+    in.comp = z.data();
+    in.iftype = 1;
+    in.ncomp = static_cast<INTEGER>(comp.size());
+    out.compv = xv.data();
+    out.compl_ = xl.data();
+    out.compw = xw.data();
+  }
+};
+
 void BM_Vflash(benchmark::State& state) {
   the_case();
-  std::vector<REAL> z(kNc, 0.1), xv(kNc), xl(kNc), xw(kNc);
-  VflashIn in;
-  in.id = "FEED";
-  in.tempin = kT;
-  in.presin = kP * 1000;
-  in.comp = z.data();
-  in.iftype = 1;
-  in.ncomp = kNc;
-  VflashOut out;
-  out.compv = xv.data();
-  out.compl_ = xl.data();
-  out.compw = xw.data();
+  VflashCall call("FEED", kT, kP, std::vector<REAL>(kNc, 0.1));
+  VflashIn& in = call.in;
+  VflashOut& out = call.out;
   const INTEGER f0 = flashes();
   INTEGER st = 0;
   for (auto _ : state) {
@@ -252,18 +263,8 @@ void BM_SizedService(benchmark::State& state) {
   srw(r.feed, svr::kTemp) = static_cast<SINGLE>(DMCONV(t, 1, dmtab::kSetInternal, dmtab::kSetInput));
   srw(r.feed, svr::kPres) = static_cast<SINGLE>(DMCONV(p, 4, dmtab::kSetInternal, dmtab::kSetInput));
   for (int i = 1; i <= nc; ++i) srw(r.feed, svr::comp(i)) = static_cast<SINGLE>(z[static_cast<std::size_t>(i - 1)]);
-  std::vector<REAL> zz = z, xv(z.size()), xl(z.size()), xw(z.size());
-  VflashIn in;
-  in.id = id;
-  in.tempin = t;
-  in.presin = p * 1000;
-  in.comp = zz.data();
-  in.iftype = 1;
-  in.ncomp = nc;
-  VflashOut out;
-  out.compv = xv.data();
-  out.compl_ = xl.data();
-  out.compw = xw.data();
+  std::vector<REAL> zz = z;
+  VflashCall call(id, t, p, z);
   REAL props[vpr::kProps];
   const INTEGER f0 = flashes();
   INTEGER st = 0;
@@ -272,7 +273,7 @@ void BM_SizedService(benchmark::State& state) {
       case kSizedFlash: FLASH(no, 0, fspec::kIsot, 0, 0.0, 0, 0, t, p, st); break;
       case kSizedUflsh: UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, 1, st); break;
       case kSizedUflshBare: UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, 1, st, ufl::kNoEnthalpy); break;
-      case kSizedVflash: VFLASH(in, out, st); break;
+      case kSizedVflash: VFLASH(call.in, call.out, st); break;
       case kSizedVprops:
         zz = z;
         VPROPS(0, id, t, p * 1000, zz.data(), 1, nc, vpr::kProps, props, st);
