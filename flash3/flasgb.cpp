@@ -43,7 +43,6 @@ constexpr REAL kRise = 1e-10;
 constexpr REAL kLambdaCap = 0.95;
 constexpr REAL kSplitOffset = 1e-6;
 constexpr int kPrecheck = 3, kAccelPasses = 3, kAccelSteps = 3;
-constexpr REAL kNearPure = 0.999;     // main fraction of a near-pure trial
 
 REAL sum_of(INTEGER n, const REAL* v) {
   REAL s = 0.0;
@@ -84,8 +83,13 @@ struct Stabl {
   std::array<REAL, kN> d{}, lnknew{}, dlnk{}, saved{}, lnk_in{};
   REAL tpdx = 0, tpdy = 0, obfun = 0, ssq = 0, gmax = 0, zl = 0, zv = 0, zfeed = 0;
 
-  void trace(const FLine& l) const {
-    if (iprt > 0) funit_write(iprt, l.str());
+  // A trace line, formatted only when tracing is on.
+  template <class Fill>
+  void trace(Fill fill) const {
+    if (iprt <= 0) return;
+    FLine l;
+    fill(l);
+    funit_write(iprt, l.str());
   }
   // One substitution step that takes its ln K; false when the split failed.
   bool step() {
@@ -141,8 +145,8 @@ struct Stabl {
       for (INTEGER i = 0; i < nc; ++i)
         lnk[i] += lambda / (1.0 - lambda) * dlnk[static_cast<std::size_t>(i)];
       if (!step()) return 1;
-      trace(FLine().A(" LOOP =").I(3, pass).A(" EIG.VAL =").E(12, 4, lambda).A(" OBFUN =")
-                .E(14, 6, obfun).A(" GMAX =").E(12, 4, gmax));
+      trace([&](FLine& l) { l.A(" LOOP =").I(3, pass).A(" EIG.VAL =").E(12, 4, lambda).A(" OBFUN =")
+                .E(14, 6, obfun).A(" GMAX =").E(12, 4, gmax); });
       if (!(before + kRise > obfun)) {
         std::copy_n(saved.data(), nc, lnk);
         gmax = gmax_before;
@@ -151,7 +155,7 @@ struct Stabl {
     }
     // 7. The split at the current K-values.
     const INTEGER st = CLSOLV(nc, x, y, z, lnk, vf);
-    trace(FLine().A(" STABL - AFTER 1100 AFTER CLSOLV - FRAC=").E(14, 6, vf));
+    trace([&](FLine& l) { l.A(" STABL - AFTER 1100 AFTER CLSOLV - FRAC=").E(14, 6, vf); });
     // A substitution that left the two-phase region has no split to minimise.
     if (st != fjr::kTwoPhase || !(vf > 0.0 && vf < 1.0)) return 1;
     if (gmax < kGmaxTol) return 0;
@@ -237,7 +241,7 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
   icode = 0;
   Stabl s{nc, t, p, lnk, z, x, y, vf, iprt};
   std::copy_n(lnk, nc, s.lnk_in.data());
-  s.trace(FLine().A(" NEW CALC. STARTED, T =").E(14, 6, t).A(" P =").E(14, 6, p));
+  s.trace([&](FLine& l) { l.A(" NEW CALC. STARTED, T =").E(14, 6, t).A(" P =").E(14, 6, p); });
   // 1. Feed potentials on the root of the lower Gibbs sum.
   INTEGER e = 0;
   std::array<REAL, kN> lnphi{};
@@ -249,13 +253,13 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
   vf = 0.5;
   bool ok = s.step();
   if (ok && s.obfun < kSplitShown)
-    s.trace(FLine().A(" INITIAL ESTIMATE SHOWS PHASE SPLIT G").E(14, 6, s.obfun));
+    s.trace([&](FLine& l) { l.A(" INITIAL ESTIMATE SHOWS PHASE SPLIT G").E(14, 6, s.obfun); });
   for (int it = 0; ok && it < kPrecheck; ++it) {
     if (it == 0 ? !(vf >= 0.0 && vf < 1.0) : !(vf > 0.0 && vf < 1.0)) break;
     if (!s.step()) break;
-    s.trace(FLine().A(" STABL - DELGBS=").E(14, 6, s.obfun));
+    s.trace([&](FLine& l) { l.A(" STABL - DELGBS=").E(14, 6, s.obfun); });
     if (s.obfun < kSplitLower) {
-      s.trace(FLine().A(" PHASE SPLIT VERIFIED WITHOUT STABILITY ANALYSIS"));
+      s.trace([&](FLine& l) { l.A(" PHASE SPLIT VERIFIED WITHOUT STABILITY ANALYSIS"); });
       split = true;
       break;
     }
@@ -266,11 +270,11 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
     // A failed split ends the pre-check: the tangent-plane test decides.
     const INTEGER st = CLSOLV(nc, x, y, z, lnk, vf);
     if (st == fjr::kAllOne || st == fjr::kNoConv) break;
-    s.trace(FLine().A(" STABL - IN  DO 200 AFTER CLSOLV - FRAC=").E(14, 6, vf));
+    s.trace([&](FLine& l) { l.A(" STABL - IN  DO 200 AFTER CLSOLV - FRAC=").E(14, 6, vf); });
   }
   // 4. Tangent-plane analysis from the trial phases of the current K.
   if (!split && !unstable) {
-    s.trace(FLine().A(" INSTABILITY NOT VERIFIED, STARTING TANGENT PLANE ANALYSIS"));
+    s.trace([&](FLine& l) { l.A(" INSTABILITY NOT VERIFIED, STARTING TANGENT PLANE ANALYSIS"); });
     for (INTEGER i = 0; i < nc; ++i) {
       const REAL k = std::exp(std::clamp(lnk[i], -300.0, 300.0));
       x[i] = z[i] / k;
@@ -282,25 +286,6 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
         unstable = s.trial(y, s.tpdy);
       else
         unstable = s.trial(x, s.tpdx);
-    }
-    // Both trials call the feed stable: one near-pure trial of each present
-    // component before the verdict.
-    std::array<REAL, kN> w{};
-    for (INTEGER j = 0; j < nc && !unstable; ++j) {
-      if (!(z[j] > 0.0) || z[j] >= kNearPure) continue;
-      const REAL rest = (1.0 - kNearPure) / (1.0 - z[j]);
-      for (INTEGER i = 0; i < nc; ++i) w[static_cast<std::size_t>(i)] = i == j ? kNearPure : z[i] * rest;
-      REAL tpd = 0.0;
-      if (!s.trial(w.data(), tpd)) continue;
-      unstable = true;
-      // The trial becomes the vapour-like phase when its root lies above the
-      // feed's, else the liquid-like one.
-      REAL zw = 0.0;
-      EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zw, w.data(), lnphi.data(), nullptr);
-      const bool vapour_like = zw > s.zfeed;
-      std::copy_n(w.data(), nc, vapour_like ? y : x);
-      (vapour_like ? s.tpdy : s.tpdx) = tpd;
-      (vapour_like ? s.tpdx : s.tpdy) = 0.0;
     }
     if (!unstable) return;
   }
@@ -452,7 +437,12 @@ void FLASGB(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
     funit_write(iout, line.A(" FLASGB - ICODE =").I(3, icode).A(" ISB=").I(3, isb).str());
   }
   FLSGB1(n);
-  if (g_gbfl.eval_failed != 0) icode = 1;
+  // An evaluation that did not run fails the flash like a minimisation
+  // that did not converge: K-values 1.
+  if (g_gbfl.eval_failed != 0) {
+    icode = 1;
+    std::fill_n(kw.data(), n, 1.0);
+  }
   for (INTEGER i = 0; i < n; ++i) k[i] = kw[static_cast<std::size_t>(i)];
   if (isb != 0) {
     fvapor = vf;

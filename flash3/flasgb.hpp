@@ -36,9 +36,11 @@ void FLSGB1(INTEGER nc);
 void FLASH2(INTEGER nc, REAL t, REAL p, const REAL* z, REAL* x, REAL* y, REAL& vf, REAL* k,
             INTEGER& isb, INTEGER iprt, INTEGER& icode);
 
-// Stability test and split of the normalised feed z from lnk (in/out): isb 1
-// when two phases were found (x, y, vf the split); icode 1 when the Gibbs
-// minimisation did not converge.
+// Stability test and split of the normalised feed z from lnk (in/out): a
+// substitution pre-check, then tangent-plane tests of the two trial phases
+// of the current K-values; a split found is checked by trials from its own
+// phases and replaced by a lower one. isb 1 when two phases were found (x,
+// y, vf the split); icode 1 when the Gibbs minimisation did not converge.
 void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
            INTEGER& isb, INTEGER iprt, INTEGER& icode);
 

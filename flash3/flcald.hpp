@@ -47,7 +47,8 @@ void FVCALD(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, INT
 // Attraction parameters a_i(T) = a_c,i alpha_i(T), sqrt(a_i) and the
 // temperature derivatives (ider >= 2, >= 3) from the alpha forms; param
 // holds the three parameters of component i in column i (leading
-// dimension ld).
+// dimension ld), in the order of the cubic data block (form 2: q1 + q2 (1 -
+// Tr^q3), as every other route of the block evaluates it).
 void TDALFA(const REAL* sqac, const REAL* param, const INTEGER* iform, INTEGER ider, INTEGER ld,
             INTEGER nc, REAL t, const REAL* tc, REAL* sqa, REAL* a, REAL* dadt, REAL* d2adt);
 

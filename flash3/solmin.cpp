@@ -5,12 +5,16 @@
 #include <cmath>
 #include <string>
 
+#include "datamgr/gblock.hpp"
+#include "flash/flastp.hpp"
 #include "flash3/flashp.hpp"
+#include "flash3/flasht.hpp"
 #include "flash3/flcald.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
 #include "runtime/erabrt.hpp"
+#include "runtime/otline.hpp"
 
 namespace tvx {
 
@@ -36,6 +40,7 @@ constexpr int kShifts = 100;           // shifts of one DIACOR call
 constexpr REAL kDelta0 = 0.25, kTrustTol = 0.1;
 constexpr int kHookCode = 0;
 constexpr int kHistLen = 130;
+constexpr REAL kTraceGasZ = 0.98;       // Z above which the EOS trace repeats its table
 
 // Gibbs minimiser arrays: ln phi and composition matrix of each phase, and
 // the work of the trust-region steps.
@@ -89,6 +94,40 @@ REAL gibbs_sum(INTEGER n, const REAL* amt, const REAL* lnphi) {
   return g;
 }
 
+// Trace block of one EOS call on the report unit: the call number, the
+// phase code, the derivative request, the composition with ln phi (on the
+// first call, and later for fewer than 6 components or a gas-like Z above
+// 0.98), Z and the Gibbs sum of each root evaluated and the root used.
+struct EosTrace {
+  bool on = false;
+  REAL zv = 0, gv = 0, zl = 0, gl = 0;
+  bool has_v = false, has_l = false;
+};
+
+bool eos_traced() {
+  return g_gdp.w(fdbg::kKDebug) > 2 || g_gdp.w(kGdpFlTrace) > 2;
+}
+
+void eos_trace(const EosTrace& tr, INTEGER nc, INTEGER iphase, bool derivs, const REAL* xn,
+               const REAL* lnphi, REAL z, bool vapour_used) {
+  const INTEGER u = g_sysunit.report;
+  FLine line;
+  funit_write(u, line.A(" EOS CALL").I(8, g_gbfl.eos_calls).A("  IPHASE=").I(3, iphase).str());
+  if (derivs) funit_write(u, " CALC DERIVATIVES");
+  if (g_gbfl.eos_calls == 1 || nc < 6 || z > kTraceGasZ) {
+    funit_write(u, "   COMP           X       LNPHI");
+    for (INTEGER i = 0; i < nc; ++i) {
+      line.clear();
+      funit_write(u, line.I(7, i + 1).E(12, 4, xn[i]).E(12, 4, lnphi[i]).str());
+    }
+  }
+  line.clear();
+  if (tr.has_v) line.A(" ZV=").E(14, 6, tr.zv).A(" GV=").E(14, 6, tr.gv);
+  if (tr.has_l) line.A(" ZL=").E(14, 6, tr.zl).A(" GL=").E(14, 6, tr.gl);
+  funit_write(u, line.str());
+  funit_write(u, vapour_used ? " PHASE USED: VAPOR" : " PHASE USED: LIQUID");
+}
+
 }  // namespace
 
 void SUM(INTEGER n, REAL* v, REAL& s, INTEGER inorm) {
@@ -110,7 +149,8 @@ void XNORM(INTEGER n, const REAL* x, REAL* xn, REAL& s) {
 void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL p, REAL& z,
          const REAL* x, REAL* lnphi, REAL* dlnphi) {
   ierr = 0;
-  std::array<REAL, kN> xn{}, tmp{};
+  std::array<REAL, kN> xn{};
+  std::array<REAL, kN> tmp;  // written by the evaluator, never read: not cleared
   REAL s = 0.0;
   std::copy_n(x, nc, xn.data());
   XNORM(nc, x, xn.data(), s);
@@ -118,6 +158,8 @@ void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL
   const INTEGER opt = derivs ? kOptDerivs : kOptValues;
   if (derivs) ++g_gbfl.eos_deriv_calls;
   ++g_gbfl.eos_calls;
+  EosTrace tr;
+  tr.on = eos_traced();
   auto copy_out = [&]() {
     std::copy_n(g_gbres.column(0), nc, lnphi);
     if (derivs)
@@ -129,26 +171,40 @@ void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL
     for (INTEGER i = 0; i < nc; ++i) g += xn[static_cast<std::size_t>(i)] * g_gbres.column(0)[i];
     return g;
   };
+  auto finish = [&](bool vapour_used) {
+    if (tr.on) eos_trace(tr, nc, iphase, derivs, xn.data(), lnphi, z, vapour_used);
+  };
   INTEGER e = 0, first = 0;
   if (iphase != gbm::kLiquid) {
     FVCALD(nc, xn.data(), tmp.data(), t, p, z, opt, 0, 0, 1, e, first);
     if (e != 0) g_gbfl.eval_failed = 1;
     copy_out();
-    if (iphase == gbm::kVapour) return;
+    tr.has_v = true;
+    tr.zv = z;
+    tr.gv = gsum();
+    if (iphase == gbm::kVapour) {
+      finish(true);
+      return;
+    }
   }
-  const REAL gv = gsum(), zv = z;
+  const REAL gv = tr.gv, zv = z;
   first = 0;
   FLCALD(nc, xn.data(), tmp.data(), t, p, z, opt, 0, 0, 1, e, first);
   if (e != 0) g_gbfl.eval_failed = 1;
+  tr.has_l = true;
+  tr.zl = z;
+  tr.gl = gsum();
   if (iphase == gbm::kLower) {
-    const bool vapour = gv < gsum();
+    const bool vapour = gv < tr.gl;
     g_gbfl.feed_root = vapour ? gbm::kVapour : gbm::kLiquid;
     if (vapour) {
       z = zv;
+      finish(true);
       return;
     }
   }
   copy_out();
+  finish(false);
 }
 
 INTEGER CLSOLV(INTEGER nc, REAL* x, REAL* y, const REAL* z, const REAL* lnk, REAL& vf) {

@@ -18,8 +18,10 @@
 #include "flash3/flcald.hpp"
 #include "flash3/solmin.hpp"
 #include "phaseeq/fvcalc.hpp"
+#include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "runtime/cpu.hpp"
+#include "runtime/otline.hpp"
 #include "tests/flash3/gbtest.hpp"
 
 namespace tvx::gbtest {
@@ -309,14 +311,18 @@ TEST_F(Gibbs, StableFeeds) {
 // Chem. Res. 37 (1998) 1519-1527. The split that the Wilson-seeded search
 // reaches (a hydrogen-sulfide-rich liquid with a methane-rich vapour) is
 // not the lowest: a methane-rich liquid lowers G further. The answer: two
-// phases, G below the feed's, no negative distance at the answer.
+// phases, G below the feed's, no negative distance at the answer (trials
+// from Wilson K, each near-pure component and 20 random seeds).
 TEST_F(Gibbs, HardStabilityCase) {
   open_cubic({eostest::kMethane, kH2s}, true, 0.08);
   for (REAL z1 : {0.5, 0.3, 0.6}) {
     SCOPED_TRACE(z1);
     const RVec z{z1, 1.0 - z1};
-    const Direct d = direct(z, 190.0, 4053.0);
+    const Direct d = direct(z, 190.0, 4053.0, 0, 2);
     ASSERT_EQ(d.iffail, 0);
+    // The substitution pre-check from Wilson K already lowers G: no
+    // tangent-plane trial beyond the two of the current K is needed.
+    EXPECT_NE(d.trace.find("PHASE SPLIT VERIFIED WITHOUT STABILITY ANALYSIS"), std::string::npos);
     EXPECT_GT(d.fv, 0.0);
     EXPECT_LT(d.fv, 1.0);
     EXPECT_LT(eos.split_gibbs(z, d.fv, d.x, d.y, 190.0, 4053.0), eos.gibbs(z, 190.0, 4053.0));
@@ -538,6 +544,255 @@ TEST_F(Gibbs, AssociationCodeConverges) {
     gv += z[i] * (std::log(z[i]) + lzv[i]);
   }
   EXPECT_LT(gsplit, std::min(gl, gv));
+}
+
+// The alpha forms against their closed forms: alpha(Tr) with q1..q3 the
+// component's three parameters, s = sqrt(Tr); a = a_c alpha and sqrt(a) =
+// sqrt(a_c) |bracket| for the squared forms; da/dT and d2a/dT2 against
+// central differences of the closed form. Form 20 is the tabulated curve:
+// a node value, the end values (zero derivatives) outside, derivatives
+// between nodes against differences of the curve itself (its stored second
+// derivatives make the first one jump at the nodes). Below
+// 1e-16 (form 3 past its zero, an unknown code) alpha is 1e-16, sqrt(alpha)
+// 1e-8 and both derivatives 0.
+REAL gbtest_alpha(int form, const REAL q[3], REAL tr) {
+  const REAL s = std::sqrt(tr), w = 1.0 - s;
+  switch (form) {
+    case 1: return std::pow(1.0 + q[0] * w, 2);
+    // The general Soave form in the stored order of the cubic data block
+    // (q1 + q2 (1 - Tr^q3)), the one every other route of the same block
+    // evaluates.
+    case 2: return std::pow(q[0] + q[1] * (1.0 - std::pow(tr, q[2])), 2);
+    case 3: return 1.0 + (1.0 - tr) * (q[0] + q[1] / tr);
+    case 4: return std::exp(q[0] * (1.0 - std::pow(tr, q[1])));
+    case 5: return std::pow(tr, 2 * (q[1] - 1)) * std::exp(q[0] * (1.0 - std::pow(tr, 2 * q[1])));
+    case 6:
+      return std::pow(tr, q[2] * (q[1] - 1)) * std::exp(q[0] * (1.0 - std::pow(tr, q[1] * q[2])));
+    case 7: return std::exp(2 * q[0] * (1.0 - std::pow(tr, (q[0] + 1) / 2)) / (q[0] + 1));
+    case 8: return std::pow(tr, q[2]) * std::exp(q[0] * (1.0 - std::pow(tr, q[1])));
+    case 9: return std::pow(1.0 + q[0] * w + q[1] * w * w + q[2] * w * w * w, 2);
+    case 10: return std::pow(1.0 + q[0] * w + q[1] * (1.0 - tr) * (0.7 - tr), 2);
+    case 11: return std::exp(q[0] * (1.0 - tr) + q[1] * w * w);
+    case 12: return 1.0 / s;
+    default: return 1e-16;
+  }
+}
+
+TEST(GibbsAlpha, FormsAgainstTheirClosedForms) {
+  struct Row {
+    int form;
+    REAL q[3];
+    REAL tr;
+    REAL sqrt_alpha;  // expected sqrt(alpha) when not the root of the form
+  } rows[] = {
+      {1, {0.48, 0, 0}, 0.7, -1},    {1, {0.5, 0, 0}, 16.0, 0.5},  // a negative bracket
+      {2, {1.05, 0.6, 0.9}, 0.8, -1}, {3, {0.3, 0.2, 0}, 0.6, -1},
+      {3, {0.3, 0.2, 0}, 6.0, 1e-8},  // past the zero: the floor
+      {4, {0.4, 1.3, 0}, 0.75, -1},  {5, {0.35, 0.9, 0}, 0.65, -1},
+      {6, {0.25, 0.85, 2.1}, 0.9, -1}, {7, {0.45, 0, 0}, 0.55, -1},
+      {8, {0.3, 1.2, -0.2}, 0.7, -1}, {9, {0.5, -0.1, 0.2}, 0.6, -1},
+      {10, {0.55, 0.05, 0}, 0.8, -1}, {11, {0.2, 0.6, 0}, 0.85, -1},
+      {12, {0, 0, 0}, 1.3, -1},       {13, {0, 0, 0}, 0.8, 1e-8},  // unknown code
+      {20, {0, 0, 0}, 0.6939174, std::sqrt(0.8865)},             // a node
+      {20, {0, 0, 0}, 0.3, std::sqrt(1.0418)},                   // below the table
+      {20, {0, 0, 0}, 1.2, std::sqrt(1.002)},                    // above it
+      {20, {0, 0, 0}, 0.8, -1}};                                 // between nodes
+  const REAL tc = 300.0, ac = 2.5, sqac = std::sqrt(ac);
+  auto eval = [&](const Row& r, REAL t, int ider, REAL out[4]) {
+    const INTEGER form = r.form;
+    TDALFA(&sqac, r.q, &form, ider, 3, 1, t, &tc, &out[0], &out[1], &out[2], &out[3]);
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << "form " << r.form << " Tr " << r.tr);
+    const REAL t = r.tr * tc;
+    REAL o[4] = {0, 0, 0, 0};
+    eval(r, t, 3, o);
+    const bool floor = r.sqrt_alpha == 1e-8;
+    const bool table = r.form == 20;
+    if (floor) {
+      EXPECT_EQ(o[1], ac * 1e-16);
+      EXPECT_EQ(o[0], sqac * 1e-8);
+      EXPECT_EQ(o[2], 0.0);
+      EXPECT_EQ(o[3], 0.0);
+      continue;
+    }
+    if (!table) {
+      EXPECT_NEAR(o[1], ac * gbtest_alpha(r.form, r.q, r.tr), 1e-12 * ac);
+    }
+    if (r.sqrt_alpha > 0) {
+      EXPECT_NEAR(o[0], sqac * r.sqrt_alpha, 1e-12);
+    } else {
+      EXPECT_NEAR(o[0] * o[0], o[1], 1e-12 * o[1]);
+    }
+    const bool outside = table && (r.tr < 0.41201 || r.tr > 0.9975063);
+    if (outside) {
+      EXPECT_EQ(o[2], 0.0);
+      EXPECT_EQ(o[3], 0.0);
+    }
+    if (table && r.sqrt_alpha > 0) continue;
+    // Central differences: of the closed form, or of the routine itself for
+    // the tabulated curve.
+    auto a_at = [&](REAL tt) {
+      if (!table) return ac * gbtest_alpha(r.form, r.q, tt / tc);
+      REAL v[4];
+      eval(r, tt, 1, v);
+      return v[1];
+    };
+    const REAL h1 = 1e-4 * t, h2 = 1e-3 * t;
+    const REAL d1 = (a_at(t + h1) - a_at(t - h1)) / (2 * h1);
+    const REAL d2 = (a_at(t + h2) - 2 * a_at(t) + a_at(t - h2)) / (h2 * h2);
+    EXPECT_NEAR(o[2], d1, 1e-7 * std::max(1.0, std::fabs(d1)) / tc);
+    EXPECT_NEAR(o[3], d2, 1e-4 * std::max(std::fabs(d2), 1e-3 / (tc * tc)));
+  }
+}
+
+// The vapour root at or below 1e-6 kPa is the ideal gas (Z = 1 exactly);
+// just above it, the root of the test's cubic; the liquid root stays dense.
+TEST_F(Gibbs, IdealGasBelowTheLowestPressure) {
+  open_cubic(kvtest::kGas);
+  const REAL t = 300.0;
+  struct Row {
+    REAL p;
+    int phase;
+    bool ideal;
+    const RVec* x;
+  } rows[] = {{1e-6, 1, true, &kvtest::kY},
+              {0.5e-6, 1, true, &kvtest::kY},
+              {2e-6, 1, false, &kvtest::kY},
+              {1e-6, 2, false, &kvtest::kX}};  // a butane-rich liquid keeps its root
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.p << " phase " << r.phase);
+    RVec lnphi(5);
+    REAL z = -1;
+    INTEGER ierr = -1, first = 0;
+    (r.phase == 1 ? FVCALD : FLCALD)(5, r.x->data(), lnphi.data(), t, r.p, z, 0, 0, 0, 0, ierr,
+                                     first);
+    ASSERT_EQ(ierr, 0);
+    if (r.ideal) {
+      EXPECT_EQ(z, 1.0);
+      continue;
+    }
+    if (r.phase == 2) {
+      // A dense root, Z of the order of b P/(R T) (about 3e-11 here).
+      EXPECT_GT(z, 0.0);
+      EXPECT_LT(z, 1e-9);
+      continue;
+    }
+    const Cubic::Phase ref = eos.eval(*r.x, t, r.p, r.phase);
+    EXPECT_NEAR(z, ref.z, 1e-13);
+    EXPECT_NE(z, 1.0);
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(lnphi[i], ref.lnphi[i], 1e-10) << i;
+  }
+}
+
+// The EOS trace block on the report unit (K-value debug level or flash
+// trace level above 2): call number, phase code, the derivative request,
+// the composition table (first call; later ones for fewer than 6
+// components or Z above 0.98), the roots evaluated with their Gibbs sums
+// and the root used. Level 2 writes nothing.
+TEST_F(Gibbs, EosTraceBlock) {
+  open_cubic(fwtest::kC1C10);
+  const INTEGER report = g_sysunit.report;
+  const std::string path = (dir_ / "eos.trace").string();
+  g_sysunit.report = kUnit;
+  FLSGB1(10);
+  g_gbfl = GibbsFlashWords{};
+  RVec lnphi(10), dl(gbm::kLd * 10);
+  const RVec z = equimolar();
+  RVec lean(10, 0.0);
+  lean[0] = 0.95;
+  lean[1] = 0.05;
+  INTEGER e = 0;
+  REAL zz = 0;
+  struct Call {
+    INTEGER word, level, ideriv, iphase;
+    const RVec* x;
+    REAL p;
+    bool written, table;
+    const char* root;
+  } calls[] = {
+      {136, 3, gbm::kValues, gbm::kLower, &z, 1000.0, true, true, "LIQUID"},     // first call
+      {136, 3, gbm::kDerivs, gbm::kLiquid, &z, 1000.0, true, false, "LIQUID"},   // dense: no table
+      {102, 3, gbm::kValues, gbm::kVapour, &lean, 100.0, true, true, "VAPOR"},   // Z above 0.98
+      {136, 2, gbm::kValues, gbm::kVapour, &lean, 100.0, false, false, "VAPOR"},  // level 2: none
+  };
+  int n = 0;
+  for (const Call& c : calls) {
+    SCOPED_TRACE(++n);
+    funit_open(kUnit, path, FuOpen{FuStatus::Replace, FuAction::Write});
+    g_gdp.w(c.word) = c.level;
+    EOS(10, c.ideriv, c.iphase, e, 300.0, c.p, zz, c.x->data(), lnphi.data(), dl.data());
+    g_gdp.w(c.word) = 0;
+    funit_close(kUnit);
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    if (!c.written) {
+      EXPECT_TRUE(text.empty()) << text;
+      continue;
+    }
+    FLine head;
+    head.A(" EOS CALL").I(8, g_gbfl.eos_calls).A("  IPHASE=").I(3, c.iphase);
+    EXPECT_NE(text.find(head.str()), std::string::npos) << text;
+    EXPECT_EQ(text.find("CALC DERIVATIVES") != std::string::npos, c.ideriv == gbm::kDerivs);
+    EXPECT_EQ(text.find("COMP") != std::string::npos, c.table) << text;
+    EXPECT_EQ(text.find(" ZV=") != std::string::npos, c.iphase != gbm::kLiquid);
+    EXPECT_EQ(text.find(" ZL=") != std::string::npos, c.iphase != gbm::kVapour);
+    EXPECT_NE(text.find(std::string(" PHASE USED: ") + c.root), std::string::npos) << text;
+  }
+  g_sysunit.report = report;
+}
+
+// The Gibbs minimiser's iteration limit: from a vapour of 1e-9 mol its
+// trust radius starts at 5e-10 and at most doubles per step, so 20
+// iterations cannot reach the split (V 0.119): ICODE 1 after exactly 20
+// iterations (40 evaluations with composition derivatives), the amounts of
+// the last accepted point balanced and below the start's Gibbs energy.
+TEST_F(Gibbs, MinimiserIterationLimit) {
+  open_cubic(fwtest::kC1C10);
+  const RVec z = equimolar();
+  const REAL t = 300.0, p = 1000.0;
+  const Indep ref = pr_flash(z, t, p);
+  FLSGB1(10);
+  RVec xl(10), xv(10);
+  for (std::size_t i = 0; i < 10; ++i) {
+    xv[i] = 1e-9 * ref.y[i];
+    xl[i] = z[i] - xv[i];
+  }
+  const RVec xv0 = xv;
+  const std::string path = (dir_ / "solmin.trace").string();
+  funit_open(kUnit, path, FuOpen{FuStatus::Replace, FuAction::Write});
+  g_gbfl = GibbsFlashWords{};
+  REAL zl = 0, zv = 0;
+  INTEGER icode = -1;
+  SOLMIN(10, 0, t, p, xl.data(), xv.data(), z.data(), zl, zv, 0.0, kUnit, icode);
+  funit_close(kUnit);
+  EXPECT_EQ(icode, 1);
+  EXPECT_EQ(g_gbfl.eos_deriv_calls, 40);
+  std::ifstream in(path);
+  std::string line;
+  int iters = 0;
+  while (std::getline(in, line)) iters += line.find("SOLMIN ITER") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(iters, 20);
+  REAL v = 0;
+  for (std::size_t i = 0; i < 10; ++i) {
+    EXPECT_NEAR(xl[i] + xv[i], z[i], 1e-15);
+    v += xv[i];
+  }
+  EXPECT_GT(v, 1e-9);
+  EXPECT_LT(v, 0.01);
+  auto g_of = [&](const RVec& amv) {
+    RVec xn(10), yn(10);
+    REAL sv = 0;
+    for (REAL a : amv) sv += a;
+    for (std::size_t i = 0; i < 10; ++i) {
+      xn[i] = (z[i] - amv[i]) / (1 - sv);
+      yn[i] = amv[i] / sv;
+    }
+    return eos.split_gibbs(z, sv, xn, yn, t, p);
+  };
+  EXPECT_LT(g_of(xv), g_of(xv0));
 }
 
 }  // namespace
