@@ -257,6 +257,9 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
     g_fls.result_ptr = 0;
   }
   g_fls.work = 0;
+  // A request without phase enthalpies holds for this flash only.
+  const bool no_enthalpy = g_fls.no_enthalpy != 0;
+  g_fls.no_enthalpy = 0;
   iffail = fres::kDone;
   g_fls.header_pos = 0;
   const REAL spv = undefined(spval) ? 0.0 : spval;
@@ -478,6 +481,8 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
       g.dissolved = solid.dissolved ? 1.0 : 0.0;
       g.targ = temp;
       g.parg = pres;
+      // Only the ordinary road of a spec that needs no enthalpy skips it.
+      g.no_enthalpy = no_enthalpy && ispec != fspec::kAdia && !company && !solid.carries;
       if (!company) {
         if (solid.carries) {
           // The enthalpy routines read the temperature of the flashed fluid part.
@@ -523,7 +528,9 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
     for (INTEGER i = 1; i <= n; ++i) y(i) = z(i);
   } else {
     cm_seti(cs.ih(sr::kIhPhase), kPhaseFlashed);
-    if (!electrolyte) {
+    if (g.no_enthalpy) {
+      rh(rhw::kEnth) = kUndefReal;  // no phase enthalpy was formed
+    } else if (!electrolyte) {
       REAL h = rh(rhw::kWaterH) * rh(rhw::kWaterFrac) + rh(rhw::kVapH) * rh(rhw::kVapFrac) +
                rh(rhw::kLiqH) * rh(rhw::kLiqFrac);
       if (!undefined(rh(rhw::kSolFrac)) && !undefined(rh(rhw::kSolH)))

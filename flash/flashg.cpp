@@ -759,7 +759,8 @@ void FLASHG(OuterFlash& g) {
         if (g.iffail == 1) {
           message(o, o.iopt == Iopt::kOne || o.iopt == Iopt::kFlashr ? kMsgFlashFailed
                                                                      : kMsgFlashFailedSpec);
-        } else if (g.ispec != fspec::kAdia) {
+        } else if (g.ispec != fspec::kAdia && !g.no_enthalpy) {
+          // The phase enthalpies of a result whose spec did not need them.
           INTEGER ierr = 0;
           if (g.refcopy > 0) FLASMS(g.isno, g.rescopy, g.refcopy);
           ENTHAL(ierr);

@@ -73,6 +73,7 @@ struct OuterFlash {
   REAL tol = 0.0;          // 43
   REAL dissolved = 0.0;    // 44
   REAL targ = 0.0, parg = 0.0;  // 45, 46
+  bool no_enthalpy = false;      // the result's phase enthalpies are not asked for
 };
 
 // One outer iteration; the stream current at position 2 with its method set

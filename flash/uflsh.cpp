@@ -16,6 +16,7 @@
 #include "runtime/dmconv.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/flwrk.hpp"
 #include "thermo/srvlle.hpp"
 #include "thermo/thblk.hpp"
 
@@ -154,7 +155,7 @@ INTEGER GSTHER(Str id, INTEGER& set) {
 }
 
 void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* aux, INTEGER iftype,
-           INTEGER& status) {
+           INTEGER& status, INTEGER outputs) {
   const INTEGER nc = svc_ncomp();
   std::fill_n(aux, nc, 0.0F);
   for (SINGLE* r : {vap, liq, wat}) std::fill_n(r, svr::kHeader + nc, 0.0F);
@@ -196,7 +197,10 @@ void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* au
     rh(rhw::kEntr) = DMCONV(g_fsv.spec, kClassEntropy, kIn, kInt);
   }
   INTEGER iffail = 0;
+  const bool no_enthalpy = outputs == ufl::kNoEnthalpy && m.ispec != fspec::kAdia;
+  g_fls.no_enthalpy = no_enthalpy ? 1 : 0;
   FLASH(isno, m.itpfix, m.ispec, 0, 0.0, 0, 0, t, p, iffail);
+  g_fls.no_enthalpy = 0;
 
   if (iffail == fres::kNoFlow) {
     status = ufl::kNoFlow;
@@ -208,13 +212,15 @@ void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* au
     if (iffail == fres::kFailed) status = ufl::kFailed;
     const CurStream& s = g_head.cur(sr::kWork);  // FLASH leaves the stream current
     auto get = [&s](int k) { return cm_getr(s.rh(k)); };
+    // Words the flash did not form read as 0.
+    auto formed = [no_enthalpy](REAL v) { return no_enthalpy ? 0.0 : v; };
     const REAL ft = get(sr::kRhRate), tt = get(sr::kRhTemp), pp = get(sr::kRhPres);
     const REAL fv = get(rhw::kVapFrac), fl = get(rhw::kLiqFrac);
     const REAL v = ft * fv, l = ft * fl;
     const OutUnits u;
     auto rate_in = [&u](REAL r) { return to_single(u.rate(r)); };
-    phase_header(u, vap, v, tt, pp, get(rhw::kVapH), 0.0F, 0.0F, get(rhw::kZVap));
-    phase_header(u, liq, l, tt, pp, get(rhw::kLiqH), 1.0F, 0.0F, get(rhw::kZLiq));
+    phase_header(u, vap, v, tt, pp, formed(get(rhw::kVapH)), 0.0F, 0.0F, formed(get(rhw::kZVap)));
+    phase_header(u, liq, l, tt, pp, formed(get(rhw::kLiqH)), 1.0F, 0.0F, formed(get(rhw::kZLiq)));
     for (INTEGER i = 1; i <= std::min(nc, nv); ++i) {
       const REAL y = cm_getr(s.vec(kVecVapour, i)), x = cm_getr(s.vec(kVecLiquid, i));
       // A trace liquid component's K-value can exceed single precision.
@@ -234,15 +240,15 @@ void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* au
         std::fill_n(r, svr::kHeader + nc, 0.0F);
         const INTEGER hd = g_l2p.head(k);
         const REAL lk = (1.0 - fv) * ft * cm_getr(hd + l2p::kShare);
-        phase_header(u, r, lk, tt, pp, cm_getr(hd + l2p::kEnthalpy), k == 1 ? 1.0F : 0.0F,
-                     k == 1 ? 0.0F : 1.0F, cm_getr(hd + l2p::kZ));
+        phase_header(u, r, lk, tt, pp, formed(cm_getr(hd + l2p::kEnthalpy)), k == 1 ? 1.0F : 0.0F,
+                     k == 1 ? 0.0F : 1.0F, formed(cm_getr(hd + l2p::kZ)));
         for (INTEGER i = 1; i <= std::min(nc, nv); ++i)
           srw(r, svr::comp(i)) = rate_in(lk * cm_getr(g_l2p.vec(k, l2p::kVecX) + i));
       }
     } else if (w >= 1 && w <= nc) {
       const REAL fw = get(rhw::kWaterFrac);
       const REAL wr = fw > 0 ? ft * fw : 0.0;
-      phase_header(u, wat, wr, tt, pp, fw > 0 ? get(rhw::kWaterH) : 0.0, 1.0F, 1.0F, 0.0);
+      phase_header(u, wat, wr, tt, pp, fw > 0 ? formed(get(rhw::kWaterH)) : 0.0, 1.0F, 1.0F, 0.0);
       srw(wat, svr::comp(w)) = srw(wat, svr::kRate);
     }
   }

@@ -37,6 +37,9 @@ inline constexpr INTEGER kBadValue = 4;  // a feed word not finite or not physic
 inline constexpr INTEGER kNoDatabase = 5;
 inline constexpr INTEGER kUnusable = 6;  // a fatal condition dropped the database
 inline constexpr INTEGER kTypes = 11;
+// What an internal caller reads of the products.
+inline constexpr INTEGER kAllWords = 0;
+inline constexpr INTEGER kNoEnthalpy = 1;  // no enthalpy flow nor compressibility
 inline constexpr REAL kMaxRate = 1.0e20;  // feed rates above it overflow the records
 }  // namespace ufl
 
@@ -114,8 +117,12 @@ inline SINGLE srw(const SINGLE* r, int w) { return r[w - 1]; }
 // stream current at position 2 before the call is current afterwards.
 // Every output record is zero on any status but 0 (and 1 after a failed
 // flash, which leaves the feed as vapour).
+// ufl::kNoEnthalpy is for a caller that reads no product's enthalpy flow or
+// compressibility (words 4 and 7): the flash forms no phase enthalpy and
+// those words are 0; every other word is what the full call gives. It
+// changes nothing for the flash types whose spec is the enthalpy (2, 3).
 void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* aux, INTEGER iftype,
-           INTEGER& status);
+           INTEGER& status, INTEGER outputs = ufl::kAllWords);
 
 // Input checks of the exported services, made before anything is flashed.
 // The flash type fixes the temperature (types 1, 2, 4, 6, 8, 10) or the

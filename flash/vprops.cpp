@@ -198,11 +198,15 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   srw(r.feed, svr::kPres) = static_cast<SINGLE>(dpres);
   for (INTEGER i = 1; i <= nc; ++i) srw(r.feed, svr::comp(i)) = static_cast<SINGLE>(comp[i - 1]);
 
+  // The products give the phase fractions and the entropy's composition;
+  // their enthalpies only the feed's word 4, which the trace alone shows.
   INTEGER st = 0;
-  UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kIsothermal, st);
+  UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kIsothermal, st,
+        trace.on() ? ufl::kAllWords : ufl::kNoEnthalpy);
   if (st != 0) return fail(vpr::kFlash - st);
   const REAL f = srw(r.feed, svr::kRate);
   const REAL l = srw(r.liq, svr::kRate), w = srw(r.wat, svr::kRate);
+  // The feed's enthalpy flow (0 when the products carry none).
   srw(r.feed, svr::kEnth) = srw(r.vap, svr::kEnth) + srw(r.liq, svr::kEnth) + srw(r.wat, svr::kEnth);
   srw(r.feed, svr::kLiqFrac) = static_cast<SINGLE>((l + w) / f);
   // Free water only (water record word 5 = 1.0); a second liquid in the

@@ -71,6 +71,8 @@ struct FlashState {
   INTEGER status = 0;            // flash status word IHVDAT
   INTEGER result_ptr = 0;        // stored-result pointer IKVPNT
   INTEGER polish = 0;            // 1 when the last free-water inner loop ended through DRICE
+  INTEGER no_enthalpy = 0;       // 1: the caller of the next FLASH reads no phase enthalpy
+                                 // or compressibility of its result (FLASH takes it on entry)
 };
 
 extern FlashState g_fls;

@@ -19,6 +19,7 @@ void hideal_preset() {
   g_hideal.set = kUndefInt;
   g_hideal.th = kUndefReal;
   g_hideal.tcp = kUndefReal;
+  ++g_hideal.stamp;
 }
 
 void hideal_forget() { g_hideal = HidealWords{}; }

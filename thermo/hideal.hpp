@@ -17,6 +17,7 @@ struct HidealWords {
   INTEGER h0 = kUnassigned;   // H0_i, kJ/kmol
   INTEGER cp0 = kUnassigned;  // Cp0_i = dH0_i/dT, kJ/(kmol K)
   INTEGER len = 0;            // length of both vectors
+  INTEGER stamp = 0;          // moved by every preset: the ideal-gas data may have changed
 };
 
 extern HidealWords g_hideal;

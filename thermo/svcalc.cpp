@@ -1,6 +1,8 @@
 #include "thermo/svcalc.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "datamgr/entblk.hpp"
 #include "datamgr/syinit.hpp"
@@ -9,6 +11,7 @@
 #include "runtime/isceos.hpp"
 #include "runtime/mstat.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/hideal.hpp"
 #include "thermo/hvcalc.hpp"
 #include "thermo/hvset.hpp"
 #include "thermo/leekh.hpp"
@@ -29,6 +32,36 @@ constexpr INTEGER kBwrsCode = 110;  // its entropy departure holds the mixing te
 
 // Component type codes of the liquid correlation blocks.
 constexpr INTEGER kTypeFirst = 3, kTypeSecond = 7, kTypeThird = 6;
+
+// Ideal-gas entropies of the components at the temperature of the last
+// evaluation, kept while the method set and the ideal-gas data stay the
+// same (the enthalpies' preset moves their stamp): the phases of one flash
+// share them.
+struct IdealEntropies {
+  INTEGER set = kUndefInt, nc = 0, stamp = -1;
+  REAL t = kUndefReal;
+  std::vector<REAL> s;
+};
+IdealEntropies g_ideal_s;
+
+void ideal_entropies_forget() { g_ideal_s = IdealEntropies{}; }
+// Forgotten by every start-up.
+[[maybe_unused]] const bool g_ideal_s_forget_registered = sy_register_forget(ideal_entropies_forget);
+
+const REAL* ideal_entropies(INTEGER nc, REAL t, REAL p) {
+  IdealEntropies& c = g_ideal_s;
+  const INTEGER set = g_ths.current_set, stamp = g_hideal.stamp;
+  if (c.set == set && c.nc == nc && c.t == t && c.stamp == stamp) return c.s.data();
+  c.set = kUndefInt;  // invalid until the evaluation is complete
+  if (c.s.size() < static_cast<std::size_t>(std::max<INTEGER>(nc, 1)))
+    c.s.resize(static_cast<std::size_t>(std::max<INTEGER>(nc, 1)));
+  XPSLIB(nullptr, 1, 1, nc, 0, t, p, 0, c.s.data(), nullptr);
+  c.set = set;
+  c.nc = nc;
+  c.t = t;
+  c.stamp = stamp;
+  return c.s.data();
+}
 
 // Water component index within the composition, 0 without.
 INTEGER water_in(INTEGER nc) { return g_head.water >= 1 && g_head.water <= nc ? g_head.water : 0; }
@@ -68,9 +101,9 @@ INTEGER entropy_ideal_plus_departure(INTEGER code, INTEGER phase, INTEGER nc, RE
   PhaseCalcWork& w = g_phc;
   const INTEGER nw = water_in(nc);
   const Vec<const REAL> xv(x, nc);
-  XPSLIB(nullptr, 1, 1, nc, 0, t, p, 0, w.scomp.data(), nullptr);
+  const REAL* s0 = ideal_entropies(nc, t, p);
   const REAL sw = water_entropy(nc, phase, t, p);
-  s = dry_mean(nc, x, w.scomp.data());
+  s = dry_mean(nc, x, s0);
   if (w.dry > 0) {
     REAL hdep = 0, dh = 0, sdep = 0;
     const REAL pd = phase == kPhVapour ? w.pdry : p;

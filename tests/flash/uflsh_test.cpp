@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
 #include "dbaccess/open2.hpp"
@@ -97,6 +99,56 @@ TEST_F(Uflsh, RatesOverWordOne) {
   for (int i = 1; i <= fltest::kNc; ++i)
     EXPECT_NEAR(srw(a.vap, svr::comp(i)) + srw(a.liq, svr::comp(i)) + srw(a.wat, svr::comp(i)),
                 kMix[static_cast<std::size_t>(i - 1)], 1e-6);
+}
+
+// A caller that reads no enthalpy: every word but the enthalpy flow and
+// the compressibility is the full call's, those two are 0; the flash types
+// whose spec is the enthalpy give the full call's words. The T-P and
+// adiabatic flashes from a new service stream repeat to the bit; a bubble
+// or dew point search does not repeat to the bit even with the enthalpy
+// (its start depends on earlier searches), so it agrees within its
+// tolerance.
+TEST_F(Uflsh, WithoutEnthalpyOnlyWordsFourAndSevenDiffer) {
+  struct Case {
+    const char* what;
+    INTEGER type;
+    REAL dt;   // temperature start offset (K)
+    REAL tol;  // relative difference allowed (0: the same bits)
+  } cases[] = {{"T and P", 1, 0.0, 0.0}, {"bubble point at P", 7, 0.0, 1e-3},
+               {"dew point at T", 4, 0.0, 1e-3}, {"adiabatic at P", 3, 10.0, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServiceRecords full, bare;
+    feed(full, 1.0, kMix);
+    ASSERT_EQ(run(full, 1), 0);  // the enthalpy of the two-phase state
+    srw(full.feed, svr::kEnth) = srw(full.vap, svr::kEnth) + srw(full.liq, svr::kEnth);
+    srw(full.feed, svr::kTemp) += static_cast<SINGLE>(c.dt);
+    std::copy(std::begin(full.feed), std::end(full.feed), bare.feed);
+    // Both from the same start: a new service stream, no stored split.
+    svc_stream_release();
+    ASSERT_EQ(run(full, c.type), 0);
+    svc_stream_release();
+    for (SINGLE* rec : {bare.vap, bare.liq, bare.wat, bare.aux}) std::fill_n(rec, svr::kWords, 7.0F);
+    INTEGER st = -1;
+    UFLSH(bare.feed, bare.vap, bare.liq, bare.wat, bare.aux, c.type, st, ufl::kNoEnthalpy);
+    ASSERT_EQ(st, 0);
+    const bool adiabatic = c.type == 3;
+    EXPECT_NE(srw(full.vap, svr::kEnth) + srw(full.liq, svr::kEnth), 0.0F);
+    for (int w = 1; w <= svr::kHeader + fltest::kNc; ++w) {
+      SCOPED_TRACE(w);
+      const bool formed = adiabatic || (w != svr::kEnth && w != svr::kZ);
+      for (const auto& [a, b] : {std::pair{full.vap, bare.vap}, {full.liq, bare.liq}, {full.wat, bare.wat}}) {
+        if (!formed)
+          EXPECT_EQ(srw(b, w), 0.0F);
+        else if (c.tol == 0.0)
+          EXPECT_EQ(srw(b, w), srw(a, w));
+        else
+          EXPECT_NEAR(srw(b, w), srw(a, w), c.tol * (std::fabs(srw(a, w)) + 1.0));
+      }
+    }
+    for (int i = 0; i < fltest::kNc; ++i)
+      EXPECT_NEAR(bare.aux[i], full.aux[i], c.tol * full.aux[i]);
+  }
 }
 
 // Type 9 divides the entropy spec by the feed rate and writes the

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "datamgr/cminit.hpp"
@@ -109,13 +110,25 @@ TEST_F(Vprops, Statuses) {
   }
 }
 
+// VPROPS's feed record with its enthalpy flow (word 4) as a full type-1
+// flash of it gives it: VPROPS itself forms no product enthalpy.
+std::vector<SINGLE> vprops_feed_with_enthalpy() {
+  std::vector<SINGLE> rec(std::begin(g_vprrec.feed), std::end(g_vprrec.feed));
+  ServiceRecords r;
+  INTEGER st = -1;
+  UFLSH(rec.data(), r.vap, r.liq, r.wat, r.aux, 1, st);
+  EXPECT_EQ(st, 0);
+  srw(rec.data(), svr::kEnth) = srw(r.vap, svr::kEnth) + srw(r.liq, svr::kEnth) + srw(r.wat, svr::kEnth);
+  return rec;
+}
+
 // The entropy of a phase takes that phase's rates over their sum after the
 // re-flash: a record whose liquid-fraction word is not the flash's gives the
 // same entropy.
 TEST_F(Vprops, EntropyFractionsFromThePhaseRates) {
   ASSERT_EQ(vprops(kMix, 1).status, vpr::kTransport);
-  SINGLE rec[svr::kWords];
-  std::copy(std::begin(g_vprrec.feed), std::end(g_vprrec.feed), rec);
+  std::vector<SINGLE> feed = vprops_feed_with_enthalpy();
+  SINGLE* rec = feed.data();
   const SINGLE fl = srw(rec, svr::kLiqFrac);
   ASSERT_GT(fl, 0.1F);
   ASSERT_LT(fl, 0.9F);
@@ -153,7 +166,7 @@ TEST_F(Vprops, EntropiesFromTheServicesOwnFlash) {
     EXPECT_EQ(flashes() - f0, 1);
     SINGLE s = 0, d = 0;
     INTEGER st = -1;
-    UHS(uhs::kEntropy, phase, g_vprrec.feed, s, d, st);
+    UHS(uhs::kEntropy, phase, vprops_feed_with_enthalpy().data(), s, d, st);
     ASSERT_EQ(st, 0);
     const REAL reflash = si(s, 1.0);
     EXPECT_NEAR(o.v[vpr::kEntr - 1], reflash, tol(reflash));
@@ -180,6 +193,28 @@ TEST_F(Vprops, EntropiesFromTheServicesOwnFlash) {
 // their set-ups put them. Once other streams have taken every slot, the same
 // request gives the same values bit for bit, the named stream is current with
 // its own record, and none of the other streams' records is written over.
+// Without the trace VPROPS's flash forms no product enthalpy; with it the
+// products carry theirs (the trace shows the feed's). Every property is
+// the same to the bit either way.
+TEST_F(Vprops, SamePropertiesWithAndWithoutTheProductEnthalpies) {
+  for (int phase : {1, 2}) {
+    SCOPED_TRACE(phase);
+    const VpOut bare = vprops(kMix, phase);
+    expect_done(bare);
+    EXPECT_EQ(srw(g_vprrec.feed, svr::kEnth), 0.0F);
+    VpOut traced;
+    traced.z = kMix;
+    const int debug = 1, ncomp = fltest::kNc, nprop = vpr::kProps;
+    const REAL t = kT0, p = kP0;
+    ::VPROPS(&debug, "FEED", 4, &t, &p, traced.z.data(), &phase, &ncomp, &nprop, traced.v,
+             &traced.status);
+    std::remove("VProps.txt");
+    EXPECT_EQ(traced.status, bare.status);
+    EXPECT_NE(srw(g_vprrec.feed, svr::kEnth), 0.0F);
+    for (int k = 0; k < vpr::kProps; ++k) EXPECT_EQ(traced.v[k], bare.v[k]) << k + 1;
+  }
+}
+
 TEST_F(Vprops, KeptStreamsAfterTheirSlotsWereTaken) {
   const VfOut f = vflash(VfIn{});
   ASSERT_EQ(f.status, 0);

@@ -12,6 +12,7 @@
 #include "phcase.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/mstat.hpp"
+#include "thermo/hideal.hpp"
 #include "thermo/hlcalc.hpp"
 #include "thermo/svcalc.hpp"
 #include "thermo/wprop.hpp"
@@ -698,7 +699,6 @@ TEST_F(PhaseCalc, AlphaCacheReusesOneTemperature) {
   g_gdp.w(gdp::kStatistics) = 0;
 }
 
-
 // A compressibility asks no temperature derivatives: it makes the pair
 // values alone. An enthalpy with its derivative at the same temperature then
 // makes them again with their derivatives (the alpha routine runs once
@@ -719,6 +719,23 @@ TEST_F(PhaseCalc, PairValuesOfACompressibilityServeNoDerivatives) {
   EXPECT_EQ(warm.h, cold.h);
   EXPECT_EQ(warm.dhdt, cold.dhdt);
   EXPECT_EQ(warm.hdep, cold.hdep);
+}
+
+// The components' ideal-gas entropies are kept for one temperature: the
+// vapour and liquid of one temperature, another temperature and the first
+// again give what a fresh evaluation (after the ideal-gas preset) gives.
+TEST_F(PhaseCalc, IdealEntropiesKeptForOneTemperature) {
+  const RVec y = {0.5, 0.3, 0.2, 0.0}, x = {0.1, 0.3, 0.6, 0.0};
+  const REAL sv = entropy(true, 300.0, 500.0, y), sl = entropy(false, 300.0, 500.0, x);
+  const REAL sv2 = entropy(true, 320.0, 500.0, y);
+  EXPECT_NE(sv2, sv);
+  EXPECT_EQ(entropy(true, 300.0, 500.0, y), sv);
+  EXPECT_EQ(entropy(false, 300.0, 500.0, x), sl);
+  hideal_preset();
+  EXPECT_EQ(entropy(false, 300.0, 500.0, x), sl);
+  EXPECT_EQ(entropy(true, 300.0, 500.0, y), sv);
+  hideal_preset();
+  EXPECT_EQ(entropy(true, 320.0, 500.0, y), sv2);
 }
 
 }  // namespace
