@@ -652,7 +652,12 @@ Go Search::bracket(bool jfl, REAL gf) {
                .E(14, 6, dvtol)
                .str());
     }
-    if (r.kxopt == 2) {
+    // Once the search is switched to KXOPT 1 every further flash runs with
+    // it, whatever the flash leaves in the word: the restart is made once.
+    // Read from the word alone, a bracket that stays narrow would restart
+    // the search without end.
+    const bool kx_one = kx_forced || r.kxopt == 1;
+    if (!kx_one) {
       note("---- RESETTING KXOPTS=1 AND ITRIAL=1");
       kx_forced = true;
       r.kxopt = 1;
@@ -663,7 +668,7 @@ Go Search::bracket(bool jfl, REAL gf) {
       var += dvar;
       return Go::kTrial;
     }
-    if (r.kxopt == 1 && std::fabs(gf) <= 100 * g.gtol) {
+    if (kx_one && std::fabs(gf) <= 100 * g.gtol) {
       if (simple) {
         return Go::kSuccess;
       }

@@ -11,7 +11,9 @@
 #include <functional>
 
 #include "datamgr/entblk.hpp"
+#include "datamgr/gblock.hpp"
 #include "datamgr/srset.hpp"
+#include "runtime/cpu.hpp"
 #include "runtime/dmconv.hpp"
 #include "svctest.hpp"
 #include "thermo/wprop.hpp"
@@ -170,6 +172,34 @@ TEST_F(Vflash, DewBubbleAndFraction) {
     ASSERT_EQ(o.status, 0);
     EXPECT_NEAR(o.t, kT0, 0.01);
     EXPECT_NEAR(o.fv, base.fv, 1e-6);
+  }
+}
+
+// A bubble-point pressure close to the mixture's critical point, where the
+// bracket of the pressure search closes on a jump of the split residual
+// (the flash falls to the trivial answer on one side): the search restarts
+// once from its best point with fresh K-values and then ends on its
+// bracket as a bracketed answer, in a few dozen flashes, instead of
+// restarting until the step guard ends it with every output 0 after 4,999.
+// The answer is a bubble point: no vapour, the liquids make up the feed.
+TEST_F(Vflash, BubblePointNearTheCriticalPointEndsOnItsBracket) {
+  for (REAL t : {350.0, 450.0}) {
+    SCOPED_TRACE(t);
+    VfIn in;
+    in.type = 6;
+    in.t = t;
+    in.z = {0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2};
+    g_gdp.w(gdp::kStatistics) = 1;
+    const INTEGER n0 = g_calls.calls(4);
+    const VfOut o = vflash(in);
+    const INTEGER flashes = g_calls.calls(4) - n0;
+    g_gdp.w(gdp::kStatistics) = 0;
+    ASSERT_EQ(o.status, 0);
+    EXPECT_LT(flashes, 200);
+    EXPECT_GT(o.p, 1.0e7);
+    EXPECT_EQ(o.fv, 0.0);
+    EXPECT_NEAR(o.fl + o.fw, 1.0, 1e-6);  // fractions kept in single precision
+    EXPECT_GT(o.fw, 0.0);  // the water beyond its solubility stands free
   }
 }
 
