@@ -749,6 +749,11 @@ TEST_F(Gibbs, EosTraceBlock) {
 // iterations cannot reach the split (V 0.119): ICODE 1 after exactly 20
 // iterations (40 evaluations with composition derivatives), the amounts of
 // the last accepted point balanced and below the start's Gibbs energy.
+// The same limit inside a whole flash: propane and n-hexane with an
+// exaggerated interaction (kij 0.25) split into two liquids at 275.8 K and
+// 1290 kPa, and the minimisation from the substitution's split stalls short
+// of its tolerance (a region of such feeds, found by scanning): one
+// minimisation of 20 iterations, ICODE 1, the flash failed with K-values 1.
 TEST_F(Gibbs, MinimiserIterationLimit) {
   open_cubic(fwtest::kC1C10);
   const RVec z = equimolar();
@@ -793,6 +798,24 @@ TEST_F(Gibbs, MinimiserIterationLimit) {
     return eos.split_gibbs(z, sv, xn, yn, t, p);
   };
   EXPECT_LT(g_of(xv), g_of(xv0));
+
+  open_cubic(fwtest::kC1C10, false, 0.25);
+  RVec zs(10, 0.0);
+  zs[2] = 0.34;  // propane
+  zs[5] = 0.66;  // n-hexane
+  const Direct d = direct(zs, 275.8, 1290.0, 0, 2);
+  std::istringstream trace(d.trace);
+  int runs = 0;
+  iters = 0;
+  while (std::getline(trace, line)) {
+    iters += line.find("SOLMIN ITER") != std::string::npos ? 1 : 0;
+    runs += line.find("SOLMIN ITER=   1 ") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(iters, 20);
+  EXPECT_NE(d.trace.find("FLASGB - ICODE =  1"), std::string::npos);
+  EXPECT_EQ(d.iffail, 1);
+  for (REAL v : d.k) EXPECT_EQ(v, 1.0);
 }
 
 }  // namespace
