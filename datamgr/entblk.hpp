@@ -268,6 +268,15 @@ struct SrClass {
     std::uint64_t stamp = 0;
     bool props = false;
   } query_kept;
+  // The identifier the last look-up by name found, with its entry and the
+  // stream index's stamp at that time: while the stamp holds (no entry added
+  // or freed, no data words changed) the same identifier is the same entry.
+  struct IdKept {
+    INTEGER index = kUnassigned;
+    INTEGER stamp = 0;
+    INTEGER entry = 0;
+    FChar<sr::kIdLen> id;
+  } id_kept;
 
   INTEGER& head(int k) { return header[k - 1]; }
   INTEGER& aux_handle(INTEGER kind) { return aux_slots[kind - 1]; }

@@ -513,6 +513,11 @@ INTEGER FBICHK(INTEGER handle) { return index_ctl(handle, "FBICHK"); }
 
 INTEGER fb_stamp(INTEGER handle) { return fb_ctl(FBICHK(handle), fbc::kStamp); }
 
+INTEGER fb_stamp_if_open(INTEGER handle) {
+  if (handle == kUnassigned || fb_ctl(handle, fbc::kType) != sb::kTypeIndex) return 0;
+  return fb_ctl(handle, fbc::kStamp);
+}
+
 void FBIFL2(INTEGER handle, INTEGER* dpo) { fb_write(handle, dpo); }
 
 void FBICL2(INTEGER& handle) { fb_release(handle); }

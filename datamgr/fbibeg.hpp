@@ -125,6 +125,11 @@ INTEGER fb_data_words(INTEGER handle, INTEGER entry, INTEGER* data, INTEGER cap)
 // (counts by status) together with the stamp they were derived at.
 INTEGER fb_stamp(INTEGER handle);
 
+// fb_stamp of an open index; 0 when handle names no open index (nothing is
+// checked fatally here: a caller that goes on to use the index meets the
+// index routines' own checks).
+INTEGER fb_stamp_if_open(INTEGER handle);
+
 // total = entry count, live = entry count minus free entries.
 void FBICNT(INTEGER handle, INTEGER& total, INTEGER& live);
 

@@ -120,10 +120,20 @@ void pin(INTEGER slot, INTEGER level, INTEGER write, INTEGER size, INTEGER core)
 // Number of a stream identifier, without recording a routine name.
 INTEGER find_id(Str id) {
   if (fblank(id)) return 0;
+  const Str name = fsub(id, 1, std::min<std::size_t>(id.size(), sr::kIdLen));
+  SrClass::IdKept& kept = g_ent.sr.id_kept;
+  const INTEGER index = g_ent.sr.index;
+  FChar<sr::kIdLen> padded;
+  padded.assign(name);
+  const INTEGER stamp = fb_stamp_if_open(index);
+  if (stamp != 0 && kept.entry != 0 && kept.index == index && kept.stamp == stamp &&
+      kept.id.view() == padded.view())
+    return kept.entry;
   INTEGER entry, dp[dp::kLen], status, st;
-  FBINAM(kFbGet, g_ent.sr.index, fsub(id, 1, std::min<std::size_t>(id.size(), sr::kIdLen)),
-         kFbMustExist, entry, dp, &status, st);
-  return st == 0 ? entry : 0;
+  FBINAM(kFbGet, index, name, kFbMustExist, entry, dp, &status, st);
+  if (st != 0) return 0;
+  kept = {index, fb_stamp_if_open(index), entry, padded};
+  return entry;
 }
 
 // A generated identifier: "S" and the counter, "$" in front when internal.

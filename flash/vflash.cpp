@@ -302,10 +302,11 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
 
   const REAL dtemp = DMCONV(in.tempin, kClassTemp, kSi, kIn);
   const REAL dpres = DMCONV(in.presin / vfl::kPresScale, kClassPres, kSi, kIn);
-  const REAL denth = DMCONV(in.enthin, kClassEnth, kSi, kIn);
+  const DmConv enth_in(kClassEnth, kSi, kIn);
+  const REAL denth = enth_in(in.enthin);
   const REAL dentr = DMCONV(in.entrin / vfl::kEntrScale, kClassEntropy, kSi, kIn);
-  const REAL dhmin = DMCONV(in.hmin, kClassEnth, kSi, kIn);
-  const REAL dhmax = DMCONV(in.hmax, kClassEnth, kSi, kIn);
+  const REAL dhmin = enth_in(in.hmin);
+  const REAL dhmax = enth_in(in.hmax);
   trace.value("DTEMP  (Input units)", dtemp);
   trace.value("DPRES", dpres);
   trace.value("DENTH", denth);
@@ -366,29 +367,31 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
   // product is a phase of the flash: an adiabatic flash of it alone would
   // find it again, so its own composition serves.
   SINGLE s1 = 0, s2 = 0;
+  const DmConv entr_int(kClassEntropy, kIn, kInt);
   if (v > 0) {
     uhs_entropy(uhs::kVapour, r.vap, r.vap, s1, st);
     if (st != 0) return fail(vfl::kVapEntropy - st);
-    out.entrv = DMCONV(s1, kClassEntropy, kIn, kInt) / v * vfl::kEntrScale;
+    out.entrv = entr_int(s1) / v * vfl::kEntrScale;
   }
   if (l > 0) {
     uhs_entropy(uhs::kLiquid, r.liq, r.liq, s1, st);
     if (st != 0) return fail(vfl::kLiqEntropy - st);
-    out.entrl = DMCONV(s1, kClassEntropy, kIn, kInt) / l * vfl::kEntrScale;
+    out.entrl = entr_int(s1) / l * vfl::kEntrScale;
   }
   if (w > 0 && srw(r.wat, svr::kLiqFrac) == 0.0F) {
     // The water record holds a second liquid: its own liquid entropy.
     UHS(uhs::kEntropy, uhs::kLiquid, r.wat, s1, s2, st);
     if (st != 0) return fail(vfl::kLiqEntropy - st);
-    out.entrw = DMCONV(s1, kClassEntropy, kIn, kInt) / w * vfl::kEntrScale;
+    out.entrw = entr_int(s1) / w * vfl::kEntrScale;
   } else if (w > 0) {
     UH2OP(uh2::kEntropy, 2, srw(r.wat, svr::kTemp), srw(r.wat, svr::kPres), s1, s2);
-    out.entrw = DMCONV(s1, kClassEntropy, kIn, kInt) * vfl::kEntrScale;
+    out.entrw = entr_int(s1) * vfl::kEntrScale;
   }
   out.tempot = DMCONV(srw(r.vap, svr::kTemp), kClassTemp, kIn, kSi);
   out.presot = DMCONV(srw(r.vap, svr::kPres), kClassPres, kIn, kSi) * vfl::kPresScale;
-  auto molar = [](const SINGLE* rec, REAL rate) {
-    const REAL h = DMCONV(srw(rec, svr::kEnth), kClassEnth, kIn, kInt) * vfl::kEnthScale;
+  const DmConv enth_int(kClassEnth, kIn, kInt);
+  auto molar = [&enth_int](const SINGLE* rec, REAL rate) {
+    const REAL h = enth_int(srw(rec, svr::kEnth)) * vfl::kEnthScale;
     return rate > 0 ? h / rate : h;
   };
   out.enthv = molar(r.vap, v);

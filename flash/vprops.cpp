@@ -13,6 +13,7 @@
 #include "runtime/dmconv.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/hvcalc.hpp"
 #include "thermo/rlcalc.hpp"
 #include "thermo/ttprop.hpp"
 #include "thermo/vdens.hpp"
@@ -204,6 +205,9 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kIsothermal, st,
         trace.on() ? ufl::kAllWords : ufl::kNoEnthalpy);
   if (st != 0) return fail(vpr::kFlash - st);
+  // The enthalpy and the density below ask the same phase state of the
+  // cubic route: one evaluation serves both.
+  const CubicShareScope share;
   const REAL f = srw(r.feed, svr::kRate);
   const REAL l = srw(r.liq, svr::kRate), w = srw(r.wat, svr::kRate);
   // The feed's enthalpy flow (0 when the products carry none).

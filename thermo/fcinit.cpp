@@ -373,11 +373,20 @@ void GTHPTR(INTEGER need, INTEGER& alloc, INTEGER& icore) {
 void THSNAM(Txt name, INTEGER iset) {
   ffill(name);
   const INTEGER n = iset < 1 ? g_ths.default_set : iset;
-  if (n < 1 || g_thds.index == kUnassigned) return;
+  const INTEGER index = g_thds.index;
+  if (n < 1 || index == kUnassigned) return;
+  ThSets::NameKept& kept = g_ths.name_kept;
+  const INTEGER stamp = fb_stamp_if_open(index);
+  if (stamp != 0 && kept.set == n && kept.index == index && kept.stamp == stamp) {
+    fmove(name, kept.name);
+    return;
+  }
   FChar<th::kNameLen> got;
   INTEGER ptr[dp::kLen] = {}, status = 0, ierr = 0;
-  FBINUM(kFbGet, g_thds.index, n, got.txt(), ptr, &status, ierr);
-  if (ierr == 0) fmove(name, got);
+  FBINUM(kFbGet, index, n, got.txt(), ptr, &status, ierr);
+  if (ierr != 0) return;
+  fmove(name, got);
+  kept = {n, index, fb_stamp_if_open(index), got};
 }
 
 INTEGER ITHSTA(INTEGER iset) {

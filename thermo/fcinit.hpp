@@ -197,6 +197,16 @@ struct ThSets {
   // Core positions of the current record's integer and disk-pointer sectors.
   std::array<INTEGER, th::kIntSectors> ipos = filled<th::kIntSectors>(kUnassigned);
   std::array<INTEGER, th::kDpSectors> dpos = filled<th::kDpSectors>(kUnassigned);
+  // The set name THSNAM read last, with its set, the set-name index and that
+  // index's stamp: while the stamp holds (no set added or removed) the set
+  // has the same name, so the flashes that test the name every call read it
+  // once.
+  struct NameKept {
+    INTEGER set = 0;
+    INTEGER index = kUnassigned;
+    INTEGER stamp = 0;
+    FChar<th::kNameLen> name;
+  } name_kept;
 
   INTEGER& isec(int s) { return ipos[static_cast<std::size_t>(s - 1)]; }
   INTEGER isec(int s) const { return ipos[static_cast<std::size_t>(s - 1)]; }

@@ -90,6 +90,29 @@ struct CubicCache {
 
 CubicCache g_cubic;
 
+// The kept results of the cubic route while a sharing scope is open: the
+// last few phase states, each valid only for the alpha and interaction
+// values it was computed with (a refresh of them forgets every kept
+// result); a new state takes the place of the oldest.
+struct CubicShared {
+  bool valid = false;
+  INTEGER code = 0, phase = 0, nc = 0, water = 0;
+  int level = 0;
+  REAL t = 0, p = 0, z = 0, hdep = 0, dh = 0, sdep = 0;
+  std::vector<REAL> x;
+};
+struct CubicShare {
+  static constexpr int kKept = 4;
+  int depth = 0;
+  int next = 0;  // the entry the next new state takes
+  CubicShared kept[kKept];
+  CubicShareCount count;
+  void forget() {
+    for (CubicShared& k : kept) k.valid = false;
+  }
+};
+CubicShare g_cshare;
+
 // Cache words of a cubic method data block: switch, valid flag and cached
 // level, the last three words of integer sector 1 (for code 122 the words
 // NC + 1 to NC + 3). A sector without room after the alpha form codes has no
@@ -181,7 +204,19 @@ void phc_reserve(INTEGER n) {
 void phc_forget() {
   g_phc = PhaseCalcWork{};
   g_cubic = CubicCache{};
+  g_cshare = CubicShare{};
 }
+
+CubicShareScope::CubicShareScope() { ++g_cshare.depth; }
+
+CubicShareScope::~CubicShareScope() {
+  if (--g_cshare.depth <= 0) {
+    g_cshare.depth = 0;
+    g_cshare.forget();
+  }
+}
+
+CubicShareCount cubic_share_count() { return g_cshare.count; }
 
 void phase_prepare(INTEGER nc, REAL p, const REAL* x) {
   phc_reserve(nc);
@@ -283,11 +318,12 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
   INTEGER* cw =
       words ? cm_iptr(m.isec_pos + (code == 122 ? n0 : m.isec_len - kCacheWords) + 1) : nullptr;
   const INTEGER sw = words ? cw[0] : 0;
-  bool fresh = !words || sw == kCacheOff || cw[1] == 0 || IRDIFF(t, c.t) != 0;
-  if (!fresh && cw[2] < level) fresh = true;
-  if (c.addr != g_mdc.res_addr || c.set != g_ths.current_set || c.code != code || c.nc != n0 ||
-      c.level < pair_level)
-    fresh = true;
+  // Values of another block, temperature or data state (stale), or the same
+  // values made again for a higher level than the last call's.
+  const bool stale = !words || sw == kCacheOff || cw[1] == 0 || IRDIFF(t, c.t) != 0 ||
+                     c.addr != g_mdc.res_addr || c.set != g_ths.current_set || c.code != code ||
+                     c.nc != n0;
+  const bool fresh = stale || cw[2] < level || c.level < pair_level;
   if (fresh) {
     cubic_temperature_terms(blk, code, t, std::max(level, 3), pair_level);
     c.level = pair_level;
@@ -303,8 +339,33 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
   }
   if (words) cw[2] = level;
 
-  // Mixing rule of the code, then the solver.
+  // A kept result of this phase state while a sharing scope is open.
   const int n = blk.nc, np = blk.np();
+  const INTEGER water = g_head.water;
+  CubicShared* keep = nullptr;
+  if (g_cshare.depth > 0 && level < 4) {
+    CubicShare& cs = g_cshare;
+    if (stale) cs.forget();
+    for (const CubicShared& k : cs.kept) {
+      if (!(k.valid && k.t == t && k.p == p && k.phase == phase && k.code == code &&
+            k.nc == n0 && k.water == water && level <= k.level &&
+            std::equal(xd, xd + n, k.x.begin())))
+        continue;
+      ++cs.count.shared;
+      z = k.z;
+      if (level >= 2) {
+        hdep = k.hdep;
+        sdep = k.sdep;
+      }
+      dh = level >= 3 ? k.dh : 0.0;
+      return 0;
+    }
+    keep = &cs.kept[cs.next];
+    cs.next = (cs.next + 1) % CubicShare::kKept;
+    ++cs.count.evaluated;
+  }
+
+  // Mixing rule of the code, then the solver.
   REAL am = 0, dam = 0, d2am = 0, bm = 0, dbm = 0, d2bm = 0;
   switch (rule) {
     case Rule::kClassical:
@@ -383,6 +444,22 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
            c.dhn.data(), c.dzn.data(), 0, iroot);
   }
   dh = level >= 3 ? cpdep : 0.0;
+  if (keep != nullptr) {
+    CubicShared& k = *keep;
+    k.valid = true;
+    k.code = code;
+    k.phase = phase;
+    k.nc = n0;
+    k.water = water;
+    k.level = level;
+    k.t = t;
+    k.p = p;
+    k.z = z;
+    k.hdep = hdep;
+    k.dh = dh;
+    k.sdep = sdep;
+    k.x.assign(xd, xd + n);
+  }
   if (level >= 4 && ihf == 0)  // the association gives no partial departures
     for (INTEGER i = 0; i < nc; ++i) g_phc.pdep[static_cast<std::size_t>(i)] = hdep + c.dhn[static_cast<std::size_t>(i)];
   return 0;

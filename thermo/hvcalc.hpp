@@ -89,6 +89,30 @@ int block_count(INTEGER code, INTEGER nc);
 INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd,
                     int level, REAL& z, REAL& hdep, REAL& dh, REAL& sdep);
 
+// While a scope of this kind is open, the cubic route keeps its results of
+// the last few phase states and answers a call on the same code, phase,
+// temperature, pressure, water component and composition (to the bit), at
+// no higher derivative level than the kept one and with its alpha and
+// interaction values still valid, from that result: a service that asks the
+// enthalpy and the density of one phase state evaluates the mixture once.
+// Calls at the composition-derivative level are not kept. Nothing is kept
+// outside a scope, so separate calls always see the method data as they
+// are; the holder changes no method data while it is open.
+class CubicShareScope {
+ public:
+  CubicShareScope();
+  ~CubicShareScope();
+  CubicShareScope(const CubicShareScope&) = delete;
+  CubicShareScope& operator=(const CubicShareScope&) = delete;
+};
+
+// Cubic mixture evaluations made, and calls answered from a kept result,
+// inside sharing scopes since start-up.
+struct CubicShareCount {
+  long long evaluated = 0, shared = 0;
+};
+CubicShareCount cubic_share_count();
+
 // The cubic route's compressibility of a phase (derivative level 1) with the
 // volume translation of code 124 applied; kNotAvailable as cubic_route.
 INTEGER cubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd, REAL& z);

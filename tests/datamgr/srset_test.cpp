@@ -239,8 +239,11 @@ TEST_F(StreamSet, FreeClampsTheLevel) {
 // ---------------------------------------------------------------------------
 // Deletion and counts.
 
+// Look-ups by name follow every deletion and creation, also when the same
+// name was looked up just before.
 TEST_F(StreamSet, CountAfterDelete) {
   const INTEGER a = create("A"), b = create("B"), c = create("C");
+  EXPECT_EQ(ISRNO("B"), b);
   SRKILL(b);
   EXPECT_EQ(ISRNOS(), 3);
   EXPECT_EQ(ISRSTA(b), 0);
@@ -250,9 +253,16 @@ TEST_F(StreamSet, CountAfterDelete) {
   EXPECT_EQ(ISRSTA(c), sr::kNormal);
   // The freed number is the next one used.
   EXPECT_EQ(create("D"), b);
+  EXPECT_EQ(ISRNO("D"), b);
   EXPECT_EQ(ISRNOS(), 3);
   EXPECT_EQ(create("E"), 4);
   EXPECT_EQ(ISRNOS(), 4);
+  EXPECT_EQ(ISRNO("E"), 4);
+  SRKILL(4);
+  EXPECT_EQ(ISRNO("E"), 0);
+  EXPECT_EQ(create("B"), 4);
+  EXPECT_EQ(ISRNO("B"), 4);
+  EXPECT_EQ(ISRNO("D"), b);
 }
 
 TEST_F(StreamSet, DeleteFreesTheRecordAndItsAuxiliaryRecords) {

@@ -291,6 +291,18 @@ TEST_F(MethodSets, NamesAndStatusesOfSets) {
     EXPECT_TRUE(feq(name, c.name)) << c.set << " " << c.dflt;
     EXPECT_EQ(ITHSTA(c.set), c.status) << c.set;
   }
+  // A set removed from the name index has no name, also right after its
+  // name was read.
+  THSNAM(name.txt(), 2);
+  ASSERT_TRUE(feq(name, "DECLARED"));
+  FChar<12> gone;
+  INTEGER ptr[dp::kLen] = {}, data[64] = {}, st = -1;
+  FBINUM(kFbDelete, g_thds.index, 2, gone.txt(), ptr, data, st);
+  ASSERT_EQ(st, 0);
+  THSNAM(name.txt(), 2);
+  EXPECT_TRUE(fblank(name));
+  THSNAM(name.txt(), 1);
+  EXPECT_TRUE(feq(name, "DEFAULT"));
 }
 
 TEST_F(MethodSets, NamesAndStatusesWithoutADatabase) {

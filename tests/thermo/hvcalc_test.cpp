@@ -738,5 +738,61 @@ TEST_F(PhaseCalc, IdealEntropiesKeptForOneTemperature) {
   EXPECT_EQ(entropy(true, 320.0, 500.0, y), sv2);
 }
 
+// Inside a sharing scope a call answered from a kept result equals the same
+// call made on its own, bit for bit: a state asked again at the same or a
+// lower derivative level is shared; another phase, composition, pressure or
+// temperature, or a higher level, is evaluated; the oldest of four kept
+// states makes way for a new one; a refresh of the alpha values for a new
+// temperature forgets every kept result, one for a higher level of the same
+// temperature does not; once the scope closes nothing is shared. Level 1
+// leaves the departures untouched.
+TEST_F(PhaseCalc, SharedCubicResultsEqualTheirOwnCalls) {
+  const RVec y = {0.5, 0.3, 0.2, 0.0}, y2 = {0.5, 0.3, 0.19, 0.01};
+  struct Call {
+    INTEGER phase;
+    REAL t, p;
+    const RVec* x;
+    int level;
+    bool shared;
+  } calls[] = {{1, 410, 300, &y, 3, false},  {1, 410, 300, &y, 1, true},
+               {1, 410, 300, &y, 2, true},   {2, 410, 300, &y, 1, false},
+               {2, 410, 300, &y, 3, false},  {1, 410, 300, &y2, 2, false},
+               {1, 410, 301, &y, 1, false},  {1, 410, 300, &y, 3, false},
+               {2, 410, 300, &y, 2, true},   {1, 411, 300, &y, 1, false},
+               {1, 410, 300, &y, 1, false}};
+  struct Out {
+    REAL z = -7, hdep = -7, dh = -7, sdep = -7;
+  };
+  auto call = [](const Call& c, Out& o) {
+    return cubic_route(101, c.phase, kNc, c.t, c.p, c.x->data(), c.level, o.z, o.hdep, o.dh, o.sdep);
+  };
+  std::vector<Out> kept(std::size(calls));
+  enthalpy(true, 400.0, 300.0, y);  // the vapour method's data resident
+  {
+    const CubicShareScope scope;
+    for (std::size_t i = 0; i < std::size(calls); ++i) {
+      SCOPED_TRACE(i);
+      const long long before = cubic_share_count().shared;
+      ASSERT_EQ(call(calls[i], kept[i]), 0);
+      EXPECT_EQ(cubic_share_count().shared - before, calls[i].shared ? 1 : 0);
+    }
+  }
+  const CubicShareCount after = cubic_share_count();
+  for (std::size_t i = 0; i < std::size(calls); ++i) {
+    SCOPED_TRACE(i);
+    Out own;
+    ASSERT_EQ(call(calls[i], own), 0);
+    EXPECT_EQ(kept[i].z, own.z);
+    EXPECT_EQ(kept[i].hdep, own.hdep);
+    EXPECT_EQ(kept[i].dh, own.dh);
+    EXPECT_EQ(kept[i].sdep, own.sdep);
+    if (calls[i].level == 1) {
+      EXPECT_EQ(own.hdep, -7.0);
+    }
+  }
+  EXPECT_EQ(cubic_share_count().shared, after.shared);
+  EXPECT_EQ(cubic_share_count().evaluated, after.evaluated);
+}
+
 }  // namespace
 }  // namespace tvx::phtest
