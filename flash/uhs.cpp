@@ -174,7 +174,7 @@ void UHS(INTEGER iprop, INTEGER iphase, const SINGLE* rec, SINGLE& out1, SINGLE&
     product_fractions(prod, r.nt, x);
     r1 = phase_entropy(iphase, r, x, ierr);
   } else {
-    r1 = uhs_z(rec, phase_rho(iphase, r.nt, x, r.t, r.p, r.fi, ierr));
+    r1 = uhs_z(rec, phase_rho(iphase, r.nt, x, r.t, r.p, r.fi, ierr), r.t, r.p);
   }
   done();
 }
@@ -189,9 +189,7 @@ void uhs_entropy(INTEGER iphase, const SINGLE* rec, const SINGLE* prod, SINGLE& 
   out = static_cast<SINGLE>(phase_entropy(iphase, r, x, ierr));
 }
 
-REAL uhs_z(const SINGLE* rec, REAL rho) {
-  const REAL t = DMCONV(srw(rec, svr::kTemp), kClassTemp, kIn, kInt);
-  const REAL p = DMCONV(srw(rec, svr::kPres), kClassPres, kIn, kInt);
+REAL uhs_z(const SINGLE* rec, REAL rho, REAL t, REAL p) {
   const REAL f = srw(rec, svr::kRate);
   REAL pw = p;
   const INTEGER w = g_head.water;

@@ -44,7 +44,8 @@ void uhs_entropy(INTEGER iphase, const SINGLE* rec, const SINGLE* prod, SINGLE& 
 
 // Compressibility factor of property 3 of the record's phase from the
 // density rho (internal units) the phase's density calculator gave at the
-// record's conditions: the dry pressure over rho R T, 0 without a density.
-REAL uhs_z(const SINGLE* rec, REAL rho);
+// record's conditions t, p (internal units): the dry pressure over rho R T,
+// 0 without a density.
+REAL uhs_z(const SINGLE* rec, REAL rho, REAL t, REAL p);
 
 }  // namespace tvx

@@ -48,6 +48,7 @@ namespace {
 // What the density calculator gave for the record's phase.
 struct PhaseDensity {
   REAL dry = 0, wet = 0, dry_frac = 0, fi = 0;
+  REAL t = 0, p = 0;  // the record's conditions, internal units
   INTEGER st = 0;
 };
 
@@ -62,8 +63,10 @@ PhaseDensity phase_density(INTEGER iphase, const SINGLE* rec) {
   const REAL fi = DMCONV(f, kClassRate, kIn, kInt);
   out.fi = fi;
   cm_setr(cs.rh(sr::kRhRate), fi);
-  cm_setr(cs.rh(sr::kRhTemp), DMCONV(srw(rec, svr::kTemp), kClassTemp, kIn, kInt));
-  cm_setr(cs.rh(sr::kRhPres), DMCONV(srw(rec, svr::kPres), kClassPres, kIn, kInt));
+  out.t = DMCONV(srw(rec, svr::kTemp), kClassTemp, kIn, kInt);
+  out.p = DMCONV(srw(rec, svr::kPres), kClassPres, kIn, kInt);
+  cm_setr(cs.rh(sr::kRhTemp), out.t);
+  cm_setr(cs.rh(sr::kRhPres), out.p);
   const INTEGER nv = g_co.nc1();
   const bool vapour = iphase == 1;
   for (INTEGER i = 1; i <= nv; ++i) {
@@ -105,9 +108,9 @@ void volume_flows(INTEGER iphase, const PhaseDensity& d, SINGLE& dry, SINGLE& we
     status = kUdensNoDensity;
     return;
   }
-  const INTEGER cls = iphase == 1 ? kClassVapFlow : kClassLiqFlow;
-  wet = static_cast<SINGLE>(DMCONV(d.fi / d.wet, cls, kInt, kIn));
-  dry = static_cast<SINGLE>(d.dry > 0 ? DMCONV(d.dry_frac * d.fi / d.dry, cls, kInt, kIn) : 0.0);
+  const DmConv flow(iphase == 1 ? kClassVapFlow : kClassLiqFlow, kInt, kIn);
+  wet = static_cast<SINGLE>(flow(d.fi / d.wet));
+  dry = static_cast<SINGLE>(d.dry > 0 ? flow(d.dry_frac * d.fi / d.dry) : 0.0);
 }
 
 }  // namespace
@@ -241,7 +244,7 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   if (one_density) {
     dens = phase_density(iphase, r.feed);
     if (dens.st > 0) return fail(vpr::kCompress);
-    o1 = static_cast<SINGLE>(uhs_z(r.feed, dens.dry));
+    o1 = static_cast<SINGLE>(uhs_z(r.feed, dens.dry, dens.t, dens.p));
   } else {
     UHS(uhs::kZ, iphase, r.feed, o1, o2, st);
     if (st != 0) return fail(vpr::kCompress);
@@ -258,9 +261,9 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   else
     UDENS(iphase, r.feed, dry, wet, st);
   if (st != 0) return fail(vpr::kVolume);
-  const INTEGER vcls = iphase == 1 ? kClassVapVol : kClassLiqVol;
-  props[vpr::kDryVol - 1] = DMCONV(dry, vcls, kIn, kInt);
-  props[vpr::kWetVol - 1] = DMCONV(wet, vcls, kIn, kInt);
+  const DmConv volume(iphase == 1 ? kClassVapVol : kClassLiqVol, kIn, kInt);
+  props[vpr::kDryVol - 1] = volume(dry);
+  props[vpr::kWetVol - 1] = volume(wet);
   trace.line(" Dry/Wet Vol (input units) = %.10g %.10g", dry, wet);
   trace.line(" Dry volume flow = %.10g", props[vpr::kDryVol - 1]);
   trace.line(" Wet volume flow = %.10g", props[vpr::kWetVol - 1]);

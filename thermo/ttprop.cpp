@@ -341,10 +341,11 @@ void SRTRAN(INTEGER istrm, INTEGER ifw, INTEGER ifeed, INTEGER ivreq, INTEGER il
 
 namespace {
 
-// The arrays TTPROP takes from the core arena, released on every return.
+// The arrays TTPROP takes from the core arena, released on every return
+// (none for a count of 0).
 struct ArenaArray {
   INTEGER index = kUnassigned;
-  ArenaArray(INTEGER n, INTEGER mode) : index(ICMGTR(n, mode)) {}
+  ArenaArray(INTEGER n, INTEGER mode) : index(n > 0 ? ICMGTR(n, mode) : kUnassigned) {}
   ~ArenaArray() {
     if (index != kUnassigned && index != 0) CMFRER(index);
   }
@@ -410,9 +411,11 @@ void ttprop_run(INTEGER kind, INTEGER phase, SINGLE* values, const SINGLE* rec, 
   const bool pure = kind <= ttk::kIdealH;
   const INTEGER n = pure ? nc : ttv::kCount;
   // Kinds 1 and 2 start undefined, so that a hook which delivers nothing
-  // leaves -1.5E35; the transport values start at 0.
-  const ArenaArray res(n, pure ? 2 : 1);
-  REAL* out = res.data();
+  // leaves -1.5E35; the transport values start at 0 (the five of them need
+  // no arena block).
+  const ArenaArray res(pure ? n : 0, 2);
+  REAL transport[ttv::kCount] = {};
+  REAL* out = pure ? res.data() : transport;
   const REAL total = DMCONV(r(ttr::kRate), kDimRate, kInput, kInternal);
   const REAL t = DMCONV(r(ttr::kTemp), kDimTemp, kInput, kInternal);
   const REAL p = DMCONV(r(ttr::kPres), kDimPres, kInput, kInternal);
@@ -460,8 +463,10 @@ void ttprop_run(INTEGER kind, INTEGER phase, SINGLE* values, const SINGLE* rec, 
       if (kind != ttk::kConductivity) property(trq::kLiqVisc, ttv::kLiqVisc);
       if (kind != ttk::kViscosity) property(trq::kLiqCond, ttv::kLiqCond);
     }
-    constexpr INTEGER kDims[ttv::kCount] = {kDimSurf, kDimVisc, kDimCond, kDimVisc, kDimCond};
-    for (int v = 0; v < ttv::kCount; ++v) out[v] = DMCONV(out[v], kDims[v], kInternal, kInput);
+    const DmConv surf(kDimSurf, kInternal, kInput), visc(kDimVisc, kInternal, kInput),
+        cond(kDimCond, kInternal, kInput);
+    const DmConv* conv[ttv::kCount] = {&surf, &visc, &cond, &visc, &cond};
+    for (int v = 0; v < ttv::kCount; ++v) out[v] = (*conv[v])(out[v]);
   }
   for (INTEGER i = 0; i < n; ++i) values[i] = static_cast<SINGLE>(out[i]);
 }
