@@ -8,26 +8,80 @@
 // query, the component constants in another unit set, an open with 1,000
 // mixed queries and the close of a database only queried. Each query
 // benchmark reports the growth of the peak resident memory over its
-// iterations (rss_growth_kb), which must stay 0.
+// iterations (rss_growth_kb), which must stay 0. The open with the mixed
+// queries reports, besides the peak resident memory, the most heap the
+// library held at once (every operator new and delete of this program is
+// counted).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
+#include <malloc.h>
+
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <sstream>
 #include <string>
 
 #include "include/tarvex.h"
 #include "tools/lib/tvxbuild.hpp"
 #include "tools/lib/tvxsample.hpp"
+
+// Bytes of heap live now and the most live at once, as the allocator gives
+// them out (its usable size of each block).
+namespace heapmeter {
+std::atomic<long long> live{0}, peak{0};
+void add(void* p) {
+  if (p == nullptr) return;
+  const long long n = static_cast<long long>(malloc_usable_size(p));
+  const long long now = live.fetch_add(n, std::memory_order_relaxed) + n;
+  long long top = peak.load(std::memory_order_relaxed);
+  while (now > top && !peak.compare_exchange_weak(top, now, std::memory_order_relaxed)) {
+  }
+}
+// Out of line, so that the compiler does not pair a new it inlined with
+// this free.
+[[gnu::noinline]] void release(void* p) {
+  if (p != nullptr)
+    live.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+  std::free(p);
+}
+// Starts a new peak from what is live now; returns that.
+long long restart() {
+  const long long now = live.load(std::memory_order_relaxed);
+  peak.store(now, std::memory_order_relaxed);
+  return now;
+}
+}  // namespace heapmeter
+
+void* operator new(std::size_t n) {
+  void* p = std::malloc(n == 0 ? 1 : n);
+  if (p == nullptr) throw std::bad_alloc();
+  heapmeter::add(p);
+  return p;
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  void* p = std::malloc(n == 0 ? 1 : n);
+  heapmeter::add(p);
+  return p;
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return ::operator new(n, t); }
+void operator delete(void* p) noexcept { heapmeter::release(p); }
+void operator delete[](void* p) noexcept { ::operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
 
 namespace {
 
@@ -272,7 +326,9 @@ long image_peak_rss_kb() {
 
 // Run by a child of this program only (kChildVar = "out stem size", stem
 // "-" for the bare program): the open, the queries and the close, the peak
-// resident memory written to the file out, then the end of the child.
+// resident memory (kB) and the most heap held at once above what was held
+// before the open (bytes) written to the file out, then the end of the
+// child.
 void BM_ChildOpenMixedQueries(benchmark::State& st) {
   const char* e = std::getenv(kChildVar);
   if (e == nullptr) {
@@ -284,15 +340,18 @@ void BM_ChildOpenMixedQueries(benchmark::State& st) {
   std::string out, stem;
   int size = 0;
   std::istringstream(e) >> out >> stem >> size;
+  const long long heap0 = heapmeter::restart();
   if (stem != "-") open_mixed_close(stem, kSizes[static_cast<std::size_t>(size)]);
-  std::ofstream(out) << image_peak_rss_kb() << "\n";
+  const long long heap = heapmeter::peak.load(std::memory_order_relaxed) - heap0;
+  std::ofstream(out) << image_peak_rss_kb() << " " << heap << "\n";
   std::fflush(nullptr);
   _exit(0);
 }
 BENCHMARK(BM_ChildOpenMixedQueries);
 
-// Peak resident memory (kB) of a child run of this program; -1 on failure.
-long child_peak_rss_kb(const std::string& stem, int size) {
+// Peak resident memory (kB) of a child run of this program, and in heap
+// the most heap it held at once (bytes); -1 on failure.
+long child_peak_rss_kb(const std::string& stem, int size, long long& heap) {
   const std::string out = (databases().dir / "child_rss").string();
   const std::string arg = out + " " + stem + " " + std::to_string(size);
   const pid_t pid = fork();
@@ -306,27 +365,34 @@ long child_peak_rss_kb(const std::string& stem, int size) {
   if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return -1;
   long kb = -1;
-  std::ifstream(out) >> kb;
+  heap = -1;
+  std::ifstream(out) >> kb >> heap;
   return kb;
 }
 
 // Peak resident memory (peak_rss_kb) of a child of this program that opens
 // the database, makes the 1,000 mixed queries and closes it, and of one
 // that only starts (bare_rss_kb): the database built here is not counted.
+// heap_peak_kb: the most heap the open, the queries and the close held at
+// once (the record caches of the files, the kept stream properties and
+// cubic work; the arena's storage is not heap and counts in the resident
+// memory only).
 void BM_OpenMixedQueriesPeakRss(benchmark::State& st) {
   const int size = static_cast<int>(st.range(0));
   const std::string& stem = databases().stem(size);
   long peak = 0, bare = 0;
+  long long heap = 0, bare_heap = 0;
   for (auto _ : st) {
-    peak = child_peak_rss_kb(stem, size);
-    bare = child_peak_rss_kb("-", size);
+    peak = child_peak_rss_kb(stem, size, heap);
+    bare = child_peak_rss_kb("-", size, bare_heap);
   }
-  if (peak < 0 || bare < 0) st.SkipWithError("child run failed");
+  if (peak < 0 || bare < 0 || heap < 0) st.SkipWithError("child run failed");
   st.counters["peak_rss_kb"] = static_cast<double>(peak);
   st.counters["bare_rss_kb"] = static_cast<double>(bare);
+  st.counters["heap_peak_kb"] = static_cast<double>(heap) / 1024.0;
   label(st, size);
 }
-BENCHMARK(BM_OpenMixedQueriesPeakRss)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMixedQueriesPeakRss)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The close of a database that was only queried (the open is not timed).
 void BM_CloseUnchanged(benchmark::State& st) {

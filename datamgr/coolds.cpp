@@ -177,11 +177,14 @@ void COCLRS(INTEGER, const INTEGER*) {
   unpublish();
 }
 
-REAL co_const_real(int k, INTEGER j) {
-  const INTEGER off = column_offset(k, j, 2);
-  if (off < 0) return kUndefReal;
-  return cm_getr((g_cof.const_dir + off) / 2 + j);
+CoRealColumn co_real_column(int k) {
+  const INTEGER off = column_offset(k, 1, 2);
+  if (off < 0) return {};
+  const INTEGER held = static_cast<INTEGER>((std::int64_t{g_cof.const_dir_len} - off) / 2);
+  return {(g_cof.const_dir + off) / 2, std::min(g_co.nc1(), held)};
 }
+
+REAL co_const_real(int k, INTEGER j) { return co_real_column(k).at(j); }
 
 INTEGER co_const_column(int k) {
   const INTEGER off = column_offset(k, g_co.nc1(), 2);

@@ -15,6 +15,7 @@
 #pragma once
 #include <array>
 
+#include "datamgr/cminit.hpp"
 #include "datamgr/dsproto.hpp"
 #include "platform/ftypes.hpp"
 
@@ -214,6 +215,14 @@ void SEGCNT(INTEGER& total, INTEGER& normal);
 // no directory, the directory has no such column or j lies outside class 1.
 REAL co_const_real(int k, INTEGER j);
 INTEGER co_const_int(int k, INTEGER j);
+// Real column k located once for reading many of its entries: entry j is
+// the value co_const_real(k, j) gives.
+struct CoRealColumn {
+  INTEGER base = 0;  // real index of entry 0
+  INTEGER last = 0;  // last entry the column holds (0: none)
+  REAL at(INTEGER j) const { return j >= 1 && j <= last ? cm_getr(base + j) : kUndefReal; }
+};
+CoRealColumn co_real_column(int k);
 // Real index r of real column k with entry j at real element r + j, for loops
 // over every class-1 component; kUnassigned when the column cannot give all
 // of them.

@@ -82,8 +82,9 @@ void PACOMP(Str attr, Str, PaReals rval, PaInts ival, PaTexts cval, INTEGER& lcv
       }
     } else {
       const DmConv convert = converter(a, iuom);
+      const CoRealColumn column = co_real_column(a.column);
       for (INTEGER i = 1; i <= n; ++i) {
-        const REAL x = co_const_real(a.column, t.pos(i));
+        const REAL x = column.at(t.pos(i));
         const REAL v = a.conv == Conv::None ? x : convert(x);
         rval.put(i, is_undef(v) ? 0.0 : v);
       }

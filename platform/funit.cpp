@@ -22,17 +22,17 @@ enum class FuLast : unsigned char { None, Read, Write };
 // again moves nothing from the file: direct-mapped, record r in way
 // r % ways. There are as many ways as the file had records at the first
 // read after its open and kMinWays more, at most kMaxBytes of records and
-// no more than the part of the budget of all units (kTotalBytes) that the
-// other connected units leave; a record not held is read with those after
-// it (read-ahead). The memory is kept from one connection of the unit to
-// the next, until another unit needs it for the budget, and touched only
-// for the ways used. A write of a record forgets it; open and close forget
-// all.
+// no more than the part of the budget of all units (kFuCacheBudget) that
+// the other connected units leave, but always one read-ahead block
+// (kFuReadAhead bytes, at least one record): a unit that finds the budget
+// taken still reads a block per transfer. A record not held is read with
+// those after it (read-ahead). The memory is kept from one connection of
+// the unit to the next, until another unit needs it for the budget, and
+// touched only for the ways used. A write of a record forgets it; open and
+// close forget all.
 struct FuRecCache {
-  static constexpr long long kMaxBytes = 512 * 1024;
-  static constexpr long long kTotalBytes = 1024 * 1024;
+  static constexpr long long kMaxBytes = kFuCacheBudget / 2;
   static constexpr long long kMinWays = 64;
-  static constexpr long long kReadAhead = 64 * 1024;  // bytes a missed read brings in
   long ways = 0;                 // 0: nothing held
   std::size_t capacity = 0;      // bytes of data
   std::unique_ptr<char[]> data;  // ways records of recl bytes
@@ -43,8 +43,9 @@ struct FuRecCache {
   void release() { *this = FuRecCache{}; }
   // room: the bytes of the budget this unit may take.
   void allocate(int recl, long long file_bytes, long long room) {
-    const long long most = std::max(std::min(kMaxBytes, room) / recl, kMinWays);
-    const long long want = std::clamp(file_bytes / recl + kMinWays, kMinWays, most);
+    const long long least = std::max<long long>(kFuReadAhead / recl, 1);
+    const long long most = std::max(std::min(kMaxBytes, room) / recl, least);
+    const long long want = std::clamp(file_bytes / recl + kMinWays, least, most);
     const std::size_t need = static_cast<std::size_t>(want) * static_cast<std::size_t>(recl);
     if (need > capacity || capacity > static_cast<std::size_t>(std::max(room, 0LL))) {
       data = std::make_unique_for_overwrite<char[]>(need);
@@ -406,7 +407,7 @@ void allocate_cache(int unit, int recl, long long file_bytes) {
     else
       others += static_cast<long long>(o.capacity);
   }
-  g_fu.cache[unit].allocate(recl, file_bytes, FuRecCache::kTotalBytes - others);
+  g_fu.cache[unit].allocate(recl, file_bytes, kFuCacheBudget - others);
 }
 
 }  // namespace
@@ -420,12 +421,12 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
   FuRecCache& c = g_fu.cache[unit];
   long w = c.find(rec, nbytes);
   if (w < 0) {
-    // The aligned block of kReadAhead bytes that holds the record (from the
+    // The aligned block of kFuReadAhead bytes that holds the record (from the
     // record itself where the block would wrap round the last way), as far
     // as the file holds it, into its ways in one transfer: records read in
     // file order, forwards or backwards, then cost one transfer per block.
     if (c.ways == 0) allocate_cache(unit, s->recl, s->size);
-    const long per = static_cast<long>(std::max<long long>(FuRecCache::kReadAhead / s->recl, 1));
+    const long per = static_cast<long>(std::max<long long>(kFuReadAhead / s->recl, 1));
     long first = (rec - 1) / per * per + 1;
     long long room = std::min<long long>(per, c.ways - static_cast<long>(c.way(first)));
     if (rec - first >= room) {
@@ -580,6 +581,12 @@ int funit_recl(int unit) {
 long long funit_size(int unit) {
   const FuSlot* s = slot_of(unit);
   return s && s->f && s->access == FuAccess::Direct ? s->size : -1;
+}
+
+long long funit_cache_bytes() {
+  long long n = 0;
+  for (const FuRecCache& c : g_fu.cache) n += static_cast<long long>(c.capacity);
+  return n;
 }
 
 }  // namespace tvx

@@ -93,4 +93,13 @@ Str funit_name(int unit);       // name of the unit's file; empty when not conne
 int funit_recl(int unit);       // record length of a direct unit, 0 otherwise
 long long funit_size(int unit); // bytes in a direct unit's file, -1 otherwise
 
+// The record caches of the direct units take at most kFuCacheBudget bytes
+// together and one read-ahead block for each unit: a unit that finds the
+// budget taken still holds one block (kFuReadAhead bytes, or one record
+// where a record is longer), which is what a read that misses brings in.
+inline constexpr long long kFuCacheBudget = 512 * 1024;
+inline constexpr long long kFuReadAhead = 64 * 1024;
+// Bytes of records the caches of all units have taken memory for now.
+long long funit_cache_bytes();
+
 }  // namespace tvx

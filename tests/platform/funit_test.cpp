@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -345,12 +346,37 @@ TEST_F(Funit, ThreeDirectUnitsInterleaved) {
   }
 }
 
+// The record caches of many direct units on large files stay within the
+// budget (and one read-ahead block each), and what closed units took is
+// given to the next unit that reads.
+TEST_F(Funit, RecordCachesStayWithinTheirBudget) {
+  constexpr int kUnits = 6, kRecl = 4000;
+  const long long block = std::max<long long>(kFuReadAhead / kRecl, 1) * kRecl;
+  std::vector<char> buf(kRecl);
+  for (int k = 0; k < kUnits; ++k) {
+    const std::string name = "big" + std::to_string(k);
+    put(name.c_str(), "");
+    fs::resize_file(path(name.c_str()), 4LL << 20);  // sparse: reads as zeros
+    ASSERT_EQ(funit_open(70 + k, path(name.c_str()), direct(FuStatus::Old, FuAction::Read, kRecl)), kFuOk);
+    for (long rec : {1L, 500L, 1000L}) {
+      ASSERT_EQ(funit_read_rec(70 + k, rec, buf.data(), kRecl), kFuOk);
+      EXPECT_EQ(buf[kRecl - 1], 0);
+    }
+    EXPECT_LE(funit_cache_bytes(), kFuCacheBudget + (k + 1) * block) << "after unit " << 70 + k;
+  }
+  EXPECT_GE(funit_cache_bytes(), kUnits * block);  // every unit reads a block at a time
+  for (int k = 0; k < kUnits; ++k) ASSERT_EQ(funit_close(70 + k), kFuOk);
+  ASSERT_EQ(funit_open(80, path("big0"), direct(FuStatus::Old, FuAction::Read, kRecl)), kFuOk);
+  ASSERT_EQ(funit_read_rec(80, 7, buf.data(), kRecl), kFuOk);
+  EXPECT_LE(funit_cache_bytes(), kFuCacheBudget);
+}
+
 // Records read are kept for later reads: a seeded random mix of partial and
 // whole writes and reads, on a file that starts ending inside a record, reads
 // what a model of the file holds, and the file holds it after the close.
 // Small records: the whole file is one read-ahead block. Large records: a
 // block holds eight, the file grows from 3 records to 200, past the records
-// kept (67), so blocks are read backwards and forwards, records share a
+// kept (32), so blocks are read backwards and forwards, records share a
 // way with others and the block that would wrap round the last way starts
 // at the record itself.
 TEST_F(Funit, ReadsAfterWritesFollowAModelOfTheFile) {
