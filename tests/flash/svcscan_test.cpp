@@ -269,6 +269,43 @@ TEST_F(SampleScan, APhaseWithoutARootOfItsKindIsNoPhase) {
   }
 }
 
+// The root behind each answer, against an independent Peng-Robinson closed
+// form (kij 0, every real root found by a scan) on a water-free mixture: a
+// status 0 answer carries the closed form's root of the asked kind (the
+// largest for the vapour, the smallest for the liquid); a liquid asked
+// where the only root is gas-like (Z above 0.7), or a vapour asked where
+// the only root is a cold dense liquid (Z below 0.15 under 250 K), is no
+// phase.
+TEST_F(SampleScan, AnswersComeFromTheRootOfTheAskedKind) {
+  int answered = 0, refused = 0;
+  for (REAL t : {180.0, 220.0, 260.0, 300.0, 360.0, 450.0})
+    for (REAL p : {1.0e5, 1.0e6, 3.0e6, 6.0e6, 1.2e7}) {
+      for (int phase : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "phase " << phase << " T " << t << " P " << p);
+        const VpOut o = vprops(kMix, phase, t, p, "GAS");
+        const std::vector<eostest::Component> c = components();
+        const kvtest::PrResult r =
+            kvtest::pr_lnphi(c, std::vector<RVec>(c.size(), RVec(c.size(), 0.0)), o.z, t, p / 1000,
+                             phase == 1);
+        ASSERT_GE(r.roots, 1);
+        if (o.status == 0) {
+          ++answered;
+          EXPECT_NEAR(o.v[vpr::kZ - 1], r.z, 1e-5 * r.z);
+        } else {
+          ++refused;
+          EXPECT_EQ(o.status, vpr::kNoPhase);
+        }
+        const bool gas_like = r.roots == 1 && phase == 2 && r.z > 0.7;
+        const bool cold_liquid = r.roots == 1 && phase == 1 && r.z < 0.15 && t < 250;
+        if (gas_like || cold_liquid) {
+          EXPECT_EQ(o.status, vpr::kNoPhase);
+        }
+      }
+    }
+  EXPECT_GT(answered, 20);
+  EXPECT_GT(refused, 5);
+}
+
 // Water alone through VPROPS: Z, entropy and volume from the water method,
 // against the IAPWS-IF97 verification values (IAPWS, Revised Release on
 // the IAPWS Industrial Formulation 1997, Tables 5 and 15; M = 18.015268
