@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "flash/vflash.hpp"
-#include "flash/vprops.hpp"
+#include "flashdrv/vflash.hpp"
+#include "flashdrv/vprops.hpp"
 #include "include/tarvex.h"
 #include "runtime/dmconv.hpp"
 #include "runtime/irdiff.hpp"
-#include "svctest.hpp"
+#include "tests/flash/svctest.hpp"
 #include "tests/thermo/builtdb.hpp"
 #include "tools/lib/tvxsample.hpp"
 
