@@ -18,9 +18,9 @@
  *     2 (PAMISC) counts beyond the query tables; 3 the database could not
  *     be used (see below). On any status but 0 nothing is written but the
  *     status (PAMISC 2: and the counts).
- *   VFLASH and VPROPS: 0 done; > 0 the I/O status of the trace file; < 0
- *     an error, -5 .. -8 the input statuses and -8 the unusable database
- *     (listed at each call).
+ *   VFLASH and VPROPS: 0 done; 1 a null address; > 1 the I/O status of
+ *     the trace file; < 0 an error, -5 .. -8 the input statuses and -8 the
+ *     unusable database (listed at each call).
  *   UFLSH: 0 done; 1 .. 6 (listed at the call).
  *
  * No call ends the process. A fatal condition of the storage or message
