@@ -136,7 +136,10 @@ extern "C" {
 
 /* Opens the database named by its path without extension (in; ".tx1",
  * ".tx2" and ".tx3" must exist) with the work directory that holds the
- * message and support files (in; blank: the default "/T8CALC/"). iout (out,
+ * message and support files (in; blank: the default "/T8CALC/"). Leading
+ * and trailing blanks of either text are padding; blanks inside them belong
+ * to the path ("My Documents/gas plant" names the files "gas plant.tx1" to
+ * ".tx3" of the folder "My Documents"). iout (out,
  * written only on status 0): unit of the output file. ierr (out): 0 opened;
  * 1 a database file is missing (named on the console) or a length is below
  * 0, nothing is opened; 3 the database or the work directory could not be
