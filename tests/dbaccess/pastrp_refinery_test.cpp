@@ -117,7 +117,8 @@ TEST_F(PaRefinery, UserPropertyNumbersOutsideTheSetAnswerStatusOne) {
     SCOPED_TRACE(kw);
     const Answer a = ask(kw);
     EXPECT_EQ(a.ierr, 1);
-    EXPECT_NE(a.r[0], kUndefReal);
+    EXPECT_EQ(a.nval, 0);
+    EXPECT_EQ(a.r[0], kGuardReal) << "nothing written";
   }
   EXPECT_EQ(ask("SPROP(3)").ierr, 0);
 }
