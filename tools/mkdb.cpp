@@ -32,8 +32,9 @@ int usage(std::FILE* out = stderr) {
   std::fprintf(out,
                "usage: mkdb [--size NC,NS,NU] [--debug-word N=VALUE]... SUPPORT DATABASE\n"
                "  writes the sample gas plant (DATABASE.tx1, .tx2, .tx3) with the support\n"
-               "  file SUPPORT (share/tarvex/tarvx.sp1, or its stem tarvx.sp); --size: scaled to NC components (7..300), NS streams\n"
-               "  (1..984) and NU unit operations (1..500)\n");
+               "  file SUPPORT (share/tarvex/tarvx.sp1, or its stem tarvx.sp); --size:\n"
+               "  scaled to NC components (7..300), NS streams (1..984) and NU unit\n"
+               "  operations (1..500)\n");
   return 2;
 }
 
@@ -132,7 +133,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::rename(database_file(tmp, u), database_file(db, u), ec);
     if (ec) {
-      std::fprintf(stderr, "mkdb: %s\n", ec.message().c_str());
+      std::fprintf(stderr, "mkdb: cannot write %s: %s\n", database_file(db, u).c_str(),
+                   ec.message().c_str());
       return 1;
     }
   }
