@@ -178,15 +178,17 @@ class Package(unittest.TestCase):
                         self.assertAlmostEqual(out["fracv"], 0.5, delta=1e-4)
                         again = db.vflash("FEED", z, 1, temp=out["temp"], pres=p0)
                         self.assertAlmostEqual(again["fracv"], 0.5, delta=1e-3)
-            # What a type fixes must be given; a type outside 1..12 is refused.
+            # What a type fixes must be given; the library refuses a type
+            # outside 1..12.
             for ftype, given, missing in ((1, dict(temp=t0), "pres"), (2, dict(temp=t0), "enth"),
                                           (5, dict(), "pres"), (9, dict(pres=p0), "entr"),
                                           (12, dict(pres=p0), "vfrac"), (10, dict(pres=p0), "temp")):
                 with self.assertRaisesRegex(ValueError, f"type {ftype} fixes {missing}"):
                     db.vflash("FEED", z, ftype, **given)
             for ftype in (0, 13):
-                with self.assertRaises(ValueError):
+                with self.assertRaises(tarvex.TarvexError) as e:
                     db.vflash("FEED", z, ftype, temp=t0, pres=p0)
+                self.assertEqual(e.exception.status, -6)
 
     def test_service_enthalpy_unit_of_the_sample(self):
         """The sample's input unit set is the metric one, so VFLASH answers

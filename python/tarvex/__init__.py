@@ -289,10 +289,9 @@ class Database:
         starting estimate: when it is not given, the stream's stored
         temperature or pressure (300 K or 1 MPa where the stream has none).
         The result's temp and pres are those found."""
-        if not isinstance(ftype, int) or not 1 <= ftype <= len(_FLASH_FIXES):
-            raise ValueError(f"flash type {ftype!r} outside 1..{len(_FLASH_FIXES)}")
+        # A type outside 1..12 is left to the library (status -6).
         given = {"temp": temp, "pres": pres, "vfrac": vfrac, "enth": enth, "entr": entr}
-        for name in _FLASH_FIXES[ftype - 1]:
+        for name in _FLASH_FIXES[ftype - 1] if 1 <= ftype <= len(_FLASH_FIXES) else ():
             if given[name] is None:
                 raise ValueError(f"VFLASH type {ftype} fixes {name}: give it")
         if temp is None or pres is None:
