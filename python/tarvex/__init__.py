@@ -12,6 +12,11 @@ shared library libtarvex.so.0, over ctypes.
         out = db.vflash("FEED", [0.7, 0.1, 0.1, 0.1, 0, 0, 0], ftype=1,
                         temp=250.0, pres=2.0e6)
         props = db.vprops("FEED", out["compv"], temp=250.0, pres=2.0e6, phase=1)
+        dew = db.vflash("FEED", out["comp"], ftype=5, pres=6.0e6)["temp"]
+
+vflash takes what its flash type fixes (type 5, the dew point at a pressure:
+the pressure) and starts the temperature or pressure it searches from the
+stream's own conditions (Database.vflash lists the types).
 
 Every call that answers a status other than 0 raises TarvexError (its
 `status` holds the library's status; the header tarvex.h lists them).
