@@ -399,6 +399,11 @@ void PASTRM(Str attr, Str objid, PaReals rval, PaInts ival, PaTexts cval, INTEGE
   INTEGER miss = 1;
   PASTRP(objid, attr, rval, miss, idim, iuom, nval, itype);
   if (miss == 0) return;
+  if (miss == kMissNoProperty) {
+    nval = 0;
+    ierr = 1;
+    return;
+  }
 
   // Stored words and vectors are answered before anything is computed; the
   // minimum rate the property cache asks for applies to them all.

@@ -136,7 +136,10 @@ extern "C" {
 
 /* Opens the database named by its path without extension (in; ".tx1",
  * ".tx2" and ".tx3" must exist) with the work directory that holds the
- * message and support files (in; blank: the default "/T8CALC/"). iout (out,
+ * message and support files (in; blank: the default "/T8CALC/"). Leading
+ * and trailing blanks of either text are padding; blanks inside them belong
+ * to the path ("My Documents/gas plant" names the files "gas plant.tx1" to
+ * ".tx3" of the folder "My Documents"). iout (out,
  * written only on status 0): unit of the output file. ierr (out): 0 opened;
  * 1 a database file is missing (named on the console) or a length is below
  * 0, nothing is opened; 3 the database or the work directory could not be
@@ -157,6 +160,18 @@ TARVEX_API void PAMISC(int* ncomp, int* nstrm, int* nunit, int* ierr);
 /* Solution flag (out; 0: not solved) and the counts (out), without tables;
  * all four 0 when no database is open. There is no status. */
 TARVEX_API void DBMISC(int* isol, int* nstrm, int* ncomp, int* nunit);
+
+/* The undefined value: the library marks a real it does not know with
+ * -1.5E35. The readers answer most stored undefined values as 0.0, or with
+ * status 1 where a call says so; the STREAM keywords of the refinery
+ * properties, the user properties "SPROP(n)" and the vapour pressures
+ * answer it with status 0 where the stream's method set names the property
+ * but its data or correlation cannot form a value. Test a real value v with
+ * v <= TARVEX_UNDEFINED_BELOW before using it. "SPROP(n)" of a number the
+ * stream's user property set does not hold (0, beyond the set, any number
+ * without a set) answers status 1. */
+#define TARVEX_UNDEFINED (-1.5e35f)
+#define TARVEX_UNDEFINED_BELOW (-1.0e35f)
 
 /* Real-valued query. In: class keyword, attribute keyword, object
  * identifier (a component list, a stream, a unit operation; blank where the
@@ -218,7 +233,12 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * T, 5 at P; 6 bubble point at T, 7 at P; 8 entropy at T, 9 at P; 10 water
  * dew point at T, 11 at P; 12 vapour fraction vfrac (0..1) at P. The
  * temperature and pressure must be finite; the ones the type fixes (T for
- * 1, 2, 4, 6, 8, 10; P for 1, 3, 5, 7, 9, 11, 12) above zero.
+ * 1, 2, 4, 6, 8, 10; P for 1, 3, 5, 7, 9, 11, 12) above zero. The one a type
+ * does not fix (P for 2, 4, 6, 8, 10; T for 3, 5, 7, 9, 11, 12) is only the
+ * starting estimate of the search, and tempot or presot answers the value
+ * found: give a value near the answer (the stream's own temperature or
+ * pressure serves, as the Python module's vflash takes when none is given);
+ * a start of 0, or one far from the answer, can fail (-101, -151).
  * Out: tempot (K), presot (Pa), enthv, enthl, enthw (per kmol of phase),
  * entrv, entrl, entrw (entrw 0 without a water phase), fracv, fracl, fracw,
  * compv, compl, compw (ncomp each; zeros for a phase without amount),
