@@ -23,6 +23,12 @@ struct Cubic {
   std::vector<Component> c;
   bool srk = false;
   REAL kij = 0.0;
+  std::vector<RVec> kmat;  // pair kij by component (when given, in place of kij)
+
+  REAL k_of(std::size_t i, std::size_t j) const {
+    if (i == j) return 0.0;
+    return kmat.empty() ? kij : kmat[i][j];
+  }
 
   struct Phase {
     RVec lnphi;
@@ -51,7 +57,7 @@ struct Cubic {
     RVec si(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
       b += x[i] * bi[i];
-      for (std::size_t j = 0; j < n; ++j) si[i] += x[j] * sa[i] * sa[j] * (i == j ? 1.0 : 1.0 - kij);
+      for (std::size_t j = 0; j < n; ++j) si[i] += x[j] * sa[i] * sa[j] * (1.0 - k_of(i, j));
       a += x[i] * si[i];
     }
     const REAL A = a * p / (r * r * t * t), B = b * p / (r * t);
