@@ -69,67 +69,6 @@ struct Verdict {
   REAL gibbs = 0;       // G/RT of the answer
 };
 
-// Successive substitution of a two-phase split of z from K on the roots
-// of lower Gibbs energy (so liquid-liquid splits are found too), with a
-// bisected Rachford-Rice equation: G/RT of the converged split, +inf when
-// it leaves the two-phase region or does not converge.
-REAL st_two_phase_gibbs(const Cubic& eos, const RVec& z, RVec k, REAL t, REAL p) {
-  const std::size_t n = z.size();
-  for (int it = 0; it < 3000; ++it) {
-    auto rr = [&](REAL v) {
-      REAL f = 0;
-      for (std::size_t i = 0; i < n; ++i) f += z[i] * (k[i] - 1) / (1 + v * (k[i] - 1));
-      return f;
-    };
-    if (rr(0.0) <= 0.0 || rr(1.0) >= 0.0) return INFINITY;
-    REAL lo = 0, hi = 1;
-    for (int b = 0; b < 100; ++b) (rr(0.5 * (lo + hi)) > 0 ? lo : hi) = 0.5 * (lo + hi);
-    const REAL v = 0.5 * (lo + hi);
-    RVec x(n), y(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      x[i] = z[i] / (1 + v * (k[i] - 1));
-      y[i] = k[i] * x[i];
-    }
-    const Cubic::Phase l = eos.eval(x, t, p, 0), g = eos.eval(y, t, p, 0);
-    REAL dmax = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!(z[i] > 0)) continue;
-      const REAL kn = std::exp(l.lnphi[i] - g.lnphi[i]);
-      dmax = std::max(dmax, std::fabs(std::log(kn / k[i])));
-      k[i] = kn;
-    }
-    if (dmax < 1e-11) return (1 - v) * eos.gibbs(x, t, p) + v * eos.gibbs(y, t, p);
-  }
-  return INFINITY;
-}
-
-// Trial phases of a stability test of z: Wilson K both ways, each
-// component nearly pure, `seeds` seeded random compositions.
-std::vector<RVec> st_trials(const Cubic& eos, const RVec& z, REAL t, REAL p, int seeds) {
-  const std::size_t n = z.size();
-  const RVec kw = eos.wilson(t, p);
-  RVec tv(n), tl(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    tv[i] = z[i] * kw[i];
-    tl[i] = z[i] / kw[i];
-  }
-  std::vector<RVec> trials = {tv, tl};
-  for (std::size_t j = 0; j < n; ++j) {
-    if (!(z[j] > 0)) continue;
-    RVec w(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? (i == j ? 0.999 : 1e-3 * z[i]) : 0.0;
-    trials.push_back(w);
-  }
-  std::mt19937 gen(11);
-  std::uniform_real_distribution<REAL> u(0.0, 1.0);
-  for (int s = 0; s < seeds; ++s) {
-    RVec w(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? u(gen) + 1e-6 : 0.0;
-    trials.push_back(w);
-  }
-  return trials;
-}
-
 // A component whose mole fraction in a phase lies below this is a trace
 // the flash holds at its K-value floor: its fugacity is not compared.
 constexpr REAL kTrace = 1e-13;
@@ -165,7 +104,7 @@ Verdict st_judge(const Cubic& eos, const RVec& z, REAL t, REAL p, const StAnswer
   RVec d = lnf[big];
   for (std::size_t i = 0; i < n; ++i)
     if (!(z[i] > 0)) d[i] = -1e300;
-  for (const RVec& w : st_trials(eos, z, t, p, seeds))
+  for (const RVec& w : eos.trials(z, t, p, seeds, 11))
     v.tpd = std::min(v.tpd, eos.min_tpd(w, d, t, p, iters));
   return v;
 }
@@ -174,11 +113,11 @@ Verdict st_judge(const Cubic& eos, const RVec& z, REAL t, REAL p, const StAnswer
 // Wilson K and from each near-pure trial.
 REAL st_best_two_phase(const Cubic& eos, const RVec& z, REAL t, REAL p) {
   REAL best = INFINITY;
-  for (const RVec& w : st_trials(eos, z, t, p, 0)) {
+  for (const RVec& w : eos.trials(z, t, p, 0)) {
     const RVec wn = normalised(w);
     RVec k(z.size(), 1.0);
     for (std::size_t i = 0; i < z.size(); ++i) k[i] = z[i] > 0 ? wn[i] / z[i] : 1.0;
-    best = std::min(best, st_two_phase_gibbs(eos, z, k, t, p));
+    best = std::min(best, eos.ss_split_gibbs(z, k, t, p, true));
   }
   return best;
 }

@@ -58,7 +58,7 @@ class Gibbs : public fwtest::FlashFiles {
     x = y = k = xstor = ystor = dx = dx1 = dy = dy1 = xkstor = RVec(n, 0.0);
     tc.clear();
     for (const Component& c : comps) tc.push_back(c.tc);
-    eos = Cubic{comps, srk, kij};
+    eos = Cubic{comps, srk, kij, {}};
   }
   Result gibbs_flash(const RVec& z, REAL t, REAL p) {
     g_gdp.w(kGdpFlGibbs) = 1;
@@ -92,27 +92,7 @@ class Gibbs : public fwtest::FlashFiles {
     RVec dd = d;
     for (std::size_t i = 0; i < n; ++i)
       if (!(z[i] > 0)) dd[i] = -1e300;
-    std::vector<RVec> trials;
-    const RVec kw = eos.wilson(t, p);
-    RVec tv(n), tl(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      tv[i] = z[i] * kw[i];
-      tl[i] = z[i] / kw[i];
-    }
-    trials = {tv, tl};
-    for (std::size_t j = 0; j < n; ++j) {
-      if (!(z[j] > 0)) continue;
-      RVec w(n, 0.0);
-      for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? (i == j ? 0.999 : 1e-3 * z[i]) : 0.0;
-      trials.push_back(w);
-    }
-    std::mt19937 gen(7);
-    std::uniform_real_distribution<REAL> u(0.0, 1.0);
-    for (int s = 0; s < seeds; ++s) {
-      RVec w(n, 0.0);
-      for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? u(gen) + 1e-6 : 0.0;
-      trials.push_back(w);
-    }
+    const std::vector<RVec> trials = eos.trials(z, t, p, seeds);
     REAL best = 1e300;
     for (const RVec& w : trials) best = std::min(best, eos.min_tpd(w, dd, t, p, 150));
     return best;
