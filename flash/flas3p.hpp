@@ -40,7 +40,10 @@ using Flas3bStage = void (*)(const IsoFlash& a, INTEGER& iigo);
 extern Flas3bStage g_flas3b_stage;
 
 // The flash on the dispatch's arguments (NC = argument 3); IFFAIL 0 solved,
-// 1 failed with the entry fractions, liquid shares and K-values restored.
+// 1 failed with the entry fractions, liquid shares and K-values restored,
+// kIsoUnstable (12) the same when an answer of fewer than three phases was
+// unstable by the tangent-plane test and stayed so after the restarts from
+// the split the test found.
 // threshold: print level from which stage failures become keyed warnings.
 void FLAS3P(IsoFlash& a, const Flas3pWork& w, INTEGER threshold);
 

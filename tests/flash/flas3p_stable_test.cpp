@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "eos/tlalfa.hpp"
 #include "flash/flastp.hpp"
 #include "flash3/flasht.hpp"
+#include "flash/flwrk.hpp"
 #include "flash3/vlle.hpp"
 #include "isocall.hpp"
 #include "tests/dbaccess/patest.hpp"
@@ -38,9 +40,9 @@ using RVec = std::vector<REAL>;
 using gbtest::Cubic;
 
 // The K-value and flash tolerances a client asks for equilibrium to about
-// 1e-8 in ln f with (the defaults stop at 1e-6 and 1e-4).
+// 1e-9 in ln f with (the defaults stop near 1e-4 and 1e-6).
 void tighten() {
-  g_tol.w(4) = 1e-6;
+  g_tol.w(4) = 1e-8;
   g_tol.w(5) = 1e-6;
 }
 
@@ -67,6 +69,10 @@ struct Verdict {
   REAL fug_gap = 0;     // largest |ln f_i^a - ln f_i^b| over present pairs
   REAL tpd = 1e300;     // smallest tangent-plane distance found
   REAL gibbs = 0;       // G/RT of the answer
+  // Stable: no trial below -1e-8, beyond what the answer's own fugacity gap
+  // lets a trial that lands on another of its phases show (that trial's
+  // distance is sum w (d_w - d), at least -gap).
+  bool stable() const { return tpd >= -1e-8 - fug_gap; }
 };
 
 // A component whose mole fraction in a phase lies below this is a trace
@@ -97,13 +103,16 @@ Verdict st_judge(const Cubic& eos, const RVec& z, REAL t, REAL p, const StAnswer
         if (z[i] > 0 && a.phases[a1].x[i] > kTrace && a.phases[b1].x[i] > kTrace)
           v.fug_gap = std::max(v.fug_gap, std::fabs(lnf[a1][i] - lnf[b1][i]));
   if (a.phases.empty()) return v;
-  // The potentials of the answer: those of its largest phase.
-  std::size_t big = 0;
-  for (std::size_t k = 1; k < a.phases.size(); ++k)
-    if (a.phases[k].frac > a.phases[big].frac) big = k;
-  RVec d = lnf[big];
-  for (std::size_t i = 0; i < n; ++i)
-    if (!(z[i] > 0)) d[i] = -1e300;
+  // The potentials of the answer: each component's from the phase richest
+  // in it (a trace held at the flash's K-value floor carries none).
+  RVec d(n, -1e300);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!(z[i] > 0)) continue;
+    std::size_t rich = 0;
+    for (std::size_t k = 1; k < a.phases.size(); ++k)
+      if (a.phases[k].x[i] > a.phases[rich].x[i]) rich = k;
+    d[i] = lnf[rich][i];
+  }
   for (const RVec& w : eos.trials(z, t, p, seeds, 11))
     v.tpd = std::min(v.tpd, eos.min_tpd(w, d, t, p, iters));
   return v;
@@ -221,7 +230,7 @@ TEST_F(VlleTernary, ThreePhasesStandAtAmbientAndHighPressure) {
       const Verdict v = st_judge(eos_, z, cs.t, cs.p, a);
       EXPECT_LE(v.balance, 1e-10);
       EXPECT_LE(v.fug_gap, 1e-6);
-      EXPECT_GE(v.tpd, -1e-8);
+      EXPECT_TRUE(v.stable()) << v.tpd;
       EXPECT_LT(v.gibbs, st_best_two_phase(eos_, kThirds, cs.t, cs.p) - 1e-6);
       EXPECT_LT(v.gibbs, eos_.gibbs(kThirds, cs.t, cs.p) - 1e-6);
     }
@@ -237,6 +246,221 @@ TEST_F(VlleTernary, ThreePhasesStandAtAmbientAndHighPressure) {
     const Verdict vb = st_judge(eos_, kThirds, cs.t, cs.p, b, 0);
     EXPECT_LE(vb.balance, 2e-6);  // the service's feed and outputs in single precision
     EXPECT_LE(vb.fug_gap, 1e-6);
+  }
+}
+
+// The scan over the water / methane / n-octane ternary: 12 feeds at two
+// temperatures and three pressures through the vapour-liquid-liquid route
+// (a feed with water takes the Gibbs route's place to the free-water flash,
+// so the Gibbs route is scanned on the water-free system above). Every
+// answer of status 0 is in balance, its phases at equal fugacities and
+// stable; any other answer is a failure status.
+TEST_F(VlleTernary, ScanAnswersStableOrFail) {
+  const REAL waters[] = {0.1, 0.3, 0.5, 0.7};
+  const REAL methane_share[] = {0.2, 0.5, 0.8};
+  const REAL temps[] = {298.15, 350.0};
+  const REAL press[] = {101.325, 2000.0, 8000.0};
+  int n = 0, failures = 0;
+  for (REAL w : waters)
+    for (REAL m : methane_share)
+      for (REAL t : temps)
+        for (REAL p : press) {
+          ++n;
+          const RVec z = {w, (1 - w) * m, (1 - w) * (1 - m)};
+          const StAnswer a = flash(z, t, p);
+          if (a.status != 0) {
+            ++failures;
+            continue;
+          }
+          const Verdict v = st_judge(eos_, z, t, p, a);
+          EXPECT_TRUE(v.balance <= 1e-10 && v.fug_gap <= 1e-6 && v.stable())
+              << "z " << z[0] << " " << z[1] << " T " << t << " P " << p << " phases "
+              << a.phases.size() << " balance " << v.balance << " gap " << v.fug_gap << " tpd "
+              << v.tpd;
+        }
+  std::printf("ternary scan: %d flashes, %d failure statuses\n", n, failures);
+}
+
+// Nitrogen, methane, ethane, propane, n-butane and n-pentane under
+// Soave-Redlich-Kwong (critical constants of the test cubic's table) with
+// nitrogen-hydrocarbon kij 0.028, 0.041, 0.076, 0.070, 0.080 and 0 between
+// the hydrocarbons (the test's own data), both liquids' K-values from the
+// one method; the feed of the liquid-liquid case below.
+const std::vector<eostest::Component> kCryoComps = {eostest::kNitrogen, eostest::kMethane,
+                                                    eostest::kEthane,   eostest::kPropane,
+                                                    eostest::kButane,   eostest::kPentane};
+constexpr REAL kCryoKij[] = {0.028, 0.041, 0.076, 0.070, 0.080};
+const RVec kCryoFeed = {0.30, 0.30, 0.15, 0.10, 0.10, 0.05};
+
+class VlleCryo : public kvtest::KvFiles {
+ protected:
+  void SetUp() override {
+    kvtest::KvFiles::SetUp();
+    eostest::System sys = eostest::make_system(eostest::Family::kSrk, 101, kCryoComps);
+    const CubicBlock blk = sys.block();
+    const int np = blk.np();
+    REAL* pairs = &sys.rsec[static_cast<std::size_t>(blk.w_pairs() - 1)];
+    std::fill_n(pairs, 3 * np, 0.0);
+    const std::size_t n = kCryoComps.size();
+    eos_.c = kCryoComps;
+    eos_.srk = true;
+    eos_.kmat.assign(n, RVec(n, 0.0));
+    // Pair (i, 1) of the lower triangle by rows: word (i - 1)(i - 2)/2.
+    for (std::size_t i = 2; i <= n; ++i) {
+      pairs[(i - 1) * (i - 2) / 2] = kCryoKij[i - 2];
+      eos_.kmat[i - 1][0] = eos_.kmat[0][i - 1] = kCryoKij[i - 2];
+    }
+    DatabaseSpec spec = kvtest::kv_spec(kCryoComps, 101, kvtest::cubic_data(sys));
+    ThSetSpec& set = spec.method_sets[0];
+    set.code[th::kSlotK2] = 101;
+    set.dir[th::kSlotK2] = 1;
+    set.option[th::kSlotK2] = th::kRouteEos;
+    open_spec(spec, "cryo");
+    tighten();
+  }
+  void TearDown() override {
+    g_gdp.w(fdbg::kMethod) = 0;
+    g_gdp.w(fdbg::kGibbs) = 0;
+    g_fls = FlashState{};
+    kvtest::KvFiles::TearDown();
+  }
+  // One dispatch call on the vapour-liquid-liquid route (gibbs false) or
+  // the Gibbs route.
+  StAnswer flash(const RVec& z, REAL t, REAL p, bool gibbs) {
+    SRSET(ISRNO("FEED"), kSrWritable);
+    INTEGER st = -1;
+    SRAUX(kSrAuxForm, 3, sr::kWork, st);
+    EXPECT_EQ(st, 0);
+    SRVLLE();
+    EXPECT_TRUE(TwoLiquid::set());
+    TwoLiquid::share(1) = TwoLiquid::share(2) = vlle::kNoShare;
+    g_gdp.w(fdbg::kMethod) = gibbs ? 0 : 2;
+    g_gdp.w(fdbg::kGibbs) = gibbs ? 1 : 0;
+    g_fls = FlashState{};
+    fltest::IsoCall c(z, 0);
+    c.t = t;
+    c.p = p;
+    c.unit = 6;
+    c.kxopt = 0;
+    c.run();
+    return st_answer(c, !gibbs);
+  }
+  Cubic eos_;
+};
+
+// Two liquids at 110 K and 3 MPa whose second liquid the key-component
+// estimate starts far from: the vapour-liquid-liquid route answers both
+// liquids in equilibrium, stable and in balance, and the Gibbs route the
+// same split (fractions and compositions within 1e-6, Gibbs energy within
+// 1e-8): two routes, one answer.
+TEST_F(VlleCryo, TwoLiquidsEqualTheGibbsRoute) {
+  const REAL t = 110.0, p = 3000.0;
+  const StAnswer a = flash(kCryoFeed, t, p, false);
+  ASSERT_EQ(a.status, 0);
+  ASSERT_EQ(a.phases.size(), 2u);
+  const Verdict v = st_judge(eos_, kCryoFeed, t, p, a);
+  EXPECT_LE(v.balance, 1e-10);
+  EXPECT_LE(v.fug_gap, 1e-6);
+  EXPECT_TRUE(v.stable()) << v.tpd;
+  EXPECT_LT(v.gibbs, eos_.gibbs(kCryoFeed, t, p) - 1e-6);
+
+  const StAnswer g = flash(kCryoFeed, t, p, true);
+  ASSERT_EQ(g.status, 0);
+  ASSERT_EQ(g.phases.size(), 2u);
+  const Verdict vg = st_judge(eos_, kCryoFeed, t, p, g, 0);
+  EXPECT_NEAR(vg.gibbs, v.gibbs, 1e-8);
+  // The phases matched by their nitrogen.
+  const bool swap = (a.phases[0].x[0] > a.phases[1].x[0]) != (g.phases[0].x[0] > g.phases[1].x[0]);
+  for (std::size_t k = 0; k < 2; ++k) {
+    const StPhase& pa = a.phases[k];
+    const StPhase& pg = g.phases[swap ? 1 - k : k];
+    EXPECT_NEAR(pa.frac, pg.frac, 1e-6) << k;
+    for (std::size_t i = 0; i < kCryoFeed.size(); ++i) EXPECT_NEAR(pa.x[i], pg.x[i], 1e-6) << k << " " << i;
+  }
+}
+
+// The scan over the cryogenic system: 6 feeds at 95 to 125 K and 0.5 to
+// 5 MPa through the vapour-liquid-liquid route and the Gibbs route. Every
+// answer of status 0 is in balance, its phases at equal fugacities and
+// stable; any other answer is a failure status.
+//
+// The Gibbs route's stability test seeds its trials from the K-values of
+// the feed and of its own split only; where neither leads to the phase
+// that lowers the Gibbs energy (a near-pure nitrogen trial does) it answers
+// an unstable phase set. Those cases are listed, and each must stay either
+// such a miss or a sound answer.
+TEST_F(VlleCryo, ScanAnswersStableOrFail) {
+  const RVec feeds[] = {{0.30, 0.30, 0.15, 0.10, 0.10, 0.05}, {0.50, 0.20, 0.10, 0.10, 0.05, 0.05},
+                        {0.20, 0.40, 0.15, 0.10, 0.10, 0.05}, {0.40, 0.10, 0.10, 0.15, 0.15, 0.10},
+                        {0.15, 0.15, 0.20, 0.20, 0.15, 0.15}, {0.60, 0.15, 0.05, 0.05, 0.10, 0.05}};
+  const REAL temps[] = {95.0, 105.0, 115.0, 125.0};
+  const REAL press[] = {500.0, 1500.0, 3000.0, 5000.0};
+  struct Miss {
+    int feed;
+    REAL t, p;
+  };
+  const Miss gibbs_misses[] = {{0, 95.0, 500.0},  {1, 95.0, 500.0},  {2, 95.0, 500.0},
+                               {2, 105.0, 1500.0}, {4, 95.0, 500.0}, {4, 105.0, 1500.0},
+                               {5, 95.0, 500.0}};
+  int n = 0, failures = 0, misses = 0;
+  for (int f = 0; f < 6; ++f)
+    for (REAL t : temps)
+      for (REAL p : press)
+        for (bool gibbs : {false, true}) {
+          ++n;
+          const RVec& z = feeds[f];
+          const StAnswer a = flash(z, t, p, gibbs);
+          if (a.status != 0) {
+            ++failures;
+            continue;
+          }
+          const Verdict v = st_judge(eos_, z, t, p, a);
+          const bool sound = v.balance <= 1e-10 && v.fug_gap <= 1e-6 && v.stable();
+          const bool listed = gibbs && std::any_of(std::begin(gibbs_misses), std::end(gibbs_misses),
+                                                   [&](const Miss& m) {
+                                                     return m.feed == f && m.t == t && m.p == p;
+                                                   });
+          if (!sound && listed) ++misses;
+          EXPECT_TRUE(sound || listed)
+              << (gibbs ? "gibbs" : "vlle") << " feed " << f << " T " << t << " P " << p
+              << " phases " << a.phases.size() << " balance " << v.balance << " gap "
+              << v.fug_gap << " tpd " << v.tpd;
+        }
+  EXPECT_EQ(n, 192);
+  std::printf("cryogenic scan: %d flashes, %d failure statuses, %d listed misses\n", n, failures,
+              misses);
+}
+
+// Methane-rich feeds whose key-component estimate starts the stage far
+// from the answer: the stage drove a phase to its bound and answered one
+// liquid that the tangent-plane test shows unstable. The restart from the
+// test's split answers the stable phase set; where the restarts end
+// unstable too, the dispatch answers a failure status, never the unstable
+// phase.
+TEST_F(VlleCryo, UnstableAnswerRestartsOrFails) {
+  struct Case {
+    RVec z;
+    REAL t, p;
+    bool solved;  // the restart reaches a stable answer
+  };
+  const Case cases[] = {
+      {{0.3367, 0.5388, 0.0708, 0.0145, 0.0078, 0.0315}, 118.36, 6058.9, true},
+      {{0.3081, 0.5217, 0.0709, 0.0611, 0.0070, 0.0314}, 105.50, 6055.3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    const RVec z = normalised(c.z);
+    const StAnswer a = flash(z, c.t, c.p, false);
+    if (c.solved) {
+      ASSERT_EQ(a.status, 0);
+    }
+    if (a.status != 0) continue;
+    const Verdict v = st_judge(eos_, z, c.t, c.p, a);
+    EXPECT_GE(a.phases.size(), 2u);
+    EXPECT_LE(v.balance, 1e-10);
+    EXPECT_LE(v.fug_gap, 1e-6);
+    EXPECT_TRUE(v.stable()) << v.tpd;
+    EXPECT_LT(v.gibbs, eos_.gibbs(z, c.t, c.p) - 1e-6);
   }
 }
 
