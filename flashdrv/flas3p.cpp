@@ -32,8 +32,7 @@ constexpr REAL kKFloor = 1e-12;   // K-values of the estimate's splits
 constexpr REAL kSplitTol = 1e-12; // vapour-liquid split tolerance
 constexpr INTEGER kOnePhaseLimit = 100;  // refinements after the first evaluation
 constexpr INTEGER kTwoPhaseLimit = 100;  // solves of the two-phase refinement
-constexpr INTEGER kAverageFrom = 6;
-constexpr REAL kSamePhase = 1e-3;  // mole fractions this close: the same phase      // one-phase passes averaged from this one on
+constexpr INTEGER kAverageFrom = 6;      // one-phase passes averaged from this one on
 constexpr INTEGER kMsgWarning = vlle::kMsgWarning;
 constexpr const char* kNoConvergence = "FLAS3P - KVALUES FOR ALL VAPOR DID NOT CONVERGE";
 
@@ -246,9 +245,10 @@ class Run {
   // An answer of fewer than three phases stands only when it is stable: the
   // tangent-plane test of its largest phase (its phases share their
   // potentials, so one test judges them all). An unstable answer restarts
-  // the stages once from the split the test found; an answer that is still
-  // unstable fails the flash. Where the test cannot run (K-value methods the
-  // test does not evaluate, more than its component limit) the answer
+  // the stages from the split the test found (a one-liquid answer a second
+  // time, in the liquid-liquid mode); an answer that is still unstable fails
+  // the flash with kIsoUnstable. Where the test cannot run (K-value methods
+  // the test does not evaluate, more than its component limit) the answer
   // stands as found.
   bool settle() {
     const bool liquid_answer = iphtyp_ == ptype::kLiquid1 || iphtyp_ == ptype::kLiquid2;
@@ -272,7 +272,7 @@ class Run {
     }
   }
 
-  // The largest phase of the answer (composition and fraction).
+  // The composition of the answer's largest phase.
   Vec<REAL> largest_phase() const {
     const REAL fv = *a_.fvapor;
     switch (iphtyp_) {

@@ -2,7 +2,8 @@
 // set whose second-liquid K-value method is its first: the free-water style
 // estimate (which may settle the flash itself), an estimate of its own from
 // two vapour-liquid splits, the phase-fraction and successive-substitution
-// stages, and a K-value refinement of its own when one or two phases remain.
+// stages, and a K-value refinement of its own when one or two phases remain,
+// whose answer the Gibbs family's tangent-plane test must find stable.
 // The two liquids' compositions, shares, K-values, coefficients and
 // distribution coefficients go to the two-liquid work arrays.
 #pragma once
