@@ -54,6 +54,7 @@ struct StPhase {
 struct StAnswer {
   INTEGER status = -1;
   std::vector<StPhase> phases;
+  bool two_liquids = false;  // the phases are two liquids, no vapour
 };
 
 RVec normalised(RVec x) {
@@ -145,6 +146,7 @@ StAnswer st_answer(const fltest::IsoCall& c, bool two_liquid_route) {
     const Vec<REAL> v2 = TwoLiquid::vec(2, l2p::kVecX, static_cast<INTEGER>(n));
     if (s1 > 0) a.phases.push_back({c.ftotlq * s1, RVec(v1.p, v1.p + n)});
     if (s2 > 0) a.phases.push_back({c.ftotlq * s2, RVec(v2.p, v2.p + n)});
+    a.two_liquids = !(c.fvapor > 0) && s1 > 0 && s2 > 0;
   } else if (c.fvapor < 1) {
     a.phases.push_back({1.0 - c.fvapor, c.x});
   }
@@ -345,6 +347,25 @@ class VlleCryo : public kvtest::KvFiles {
     c.run();
     return st_answer(c, !gibbs);
   }
+  // The Gibbs route on the same feed answers the same two phases: fractions
+  // and compositions within 1e-6 (phases matched by their nitrogen), Gibbs
+  // energy within 1e-8.
+  void same_as_gibbs_route(const StAnswer& a, const Verdict& v, const RVec& z, REAL t, REAL p) {
+    const StAnswer g = flash(z, t, p, true);
+    ASSERT_EQ(g.status, 0);
+    ASSERT_EQ(g.phases.size(), 2u);
+    ASSERT_EQ(a.phases.size(), 2u);
+    const Verdict vg = st_judge(eos_, z, t, p, g, 0);
+    EXPECT_NEAR(vg.gibbs, v.gibbs, 1e-8);
+    const bool swap =
+        (a.phases[0].x[0] > a.phases[1].x[0]) != (g.phases[0].x[0] > g.phases[1].x[0]);
+    for (std::size_t k = 0; k < 2; ++k) {
+      const StPhase& pa = a.phases[k];
+      const StPhase& pg = g.phases[swap ? 1 - k : k];
+      EXPECT_NEAR(pa.frac, pg.frac, 1e-6) << k;
+      for (std::size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(pa.x[i], pg.x[i], 1e-6) << k << " " << i;
+    }
+  }
   Cubic eos_;
 };
 
@@ -364,19 +385,8 @@ TEST_F(VlleCryo, TwoLiquidsEqualTheGibbsRoute) {
   EXPECT_TRUE(v.stable()) << v.tpd;
   EXPECT_LT(v.gibbs, eos_.gibbs(kCryoFeed, t, p) - 1e-6);
 
-  const StAnswer g = flash(kCryoFeed, t, p, true);
-  ASSERT_EQ(g.status, 0);
-  ASSERT_EQ(g.phases.size(), 2u);
-  const Verdict vg = st_judge(eos_, kCryoFeed, t, p, g, 0);
-  EXPECT_NEAR(vg.gibbs, v.gibbs, 1e-8);
-  // The phases matched by their nitrogen.
-  const bool swap = (a.phases[0].x[0] > a.phases[1].x[0]) != (g.phases[0].x[0] > g.phases[1].x[0]);
-  for (std::size_t k = 0; k < 2; ++k) {
-    const StPhase& pa = a.phases[k];
-    const StPhase& pg = g.phases[swap ? 1 - k : k];
-    EXPECT_NEAR(pa.frac, pg.frac, 1e-6) << k;
-    for (std::size_t i = 0; i < kCryoFeed.size(); ++i) EXPECT_NEAR(pa.x[i], pg.x[i], 1e-6) << k << " " << i;
-  }
+  EXPECT_TRUE(a.two_liquids);
+  same_as_gibbs_route(a, v, kCryoFeed, t, p);
 }
 
 // The scan over the cryogenic system: 6 feeds at 95 to 125 K and 0.5 to
@@ -434,9 +444,9 @@ TEST_F(VlleCryo, ScanAnswersStableOrFail) {
 // Methane-rich feeds whose key-component estimate starts the stage far
 // from the answer: the stage drove a phase to its bound and answered one
 // liquid that the tangent-plane test shows unstable. The restart from the
-// test's split answers the stable phase set; where the restarts end
-// unstable too, the dispatch answers a failure status, never the unstable
-// phase.
+// test's split answers the stable two liquids, the Gibbs route's answer;
+// where the restarts end unstable too, the dispatch answers a failure
+// status, never the unstable phase.
 TEST_F(VlleCryo, UnstableAnswerRestartsOrFails) {
   struct Case {
     RVec z;
@@ -461,6 +471,8 @@ TEST_F(VlleCryo, UnstableAnswerRestartsOrFails) {
     EXPECT_LE(v.fug_gap, 1e-6);
     EXPECT_TRUE(v.stable()) << v.tpd;
     EXPECT_LT(v.gibbs, eos_.gibbs(z, c.t, c.p) - 1e-6);
+    EXPECT_TRUE(a.two_liquids);
+    same_as_gibbs_route(a, v, z, c.t, c.p);
   }
 }
 
