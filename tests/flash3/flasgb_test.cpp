@@ -87,15 +87,7 @@ class Gibbs : public fwtest::FlashFiles {
   // Smallest tangent-plane distance from the answer's potentials over trials
   // from Wilson K, each near-pure component and `seeds` random compositions.
   REAL answer_tpd(const RVec& z, const Result& r, REAL t, REAL p, int seeds = 20) const {
-    const std::size_t n = z.size();
-    const RVec d = eos.potentials(r.fv > 0.5 ? r.y : r.x, t, p);
-    RVec dd = d;
-    for (std::size_t i = 0; i < n; ++i)
-      if (!(z[i] > 0)) dd[i] = -1e300;
-    const std::vector<RVec> trials = eos.trials(z, t, p, seeds);
-    REAL best = 1e300;
-    for (const RVec& w : trials) best = std::min(best, eos.min_tpd(w, dd, t, p, 150));
-    return best;
+    return eos.lowest_tpd(z, r.fv > 0.5 ? r.y : r.x, t, p, seeds, 7, 150);
   }
 
   // FLASGB called directly, its trace (print level iprint) on a file unit.

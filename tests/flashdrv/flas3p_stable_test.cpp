@@ -114,8 +114,7 @@ Verdict st_judge(const Cubic& eos, const RVec& z, REAL t, REAL p, const StAnswer
       if (a.phases[k].x[i] > a.phases[rich].x[i]) rich = k;
     d[i] = lnf[rich][i];
   }
-  for (const RVec& w : eos.trials(z, t, p, seeds, 11))
-    v.tpd = std::min(v.tpd, eos.min_tpd(w, d, t, p, iters));
+  v.tpd = eos.lowest_tpd_at(z, d, t, p, seeds, 11, iters);
   return v;
 }
 
@@ -176,7 +175,7 @@ class VlleTernary : public PaFiles {
                          o = alkane_components()[7];
     for (const BuildComponent& b : {w, m, o}) eos_.c.push_back({b.id.c_str(), b.tc, b.pc, b.omega});
     const VlleKij k = vlle_kij();
-    eos_.kmat = {{0.0, k.water_methane, k.water_octane},
+    eos_.km = {{0.0, k.water_methane, k.water_octane},
                  {k.water_methane, 0.0, kMethaneOctane},
                  {k.water_octane, kMethaneOctane, 0.0}};
     g_ths.current_set = -1;
@@ -298,21 +297,12 @@ class VlleCryo : public kvtest::KvFiles {
  protected:
   void SetUp() override {
     kvtest::KvFiles::SetUp();
-    eostest::System sys = eostest::make_system(eostest::Family::kSrk, 101, kCryoComps);
-    const CubicBlock blk = sys.block();
-    const int np = blk.np();
-    REAL* pairs = &sys.rsec[static_cast<std::size_t>(blk.w_pairs() - 1)];
-    std::fill_n(pairs, 3 * np, 0.0);
     const std::size_t n = kCryoComps.size();
     eos_.c = kCryoComps;
     eos_.srk = true;
-    eos_.kmat.assign(n, RVec(n, 0.0));
-    // Pair (i, 1) of the lower triangle by rows: word (i - 1)(i - 2)/2.
-    for (std::size_t i = 2; i <= n; ++i) {
-      pairs[(i - 1) * (i - 2) / 2] = kCryoKij[i - 2];
-      eos_.kmat[i - 1][0] = eos_.kmat[0][i - 1] = kCryoKij[i - 2];
-    }
-    DatabaseSpec spec = kvtest::kv_spec(kCryoComps, 101, kvtest::cubic_data(sys));
+    eos_.km.assign(n, RVec(n, 0.0));
+    for (std::size_t i = 1; i < n; ++i) eos_.km[i][0] = eos_.km[0][i] = kCryoKij[i - 1];
+    DatabaseSpec spec = gbtest::pair_spec(kCryoComps, eos_.km, true);
     ThSetSpec& set = spec.method_sets[0];
     set.code[th::kSlotK2] = 101;
     set.dir[th::kSlotK2] = 1;
@@ -430,7 +420,11 @@ TEST_F(VlleCryo, ScanAnswersStableOrFail) {
                                                    [&](const Miss& m) {
                                                      return m.feed == f && m.t == t && m.p == p;
                                                    });
-          if (!sound && listed) ++misses;
+          if (!sound && listed) {
+            ++misses;
+            std::printf("listed Gibbs-route miss: feed %d T %g P %g, %zu phase(s), tpd %g\n", f, t,
+                        p, a.phases.size(), v.tpd);
+          }
           EXPECT_TRUE(sound || listed)
               << (gibbs ? "gibbs" : "vlle") << " feed " << f << " T " << t << " P " << p
               << " phases " << a.phases.size() << " balance " << v.balance << " gap "
