@@ -254,6 +254,8 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * a temperature or pressure above 3.4e38 or, not zero, below 1.2e-38 in K
  * and Pa or in the input set, a denormal such as 5e-324 included);
  * -8 the database could not be used (dropped; the status note above);
+ * -9 the question needs a method or model the method set lacks (the
+ * database stays open: "Stops a call can meet" below);
  * -(100 + s) the flash of types 1..11 returned UFLSH status s (-101 the
  * flash failed, -103 no flow); type 12: -(150 + s) bubble point, -(250 +
  * s) dew point, -(1000 + s) a flash of the search (s as UFLSH), -1010
@@ -294,7 +296,8 @@ TARVEX_API void VFLASH(const int* debug, const char* id, int id_len, const doubl
  * open; -6 iphase not 1 or 2; -7 nprop outside 1..9 (nothing written), a
  * temperature or pressure not finite and above zero or beyond single
  * precision (as VFLASH), a composition entry negative or not finite; -8
- * the database could not be used; -(400 + s)
+ * the database could not be used; -9 the question needs a method or model
+ * the method set lacks (the database stays open); -(400 + s)
  * the flash returned UFLSH status s; -23, -33, -43 the enthalpy, entropy,
  * compressibility failed; -53 the volume flows; -63 the asked phase does
  * not exist at the state (the equation of state has no root of that kind
@@ -328,7 +331,8 @@ TARVEX_API void VPROPS(const int* debug, const char* id, int id_len, const doubl
  * address (nothing written); 2 iftype outside 1..11; 3 rate <= 0 or no
  * component flow; 4 a feed word not finite or not physical (a temperature
  * or pressure beyond single precision as for VFLASH); 5 no database open (nothing written); 6 the
- * database could not be used. Outputs are zero on statuses 2 to 6 and on a
+ * database could not be used; 7 the question needs a method or model the
+ * method set lacks (the database stays open). Outputs are zero on statuses 2 to 6 and on a
  * rejected flash; the feed is never written. */
 TARVEX_API void UFLSH(const float* feed, float* vap, float* liq, float* wat, float* aux,
                       const int* iftype, int* status);
