@@ -32,6 +32,8 @@ constexpr int kN = gbe::kMaxComp;
 constexpr REAL kFeedFloor = 1e-12;
 constexpr REAL kKFloor = 1e-12;
 constexpr REAL kKTiny = 1e-10;
+constexpr REAL kSamePhase = 1e-3;  // mole fractions this close: the same phase
+constexpr REAL kNegligibleShare = 1e-8;
 constexpr REAL kNearOneLo = 0.99, kNearOneHi = 1.01;  // a stored K set this close to 1 is recomputed
 constexpr INTEGER kKpBoth = 12;
 constexpr INTEGER kReqEstimate = 0;
@@ -381,6 +383,46 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
   std::copy_n(y0.data(), nc, y);
   std::copy_n(lnk0.data(), nc, lnk);
   vf = vf0;
+}
+
+INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,
+                    REAL* xa, REAL* xb, REAL& vf) {
+  if (nc < 1 || nc > kN || !methods_usable()) return -1;
+  std::array<REAL, kN> zn{}, lnk{};
+  REAL s = 0.0;
+  for (INTEGER i = 0; i < nc; ++i) s += w[i] > 0.0 ? w[i] : 0.0;
+  if (!(s > 0.0) || !std::isfinite(s)) return -1;
+  for (INTEGER i = 0; i < nc; ++i) {
+    const std::size_t j = static_cast<std::size_t>(i);
+    zn[j] = w[i] > 0.0 ? w[i] / s : 0.0;
+    lnk[j] = std::isfinite(k[i]) && k[i] > 0.0 ? std::log(std::max(k[i], kKFloor)) : 0.0;
+  }
+  const INTEGER failed0 = g_gbfl.eval_failed;
+  g_gbfl.eval_failed = 0;
+  INTEGER isb = 0, icode = 0;
+  vf = 0.5;
+  FLSGB1(nc);
+  STABL(nc, t, p, lnk.data(), zn.data(), xa, xb, vf, isb, 0, icode);
+  FLSGB1(nc);
+  const bool ran = g_gbfl.eval_failed == 0;
+  g_gbfl.eval_failed = std::max(failed0, g_gbfl.eval_failed);
+  if (!ran) return -1;
+  if (isb == 0) return 0;
+  // A phase that would hold less than this share of the tested one is a
+  // trace the answer's K-value floors left (a composition held at 1e-15 of
+  // another phase's where equilibrium asks far less): below the flash's
+  // resolution, no new phase.
+  if (icode == 0 && std::min(vf, 1.0 - vf) < kNegligibleShare) return 0;
+  if (other != nullptr) {
+    auto near = [&](const REAL* u, const REAL* v) {
+      for (INTEGER i = 0; i < nc; ++i)
+        if (std::fabs(u[i] - v[i]) > kSamePhase) return false;
+      return true;
+    };
+    const REAL* ws = zn.data();
+    if ((near(xa, ws) && near(xb, other)) || (near(xb, ws) && near(xa, other))) return 0;
+  }
+  return icode == 0 ? 1 : 2;
 }
 
 void FLASH2(INTEGER nc, REAL t, REAL p, const REAL* z, REAL* x, REAL* y, REAL& vf, REAL* k,
