@@ -7,6 +7,7 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
+#include "flash/flhook.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flashp.hpp"
@@ -111,10 +112,11 @@ struct Stabl {
     std::copy_n(lnknew.data(), nc, lnk);
     return true;
   }
-  // Tangent-plane test of one trial phase w; true when it is unstable.
-  bool trial(REAL* w, REAL& tpd, const REAL* dref = nullptr) {
+  // Tangent-plane test of one trial phase w (on the EOS root `root`); true
+  // when it is unstable.
+  bool trial(REAL* w, REAL& tpd, const REAL* dref = nullptr, INTEGER root = gbm::kVapour) {
     INTEGER iret = 0, iunst = 0;
-    HEBMIN(nc, 0, iret, iunst, t, p, w, z, dref != nullptr ? dref : d.data(), tpd, iprt);
+    HEBMIN(nc, 0, iret, iunst, t, p, w, z, dref != nullptr ? dref : d.data(), tpd, iprt, root);
     return iunst == 1;
   }
 
@@ -206,8 +208,10 @@ struct Stabl {
   }
 
   // Tangent-plane test of the answer: potentials of its liquid, trials
-  // x K0 and y / K0 with the incoming K-values K0; w receives the trial
-  // that showed a negative distance.
+  // x K0 and y / K0 with the incoming K-values K0, each evaluated on the
+  // root of its lower Gibbs sum (a methane-rich liquid below a vapour-liquid
+  // split is invisible on the vapour root); w receives the trial that
+  // showed a negative distance.
   bool answer_unstable(REAL* w) {
     std::array<REAL, kN> da{}, lnphi{};
     INTEGER e = 0;
@@ -223,7 +227,7 @@ struct Stabl {
         w[i] = z[i] > 0.0 ? (side == 0 ? x[i] * k0 : y[i] / k0) : 0.0;
       }
       REAL tpd = 0.0;
-      if (trial(w, tpd, da.data())) return true;
+      if (trial(w, tpd, da.data(), gbm::kLower)) return true;
     }
     return false;
   }
@@ -586,5 +590,46 @@ void FLASGB(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
                           .E(14, 6, t).E(14, 6, p).A(" HC/F").E(14, 6, fliqhc).str());
   }
 }
+
+// The feed's stability for a flash whose K-values collapsed toward 1: the
+// test of FLASH2 from estimated K-values on the cubic of the K-value slots.
+INTEGER feed_stability(INTEGER ncvl, INTEGER nctot, REAL t, REAL p, const REAL* z, REAL* k) {
+  if (ncvl < 1 || ncvl > kN || nctot < ncvl || nctot > kN || !methods_usable())
+    return kFeedUnchecked;
+  std::array<REAL, kN> zw{}, x{}, y{}, kw{};
+  bool any = false;
+  for (INTEGER i = 0; i < ncvl; ++i) {
+    const std::size_t ii = static_cast<std::size_t>(i);
+    zw[ii] = z[i] > 0.0 ? std::max(z[i], kFeedFloor) : 0.0;
+    x[ii] = y[ii] = zw[ii];
+    any = any || z[i] > 0.0;
+  }
+  if (!any) return kFeedUnchecked;
+  INTEGER iphazf = 0, ier = 0;
+  REAL zv = 0.0, zl = 0.0, arg = 0.0;
+  KCALC(ncvl, nctot, y.data(), x.data(), kw.data(), t, p, zv, zl, kKpBoth, 0, kReqEstimate,
+        iphazf, arg, ier);
+  if (ier > 0) return kFeedCheckFailed;
+  for (INTEGER i = 0; i < ncvl; ++i) {
+    const std::size_t ii = static_cast<std::size_t>(i);
+    if (!std::isfinite(kw[ii])) return kFeedCheckFailed;
+    kw[ii] = std::max(kw[ii], kKFloor);
+  }
+  g_gbfl = GibbsFlashWords{};
+  INTEGER isb = 0, icode = 0;
+  REAL vf = 0.5;
+  FLSGB1(ncvl);
+  FLASH2(ncvl, t, p, zw.data(), x.data(), y.data(), vf, kw.data(), isb, 0, icode);
+  FLSGB1(ncvl);
+  g_thm.iseudl = g_thm.iseudv = 1;
+  if (g_gbfl.eval_failed != 0) return kFeedCheckFailed;
+  if (isb == 0) return kFeedStable;
+  if (icode != 0) return kFeedCheckFailed;
+  std::copy_n(kw.data(), ncvl, k);
+  return kFeedSplit;
+}
+
+void install_feed_stability() { g_flash_hooks.feed_stability = feed_stability; }
+[[maybe_unused]] static const bool g_feed_stability_installed = (install_feed_stability(), true);
 
 }  // namespace tvx

@@ -66,4 +66,14 @@ INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other
 void FLASVL(INTEGER iout, INTEGER nc, INTEGER ncdim, INTEGER iprint, const REAL* z, REAL* x,
             REAL* y, const REAL* k, REAL t, REAL p, REAL& ftotlq, REAL& fliqhc, REAL& fvapor);
 
+// Stability test of the feed z(1..ncvl) for a flash whose K-values
+// collapsed toward 1: FLASH2 from estimated K-values. kFeedSplit with the
+// split's K-values in k, kFeedStable, kFeedCheckFailed (an evaluation
+// failed or the split did not converge) or kFeedUnchecked (a K-value
+// method without an equation of state this flash evaluates, more than 50
+// components, no positive feed). Installed as the flash's feed_stability
+// hook.
+INTEGER feed_stability(INTEGER ncvl, INTEGER nctot, REAL t, REAL p, const REAL* z, REAL* k);
+void install_feed_stability();
+
 }  // namespace tvx
