@@ -238,7 +238,10 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * starting estimate of the search, and tempot or presot answers the value
  * found: give a value near the answer (the stream's own temperature or
  * pressure serves, as the Python module's vflash takes when none is given);
- * a start of 0, or one far from the answer, can fail (-101, -151).
+ * a start of 0, or one far from the answer, can fail (-101, -151). A bubble
+ * or dew point asked where none exists at the given T or P answers -101:
+ * the search never hands out a point where its flash fell to one phase
+ * with trivial K-values or where the phase fraction jumps.
  * Out: tempot (K), presot (Pa), enthv, enthl, enthw (per kmol of phase),
  * entrv, entrl, entrw (entrw 0 without a water phase), fracv, fracl, fracw,
  * compv, compl, compw (ncomp each; zeros for a phase without amount),
