@@ -217,6 +217,26 @@ TEST_F(SlopeTable, EntropyObeysTdSEqualsdH) {
   EXPECT_GT(driven, 150);
 }
 
+// The Redlich-Kister excess enthalpy (liquid enthalpy code 419 of set 3:
+// HE/R in kelvin, constant in T) leaves the slope of the correlations'
+// sum, while it moves the enthalpy itself.
+TEST_F(SlopeTable, RedlichKisterExcessKeepsTheSlope) {
+  for (const SlopeState& st : kSlopeLiquid) {
+    SCOPED_TRACE(st.t);
+    use(kSetLibrary);
+    const SlopeH lib = slope_h(false, kSlopeDry, st.t, st.p);
+    use(kSetRk);
+    const REAL dt = kSlopeStep * st.t;
+    const SlopeH m = slope_h(false, kSlopeDry, st.t, st.p);
+    const SlopeH up = slope_h(false, kSlopeDry, st.t + dt, st.p);
+    const SlopeH dn = slope_h(false, kSlopeDry, st.t - dt, st.p);
+    ASSERT_EQ(m.ierr, 0);
+    EXPECT_GT(std::fabs(m.h - lib.h), 1.0);
+    EXPECT_LT(slope_rel(m.dhdt, (up.h - dn.h) / (2 * dt)), kSlopeTol);
+    EXPECT_NEAR(m.dhdt, lib.dhdt, 1e-9 * std::fabs(lib.dhdt));
+  }
+}
+
 // dK/dT of the K-value dispatch (ideriv 1) against a central difference of
 // K, for the equation-of-state rows the table drives on this fixture.
 TEST_F(SlopeTable, KValueSlopesOfEveryCode) {
