@@ -30,6 +30,7 @@
 #include "datamgr/unset.hpp"
 #include "datamgr/vsolds.hpp"
 #include "dbaccess/cburst.hpp"
+#include "dbaccess/settle.hpp"
 #include "dbaccess/comld.hpp"
 #include "dbaccess/srprop.hpp"
 #include "dbaccess/t8clsf.hpp"
@@ -141,14 +142,18 @@ void t8_forget() {
   g_t8global = {};
 }
 
-void sy_drop() {
-  // The fatal message of the stop goes to the output file, where the client
-  // looks for the reason of the status.
+void t8_fatal_to_output() {
   FatalMsgBlock& m = g_fatal_msg;
   const INTEGER out = g_t8units.output;
   if (out >= 1 && funit_opened(out))
     for (INTEGER k = 0; k < m.nlines; ++k) funit_write(out, ftrim(m.line[k].view()));
   m.nlines = 0;
+}
+
+void sy_drop() {
+  // The fatal message of the stop goes to the output file, where the client
+  // looks for the reason of the status.
+  t8_fatal_to_output();
   SYINIT();
 }
 
@@ -161,6 +166,7 @@ namespace {
 // a program that opens a database has them all.
 void t8_startup() {
   g_export.drop = sy_drop;
+  install_question_settle();
   t8_forget();
   install_nrtl_method();
   install_company_thermo();

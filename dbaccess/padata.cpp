@@ -400,10 +400,14 @@ using tvx::INTEGER;
 
 namespace {
 
-// Runs the body of an exported query call; a stop answers status 3.
+// Runs the body of an exported query call; a stop answers status 3, a
+// question stop (a method or correlation the question needs is not
+// available) status 1 with the database left open.
 template <class Body>
 void pa_export(int* ierr, Body&& body) {
-  if (!tvx::export_run(body)) *ierr = tvx::pa::kUnusable;
+  const tvx::ExportEnd end = tvx::export_call(body);
+  if (end != tvx::ExportEnd::kDone)
+    *ierr = end == tvx::ExportEnd::kQuestion ? tvx::pa::kFailed : tvx::pa::kUnusable;
 }
 
 // A text argument with a negative length is refused.
@@ -423,11 +427,13 @@ TVX_EXPORT void PAOPEN(const char* dbname, int dbname_len, const char* workdir, 
     return;
   }
   INTEGER unit = 0, st = 0;
-  pa_export(ierr, [&] {
+  // Nothing is open until the open ends: any stop inside it drops.
+  if (!tvx::export_run([&] {
     tvx::PAOPEN(tvx::ctext(dbname, dbname_len), tvx::ctext(workdir, workdir_len), unit, st);
     if (st == tvx::pa::kDone) *iout = unit;
     *ierr = st;
-  });
+  }))
+    *ierr = tvx::pa::kUnusable;
 }
 
 // Without an open database every count and query answers status 1 and

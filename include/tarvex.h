@@ -333,6 +333,56 @@ TARVEX_API void VPROPS(const int* debug, const char* id, int id_len, const doubl
 TARVEX_API void UFLSH(const float* feed, float* vap, float* liq, float* wat, float* aux,
                       const int* iftype, int* status);
 
+/* ---- Stops a call can meet, and what each answers ----
+ * A condition that ends the work of a call is either a property of the
+ * question or a threat to the stored data.
+ *
+ * Properties of the question ("not available"): the call ends, its
+ * message goes to the output file (.pds), and the database stays open and
+ * usable; the words of the queried stream are as before the call. PADATR,
+ * PADATI, PADATC and PAUOM1 answer 1, VFLASH and VPROPS -9, UFLSH 7:
+ *   1990002100 no correlation set for a property type the question needs
+ *     (a stream entropy or enthalpy of a method set without ideal-gas
+ *     enthalpy correlations, as the builder's n-alkane and petroleum
+ *     samples);
+ *   1990002102, 1990002103 a correlation equation form not implemented or
+ *     undefined;
+ *   1990020001 an activity method code without a model (402, 408, 516 and
+ *     any other code the library has no model for);
+ *   1990020003 a stream whose method set is not in the set index;
+ *   1990020005 a solid or non vapour-liquid component in an equation-of-
+ *     state liquid;
+ *   1990020004, 1990111203 the sour-water equilibrium did not converge;
+ *   1990050110 the NRTL model has no derivatives for the request word;
+ *   1700010034, 1990001251 a user-added method (thermodynamic codes
+ *     901-915) left as its template, or one that cannot answer; a set whose
+ *     user K-value method gives no set-up at the open keeps its stored
+ *     record and the open goes on;
+ *   "CLIENT TRANSPORT METHOD FAILED" (a client transport method's fatal
+ *     status);
+ *   "CFLASH DOES NOT SUPPORT VLLE" (the company flash option with a
+ *     second-liquid K-value method);
+ *   1990060004, 2000060004 and the Alder vapour-pressure failure of a
+ *     company property package (the packages are inert in this library).
+ *
+ * Threats to the stored data ("could not be used"): the call answers 3
+ * (PAOPEN, PAMISC, PADATR, PADATI, PADATC, PAUOM1), -8 (VFLASH, VPROPS) or
+ * 6 (UFLSH) and the database is dropped unwritten (the status note at the
+ * top): exhausted or damaged storage (CMINIT, CMGET, CMCHEK), the file
+ * layer (FIGETU, FIFRE2, FIRES2, FICLOS, the file I/O errors), damaged
+ * records of the block, slot and entity layers (SB, SC, MB, SR, the entity
+ * classes' slots and set-ups, RXSTUP, UNSEC and 1990001130-1990001132,
+ * UOPLOD, UOPWRK), a damaged method data cache or method set record
+ * (MDTAKE, MDLOAD, FCINIT layout), a component count beyond the tables
+ * (THPART), an auxiliary stream record that can be neither read nor formed
+ * (1990100000), a unit record word out of range (1990050002), a database of
+ * another version, edition or byte order, one not complete or beside a
+ * ".txz" file, a missing message or support file, and any message whose
+ * severity in the message file is fatal. A question met while opening,
+ * counting or closing also drops (nothing is open to keep). PAMISC's counts
+ * beyond the query tables answer 2 and drop.
+ */
+
 /* Kept for clients of the message and history layers; both do nothing. */
 TARVEX_API void ERSETU(void);
 TARVEX_API void OTHIST(const int* icode, const char* text, int text_len);
