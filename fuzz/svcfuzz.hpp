@@ -21,9 +21,9 @@
 
 #include "dbaccess/open2.hpp"
 #include "dbaccess/padata.hpp"
-#include "flash/uflsh.hpp"
-#include "flash/vflash.hpp"
-#include "flash/vprops.hpp"
+#include "flashdrv/uflsh.hpp"
+#include "flashdrv/vflash.hpp"
+#include "flashdrv/vprops.hpp"
 #include "fuzz/dbsweep.hpp"
 #include "fuzz/svcinput.hpp"
 #include "include/tarvex.h"

@@ -1,4 +1,4 @@
-#include "flash/flas3p.hpp"
+#include "flashdrv/flas3p.hpp"
 
 #include <algorithm>
 #include <cmath>

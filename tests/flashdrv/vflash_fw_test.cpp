@@ -12,9 +12,9 @@
 #include "flash/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/fls3w1.hpp"
-#include "flash/uflsh.hpp"
-#include "flash/vflash.hpp"
-#include "svctest.hpp"
+#include "flashdrv/uflsh.hpp"
+#include "flashdrv/vflash.hpp"
+#include "tests/flash/svctest.hpp"
 
 namespace tvx::svctest {
 namespace {

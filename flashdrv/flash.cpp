@@ -1,4 +1,4 @@
-#include "flash/flash.hpp"
+#include "flashdrv/flash.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 #include "datamgr/srprop.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/syinit.hpp"
-#include "flash/flashg.hpp"
+#include "flashdrv/flashg.hpp"
 #include "flash/flastp.hpp"
 #include "flash/flslda.hpp"
 #include "flash/flsrs1.hpp"

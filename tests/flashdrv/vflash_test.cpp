@@ -2,7 +2,7 @@
 // Peng-Robinson flash, round trips of the enthalpy, entropy, dew, bubble and
 // fraction types, T dS = dH, the water dew point, the vapour-fraction root
 // finder, and the same records as the stream flash called directly.
-#include "flash/vflash.hpp"
+#include "flashdrv/vflash.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "datamgr/srset.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/dmconv.hpp"
-#include "svctest.hpp"
+#include "tests/flash/svctest.hpp"
 #include "thermo/wprop.hpp"
 
 namespace tvx::svctest {

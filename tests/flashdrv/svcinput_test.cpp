@@ -11,10 +11,10 @@
 #include <limits>
 
 #include "dbaccess/open2.hpp"
-#include "flash/vflash.hpp"
-#include "flash/vprops.hpp"
+#include "flashdrv/vflash.hpp"
+#include "flashdrv/vprops.hpp"
 #include "runtime/dmconv.hpp"
-#include "svctest.hpp"
+#include "tests/flash/svctest.hpp"
 
 namespace tvx::svctest {
 namespace {

@@ -1,6 +1,6 @@
 // Stream property at given conditions: enthalpy with heat capacity, entropy
 // or compressibility of one phase of a service stream record (single
-// precision, input unit set; layout in flash/uflsh.hpp).
+// precision, input unit set; layout in flashdrv/uflsh.hpp).
 #pragma once
 #include "platform/ftypes.hpp"
 

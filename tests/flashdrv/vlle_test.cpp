@@ -8,7 +8,7 @@
 
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
-#include "flash/flash.hpp"
+#include "flashdrv/flash.hpp"
 #include "include/tarvex.h"
 #include "tests/flash/svctest.hpp"
 #include "tests/phaseeq/lltest.hpp"

@@ -1,7 +1,7 @@
 // Stream-record flash: statuses with zero records and the current stream
 // untouched, rates taken over word 1, the entropy spec written
 // back as a molar value, and the temporary stream removed.
-#include "flash/uflsh.hpp"
+#include "flashdrv/uflsh.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "dbaccess/padata.hpp"
 #include "dbaccess/uhs.hpp"
 #include "runtime/dmconv.hpp"
-#include "svctest.hpp"
+#include "tests/flash/svctest.hpp"
 
 namespace tvx::svctest {
 namespace {

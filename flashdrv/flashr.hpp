@@ -6,7 +6,7 @@
 // driven to zero, with trivial flashes near the phase boundary recognised as
 // bad points and water-saturated liquids handled.
 #pragma once
-#include "flash/flashg.hpp"
+#include "flashdrv/flashg.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {

@@ -1,4 +1,4 @@
-#include "flash/uhs.hpp"
+#include "flashdrv/uhs.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
-#include "flash/uflsh.hpp"
+#include "flashdrv/uflsh.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/irdiff.hpp"
 #include "thermo/enthal.hpp"

@@ -11,8 +11,8 @@
 #include "datamgr/gblock.hpp"
 #include "flash/btplim.hpp"
 #include "flash/flwrk.hpp"
-#include "fltest.hpp"
-#include "isocall.hpp"
+#include "tests/flash/fltest.hpp"
+#include "tests/flash/isocall.hpp"
 #include "runtime/cpu.hpp"
 
 namespace tvx::fltest {

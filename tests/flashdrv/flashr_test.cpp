@@ -2,20 +2,20 @@
 // by an isothermal flash at the returned temperature or pressure, the water
 // feed through the rigorous search, and the rigorous search against the
 // specified-fraction solvers on C1..C10.
-#include "flash/flashr.hpp"
+#include "flashdrv/flashr.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "datamgr/gblock.hpp"
-#include "flash/flash.hpp"
-#include "flash/flashg.hpp"
+#include "flashdrv/flash.hpp"
+#include "flashdrv/flashg.hpp"
 #include "flash/flastp.hpp"
 #include "flash/flwrk.hpp"
-#include "fltest.hpp"
-#include "frtest.hpp"
-#include "ssflash.hpp"
+#include "tests/flash/fltest.hpp"
+#include "tests/flash/frtest.hpp"
+#include "tests/flash/ssflash.hpp"
 #include "runtime/cpu.hpp"
 #include "thermo/enthal.hpp"
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "flash/flhook.hpp"
-#include "flash/vflash.hpp"
-#include "flash/vprops.hpp"
-#include "svctest.hpp"
+#include "flashdrv/vflash.hpp"
+#include "flashdrv/vprops.hpp"
+#include "tests/flash/svctest.hpp"
 
 namespace tvx::svctest {
 namespace {

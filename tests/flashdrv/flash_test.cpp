@@ -1,7 +1,7 @@
 // Flash driver: result codes and what each leaves in the stream, round trips
 // of the enthalpy and entropy specs against the isothermal flash,
 // and T dS = dH across the two-phase region.
-#include "flash/flash.hpp"
+#include "flashdrv/flash.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@
 #include "flash/flstrm.hpp"
 #include "thermo/wprop.hpp"
 #include "thermo/xpcalc.hpp"
-#include "flash/flashg.hpp"
+#include "flashdrv/flashg.hpp"
 #include "flash/flastp.hpp"
 #include "flash/flwrk.hpp"
-#include "fltest.hpp"
+#include "tests/flash/fltest.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/erabrt.hpp"
-#include "ssflash.hpp"
+#include "tests/flash/ssflash.hpp"
 #include "thermo/enthal.hpp"
 
 namespace tvx::fltest {

@@ -2,7 +2,7 @@
 // with a three-component two-suffix Margules liquid (a water-like component
 // immiscible with two hydrocarbon-like ones), the first stage and the
 // two-liquid work arrays standing in.
-#include "flash/flas3p.hpp"
+#include "flashdrv/flas3p.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "datamgr/cminit.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/vlle.hpp"
-#include "isocall.hpp"
+#include "tests/flash/isocall.hpp"
 #include "runtime/tolx1.hpp"
 #include "tests/runtime/report_unit.hpp"
 #include "thermo/thblk.hpp"

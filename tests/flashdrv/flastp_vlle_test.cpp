@@ -12,8 +12,8 @@
 #include "flash/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/vlle.hpp"
-#include "fltest.hpp"
-#include "isocall.hpp"
+#include "tests/flash/fltest.hpp"
+#include "tests/flash/isocall.hpp"
 #include "tests/runtime/report_unit.hpp"
 #include "thermo/thblk.hpp"
 

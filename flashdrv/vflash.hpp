@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdio>
 
-#include "flash/uflsh.hpp"
+#include "flashdrv/uflsh.hpp"
 #include "platform/ftext.hpp"
 #include "platform/ftypes.hpp"
 

@@ -1,4 +1,4 @@
-#include "flash/flashg.hpp"
+#include "flashdrv/flashg.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "datamgr/gblock.hpp"
 #include "datamgr/vsset.hpp"
 #include "flash/btplim.hpp"
-#include "flash/flashr.hpp"
+#include "flashdrv/flashr.hpp"
 #include "flash/flhook.hpp"
 #include "flash/flastp.hpp"
 #include "flash/flsrs1.hpp"

@@ -2,7 +2,7 @@
 // companion services on service stream records: phase volume flows and
 // water or steam properties in input units.
 #pragma once
-#include "flash/uflsh.hpp"
+#include "flashdrv/uflsh.hpp"
 #include "platform/ftext.hpp"
 #include "platform/ftypes.hpp"
 

@@ -1,4 +1,4 @@
-#include "flash/flsdif.hpp"
+#include "flashdrv/flsdif.hpp"
 
 #include <cmath>
 

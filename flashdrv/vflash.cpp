@@ -1,4 +1,4 @@
-#include "flash/vflash.hpp"
+#include "flashdrv/vflash.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "flash/flhook.hpp"
-#include "flash/uhs.hpp"
-#include "flash/vprops.hpp"
+#include "flashdrv/uhs.hpp"
+#include "flashdrv/vprops.hpp"
 #include "runtime/dmconv.hpp"
 
 namespace tvx {

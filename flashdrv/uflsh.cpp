@@ -1,4 +1,4 @@
-#include "flash/uflsh.hpp"
+#include "flashdrv/uflsh.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/syinit.hpp"
-#include "flash/flash.hpp"
+#include "flashdrv/flash.hpp"
 #include "flash/flhook.hpp"
-#include "flash/flashg.hpp"
+#include "flashdrv/flashg.hpp"
 #include "runtime/dmconv.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"

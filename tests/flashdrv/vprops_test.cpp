@@ -1,7 +1,7 @@
 // SI phase-property service on the phase compositions of a type-1 flash:
 // compressibility against the Peng-Robinson closed form, enthalpy and heat
 // capacity against the flash and a central difference, volumes, statuses.
-#include "flash/vprops.hpp"
+#include "flashdrv/vprops.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
 #include "dbaccess/uhs.hpp"
-#include "flash/vflash.hpp"
+#include "flashdrv/vflash.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/dmconv.hpp"
-#include "svctest.hpp"
+#include "tests/flash/svctest.hpp"
 #include "tests/thermo/trcase.hpp"
 #include "thermo/ttprop.hpp"
 

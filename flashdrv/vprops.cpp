@@ -1,4 +1,4 @@
-#include "flash/vprops.hpp"
+#include "flashdrv/vprops.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
 #include "flash/flhook.hpp"
-#include "flash/uhs.hpp"
-#include "flash/vflash.hpp"
+#include "flashdrv/uhs.hpp"
+#include "flashdrv/vflash.hpp"
 #include "runtime/dmconv.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"

@@ -3,7 +3,7 @@
 
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
-#include "flash/flsdif.hpp"
+#include "flashdrv/flsdif.hpp"
 #include "flash/flwrk.hpp"
 
 namespace tvx {

@@ -1,4 +1,4 @@
-#include "flash/flashr.hpp"
+#include "flashdrv/flashr.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
 #include "flash/btplim.hpp"
-#include "flash/flash.hpp"
+#include "flashdrv/flash.hpp"
 #include "flash/flasl1.hpp"
 #include "flash/flasl2.hpp"
 #include "flash/flastp.hpp"
