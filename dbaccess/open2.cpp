@@ -99,10 +99,11 @@ INTEGER slot_word(int w) {
 INTEGER units_digit(INTEGER v) { return std::abs(v % kUnitsDigit); }
 
 // The work directory with a separator at its end, so that a file name can
-// follow it; the default work directory when it is blank.
+// follow it; the default work directory when it is blank. Leading and
+// trailing blanks are padding; blanks inside belong to the path.
 std::string work_directory(Str workdir) {
   if (fblank(workdir)) return t8::kDefaultWorkDir;
-  std::string d(ftrim(workdir));
+  std::string d(ftrim(workdir.substr(workdir.find_first_not_of(' '))));
   const char last = d.back();
   if (last != '/' && last != '\\' && last != ':') d.push_back('/');
   return d;

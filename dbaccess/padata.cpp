@@ -107,13 +107,13 @@ void console_line(Str text) {
   funit_write(g_sysunit.terminal, line);
 }
 
-// The database name without any blank, as the existence test and the open
-// both use it.
-std::string blank_free(Str name) {
-  std::string s;
-  for (char ch : name)
-    if (ch != ' ') s.push_back(ch);
-  return s;
+// The database name as the existence test and the open both use it: without
+// its leading and trailing blanks (a blank-padded text ends at its last
+// non-blank character); blanks inside it belong to the name, so that a
+// database in a folder "my plant" or named "gas plant" is found.
+std::string database_name(Str name) {
+  const std::size_t first = name.find_first_not_of(' ');
+  return first == Str::npos ? std::string() : std::string(ftrim(name.substr(first)));
 }
 
 PaReals real_area(REAL* p) { return {p, pa::kMaxValues}; }
@@ -186,8 +186,8 @@ void PA1008(Str file) {
 
 void PAOPEN(Str dbname, Str workdir, INTEGER& iout, INTEGER& ierr) {
   ierr = 0;
-  // The files tested are the files opened: both use the name without blanks.
-  const std::string base = blank_free(dbname);
+  // The files tested are the files opened: both use the same name.
+  const std::string base = database_name(dbname);
   bool missing = false;
   for (const char* ext : kDbExts) {
     const std::string file = base + ext;

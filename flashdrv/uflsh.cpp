@@ -14,11 +14,13 @@
 #include "flash/flhook.hpp"
 #include "flashdrv/flashg.hpp"
 #include "runtime/dmconv.hpp"
+#include "runtime/irdiff.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/flwrk.hpp"
 #include "thermo/srvlle.hpp"
 #include "thermo/thblk.hpp"
+#include "thermo/wprop.hpp"
 
 namespace tvx {
 
@@ -63,6 +65,15 @@ void phase_header(const OutUnits& u, SINGLE* r, REAL rate, REAL t, REAL p, REAL 
   srw(r, svr::kLiqFrac) = liq;
   srw(r, svr::kWaterFrac) = wat;
   srw(r, svr::kZ) = to_single(z);
+}
+
+// Compressibility factor of free water at t (K), p (kPa) from the molar
+// volume of the method set's water method (the free-water density of the
+// density calculators); 0 when the method gives none.
+REAL free_water_z(REAL t, REAL p) {
+  REAL v = 0, dv = 0;
+  WPROP(kWpVolume, g_ths.water_method, t, p, v, dv, kWpLiquid, g_ths.gas_water, 0, 0, 0.0);
+  return v > 0 && std::isfinite(v) ? p * v / (kGasConstant * t) : 0.0;
 }
 
 }  // namespace
@@ -248,7 +259,8 @@ void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* au
     } else if (w >= 1 && w <= nc) {
       const REAL fw = get(rhw::kWaterFrac);
       const REAL wr = fw > 0 ? ft * fw : 0.0;
-      phase_header(u, wat, wr, tt, pp, fw > 0 ? formed(get(rhw::kWaterH)) : 0.0, 1.0F, 1.0F, 0.0);
+      phase_header(u, wat, wr, tt, pp, fw > 0 ? formed(get(rhw::kWaterH)) : 0.0, 1.0F, 1.0F,
+                   fw > 0 ? formed(free_water_z(tt, pp)) : 0.0);
       srw(wat, svr::comp(w)) = srw(wat, svr::kRate);
     }
   }
@@ -270,8 +282,13 @@ bool svc_state_ok(REAL t, REAL p, bool fix_t, bool fix_p) {
   constexpr REAL kPaPerKpa = 1000.0;
   if (!std::isfinite(t) || !std::isfinite(p)) return false;
   if ((fix_t && !(t > 0)) || (fix_p && !(p > 0))) return false;
-  return svc_fits(DMCONV(t, kClassTemp, kSi, kIn)) &&
-         svc_fits(DMCONV(p / kPaPerKpa, kClassPres, kSi, kIn));
+  // Single precision holds the state as a normal number (or zero): a value
+  // it would flush towards zero is beyond it as much as one above its range.
+  auto held = [](REAL v) {
+    return svc_fits(v) && (v == 0 || std::fabs(v) >= std::numeric_limits<SINGLE>::min());
+  };
+  return held(t) && held(p) && held(DMCONV(t, kClassTemp, kSi, kIn)) &&
+         held(DMCONV(p / kPaPerKpa, kClassPres, kSi, kIn));
 }
 
 namespace {

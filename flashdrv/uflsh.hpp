@@ -132,7 +132,8 @@ bool svc_fixes_pres(INTEGER iftype);
 // A value that single precision holds as a finite number.
 bool svc_fits(REAL v);
 // A state in K and Pa: both finite and held by the records in the input
-// unit set; the fixed ones above absolute zero.
+// unit set as normal single-precision numbers (or zero); the fixed ones
+// above absolute zero.
 bool svc_state_ok(REAL t, REAL p, bool fix_t, bool fix_p);
 // Component amounts: each finite and not negative.
 template <class T>

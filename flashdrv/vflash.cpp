@@ -41,7 +41,9 @@ int ServiceTrace::open(const char* name) {
   errno = 0;
   f_ = std::fopen(name, "w");
   if (f_ != nullptr) return 0;
-  return errno != 0 ? errno : 1;
+  // Status 1 stands for a null address: an I/O status at or below it is
+  // answered as an I/O error.
+  return errno > vfl::kNullAddress ? errno : EIO;
 }
 
 void ServiceTrace::close() {
@@ -478,9 +480,9 @@ TVX_EXPORT void VFLASH(const int* debug, const char* id, int id_len, const doubl
   const void* out[] = {tempot, presot, enthv, enthl, enthw, entrv, entrl, entrw,
                        fracv, fracl, fracw, compv, compl_, compw};
   for (const void* p : in)
-    if (p == nullptr) return void(*status = vfl::kNoComposition);
+    if (p == nullptr) return void(*status = vfl::kNullAddress);
   for (const void* p : out)
-    if (p == nullptr) return void(*status = vfl::kNoComposition);
+    if (p == nullptr) return void(*status = vfl::kNullAddress);
   VflashIn a;
   a.debug = *debug;
   a.id = ctext(id, id_len);

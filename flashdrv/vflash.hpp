@@ -13,6 +13,7 @@ namespace tvx {
 // Statuses of VFLASH (besides the positive I/O status of the trace file).
 namespace vfl {
 inline constexpr INTEGER kDone = 0;
+inline constexpr INTEGER kNullAddress = 1;      // an argument's address is null
 inline constexpr INTEGER kNoComposition = -1;  // composition sums to zero or less
 inline constexpr INTEGER kNoStream = -2;       // blank identifier or one naming no stream
 inline constexpr INTEGER kBadCount = -4;       // NCOMP is not the problem's component count

@@ -11,6 +11,7 @@
 #include "flashdrv/uhs.hpp"
 #include "flashdrv/vflash.hpp"
 #include "runtime/dmconv.hpp"
+#include "runtime/irdiff.hpp"
 #include "thermo/enthal.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hvcalc.hpp"
@@ -113,6 +114,51 @@ void volume_flows(INTEGER iphase, const PhaseDensity& d, SINGLE& dry, SINGLE& we
   dry = static_cast<SINGLE>(d.dry > 0 ? flow(d.dry_frac * d.fi / d.dry) : 0.0);
 }
 
+// A phase of water alone: every other component absent.
+bool water_phase(const REAL* comp, INTEGER nc) {
+  const INTEGER w = g_head.water;
+  if (w < 1 || w > nc || !(comp[w - 1] > 0)) return false;
+  for (INTEGER i = 1; i <= nc; ++i)
+    if (i != w && comp[i - 1] != 0.0) return false;
+  return true;
+}
+
+// Water's molar entropy (kJ/(kmol K)) in phase iphase at t (K), p (Pa) by
+// the method set's water method.
+REAL water_entropy(INTEGER iphase, REAL t, REAL p) {
+  REAL s = 0, ds = 0;
+  WPROP(kWpEntropy, g_ths.water_method, t, p / vfl::kPresScale, s, ds,
+        iphase == 1 ? kWpSteam : kWpLiquid, g_ths.gas_water, 0, 0, 0.0);
+  return s;
+}
+
+// Whether water exists as phase iphase at t (K), p (Pa): liquid between the
+// ice point and the critical temperature at or above its vapour pressure,
+// steam from the ice point at or below its vapour pressure and at any
+// pressure above the critical temperature. The water methods' stand-ins
+// below the ice point and their liquid beyond the critical point describe
+// no such phase; a state within kSatMargin of saturation on the other side
+// (a vapour pressure of another source) counts as saturated.
+bool water_phase_exists(INTEGER iphase, REAL t, REAL p) {
+  constexpr REAL kIcePoint = 273.15, kCritTemp = 647.096;  // K
+  constexpr REAL kSatMargin = 0.02;
+  if (!(t >= kIcePoint)) return false;
+  if (t >= kCritTemp) return iphase == 1;
+  REAL ps = 0, dps = 0;
+  const REAL pk = p / vfl::kPresScale;
+  WPROP(kWpVapPress, 0, t, pk, ps, dps, kWpLiquid, 0, 0, 0, 0.0);
+  return iphase == 1 ? pk <= ps * (1 + kSatMargin) : pk >= ps * (1 - kSatMargin);
+}
+
+// Properties 4 to 9 of a sound answer: finite, heat capacity, compressibility
+// and wet volume above zero, the dry volume not below.
+bool thermo_physical(const REAL* props) {
+  for (int k = vpr::kEnth; k <= vpr::kWetVol; ++k)
+    if (!std::isfinite(props[k - 1])) return false;
+  return props[vpr::kCp - 1] > 0 && props[vpr::kZ - 1] > 0 && props[vpr::kWetVol - 1] > 0 &&
+         props[vpr::kDryVol - 1] >= 0;
+}
+
 }  // namespace
 
 void UDENS(INTEGER iphase, const SINGLE* rec, SINGLE& dry, SINGLE& wet, INTEGER& status) {
@@ -211,6 +257,7 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   // The enthalpy and the density below ask the same phase state of the
   // cubic route: one evaluation serves both.
   const CubicShareScope share;
+  g_cpseudo.roots = 0;
   const REAL f = srw(r.feed, svr::kRate);
   const REAL l = srw(r.liq, svr::kRate), w = srw(r.wat, svr::kRate);
   // The feed's enthalpy flow (0 when the products carry none).
@@ -228,23 +275,35 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   props[vpr::kCp - 1] = DMCONV(o2, kClassHeatCap, kIn, kInt) * vfl::kEntrScale;
   trace.line(" ENTH, CP (input units) = %.10g %.10g", o1, o2);
   trace.line(" ENTH, CP (SI units) = %.10g %.10g", props[vpr::kEnth - 1], props[vpr::kCp - 1]);
-  // The phase's composition after an adiabatic flash of the feed at the
-  // enthalpy of these products is that of the products themselves: taken
-  // from them, not flashed again.
-  uhs_entropy(iphase, r.feed, iphase == 1 ? r.vap : r.liq, o1, st);
-  if (st != 0) return fail(vpr::kEntropy);
-  props[vpr::kEntr - 1] = DMCONV(o1, kClassEntropy, kIn, kInt) * vfl::kEntrScale;
-  trace.line(" ENTR (input units) = %.10g", o1);
+  // A phase of water alone has no water-free part for the mixture
+  // calculators: its entropy, compressibility and volume are the water
+  // method's own.
+  const bool water_only = water_phase(comp, nc);
+  if (water_only) {
+    props[vpr::kEntr - 1] = water_entropy(iphase, t, p) * vfl::kEntrScale;
+  } else {
+    // The phase's composition after an adiabatic flash of the feed at the
+    // enthalpy of these products is that of the products themselves: taken
+    // from them, not flashed again.
+    uhs_entropy(iphase, r.feed, iphase == 1 ? r.vap : r.liq, o1, st);
+    if (st != 0) return fail(vpr::kEntropy);
+    props[vpr::kEntr - 1] = DMCONV(o1, kClassEntropy, kIn, kInt) * vfl::kEntrScale;
+    trace.line(" ENTR (input units) = %.10g", o1);
+  }
   trace.line(" ENTR (SI units) = %.10g", props[vpr::kEntr - 1]);
   // Z (UHS property 3) and the volume flows (UDENS) from one density
   // evaluation where both would set the service stream alike: the vapour,
-  // or a liquid without free water.
-  const bool one_density = iphase == 1 || !(srw(r.feed, svr::kWaterFrac) > 0);
+  // or a liquid without free water. Water alone: Z from the phase's
+  // (wet) density.
+  const bool one_density = iphase == 1 || !(srw(r.feed, svr::kWaterFrac) > 0) || water_only;
   PhaseDensity dens;
   if (one_density) {
     dens = phase_density(iphase, r.feed);
     if (dens.st > 0) return fail(vpr::kCompress);
-    o1 = static_cast<SINGLE>(uhs_z(r.feed, dens.dry, dens.t, dens.p));
+    if (water_only)
+      o1 = static_cast<SINGLE>(dens.wet > 0 ? dens.p / (dens.wet * kGasConstant * dens.t) : 0.0);
+    else
+      o1 = static_cast<SINGLE>(uhs_z(r.feed, dens.dry, dens.t, dens.p));
   } else {
     UHS(uhs::kZ, iphase, r.feed, o1, o2, st);
     if (st != 0) return fail(vpr::kCompress);
@@ -268,6 +327,13 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   trace.line(" Dry volume flow = %.10g", props[vpr::kDryVol - 1]);
   trace.line(" Wet volume flow = %.10g", props[vpr::kWetVol - 1]);
 
+  // The asked phase must exist at these conditions: a mixture phase the
+  // equation of state met only as a pseudo-root, or water whose method
+  // found no density of that phase, has no properties to give.
+  if (g_cpseudo.roots > 0 || (water_only && !water_phase_exists(iphase, t, p)))
+    return fail(vpr::kNoPhase);
+  if (!thermo_physical(props)) return fail(vpr::kUnphysical);
+
   // Transport on the kept service stream: no stream made and deleted per call.
   SINGLE tr[ttv::kCount] = {};
   const INTEGER before = g_head.cur(sr::kWork).stream();
@@ -282,6 +348,12 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   const SINGLE cond = tr[(vapour ? ttv::kVapCond : ttv::kLiqCond) - 1];
   const SINGLE visc = tr[(vapour ? ttv::kVapVisc : ttv::kLiqVisc) - 1];
   const SINGLE surf = vapour ? 0.0F : tr[ttv::kSurface - 1];
+  if (!(cond > 0 && visc > 0 && surf >= 0 && svc_fits(cond) && svc_fits(visc) && svc_fits(surf))) {
+    // A transport method without a value here (or with none possible)
+    // answers as a failed transport call.
+    for (int k : {vpr::kCond, vpr::kVisc, vpr::kSurf}) props[k - 1] = 0.0;
+    return fail(vpr::kTransport);
+  }
   props[vpr::kCond - 1] = DMCONV(cond, kClassCond, kIn, kSi);
   props[vpr::kVisc - 1] = DMCONV(visc, kClassVisc, kIn, kSi);
   props[vpr::kSurf - 1] = DMCONV(surf, kClassSurf, kIn, kSi);
@@ -315,7 +387,7 @@ TVX_EXPORT void VPROPS(const int* debug, const char* id, int id_len, const doubl
   if (status == nullptr) return;
   if (debug == nullptr || temp == nullptr || pres == nullptr || comp == nullptr ||
       iphase == nullptr || ncomp == nullptr || nprop == nullptr || props == nullptr) {
-    *status = vpr::kNoComposition;
+    *status = vpr::kNullAddress;
     return;
   }
   // Exactly nprop properties are written: a count outside 1..9 writes none.

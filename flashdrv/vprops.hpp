@@ -28,6 +28,15 @@ inline constexpr INTEGER kEnthalpy = -23;
 inline constexpr INTEGER kEntropy = -33;
 inline constexpr INTEGER kCompress = -43;
 inline constexpr INTEGER kVolume = -53;
+// The asked phase does not exist at these conditions: the equation of state
+// has no root of its kind there (only an extrapolated pseudo-root), or the
+// water method finds no density of water in that phase.
+inline constexpr INTEGER kNoPhase = -63;
+// A property of the phase came out outside its physical bounds (a heat
+// capacity, compressibility or wet volume not above zero, a value not
+// finite).
+inline constexpr INTEGER kUnphysical = -73;
+inline constexpr INTEGER kNullAddress = 1;  // an argument's address is null
 inline constexpr INTEGER kFlash = -400;    // -(400 + UFLSH status)
 }  // namespace vpr
 

@@ -22,6 +22,7 @@ namespace {
 constexpr REAL kNan = std::numeric_limits<REAL>::quiet_NaN();
 constexpr REAL kInf = std::numeric_limits<REAL>::infinity();
 constexpr REAL kUndef = -1.5e35;  // the library's undefined value
+constexpr REAL kDenormal = 5e-324;  // the smallest double: no single-precision number holds it
 
 class SvcInput : public SvcDb {};
 
@@ -45,6 +46,11 @@ TEST_F(SvcInput, VflashRefusesEachBadInputWithItsStatus) {
       {"T -1e300, type 8", [](VfIn& i) { i.t = -1e300; i.type = 8; }, vfl::kBadValue},
       {"T undefined, type 8", [](VfIn& i) { i.t = kUndef; i.type = 8; }, vfl::kBadValue},
       {"T 1e300 (beyond single precision)", [](VfIn& i) { i.t = 1e300; }, vfl::kBadValue},
+      {"T denormal", [](VfIn& i) { i.t = kDenormal; }, vfl::kBadValue},
+      {"T 1e-40 (below single precision), type 6", [](VfIn& i) { i.t = 1e-40; i.type = 6; }, vfl::kBadValue},
+      {"T denormal, type 8", [](VfIn& i) { i.t = kDenormal; i.type = 8; }, vfl::kBadValue},
+      {"P denormal", [](VfIn& i) { i.p = kDenormal; }, vfl::kBadValue},
+      {"P denormal, type 12", [&](VfIn& i) { type12(i); i.p = kDenormal; }, vfl::kBadValue},
       {"P NaN", [](VfIn& i) { i.p = kNan; }, vfl::kBadValue},
       {"P -inf, type 5", [](VfIn& i) { i.p = -kInf; i.type = 5; }, vfl::kBadValue},
       {"P -1e300, type 7", [](VfIn& i) { i.p = -1e300; i.type = 7; }, vfl::kBadValue},
@@ -116,6 +122,9 @@ TEST_F(SvcInput, VpropsRefusesEachBadInputWithItsStatus) {
       {"T NaN", 1, kNan, kP0, kMix, vpr::kBadValue},
       {"T -10", 2, -10, kP0, kMix, vpr::kBadValue},
       {"P 0", 1, kT0, 0, kMix, vpr::kBadValue},
+      {"T denormal", 1, kDenormal, kP0, kMix, vpr::kBadValue},
+      {"P denormal", 2, kT0, kDenormal, kMix, vpr::kBadValue},
+      {"P 1e-40 (below single precision)", 2, kT0, 1e-40, kMix, vpr::kBadValue},
       {"P -inf", 1, kT0, -kInf, kMix, vpr::kBadValue},
       {"a negative entry", 2, kT0, kP0, {0.5, -0.1, 0.2, 0.4, 0, 0, 0}, vpr::kBadValue},
       {"a NaN entry", 2, kT0, kP0, {0.5, kNan, 0.2, 0.4, 0, 0, 0}, vpr::kBadValue},
@@ -172,6 +181,8 @@ TEST_F(UflshInput, RefusesEachBadFeedWithItsStatus) {
       {"T -inf, type 1", 1, svr::kTemp, -inf, ufl::kBadValue},
       {"T NaN, type 3", 3, svr::kTemp, nan, ufl::kBadValue},
       {"T below absolute zero, type 2", 2, svr::kTemp, -300.0F, ufl::kBadValue},
+      {"P denormal, type 1", 1, svr::kPres, 1e-45F, ufl::kBadValue},
+      {"P denormal, type 7", 7, svr::kPres, 1e-45F, ufl::kBadValue},
       {"H NaN, type 2", 2, svr::kEnth, nan, ufl::kBadValue},
       {"H inf, type 3", 3, svr::kEnth, inf, ufl::kBadValue},
       {"H -inf, type 3", 3, svr::kEnth, -inf, ufl::kBadValue},
@@ -193,6 +204,51 @@ TEST_F(UflshInput, RefusesEachBadFeedWithItsStatus) {
   Records r = feed();
   EXPECT_EQ(run(r, 1), ufl::kDone);
   EXPECT_NEAR(r.vap[svr::kRate - 1] + r.liq[svr::kRate - 1] + r.wat[svr::kRate - 1], 1.0, 1e-5);
+}
+
+// A null address of any argument but the status answers 1 and writes
+// nothing: each argument of VFLASH and VPROPS in turn.
+TEST_F(SvcInput, ANullAddressAnswersOneAndWritesNothing) {
+  VfIn in;
+  VfOut o;
+  o.z = in.z;
+  o.xv.assign(in.z.size(), -1.0);
+  o.xl.assign(in.z.size(), -1.0);
+  o.xw.assign(in.z.size(), -1.0);
+  const int len = static_cast<int>(in.id.size());
+  for (int k = 0; k < 29; ++k) {
+    SCOPED_TRACE(k);
+    auto a = [k](int at, auto* p) { return at == k ? nullptr : p; };
+    o.status = 99;
+    ::VFLASH(a(0, &in.debug), in.id.data(), len, a(1, &in.t), a(2, &in.p), a(3, &in.vfrac),
+             a(4, &in.h), a(5, &in.s), a(6, o.z.data()), a(7, &in.type), a(8, &in.ncomp),
+             a(9, &in.iesti), a(10, &in.hmin), a(11, &in.hmax), a(12, &in.itmax), a(13, &in.tol),
+             a(14, &o.t), a(15, &o.p), a(16, &o.hv), a(17, &o.hl), a(18, &o.hw), a(19, &o.sv),
+             a(20, &o.sl), a(21, &o.sw), a(22, &o.fv), a(23, &o.fl), a(24, &o.fw),
+             a(25, o.xv.data()), a(26, o.xl.data()), a(27, o.xw.data()),
+             k == 28 ? nullptr : &o.status);
+    EXPECT_EQ(o.status, k == 28 ? 99 : vfl::kNullAddress);
+    for (REAL v : {o.t, o.p, o.hv, o.hl, o.hw, o.sv, o.sl, o.sw, o.fv, o.fl, o.fw}) EXPECT_EQ(v, -1.0);
+    for (const RVec* c : {&o.xv, &o.xl, &o.xw})
+      for (REAL v : *c) EXPECT_EQ(v, -1.0);
+    EXPECT_EQ(o.z, in.z);  // not normalised
+  }
+  const int debug = 0, phase = 1, ncomp = fltest::kNc, nprop = 9;
+  const REAL t = kT0, p = kP0;
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE(k);
+    auto a = [k](int at, auto* v) { return at == k ? nullptr : v; };
+    RVec z = kMix;
+    REAL props[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int st = 99;
+    ::VPROPS(a(0, &debug), "FEED", 4, a(1, &t), a(2, &p), a(3, z.data()), a(4, &phase),
+             a(5, &ncomp), a(6, &nprop), a(7, props), &st);
+    EXPECT_EQ(st, vpr::kNullAddress);
+    for (REAL v : props) EXPECT_EQ(v, -1.0);
+    EXPECT_EQ(z, kMix);
+  }
+  // A sound call answers afterwards.
+  EXPECT_EQ(vflash(VfIn{}).status, vfl::kDone);
 }
 
 // Without an open database each service says so with its own status and
