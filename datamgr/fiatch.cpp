@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datamgr/fihold.hpp"
 #include "datamgr/fileio.hpp"
 #include "datamgr/finew.hpp"
 #include "datamgr/trbeg.hpp"
@@ -107,6 +108,7 @@ void FIATCH(INTEGER igroup, INTEGER& iseq, INTEGER irsiz1, INTEGER irw, INTEGER 
   u1.status = kFiInactive;
   u1.rsize = irsiz1;
   unit_name(u1, stem, 1);
+  fi_held_attach(igroup, seq);
   FIURN(iu1, u1.ucode * kFiAddrUnit + 1, t.gdr, gdr::kWords);
 
   if (t.dw(gdr::kGroup) != igroup || t.dw(gdr::kRecl + 1) != u1.recl) {
@@ -178,6 +180,7 @@ void FIDTCH(INTEGER iseq, INTEGER iclose) {
     // attached later under the same unit codes.
     if (g_ficache.nvalid > 0 && g_ficache.addr / kFiAddrUnit == t.u(iu).ucode) fi_cache_clear();
   }
+  fi_held_detach(iseq);
   for (INTEGER iu = l + 1; iu <= t.nunits; ++iu) t.u(iu - n) = t.u(iu);
   for (INTEGER iu = t.nunits - n + 1; iu <= t.nunits; ++iu) t.u(iu) = FiUnitSlot();
   t.nunits -= n;
@@ -205,7 +208,8 @@ void FIUO(INTEGER iu) {
   how.form = FuForm::Unformatted;
   how.access = FuAccess::Direct;
   how.recl = s.recl * static_cast<int>(sizeof(INTEGER));
-  how.action = s.access == kFiReadOnly ? FuAction::Read : FuAction::ReadWrite;
+  // A unit whose writes are held is never written: its file is read only.
+  how.action = s.access == kFiReadOnly || fi_held(s.ucode) ? FuAction::Read : FuAction::ReadWrite;
   if (fsub(s.name.view(), 1, 7) == "SCRATCH")
     how.status = FuStatus::Scratch;
   else

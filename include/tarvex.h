@@ -7,12 +7,17 @@
  *
  * Order of use: PAOPEN, then PAMISC (the queries find objects only
  * through the tables it builds), any number of queries, then PACLOS. One
- * database is open at a time; calls come from one thread at a time.
+ * database is open at a time; calls come from one thread at a time. A
+ * query of any class but "TITLE" before the PAMISC of the open database
+ * answers 1: the tables that an earlier database's PAMISC built name that
+ * database's objects (every PAOPEN is a new database for the tables, the
+ * same files opened again too).
  *
  * Statuses: three conventions side by side.
  *   Database calls (PAOPEN, PAMISC, PADATR, PADATI, PADATC, PAUOM1):
  *     0 answered; 1 no answer - a missing database file, no database open
- *     (before the first PAOPEN, after a failed one, after PACLOS), an
+ *     (before the first PAOPEN, after a failed one, after PACLOS), a query
+ *     before PAMISC of the open database (above), an
  *     unknown class, attribute or object, a unit operation without data, a
  *     value of another kind than the function's, a text length below 0;
  *     2 (PAMISC) counts beyond the query tables; 3 the database could not
@@ -27,9 +32,10 @@
  * layers met inside a call ends that call: the message file tarvx.err or
  * the support file tarvx.sp1 missing from the work directory (a blank work
  * directory stands for "/T8CALC/"), a damaged, truncated or unreadable
- * database file, one that cannot be written, a database of another version
- * or edition or byte order, one whose calculations are not complete, an
- * incomplete database beside a ".txz" file, exhausted storage. The call
+ * database file, a database of another version or edition or byte order,
+ * one whose calculations are not complete, an incomplete database beside a
+ * ".txz" file, exhausted storage (the session's working records beyond
+ * 256 MiB among them, see Files). The call
  * then answers its "database could not be used" status (3 for the database
  * calls, -8 for VFLASH and VPROPS, 6 for UFLSH), the open database is
  * dropped without writing anything back (its files stay as they were) and
@@ -38,9 +44,15 @@
  *
  * Files: the output file beside the database (same name, extension ".pds")
  * is created, or an existing one rewritten, only when the library writes a
- * message to it; PACLOS writes back only the database records that changed,
- * so an open and a close that changed nothing leave the three database
- * files as they were (bytes and modification times).
+ * message to it. No call writes the three database files: PAOPEN opens
+ * them for reading only, and the working records a session forms (the
+ * column queries' temporary tray streams, the streams' computed-property
+ * caches, the flash services' stream and the free-space table their blocks
+ * change) are held in memory until PACLOS, which forgets them; a later
+ * session forms them again and answers the same. Every query and service
+ * therefore answers on a database that cannot be written (a read-only
+ * medium or folder), a session cut short cannot damage the files, and
+ * PACLOS leaves them as they were (bytes and modification times).
  *
  * Text widths: stream and unit identifiers 12 characters, component names
  * 16, the title texts 68, class and attribute keywords 20, unit labels 30.
@@ -144,7 +156,8 @@ extern "C" {
  * 1 a database file is missing (named on the console) or a length is below
  * 0, nothing is opened; 3 the database or the work directory could not be
  * used (the status note above), nothing is open afterwards. A database
- * still open is closed (and written back) first. */
+ * still open is closed first. The database files are opened for reading
+ * only (Files, above). */
 TARVEX_API void PAOPEN(const char* dbname, int dbname_len, const char* workdir, int workdir_len,
                        int* iout, int* ierr);
 
@@ -200,7 +213,9 @@ TARVEX_API void PADATC(const char* cls, int cls_len, const char* attr, int attr_
                        const char* objid, int objid_len, char* values, int values_len,
                        int* lcval, int* nval, int* ierr);
 
-/* Writes the database back and closes it; nothing when none is open. */
+/* Closes the database, forgetting the session's working records: the
+ * database files are not written (Files, above); nothing when none is
+ * open. */
 TARVEX_API void PACLOS(void);
 
 /* Label (out, 30 characters, blank-padded; at most label_len are written) of
