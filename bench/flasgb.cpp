@@ -6,6 +6,9 @@
 // 1000 kPa; 0.09 of each alkane with 0.1 water at 300 K and 1000 kPa; and
 // the stability test STABL alone on a stable lean gas (C1 0.90, C2 0.05,
 // C3 0.03, nC4 0.02) at 300 K and 6900 kPa, dry and with water 3e-4.
+// The water-bearing feed holds a water-rich liquid beside the vapour and
+// the hydrocarbon liquid: the two-phase flash finds its split unstable and
+// answers failure, as it must.
 // Counters: EOS calls and EOS calls with composition derivatives per flash.
 #include <benchmark/benchmark.h>
 
@@ -90,7 +93,8 @@ void run(benchmark::State& state, REAL t, REAL p, bool gibbs, bool water = false
     state.counters["eos_deriv_per_flash"] = static_cast<double>(deriv) / n;
   }
   state.counters["V"] = v.fv;
-  if (v.iffail != 0) state.SkipWithError("flash failed");
+  const INTEGER expected = gibbs && water ? 1 : 0;
+  if (v.iffail != expected) state.SkipWithError("unexpected flash status");
 }
 
 void BM_FlashnCold300K100kPa(benchmark::State& s) { run(s, 300.0, 100.0, false); }

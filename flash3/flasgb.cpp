@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
 #include "flash/flhook.hpp"
@@ -95,6 +96,7 @@ struct Stabl {
   INTEGER iprt;
   std::array<REAL, kN> d{}, lnknew{}, dlnk{}, saved{}, lnk_in{};
   REAL tpdx = 0, tpdy = 0, obfun = 0, ssq = 0, gmax = 0, zl = 0, zv = 0, zfeed = 0;
+  bool feed_liquid = false;  // the feed's lower Gibbs sum is on the liquid root
 
   // A trace line, formatted only when tracing is on.
   template <class Fill>
@@ -232,8 +234,16 @@ struct Stabl {
     return false;
   }
 
+  // Component i (0-based) lies below its critical temperature, or has none
+  // on record.
+  bool subcritical(INTEGER i) const {
+    const REAL tc = comp_const(xpc::kTc, i + 1);
+    return !(tc > kUndefRealTest) || t < tc;
+  }
+
   // Near-pure trials of the components the screen names (water always when
-  // present), except the largest component of a trial already tested: 0
+  // present), except the largest component of a trial already tested
+  // unless the feed is liquid and it is subcritical: 0
   // when none is unstable, else 1 with a liquid-like trial in x, 2 with a
   // vapour-like trial in y.
   int near_pure(INTEGER skip_a, INTEGER skip_b) {
@@ -245,15 +255,21 @@ struct Stabl {
     for (INTEGER i = 0; i < nc; ++i) {
       const std::size_t ii = static_cast<std::size_t>(i);
       if (!(z[i] > 0.0)) continue;
+      // The largest component of a current-K trial was tested on the vapour
+      // root; in a liquid feed its near-pure liquid (a second liquid rich in
+      // a light component, below its critical temperature) is not reached
+      // there and is tried on the liquid root.
+      const bool tested = i == skip_a || i == skip_b;
       if (i != water) {
-        if (i == skip_a || i == skip_b) continue;
+        if (tested && !(feed_liquid && subcritical(i))) continue;
         if (d[ii] - std::min(0.0, lnk_in[ii]) < kScreenLn) continue;
       }
       std::fill_n(w.data(), nc, 0.0);
       w[ii] = 1.0;
       INTEGER e = 0;
       REAL zp = 0.0;
-      EOS(nc, gbm::kValues, gbm::kLower, e, t, p, zp, w.data(), lnphi.data(), nullptr);
+      const INTEGER root = tested ? gbm::kLiquid : gbm::kLower;
+      EOS(nc, gbm::kValues, root, e, t, p, zp, w.data(), lnphi.data(), nullptr);
       REAL sum = 0.0;
       for (INTEGER k = 0; k < nc; ++k) {
         const std::size_t kk = static_cast<std::size_t>(k);
@@ -263,7 +279,7 @@ struct Stabl {
       trace([&](FLine& l) { l.A(" NEAR-PURE TRIAL").I(4, i + 1).A(" SUM W =").E(12, 4, sum); });
       if (!(sum > kTrialSum)) continue;
       REAL tpd = 0.0;
-      if (!trial(w.data(), tpd)) continue;
+      if (!trial(w.data(), tpd, nullptr, root)) continue;
       const bool liquid_like = zp < zfeed;
       std::copy_n(w.data(), nc, liquid_like ? x : y);
       return liquid_like ? 1 : 2;
@@ -278,6 +294,15 @@ INTEGER largest(INTEGER n, const REAL* v) {
   for (INTEGER i = 1; i < n; ++i)
     if (v[i] > v[m]) m = i;
   return m;
+}
+
+// Either phase of the converged split x, y (K-values k) splits into a new
+// phase. A test that cannot run proves nothing and fails nothing.
+bool split_unstable(INTEGER n, REAL t, REAL p, const REAL* x, const REAL* y, const REAL* k) {
+  std::array<REAL, kN> xa{}, xb{};
+  REAL vf = 0.0;
+  return stabl_phase(n, t, p, y, x, k, xa.data(), xb.data(), vf) > 0 ||
+         stabl_phase(n, t, p, x, y, k, xa.data(), xb.data(), vf) > 0;
 }
 
 }  // namespace
@@ -309,6 +334,7 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
   INTEGER e = 0;
   std::array<REAL, kN> lnphi{};
   EOS(nc, gbm::kValues, gbm::kLower, e, t, p, s.zfeed, z, lnphi.data(), nullptr);
+  s.feed_liquid = g_gbfl.feed_root == gbm::kLiquid;
   for (INTEGER i = 0; i < nc; ++i)
     s.d[static_cast<std::size_t>(i)] = (z[i] > 0.0 ? std::log(z[i]) : gbm::kLnZeroFeed) + lnphi[static_cast<std::size_t>(i)];
   bool split = false, unstable = false;
@@ -557,6 +583,10 @@ void FLASGB(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
     std::fill_n(kw.data(), n, 1.0);
   }
   for (INTEGER i = 0; i < n; ++i) k[i] = kw[static_cast<std::size_t>(i)];
+  // A split whose phase the tangent-plane test still finds unstable after
+  // the test's own check and restart (a second liquid below a vapour-liquid
+  // split) is not the answer: the flash fails rather than answer it.
+  if (isb != 0 && icode == 0 && split_unstable(n, t, p, x, y, k)) icode = 1;
   if (isb != 0) {
     fvapor = vf;
     fliqhc = ftotlq = 1.0 - vf;

@@ -479,8 +479,11 @@ TEST_F(Gibbs, FiftyComponents) {
 
 // Code 122 (hydrogen fluoride association over the cubic) on HF, water and
 // propane: the composition derivatives come from perturbation; the flash
-// converges to a split whose fugacities agree by the evaluator itself and
-// whose Gibbs energy lies below the feed's.
+// converges to a split whose fugacities agree by the evaluator itself,
+// whose Gibbs energy lies below the feed's and that no near-pure liquid of
+// any component undercuts. A feed rich in water splits off a water-rich
+// liquid that a two-phase answer cannot hold: there the flash answers a
+// failure or a split that passes the same near-pure test.
 TEST_F(Gibbs, AssociationCodeConverges) {
   // Hydrogen fluoride: Poling, Prausnitz and O'Connell, The Properties of
   // Gases and Liquids, 5th ed., Appendix A.
@@ -490,12 +493,35 @@ TEST_F(Gibbs, AssociationCodeConverges) {
   BuildMethodData data = kvtest::cubic_data(sys);
   data.ints.insert(data.ints.end(), {1, 1});  // one associating component: HF
   open_spec(kvtest::kv_spec(comps_, 122, data), "hf");
-  const RVec z = {0.3, 0.4, 0.3};
-  const REAL t = 320.0, p = 500.0;
+  // Smallest ln f_i(pure liquid i) - ln f_i(vapour y) over the components:
+  // negative when a near-pure liquid lowers the Gibbs energy of the answer.
+  auto pure_liquid_margin = [](const RVec& y, REAL t, REAL p) {
+    REAL worst = INFINITY;
+    for (std::size_t c = 0; c < 3; ++c) {
+      RVec w(3, 1e-9), lw(3), ly(3);
+      w[c] = 1.0 - 2e-9;
+      REAL zz = 0;
+      INTEGER e = 0, first = 1;
+      FLCALD(3, w.data(), lw.data(), t, p, zz, 0, 0, 0, 0, e, first);
+      FVCALD(3, y.data(), ly.data(), t, p, zz, 0, 0, 0, 0, e, first);
+      worst = std::min(worst, lw[c] - std::log(y[c]) - ly[c]);
+    }
+    return worst;
+  };
+  {
+    const RVec z = {0.3, 0.4, 0.3};
+    const Direct d = direct(z, 320.0, 500.0);
+    if (d.iffail == 0) {
+      EXPECT_GE(pure_liquid_margin(d.y, 320.0, 500.0), -1e-8);
+    }
+  }
+  const RVec z = {0.4, 0.02, 0.58};
+  const REAL t = 340.0, p = 1000.0;
   const Direct d = direct(z, t, p);
   ASSERT_EQ(d.iffail, 0);
   ASSERT_GT(d.fv, 0.0);
   ASSERT_LT(d.fv, 1.0);
+  EXPECT_GE(pure_liquid_margin(d.y, t, p), -1e-8);
   RVec lx(3), ly(3), lz(3);
   REAL zz = 0;
   INTEGER e = 0, first = 1;

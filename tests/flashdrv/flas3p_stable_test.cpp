@@ -382,27 +382,17 @@ TEST_F(VlleCryo, TwoLiquidsEqualTheGibbsRoute) {
 // The scan over the cryogenic system: 6 feeds at 95 to 125 K and 0.5 to
 // 5 MPa through the vapour-liquid-liquid route and the Gibbs route. Every
 // answer of status 0 is in balance, its phases at equal fugacities and
-// stable; any other answer is a failure status.
-//
-// The Gibbs route's stability test seeds its trials from the K-values of
-// the feed and of its own split only; where neither leads to the phase
-// that lowers the Gibbs energy (a near-pure nitrogen trial does) it answers
-// an unstable phase set. Those cases are listed, and each must stay either
-// such a miss or a sound answer.
+// stable; any other answer is a failure status. The Gibbs route answers at
+// most two phases: where a second liquid lies below its vapour-liquid split
+// (95 K, 0.5 MPa) it fails, and a liquid feed that a nitrogen-rich second
+// liquid undercuts (105 K, 1.5 MPa) is not answered as one phase.
 TEST_F(VlleCryo, ScanAnswersStableOrFail) {
   const RVec feeds[] = {{0.30, 0.30, 0.15, 0.10, 0.10, 0.05}, {0.50, 0.20, 0.10, 0.10, 0.05, 0.05},
                         {0.20, 0.40, 0.15, 0.10, 0.10, 0.05}, {0.40, 0.10, 0.10, 0.15, 0.15, 0.10},
                         {0.15, 0.15, 0.20, 0.20, 0.15, 0.15}, {0.60, 0.15, 0.05, 0.05, 0.10, 0.05}};
   const REAL temps[] = {95.0, 105.0, 115.0, 125.0};
   const REAL press[] = {500.0, 1500.0, 3000.0, 5000.0};
-  struct Miss {
-    int feed;
-    REAL t, p;
-  };
-  const Miss gibbs_misses[] = {{0, 95.0, 500.0},  {1, 95.0, 500.0},  {2, 95.0, 500.0},
-                               {2, 105.0, 1500.0}, {4, 95.0, 500.0}, {4, 105.0, 1500.0},
-                               {5, 95.0, 500.0}};
-  int n = 0, failures = 0, misses = 0;
+  int n = 0, failures = 0;
   for (int f = 0; f < 6; ++f)
     for (REAL t : temps)
       for (REAL p : press)
@@ -416,23 +406,13 @@ TEST_F(VlleCryo, ScanAnswersStableOrFail) {
           }
           const Verdict v = st_judge(eos_, z, t, p, a);
           const bool sound = v.balance <= 1e-10 && v.fug_gap <= 1e-6 && v.stable();
-          const bool listed = gibbs && std::any_of(std::begin(gibbs_misses), std::end(gibbs_misses),
-                                                   [&](const Miss& m) {
-                                                     return m.feed == f && m.t == t && m.p == p;
-                                                   });
-          if (!sound && listed) {
-            ++misses;
-            std::printf("listed Gibbs-route miss: feed %d T %g P %g, %zu phase(s), tpd %g\n", f, t,
-                        p, a.phases.size(), v.tpd);
-          }
-          EXPECT_TRUE(sound || listed)
+          EXPECT_TRUE(sound)
               << (gibbs ? "gibbs" : "vlle") << " feed " << f << " T " << t << " P " << p
               << " phases " << a.phases.size() << " balance " << v.balance << " gap "
               << v.fug_gap << " tpd " << v.tpd;
         }
   EXPECT_EQ(n, 192);
-  std::printf("cryogenic scan: %d flashes, %d failure statuses, %d listed misses\n", n, failures,
-              misses);
+  std::printf("cryogenic scan: %d flashes, %d failure statuses\n", n, failures);
 }
 
 // Methane-rich feeds whose key-component estimate starts the stage far
