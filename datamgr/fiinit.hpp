@@ -113,6 +113,7 @@ struct FiUnitSlot {
   INTEGER access = 0;   // kFiReadOnly, kFiReadWrite
   INTEGER status = 0;   // kFiInactive, kFiAttached, kFiOutput (same for the group)
   INTEGER rsize = 0;    // record-size code 1..4
+  INTEGER hold = 0;     // 1: writes held in memory until the group is detached (fi_hold_writes)
   FChar<kFiNameLen> name;
 };
 
@@ -187,6 +188,8 @@ void FIRES2(INTEGER ifirst, INTEGER ilast);
 inline constexpr INTEGER kFiErrNameLong = 32;     // a file name longer than its field
 inline constexpr INTEGER kFiErrBadGroup = 33;     // group description record out of range
 inline constexpr INTEGER kFiErrBadFreeTable = 34; // free-space table out of range
+inline constexpr INTEGER kFiErrRestore = 35;      // an interrupted save could not be undone
+inline constexpr INTEGER kFiErrNotSaved = 36;     // a group's changes could not be written
 
 // Reports file-system error icode (failing routine, file name for the errors
 // that show one, up to nine values) and ends the run.

@@ -269,6 +269,8 @@ void T8OLDF(INTEGER& handle, Str stem, INTEGER mode, INTEGER iomode) {
   FIATCH(t8::kGroup, c.seq, t8::kSizeCode, iomode, -1, stem, t8::kGroupName, product.txt(),
          version.txt(), edition.txt(), c.master_len, c.master_addr);
   handle = c.seq;
+  // The session's changes reach the files only at the close, all at once.
+  fi_hold_writes(c.seq);
 
   if (feq(version, kOldVersion1)) version.assign(kOldVersion1As);
   if (feq(version, kOldVersion5)) version.assign(kOldVersion5As);

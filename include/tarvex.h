@@ -16,8 +16,10 @@
  *     unknown class, attribute or object, a unit operation without data, a
  *     value of another kind than the function's, a text length below 0;
  *     2 (PAMISC) counts beyond the query tables; 3 the database could not
- *     be used (see below). On any status but 0 nothing is written but the
- *     status (PAMISC 2: and the counts).
+ *     be used (see below); 4 the last close failed (see PACLOS): answered
+ *     once, by the first database call after that close, which does
+ *     nothing else (made again, it works). On any status but 0 nothing is
+ *     written but the status (PAMISC 2: and the counts).
  *   VFLASH and VPROPS: 0 done; > 0 the I/O status of the trace file; < 0
  *     an error, -5 .. -8 the input statuses and -8 the unusable database
  *     (listed at each call).
@@ -40,7 +42,14 @@
  * is created, or an existing one rewritten, only when the library writes a
  * message to it; PACLOS writes back only the database records that changed,
  * so an open and a close that changed nothing leave the three database
- * files as they were (bytes and modification times).
+ * files as they were (bytes and modification times). Until the close the
+ * database files are not written at all: the session's changes are held in
+ * memory. The close writes them as one change: an old-state journal beside
+ * the files ("<name>.txj") is made durable first, then the records are
+ * written and synced, then the journal is removed. A close cut short (the
+ * process killed, the power lost) leaves the journal, and the next open of
+ * the database puts the three files back as they were before that close;
+ * either the whole old database or the whole new one is found, never a mix.
  *
  * Text widths: stream and unit identifiers 12 characters, component names
  * 16, the title texts 68, class and attribute keywords 20, unit labels 30.
@@ -140,8 +149,9 @@ extern "C" {
  * written only on status 0): unit of the output file. ierr (out): 0 opened;
  * 1 a database file is missing (named on the console) or a length is below
  * 0, nothing is opened; 3 the database or the work directory could not be
- * used (the status note above), nothing is open afterwards. A database
- * still open is closed (and written back) first. */
+ * used (the status note above), nothing is open afterwards; 4 the last
+ * close failed, or the database still open could not be written back by
+ * the close this call makes first: nothing is opened. */
 TARVEX_API void PAOPEN(const char* dbname, int dbname_len, const char* workdir, int workdir_len,
                        int* iout, int* ierr);
 
@@ -185,7 +195,10 @@ TARVEX_API void PADATC(const char* cls, int cls_len, const char* attr, int attr_
                        const char* objid, int objid_len, char* values, int values_len,
                        int* lcval, int* nval, int* ierr);
 
-/* Writes the database back and closes it; nothing when none is open. */
+/* Writes the database back and closes it; nothing when none is open. A
+ * close that cannot write (a full disk, an I/O error) leaves the three files
+ * as they were before the session, writes the reason to the output file,
+ * drops the database, and the next database call answers 4. */
 TARVEX_API void PACLOS(void);
 
 /* Label (out, 30 characters, blank-padded; at most label_len are written) of
