@@ -373,3 +373,70 @@ TEST_F(CloseFaults, DiskFullAtEachWriteLeavesTheOldOrTheNewDatabaseAndReportsIt)
 
 }  // namespace
 }  // namespace tvx::dbtest
+
+namespace tvx::dbtest {
+namespace {
+
+// In the process itself: a close that cannot write answers nothing (PACLOS
+// has no status), leaves the old files and tells the next database call,
+// once; a PAOPEN whose close of the database still open fails opens
+// nothing; the call made again works.
+class CloseFailure : public PaFiles {
+ protected:
+  void change_gas() {
+    const INTEGER s = ISRNO("PRODUCT");
+    SRSET(s, 0);
+    cm_setr(g_head.cur(sr::kWork).rh(sr::kRhTemp), 311.5);
+    SRFREE(s, 0);
+  }
+  void TearDown() override {
+    g_fu_faults = FuFaults{};
+    ::PACLOS();
+    PaFiles::TearDown();
+  }
+};
+
+TEST_F(CloseFailure, TheNextDatabaseCallAnswersThatTheCloseFailedOnce) {
+  const std::string stem = build("db", small_spec());
+  const std::vector<std::string> old = file_bytes(stem);
+  ASSERT_EQ(open_and_count(stem).ierr, 0);
+  const float temp = real("STREAM", "Temperature", 1, "PRODUCT").v[0];
+  ASSERT_NE(temp, 311.5f);
+  ::PACLOS();
+  ASSERT_EQ(file_bytes(stem), old);
+  struct Case {
+    const char* then;  // the call after the failed close
+    bool implicit;     // the close is the one PAOPEN makes first
+  };
+  for (const Case c : {Case{"PAMISC", false}, Case{"PADATR", false}, Case{"PAOPEN", true}}) {
+    SCOPED_TRACE(c.then);
+    ASSERT_EQ(open_and_count(stem).ierr, 0);
+    change_gas();
+    g_fu_faults = FuFaults{};
+    g_fu_faults.full_from = 1;  // the disk is full
+    int st = -1;
+    if (c.implicit) {
+      st = pa_open(stem);
+    } else {
+      ::PACLOS();
+      if (std::string(c.then) == "PAMISC") {
+        int a = 0, b = 0, d = 0;
+        ::PAMISC(&a, &b, &d, &st);
+      } else {
+        st = real("STREAM", "Temperature", 1, "PRODUCT").ierr;
+      }
+    }
+    g_fu_faults = FuFaults{};
+    EXPECT_EQ(st, pa::kCloseFailed);
+    EXPECT_EQ(file_bytes(stem), old);
+    EXPECT_FALSE(std::filesystem::exists(fi_journal_name(stem + ".tx")));
+    // Said once: no database is open now, and the next open works.
+    EXPECT_EQ(real("STREAM", "Temperature", 1, "PRODUCT").ierr, pa::kFailed);
+    ASSERT_EQ(open_and_count(stem).ierr, 0);
+    EXPECT_EQ(real("STREAM", "Temperature", 1, "PRODUCT").v[0], temp);
+    ::PACLOS();
+  }
+}
+
+}  // namespace
+}  // namespace tvx::dbtest
