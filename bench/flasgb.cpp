@@ -5,8 +5,8 @@
 // 393-414): C1..C10 equimolar without water at 300 K and 100 kPa and at
 // 1000 kPa; 0.09 of each alkane with 0.1 water at 300 K and 1000 kPa; and
 // the stability test STABL alone on a stable lean gas (C1 0.90, C2 0.05,
-// C3 0.03, nC4 0.02) at 300 K and 6900 kPa. Counters: EOS calls and EOS
-// calls with composition derivatives per flash.
+// C3 0.03, nC4 0.02) at 300 K and 6900 kPa, dry and with water 3e-4.
+// Counters: EOS calls and EOS calls with composition derivatives per flash.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -101,18 +101,22 @@ void BM_FlasgbCold300K1000kPa(benchmark::State& s) { run(s, 300.0, 1000.0, true)
 void BM_FlashnColdWater300K1000kPa(benchmark::State& s) { run(s, 300.0, 1000.0, false, true); }
 void BM_FlasgbColdWater300K1000kPa(benchmark::State& s) { run(s, 300.0, 1000.0, true, true); }
 
-void BM_StablLeanGas(benchmark::State& state) {
+// The stability test alone on a stable feed of C1..C4 (and water at
+// `water`, the alkanes scaled) at 300 K and 6900 kPa from Wilson K-values.
+void stabl_run(benchmark::State& state, REAL water) {
   the_case();
   std::vector<REAL> z(kNc, 0.0), x(kNc), y(kNc), lnk(kNc), k0(kNc);
-  z[0] = 0.90;
-  z[1] = 0.05;
-  z[2] = 0.03;
-  z[3] = 0.02;
-  // Start K-values of the Wilson form (C1..C4 critical constants).
-  const REAL tc[4] = {190.56, 305.32, 369.83, 425.12}, pc[4] = {4599, 4872, 4248, 3796},
-             om[4] = {0.011, 0.099, 0.152, 0.200};
+  z[0] = 0.90 * (1.0 - water);
+  z[1] = 0.05 * (1.0 - water);
+  z[2] = 0.03 * (1.0 - water);
+  z[3] = 0.02 * (1.0 - water);
+  z[kNc - 1] = water;
+  // Start K-values of the Wilson form (C1..C4 and water critical constants).
+  const REAL tc[5] = {190.56, 305.32, 369.83, 425.12, 647.14},
+             pc[5] = {4599, 4872, 4248, 3796, 22064}, om[5] = {0.011, 0.099, 0.152, 0.200, 0.344};
   const REAL t = 300.0, p = 6900.0;
-  for (int i = 0; i < 4; ++i) k0[i] = std::log(pc[i] / p * std::exp(5.373 * (1 + om[i]) * (1 - tc[i] / t)));
+  for (int i = 0; i < 5; ++i)
+    k0[i < 4 ? i : kNc - 1] = std::log(pc[i] / p * std::exp(5.373 * (1 + om[i]) * (1 - tc[i] / t)));
   INTEGER isb = 0, icode = 0, eos = 0;
   REAL vf = 0;
   FLSGB1(kNc);
@@ -127,6 +131,10 @@ void BM_StablLeanGas(benchmark::State& state) {
   state.counters["ISB"] = static_cast<double>(isb);
 }
 
+void BM_StablLeanGas(benchmark::State& state) { stabl_run(state, 0.0); }
+// Water 3e-4, about half of what the gas holds at saturation here.
+void BM_StablWaterGas(benchmark::State& state) { stabl_run(state, 3e-4); }
+
 BENCHMARK(BM_FlashnCold300K100kPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlasgbCold300K100kPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlashnCold300K1000kPa)->Unit(benchmark::kMicrosecond);
@@ -134,5 +142,6 @@ BENCHMARK(BM_FlasgbCold300K1000kPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlashnColdWater300K1000kPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlasgbColdWater300K1000kPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StablLeanGas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StablWaterGas)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

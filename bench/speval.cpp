@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdb.hpp"
-#include "flash/flash.hpp"
-#include "flash/flashg.hpp"
+#include "flashdrv/flash.hpp"
+#include "flashdrv/flashg.hpp"
 #include "petro/speval.hpp"
 #include "tools/lib/tvxtarget.hpp"
 

@@ -36,6 +36,7 @@
 #include "dbaccess/thpart.hpp"
 #include "dbaccess/ufactr.hpp"
 #include "flash/flhook.hpp"
+#include "flash3/flashw.hpp"
 #include "petro/speval.hpp"
 #include "petro/sprst1.hpp"
 #include "phaseeq/vapres.hpp"
@@ -163,6 +164,7 @@ void t8_startup() {
   install_nrtl_method();
   install_company_thermo();
   install_phase_kernels();
+  install_split_kernels();
   install_flash_spec();
   install_refinery_hooks();
   g_flash_hooks.database_open = t8_database_open;

@@ -119,6 +119,22 @@ void switched_entropy(StQuery& q, int w) {
   entropy_word(q, w);
 }
 
+// A transport property of the stream's water-free vapour or hydrocarbon
+// liquid from the property cache. Without that phase (a stream of free
+// water alone has no hydrocarbon liquid), or with a viscosity or
+// conductivity the cache holds no value for (no transport method), the
+// answer is missing: 0.0 with status 1, never a 0 that reads as a value.
+void phase_transport(StQuery& q, int part, int w, INTEGER dim) {
+  const REAL frac = q.hdr(part == srp::kVapour ? sr::kRhVapour : sr::kRhLiquid);
+  const REAL v = q.dry(part, w);
+  const bool none = is_undef(frac) || !(frac > 0) || is_undef(v) || !std::isfinite(v) ||
+                    (w == srp::kSurfTension ? v < 0 : !(v > 0));
+  if (none)
+    q.rval.put(1, kUndefReal);
+  else
+    q.put(v, dim);
+}
+
 // Liquid L's share of the stream's two-liquid record, 0.0 without one.
 void liquid_fraction(StQuery& q, int liq) { q.put(q.liquid[liq - 1], 0); }
 
@@ -238,8 +254,8 @@ constexpr StKey kKeys[] = {
     {"VapZDensity", 0, [](StQuery& q) { q.put(q.hdr(rh::kVapZ), 0); }, kCache},
     {"VapMolarEntropy", kMol + kEntropyDim,
      [](StQuery& q) { switched_entropy(q, rh::kVapEntropy); }, kCache},
-    {"VapViscosity", 40, [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kViscosity), 40); }, kCache},
-    {"VapThermalCond", 35, [](StQuery& q) { q.put(q.dry(srp::kVapour, srp::kThermCond), 35); }, kCache},
+    {"VapViscosity", 40, [](StQuery& q) { phase_transport(q, srp::kVapour, srp::kViscosity, 40); }, kCache},
+    {"VapThermalCond", 35, [](StQuery& q) { phase_transport(q, srp::kVapour, srp::kThermCond, 35); }, kCache},
     {"VaporComposition", 0, [](StQuery& q) { put_vector(q, kVapourVec); }, false, pa::kReal, kPerComp},
     {"LiqMolarRate", kMolarRate,
      [](StQuery& q) {
@@ -273,9 +289,9 @@ constexpr StKey kKeys[] = {
      }},
     {"LiqZDensity", 0, [](StQuery& q) { q.put(q.hdr(rh::kLiqZ), 0); }, kCache},
     {"LiqMolarEntropy", kMol + kEntropyDim, liquid_entropy, kCache},
-    {"LiqViscosity", 40, [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kViscosity), 40); }, kCache},
-    {"LiqThermalCond", 35, [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kThermCond), 35); }, kCache},
-    {"LiqSurfTension", 42, [](StQuery& q) { q.put(q.dry(srp::kLiquid, srp::kSurfTension), 42); }, kCache},
+    {"LiqViscosity", 40, [](StQuery& q) { phase_transport(q, srp::kLiquid, srp::kViscosity, 40); }, kCache},
+    {"LiqThermalCond", 35, [](StQuery& q) { phase_transport(q, srp::kLiquid, srp::kThermCond, 35); }, kCache},
+    {"LiqSurfTension", 42, [](StQuery& q) { phase_transport(q, srp::kLiquid, srp::kSurfTension, 42); }, kCache},
     {"LiqKineVisc", 41, [](StQuery& q) { q.put(q.hdr(rh::kKineVisc), 41); }, kCache},
     {"LiquidComposition", 0, [](StQuery& q) { put_vector(q, kLiquidVec); }, false, pa::kReal, kPerComp},
     {"StreamThermoMethod", 0,

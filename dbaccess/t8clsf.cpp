@@ -22,7 +22,7 @@
 #include "datamgr/unolds.hpp"
 #include "datamgr/vsolds.hpp"
 #include "dbaccess/open2.hpp"
-#include "flash/uflsh.hpp"
+#include "flashdrv/uflsh.hpp"
 #include "thermo/tholds.hpp"
 
 namespace tvx {

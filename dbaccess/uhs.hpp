@@ -1,4 +1,4 @@
 // The user enthalpy and entropy service is a stream service of the flash
-// (flash/uhs.hpp).
+// (flashdrv/uhs.hpp).
 #pragma once
-#include "flash/uhs.hpp"
+#include "flashdrv/uhs.hpp"

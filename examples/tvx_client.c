@@ -203,6 +203,8 @@ static const char* vprops_reason(int status) {
     case -33: return "the entropy failed";
     case -43: return "the compressibility failed";
     case -53: return "the volume flows failed";
+    case -63: return "the phase does not exist at this state";
+    case -73: return "a property came out outside its physical bounds";
     default: return "the call failed";
   }
 }

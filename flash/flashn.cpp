@@ -98,6 +98,11 @@ constexpr INTEGER kSolverCountLimit = 10;      // all-vapour or all-liquid solve
 constexpr INTEGER kRunLimit = 10;              // "10 IN A ROW"
 constexpr INTEGER kRunMinPasses = 5;
 constexpr INTEGER kFirstTested = 10;
+constexpr REAL kFracLeft = 1e-5;               // vapour fraction's error left, relative
+constexpr REAL kContracting = 0.995;            // change ratio of a sequence still contracting
+constexpr REAL kAccelFrom = 0.5;                // slower sequences are extrapolated
+constexpr REAL kAccelSteady = 0.05;             // relative spread of two ratios called steady
+constexpr REAL kAccelCap = 200.0;               // largest extrapolation factor
 constexpr INTEGER kDampFrom = 41;              // passes before damping starts by itself
 constexpr INTEGER kDampRun = 10;               // damped passes before AVCNEW is halved
 constexpr REAL kAvcStart = 0.5, kAvcFloor = 0.1;
@@ -150,6 +155,11 @@ struct Flashn {
   REAL tolk = 0.0;
   INTEGER kk100 = 0, npass = 0, kxflag = kKxRigorous, kxopt_entry = 0;
   REAL dkpct = 0.0, avcnew = kAvcStart, fv1 = kAvcStart, fv2 = kAvcStart;
+  REAL dk_last = 0.0;    // K-value change of the pass before, undamped
+  REAL fv_last = 0.0;    // vapour fraction of the pass before
+  REAL ratio_last = 0.0;  // ratio of the undamped K-value changes of the pass before
+  bool contracting = false;
+  REAL damped_by = 1.0;  // share of the last damping, 1 when none
   INTEGER side = 0, run = 0, nvap = 0, nliq = 0, ndamp = 0, ntreat = 0, restarts = 0;
   bool damping = false, record = false;
   INTEGER iosc = 0, ndet = 0, ifirst = kFirstTested, rerun = 0;
@@ -374,19 +384,46 @@ struct Flashn {
     for (INTEGER i = 1; i <= ncvl; ++i)
       if (z(i) >= tolk && k(i) > 0.0) dkpct = std::max(dkpct, std::fabs(k(i) - xkstor(i)) / k(i));
     if (iprint >= 1) trace_pass();
-    for (INTEGER i = 1; i <= nctot; ++i) xkstor(i) = k(i);
+    // The K-values before this pass stay in the liquid work vector until
+    // step 19 (nothing reads it before the next split).
+    for (INTEGER i = 1; i <= nctot; ++i) {
+      wx(i) = xkstor(i);
+      xkstor(i) = k(i);
+    }
     ++npass;
+    // The error left: a sequence contracting by r per pass is still about
+    // d r/(1 - r) from its limit (d its last change), far more than d when
+    // r is near 1 (near the phase envelope, or under damping). A damped
+    // pass moves the phases only a share of the way, so its change is
+    // compared with the last one in undamped terms.
+    const REAL dk_full = dkpct / damped_by;
+    const REAL ratio = dk_last > 0.0 ? dk_full / dk_last : 0.0;
+    const REAL ahead = ratio > 0.0 && ratio < 1.0 ? std::max(1.0, ratio / (1.0 - ratio)) : 1.0;
+    const REAL fv_left = ahead * std::fabs(fvapor - fv_last);
+    contracting = ratio > 0.0 && ratio < kContracting && ratio_last > 0.0 && ratio_last < kContracting;
+    const bool steady = contracting && ratio >= kAccelFrom &&
+                        std::fabs(ratio - ratio_last) <= kAccelSteady * ratio;
+    ratio_last = ratio;
+    dk_last = dk_full;
+    fv_last = fvapor;
+    damped_by = 1.0;
     // 12.
     if (kxopt != kKxGiven) {
       kxopt = kKxGiven;
       return Go::kEvaluate;
     }
-    // 13. Convergence on the schedule of the evaluation count.
+    // 13. Convergence on the schedule of the evaluation count, judged on
+    // the K-value error left; a split also needs its vapour fraction within
+    // kFracLeft of its limit, relative, however small it is.
     const REAL tol = kk100 <= 20 ? tolk / 100.0 : (kk100 <= 40 ? tolk / 10.0 : tolk);
-    if (dkpct < tol) {
+    const REAL left = ahead * dkpct;
+    if (left < tol) {
       if (ierr == flk::kAllOne) return Go::kCritical;
-      if (fvapor >= 0.0 && fvapor <= 1.0) return Go::kEnd;
-      if (dkpct < 0.1 * tol) return Go::kEnd;
+      if (fvapor >= 0.0 && fvapor <= 1.0) {
+        if (fv_left <= kFracLeft * fvapor) return Go::kEnd;
+      } else if (left < 0.1 * tol) {
+        return Go::kEnd;
+      }
     }
     // 14. A root persistently on one side.
     const INTEGER code = fvapor <= 0.0 ? 1 : (fvapor >= 1.0 ? 2 : 0);
@@ -427,9 +464,15 @@ struct Flashn {
     FLSOSC(1, "FLASHN", iosc, kk100, ifirst, ndet, fvapor, hist.data(), fln::kHistory, iout,
            iprint, msglvl);
     if (iosc == 1) return oscillation();
-    // 19.
-    if (npass >= kDampFrom) damping = true;
-    if (damping) damp();
+    // 19. Damping starts by itself after kDampFrom passes unless the passes
+    // still contract (each change smaller than the last by a steady
+    // ratio): damping such a sequence only slows it.
+    if (npass >= kDampFrom && !contracting) damping = true;
+    if (damping) {
+      damp();
+    } else if (steady && ierr == flk::kTwoPhase && fvapor > 0.0 && fvapor < 1.0) {
+      extrapolate(ratio);
+    }
     return Go::kEvaluate;
   }
 
@@ -487,6 +530,7 @@ struct Flashn {
     osc_flsosc_reset();
     ifirst = kk100 + kFirstTested;
     for (INTEGER i = 1; i <= nctot; ++i) xkstor(i) = 0.0;
+    dk_last = 0.0;
     return Go::kSolve;
   }
 
@@ -607,6 +651,37 @@ struct Flashn {
     return Go::kEvaluate;
   }
 
+  // A sequence contracting by a steady ratio r moves on towards its limit:
+  // ln K steps r/(1 - r) times its last change further (the dominant
+  // eigenvalue's remaining sum), and the split of those K-values replaces
+  // the pass's when it has two phases. The ratio is measured afresh from
+  // there. Work: the liquid vector holds the K-values before the pass.
+  void extrapolate(REAL r) {
+    const REAL c = std::min(r / (1.0 - r), kAccelCap);
+    for (INTEGER i = 1; i <= nctot; ++i) {
+      const REAL kp = wx(i);
+      wk(i) = i <= ncvl && k(i) > 0.0 && kp > 0.0 ? k(i) * std::pow(k(i) / kp, c)
+                                                 : std::max(k(i), kKFloor);
+    }
+    REAL th = 0.0;
+    INTEGER it = 0, ie = 0;
+    FLASHK(nctot, wz.p, wk.p, g_tol.flash_floor, wx.p, wy.p, th, it, ie);
+    if (ie != flk::kTwoPhase || !(th > 0.0 && th < 1.0)) return;
+    for (INTEGER i = 1; i <= nctot; ++i) {
+      x(i) = wx(i);
+      y(i) = wy(i);
+      xkstor(i) = wk(i);
+    }
+    set_fraction(th);
+    dk_last = ratio_last = 0.0;
+    if (iprint >= 2) {
+      FLine l;
+      l.A(" ITER=").I(5, kk100).A("  K-VALUES EXTRAPOLATED - RATIO=").E(12, 4, r)
+          .A("  FVAPOR=").E(14, 6, th);
+      line(l);
+    }
+  }
+
   // Step 19: the newest phases weighted with those of the last evaluation.
   void damp() {
     bool show = ndamp == 0;
@@ -619,6 +694,7 @@ struct Flashn {
       x(i) = avcnew * x(i) + (1.0 - avcnew) * xstor(i);
       y(i) = avcnew * y(i) + (1.0 - avcnew) * ystor(i);
     }
+    damped_by = avcnew;
     VNORM(nctot, x.p);
     VNORM(nctot, y.p);
     if ((iprint >= 1 && iprint <= 3 && show) || iprint >= 4) {
@@ -656,6 +732,7 @@ struct Flashn {
     kxopt = kxopt_entry;
     osc_flsosc_reset();
     for (INTEGER i = 1; i <= nctot; ++i) xstor(i) = ystor(i) = xkstor(i) = 0.0;
+    dk_last = 0.0;
     rerun = 1;
     g_flw.ctr(flw::kCtrPseudoRoot) = 0;
     return true;

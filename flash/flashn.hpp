@@ -36,9 +36,14 @@ void fl_one_phase(INTEGER nctot, INTEGER ncvl, const REAL* z, const REAL* k, REA
 // Successive substitution on the K-values of components 1..ncvl (vectors of
 // nctot) with the Rachford-Rice split at each pass, from computed (kxopt 0),
 // stored (1) or given (2) K-values; kxopt is 2 on return once a pass ran.
-// Converged when the largest relative K-value change is below one tenth of
-// the tolerance block's K-value tolerance (a hundredth up to 20 evaluations,
-// a tenth up to 40; a further tenth for a root outside [0, 1]). Handles a
+// Converged when the largest relative K-value change, scaled by r/(1 - r)
+// for passes contracting by a ratio r (the error still left), is below one
+// tenth of the tolerance block's K-value tolerance (a hundredth up to 20
+// evaluations, a tenth up to 40; a further tenth for a root outside [0, 1]),
+// and a split's vapour fraction is likewise within 1e-5 of its limit,
+// relative. Passes contracting by a steady ratio of 0.5 or more are
+// extrapolated along their last change; damping starts by itself after 40
+// passes only when they no longer contract. Handles a
 // pure feed, the critical region, oscillation of the vapour fraction
 // (averaging, exact-period jumps), one repeat on real roots when a present
 // phase was solved on a pseudo root, and settles a single-phase result with

@@ -4,8 +4,6 @@
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/syinit.hpp"
-#include "flash3/flashw.hpp"
-#include "phaseeq/tlsplt.hpp"
 
 namespace tvx {
 
@@ -56,9 +54,6 @@ void FLWRK(INTEGER mode, INTEGER n) {
     g_flw.len.fill(0);
     g_flw.counter.fill(0);
     g_flw.kvec = g_flw.kblock = g_flw.kblock_len = 0;
-    // The liquid-liquid split and the two-liquid K-values work with the
-    // free-water split kernels.
-    g_split_kernels = {FLASHW, FLASHZ, DZCHEK};
     return;
   }
   const INTEGER m = std::max<INTEGER>(n, 1);

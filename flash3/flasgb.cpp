@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
@@ -43,6 +44,15 @@ constexpr REAL kRise = 1e-10;
 constexpr REAL kLambdaCap = 0.95;
 constexpr REAL kSplitOffset = 1e-6;
 constexpr int kPrecheck = 3, kAccelPasses = 3, kAccelSteps = 3;
+// Near-pure trials. A component is screened when ln z_i + ln phi_i(z) less
+// its pure-phase estimate min(0, ln K_i) (pure liquid fugacity near the
+// vapour pressure, pure vapour near P) exceeds kScreenLn; its pure phase is
+// then evaluated and the trial runs when the first substitution step from
+// it, sum_k exp(d_k - ln phi_k(pure i)), exceeds kTrialSum (a stationary
+// point of that basin has distance 1 - sum W).
+constexpr REAL kScreenLn = -1.3862943611198906;  // a quarter of the pure-phase fugacity
+constexpr REAL kTrialSum = 0.5;
+constexpr REAL kExpCap = 300.0;
 
 REAL sum_of(INTEGER n, const REAL* v) {
   REAL s = 0.0;
@@ -215,7 +225,54 @@ struct Stabl {
     }
     return false;
   }
+
+  // Near-pure trials of the components the screen names (water always when
+  // present), except the largest component of a trial already tested: 0
+  // when none is unstable, else 1 with a liquid-like trial in x, 2 with a
+  // vapour-like trial in y.
+  int near_pure(INTEGER skip_a, INTEGER skip_b) {
+    INTEGER present = 0;
+    for (INTEGER i = 0; i < nc; ++i) present += z[i] > 0.0 ? 1 : 0;
+    if (present < 2) return 0;
+    const INTEGER water = g_head.water - 1;
+    std::array<REAL, kN> w{}, lnphi{};
+    for (INTEGER i = 0; i < nc; ++i) {
+      const std::size_t ii = static_cast<std::size_t>(i);
+      if (!(z[i] > 0.0)) continue;
+      if (i != water) {
+        if (i == skip_a || i == skip_b) continue;
+        if (d[ii] - std::min(0.0, lnk_in[ii]) < kScreenLn) continue;
+      }
+      std::fill_n(w.data(), nc, 0.0);
+      w[ii] = 1.0;
+      INTEGER e = 0;
+      REAL zp = 0.0;
+      EOS(nc, gbm::kValues, gbm::kLower, e, t, p, zp, w.data(), lnphi.data(), nullptr);
+      REAL sum = 0.0;
+      for (INTEGER k = 0; k < nc; ++k) {
+        const std::size_t kk = static_cast<std::size_t>(k);
+        w[kk] = z[k] > 0.0 ? std::exp(std::min(d[kk] - lnphi[kk], kExpCap)) : 0.0;
+        sum += w[kk];
+      }
+      trace([&](FLine& l) { l.A(" NEAR-PURE TRIAL").I(4, i + 1).A(" SUM W =").E(12, 4, sum); });
+      if (!(sum > kTrialSum)) continue;
+      REAL tpd = 0.0;
+      if (!trial(w.data(), tpd)) continue;
+      const bool liquid_like = zp < zfeed;
+      std::copy_n(w.data(), nc, liquid_like ? x : y);
+      return liquid_like ? 1 : 2;
+    }
+    return 0;
+  }
 };
+
+// Index of the largest entry of v among the first n (0 when n < 1).
+INTEGER largest(INTEGER n, const REAL* v) {
+  INTEGER m = 0;
+  for (INTEGER i = 1; i < n; ++i)
+    if (v[i] > v[m]) m = i;
+  return m;
+}
 
 }  // namespace
 
@@ -273,6 +330,7 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
     s.trace([&](FLine& l) { l.A(" STABL - IN  DO 200 AFTER CLSOLV - FRAC=").E(14, 6, vf); });
   }
   // 4. Tangent-plane analysis from the trial phases of the current K.
+  bool liquid_trial = s.tpdx < s.tpdy;
   if (!split && !unstable) {
     s.trace([&](FLine& l) { l.A(" INSTABILITY NOT VERIFIED, STARTING TANGENT PLANE ANALYSIS"); });
     for (INTEGER i = 0; i < nc; ++i) {
@@ -280,6 +338,7 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
       x[i] = z[i] / k;
       y[i] = k * z[i];
     }
+    const INTEGER big_x = largest(nc, x), big_y = largest(nc, y);
     const bool vapour_first = vf <= 0.5;
     for (int pass = 0; pass < 2 && !unstable; ++pass) {
       if ((pass == 0) == vapour_first)
@@ -287,9 +346,17 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
       else
         unstable = s.trial(x, s.tpdx);
     }
-    if (!unstable) return;
+    liquid_trial = s.tpdx < s.tpdy;
+    if (!unstable) {
+      // Both trials of the current K call the feed stable: a nearly pure
+      // phase they do not reach (water in a gas or a hydrocarbon liquid)
+      // may still lower the Gibbs energy.
+      const int side = s.near_pure(big_x, big_y);
+      if (side == 0) return;
+      liquid_trial = side == 1;
+    }
   }
-  if (!split) s.start(s.tpdx < s.tpdy);
+  if (!split) s.start(liquid_trial);
   isb = 1;
   icode = s.converge();
   if (icode != 0) return;

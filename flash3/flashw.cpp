@@ -8,6 +8,7 @@
 #include "datamgr/syinit.hpp"
 #include "flash/flwrk.hpp"
 #include "phaseeq/kcalc.hpp"
+#include "phaseeq/tlsplt.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
@@ -267,5 +268,8 @@ void DRICE(REAL lstart, const REAL* k, const REAL* z, REAL* x, REAL* y, REAL tol
   }
   if (iprint >= kDriceTable) drice_table(nc, k, z, x, y, l, iout);
 }
+
+void install_split_kernels() { g_split_kernels = {FLASHW, FLASHZ, DZCHEK}; }
+[[maybe_unused]] static const bool g_split_kernels_installed = (install_split_kernels(), true);
 
 }  // namespace tvx

@@ -57,4 +57,9 @@ void FLASHZ(INTEGER& iriter, INTEGER limit, REAL& x, REAL& x1, REAL& x2, REAL& x
 void DRICE(REAL lstart, const REAL* k, const REAL* z, REAL* x, REAL* y, REAL tol, INTEGER nc,
            INTEGER iprint, INTEGER iout);
 
+// Lends FLASHW, FLASHZ and DZCHEK to the liquid-liquid split of the
+// phase-equilibrium layer (its hook `g_split_kernels`). Done when this file
+// is loaded and again by the query side's start-up.
+void install_split_kernels();
+
 }  // namespace tvx

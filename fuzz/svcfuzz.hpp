@@ -21,9 +21,9 @@
 
 #include "dbaccess/open2.hpp"
 #include "dbaccess/padata.hpp"
-#include "flash/uflsh.hpp"
-#include "flash/vflash.hpp"
-#include "flash/vprops.hpp"
+#include "flashdrv/uflsh.hpp"
+#include "flashdrv/vflash.hpp"
+#include "flashdrv/vprops.hpp"
 #include "fuzz/dbsweep.hpp"
 #include "fuzz/svcinput.hpp"
 #include "include/tarvex.h"
@@ -212,7 +212,8 @@ inline bool vprops_status_known(int st) {
          st == vpr::kBadCount || st == vpr::kNoDatabase || st == vpr::kBadPhase ||
          st == vpr::kBadValue || st == vpr::kUnusable || st == vpr::kTransport ||
          st == vpr::kEnthalpy || st == vpr::kEntropy || st == vpr::kCompress ||
-         st == vpr::kVolume || (st <= vpr::kFlash - 1 && st >= vpr::kFlash - 6);
+         st == vpr::kVolume || st == vpr::kNoPhase || st == vpr::kUnphysical ||
+         (st <= vpr::kFlash - 1 && st >= vpr::kFlash - 6);
 }
 
 inline void fuzz_vprops(ByteReader& in, int nc, SvcCheck& c) {
@@ -244,6 +245,13 @@ inline void fuzz_vprops(ByteReader& in, int nc, SvcCheck& c) {
       c.fail("VPROPS took a temperature or pressure not finite or not physical");
     if (!(amount_sum(given.data(), nc) > 0)) c.fail("VPROPS took a composition not sound");
   }
+  // A sound answer is a phase that can exist: heat capacity, compressibility
+  // and wet volume above zero (the transport status keeps these set).
+  if (st == vpr::kDone || st == vpr::kTransport)
+    for (int k : {vpr::kCp, vpr::kZ, vpr::kWetVol})
+      if (static_cast<std::size_t>(k) <= written && !(props[static_cast<std::size_t>(k - 1)] > 0))
+        c.fail("VPROPS status " + std::to_string(st) + " with property " + std::to_string(k) +
+               " not above zero");
 }
 
 inline void fuzz_uflsh(ByteReader& in, int nc, SvcCheck& c) {

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "flash/uflsh.hpp"
-#include "flash/vflash.hpp"
-#include "flash/vprops.hpp"
+#include "flashdrv/uflsh.hpp"
+#include "flashdrv/vflash.hpp"
+#include "flashdrv/vprops.hpp"
 
 namespace tvx::fuzz {
 

@@ -20,9 +20,9 @@
  *     once, by the first database call after that close, which does
  *     nothing else (made again, it works). On any status but 0 nothing is
  *     written but the status (PAMISC 2: and the counts).
- *   VFLASH and VPROPS: 0 done; > 0 the I/O status of the trace file; < 0
- *     an error, -5 .. -8 the input statuses and -8 the unusable database
- *     (listed at each call).
+ *   VFLASH and VPROPS: 0 done; 1 a null address; > 1 the I/O status of
+ *     the trace file; < 0 an error, -5 .. -8 the input statuses and -8 the
+ *     unusable database (listed at each call).
  *   UFLSH: 0 done; 1 .. 6 (listed at the call).
  *
  * No call ends the process. A fatal condition of the storage or message
@@ -235,14 +235,17 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * Out: tempot (K), presot (Pa), enthv, enthl, enthw (per kmol of phase),
  * entrv, entrl, entrw (entrw 0 without a water phase), fracv, fracl, fracw,
  * compv, compl, compw (ncomp each; zeros for a phase without amount),
- * status: 0 done; > 0 the trace file could not be opened (its I/O status);
+ * status: 0 done; 1 a null address (of any argument but the status: nothing
+ * is written); > 1 the trace file could not be opened (its I/O status);
  * -1 composition sum <= 0; -2 blank identifier or one naming no stream;
  * -4 ncomp is not the problem's component count (arrays untouched);
  * input statuses, checked before any flash: -5 no database open (arrays
  * untouched), -6 a flash type outside 1..12, -7 a value not finite or not
  * physical (a temperature, pressure, enthalpy, entropy, vapour fraction,
  * bound or composition entry; a negative entry; an iteration limit or
- * tolerance out of range; a value beyond single precision once converted);
+ * tolerance out of range; a value beyond single precision once converted:
+ * a temperature or pressure above 3.4e38 or, not zero, below 1.2e-38 in K
+ * and Pa or in the input set, a denormal such as 5e-324 included);
  * -8 the database could not be used (dropped; the status note above);
  * -(100 + s) the flash of types 1..11 returned UFLSH status s (-101 the
  * flash failed, -103 no flow); type 12: -(150 + s) bubble point, -(250 +
@@ -271,17 +274,31 @@ TARVEX_API void VFLASH(const int* debug, const char* id, int id_len, const doubl
  * (J/(kmol K), of that phase's composition after an adiabatic flash), 6
  * heat capacity (J/(kmol K)), 7 compressibility factor, 8 dry and 9 wet
  * volume flow (m3/h, internal volume-rate unit, for a feed of one
- * molar-rate unit of the input set). H, Cp, Z and volumes are those of the
- * composition as given in the chosen phase. status: 0; > 0 trace file
- * ("VProps.txt") I/O status; -1 composition sum <= 0; -3 blank identifier
+ * molar-rate unit of the input set; the dry flow is that of the phase's
+ * water-free part, 0 for water alone). H, Cp, Z and volumes are those of
+ * the composition as given in the chosen phase; for water alone the
+ * entropy, Z and volume are those of the method set's water method. A
+ * status 0 answers a phase that exists at the state, with every value
+ * finite, Cp, Z and the wet volume above zero, conductivity and viscosity
+ * above zero. status: 0; 1 a null address (of any argument but the status:
+ * nothing written); > 1 trace file ("VProps.txt") I/O status; -1
+ * composition sum <= 0; -3 blank identifier
  * or one naming no stream; -4 ncomp not the problem's count; -5 no database
  * open; -6 iphase not 1 or 2; -7 nprop outside 1..9 (nothing written), a
- * temperature or pressure not finite and above zero, a composition entry
- * negative or not finite; -8 the database could not be used; -(400 + s)
+ * temperature or pressure not finite and above zero or beyond single
+ * precision (as VFLASH), a composition entry negative or not finite; -8
+ * the database could not be used; -(400 + s)
  * the flash returned UFLSH status s; -23, -33, -43 the enthalpy, entropy,
- * compressibility failed; -53 the volume flows; -13 the transport
- * properties (properties 1-3 stay 0, the others are set: the method set
- * names no transport method). Every other error leaves the properties at
+ * compressibility failed; -53 the volume flows; -63 the asked phase does
+ * not exist at the state (the equation of state has no root of that kind
+ * there, only an extrapolated pseudo-root; water alone: liquid above the
+ * critical temperature or below the ice point or more than 2 % under its
+ * vapour pressure, steam below the ice point or more than 2 % above its
+ * vapour pressure); -73 a property of the phase came out outside its
+ * physical bounds (Cp, Z or the wet volume not above zero, a value not
+ * finite); -13 the transport properties (properties 1-3 stay 0, the others
+ * are set and sound: the method set names no transport method, or one
+ * gave no value above zero). Every other error leaves the properties at
  * zero. */
 TARVEX_API void VPROPS(const int* debug, const char* id, int id_len, const double* temp,
                        const double* pres, double* comp, const int* iphase, const int* ncomp,
@@ -295,13 +312,15 @@ TARVEX_API void VPROPS(const int* debug, const char* id, int id_len, const doubl
  * composition). Out, each 10 + nc words: vapour, liquid and water (or
  * second liquid) records: 1 phase rate, 2 temperature, 3 pressure, 4
  * enthalpy flow, 5 liquid fraction, 6 water fraction, 7 compressibility
- * factor, 11.. component rates; aux (nc words): the K-values. Enthalpy
+ * factor (free water: from the water method's volume), 11.. component
+ * rates; aux (nc words): the K-values. Enthalpy
  * flows are in the duty unit of the input set (class 26, PAUOM1 names it)
  * times 1000. iftype 1..11 as VFLASH; the words must be finite and the
  * temperature and pressure the type fixes above absolute zero. status: 0
- * done; 1 the flash failed (the vapour record carries the feed); 2 iftype
- * outside 1..11; 3 rate <= 0 or no component flow; 4 a feed word not
- * finite or not physical; 5 no database open (nothing written); 6 the
+ * done; 1 the flash failed (the vapour record carries the feed), or a null
+ * address (nothing written); 2 iftype outside 1..11; 3 rate <= 0 or no
+ * component flow; 4 a feed word not finite or not physical (a temperature
+ * or pressure beyond single precision as for VFLASH); 5 no database open (nothing written); 6 the
  * database could not be used. Outputs are zero on statuses 2 to 6 and on a
  * rejected flash; the feed is never written. */
 TARVEX_API void UFLSH(const float* feed, float* vap, float* liq, float* wat, float* aux,

@@ -9,7 +9,7 @@
 #include "datamgr/srdup.hpp"
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
-#include "flash/flash.hpp"
+#include "flashdrv/flash.hpp"
 #include "petro/ssprop.hpp"
 #include "runtime/isceos.hpp"
 #include "thermo/fcinit.hpp"

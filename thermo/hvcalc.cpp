@@ -99,6 +99,7 @@ struct CubicShared {
   INTEGER code = 0, phase = 0, nc = 0, water = 0;
   int level = 0;
   REAL t = 0, p = 0, z = 0, hdep = 0, dh = 0, sdep = 0;
+  INTEGER iroot = 1;
   std::vector<REAL> x;
 };
 struct CubicShare {
@@ -112,6 +113,12 @@ struct CubicShare {
   }
 };
 CubicShare g_cshare;
+
+}  // namespace
+
+CubicPseudoCount g_cpseudo;
+
+namespace {
 
 // Cache words of a cubic method data block: switch, valid flag and cached
 // level, the last three words of integer sector 1 (for code 122 the words
@@ -205,6 +212,7 @@ void phc_forget() {
   g_phc = PhaseCalcWork{};
   g_cubic = CubicCache{};
   g_cshare = CubicShare{};
+  g_cpseudo = CubicPseudoCount{};
 }
 
 CubicShareScope::CubicShareScope() { ++g_cshare.depth; }
@@ -352,6 +360,7 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
             std::equal(xd, xd + n, k.x.begin())))
         continue;
       ++cs.count.shared;
+      if (k.iroot == 0) ++g_cpseudo.roots;
       z = k.z;
       if (level >= 2) {
         hdep = k.hdep;
@@ -444,6 +453,7 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
            c.dhn.data(), c.dzn.data(), 0, iroot);
   }
   dh = level >= 3 ? cpdep : 0.0;
+  if (iroot == 0) ++g_cpseudo.roots;
   if (keep != nullptr) {
     CubicShared& k = *keep;
     k.valid = true;
@@ -458,6 +468,7 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
     k.hdep = hdep;
     k.dh = dh;
     k.sdep = sdep;
+    k.iroot = iroot;
     k.x.assign(xd, xd + n);
   }
   if (level >= 4 && ihf == 0)  // the association gives no partial departures

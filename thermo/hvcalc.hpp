@@ -113,6 +113,16 @@ struct CubicShareCount {
 };
 CubicShareCount cubic_share_count();
 
+// Evaluations of the cubic route (kept results included) whose phase had no
+// root of its kind at the state asked, so that the equation of state stood
+// in an extrapolated pseudo-root: its fugacities serve a flash, but its
+// heat capacity and density describe no state of the fluid. A service
+// clears the count before it evaluates a phase and reads it after.
+struct CubicPseudoCount {
+  long long roots = 0;
+};
+extern CubicPseudoCount g_cpseudo;
+
 // The cubic route's compressibility of a phase (derivative level 1) with the
 // volume translation of code 124 applied; kNotAvailable as cubic_route.
 INTEGER cubic_z(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, const REAL* xd, REAL& z);

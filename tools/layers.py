@@ -5,22 +5,22 @@ The layer order and the allowed exceptions are read from LAYERS.md at the
 root of the tree:
 
   * "## Layers": a numbered list, lowest layer first.  Each item starts with
-    the paths of that layer in backticks, separated by spaces: a folder
-    (`eos/`) or single files of a folder (`flash/flash.cpp`); a stem without
-    an extension (`flash/flash.*`) stands for the header and the source of
-    one routine family.  The most specific entry wins, so a folder may give
-    some of its files to a higher layer.
+    the folders of that layer in backticks (`eos/`), separated by spaces.  A
+    folder is one layer whole: an item that names a file is an error.
   * "## Seams" and "## To remove": bullet items of the form
     `from/file.cpp` -> `to/header.hpp`: reason.  An upward include listed
     there is allowed (a seam is kept on purpose; "to remove" is a debt).
 
 Every .cpp and .hpp file under the layer folders is read; each line
-#include "folder/..." whose target lies in a higher layer, and that is not
-listed, is reported as file:line.  Tests, benchmarks, tools and examples
-sit above the library and may include any folder, so they are not read.
-Listed exceptions that no longer occur are reported as warnings.
+#include "folder/..." whose folder lies in a higher layer, and that is not
+listed, is reported as file:line.  The folders' include graph (every
+include between two folders, listed ones too) must have no cycle: a cycle is
+reported with the folders on it and one include of each step.  Tests,
+benchmarks, tools and examples sit above the library and may include any
+folder, so they are not read.  Listed exceptions that no longer occur are
+reported as warnings.
 
-Exit status: 0 clean, 1 forbidden includes, 2 LAYERS.md unreadable.
+Exit status: 0 clean, 1 forbidden includes or a cycle, 2 LAYERS.md unreadable.
 """
 import argparse
 import os
@@ -51,6 +51,9 @@ def read_layers(text):
             if not paths:
                 errors.append(f'LAYERS.md:{n}: layer item names no path')
             for p in paths:
+                if not p.endswith('/') or p.count('/') != 1:
+                    errors.append(f'LAYERS.md:{n}: {p} is not a folder: each folder is one layer')
+                    continue
                 if p in ranks:
                     errors.append(f'LAYERS.md:{n}: {p} is in two layers')
                 ranks[p] = rank
@@ -65,10 +68,34 @@ def read_layers(text):
 
 def rank_of(path, ranks):
     """Rank of a file path 'folder/name.ext' (None when outside every layer)."""
-    stem = path.rsplit('.', 1)[0]
-    for key in (path, stem + '.*', path.split('/', 1)[0] + '/'):
-        if key in ranks:
-            return ranks[key]
+    return ranks.get(path.split('/', 1)[0] + '/')
+
+
+def find_cycle(edges):
+    """One cycle of the folder graph {folder: {folder: where}} as a list of
+    folders (first repeated last), or None."""
+    state = {}
+    stack = []
+
+    def visit(a):
+        state[a] = 1
+        stack.append(a)
+        for b in sorted(edges.get(a, {})):
+            if state.get(b) == 1:
+                return stack[stack.index(b):] + [b]
+            if b not in state:
+                found = visit(b)
+                if found:
+                    return found
+        stack.pop()
+        state[a] = 2
+        return None
+
+    for a in sorted(edges):
+        if a not in state:
+            found = visit(a)
+            if found:
+                return found
     return None
 
 
@@ -86,6 +113,7 @@ def check(root):
     folders = sorted({p.split('/', 1)[0] for p in ranks})
     bad = []
     seen = set()
+    edges = {}
     for folder in folders:
         base = os.path.join(root, folder)
         for dirpath, _, files in os.walk(base):
@@ -102,6 +130,9 @@ def check(root):
                             continue
                         target = f'{m.group(1)}/{m.group(2)}'
                         to = rank_of(target, ranks)
+                        here, there = rel.split('/', 1)[0], m.group(1)
+                        if to is not None and own is not None and here != there:
+                            edges.setdefault(here, {}).setdefault(there, f'{rel}:{n}')
                         if to is None or own is None or to <= own:
                             continue
                         if (rel, target) in allowed:
@@ -113,8 +144,16 @@ def check(root):
         if key not in seen:
             print(f'layers: warning: "{key[0]} -> {key[1]}" is listed under '
                   f'"{section}" but no longer occurs', file=sys.stderr)
+    cycle = find_cycle(edges)
+    if cycle:
+        steps = ', '.join(f'{a} -> {b} ({edges[a][b]})' for a, b in zip(cycle, cycle[1:]))
+        bad.append(f'folder cycle: {steps}')
     for b in bad:
         print(b)
+    if cycle:
+        print('layers: the folders include each other in a cycle; each folder '
+              'is one layer', file=sys.stderr)
+        return 1
     if bad:
         print(f'layers: {len(bad)} upward include(s) not listed in LAYERS.md; '
               'call the higher layer through a hook instead', file=sys.stderr)

@@ -186,5 +186,43 @@ TEST_F(SampleStreams, FlashedStreamsLeaveTheCallerAlone) {
   EXPECT_FALSE(is_undef(enthalpy_balance(spec_, {"FEED"}, {"GAS"})));
 }
 
+// The transport keywords of the sample's streams answer a value of the
+// phase that is there, or status 1 with nothing written for a phase the
+// stream does not hold: the separator's free water (WATER) has no
+// hydrocarbon liquid, its gas none, its condensate no vapour. A value is
+// never a 0 standing for a missing answer.
+TEST_F(SampleStreams, TransportKeywordsAnswerAValueOrStatusOne) {
+  const char* liquid[] = {"LiqViscosity", "LiqThermalCond", "LiqSurfTension", "LiqDensityAct"};
+  const char* vapour[] = {"VapViscosity", "VapThermalCond"};
+  struct Case {
+    const char* id;
+    bool has_liquid, has_vapour;
+  } cases[] = {{"FEED", true, true},
+               {"GAS", false, true},
+               {"CONDENSATE", true, false},
+               {"WATER", false, false},
+               {"WARM GAS", false, true}};
+  for (const Case& c : cases)
+    for (int phase = 1; phase <= 2; ++phase)
+      for (const char* attr : phase == 1 ? std::vector<const char*>(std::begin(vapour), std::end(vapour))
+                                         : std::vector<const char*>(std::begin(liquid), std::end(liquid))) {
+        SCOPED_TRACE(std::string(c.id) + " " + attr);
+        const std::string cls = "STREAM", a = attr, id = c.id;
+        float v[4] = {-7.0f, -7.0f, -7.0f, -7.0f};
+        int n = -1, iuom = 4, idim = -1, ierr = -1;
+        ::PADATR(cls.data(), static_cast<int>(cls.size()), a.data(), static_cast<int>(a.size()),
+                 id.data(), static_cast<int>(id.size()), v, &n, &iuom, &idim, &ierr);
+        if (phase == 1 ? c.has_vapour : c.has_liquid) {
+          EXPECT_EQ(ierr, 0);
+          EXPECT_EQ(n, 1);
+          EXPECT_GT(v[0], 0.0f);
+          EXPECT_TRUE(std::isfinite(v[0]));
+        } else {
+          EXPECT_EQ(ierr, 1);
+          EXPECT_EQ(v[0], -7.0f);  // nothing written
+        }
+      }
+}
+
 }  // namespace
 }  // namespace tvx::dbtest

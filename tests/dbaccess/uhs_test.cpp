@@ -12,7 +12,7 @@
 
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
-#include "flash/uflsh.hpp"
+#include "flashdrv/uflsh.hpp"
 #include "runtime/dmconv.hpp"
 #include "tests/flash/fltest.hpp"
 

@@ -58,7 +58,7 @@ class Gibbs : public fwtest::FlashFiles {
     x = y = k = xstor = ystor = dx = dx1 = dy = dy1 = xkstor = RVec(n, 0.0);
     tc.clear();
     for (const Component& c : comps) tc.push_back(c.tc);
-    eos = Cubic{comps, srk, kij};
+    eos = Cubic{comps, srk, kij, {}};
   }
   Result gibbs_flash(const RVec& z, REAL t, REAL p) {
     g_gdp.w(kGdpFlGibbs) = 1;
@@ -87,35 +87,7 @@ class Gibbs : public fwtest::FlashFiles {
   // Smallest tangent-plane distance from the answer's potentials over trials
   // from Wilson K, each near-pure component and `seeds` random compositions.
   REAL answer_tpd(const RVec& z, const Result& r, REAL t, REAL p, int seeds = 20) const {
-    const std::size_t n = z.size();
-    const RVec d = eos.potentials(r.fv > 0.5 ? r.y : r.x, t, p);
-    RVec dd = d;
-    for (std::size_t i = 0; i < n; ++i)
-      if (!(z[i] > 0)) dd[i] = -1e300;
-    std::vector<RVec> trials;
-    const RVec kw = eos.wilson(t, p);
-    RVec tv(n), tl(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      tv[i] = z[i] * kw[i];
-      tl[i] = z[i] / kw[i];
-    }
-    trials = {tv, tl};
-    for (std::size_t j = 0; j < n; ++j) {
-      if (!(z[j] > 0)) continue;
-      RVec w(n, 0.0);
-      for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? (i == j ? 0.999 : 1e-3 * z[i]) : 0.0;
-      trials.push_back(w);
-    }
-    std::mt19937 gen(7);
-    std::uniform_real_distribution<REAL> u(0.0, 1.0);
-    for (int s = 0; s < seeds; ++s) {
-      RVec w(n, 0.0);
-      for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? u(gen) + 1e-6 : 0.0;
-      trials.push_back(w);
-    }
-    REAL best = 1e300;
-    for (const RVec& w : trials) best = std::min(best, eos.min_tpd(w, dd, t, p, 150));
-    return best;
+    return eos.lowest_tpd(z, r.fv > 0.5 ? r.y : r.x, t, p, seeds, 7, 150);
   }
 
   // FLASGB called directly, its trace (print level iprint) on a file unit.

@@ -2,13 +2,16 @@
 // with one cubic method set (Peng-Robinson or Soave-Redlich-Kwong, constant
 // kij) and the test's own closed-form evaluation of the same cubic: ln phi
 // with all real roots by the trigonometric cubic formula, the Gibbs energy of
-// a split and a tangent-plane distance minimiser by successive substitution.
+// a split and a tangent-plane distance minimiser by successive substitution;
+// the description of a database with pair coefficients by component.
 #pragma once
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "flash/flastp.hpp"
+#include "tests/flash/isocall.hpp"
 #include "tests/flash3/fwtest.hpp"
 
 namespace tvx::gbtest {
@@ -23,6 +26,9 @@ struct Cubic {
   std::vector<Component> c;
   bool srk = false;
   REAL kij = 0.0;
+  std::vector<RVec> km;  // pair coefficients by pair when given, else kij for all
+
+  REAL k_of(std::size_t i, std::size_t j) const { return km.empty() ? kij : km[i][j]; }
 
   struct Phase {
     RVec lnphi;
@@ -51,7 +57,7 @@ struct Cubic {
     RVec si(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
       b += x[i] * bi[i];
-      for (std::size_t j = 0; j < n; ++j) si[i] += x[j] * sa[i] * sa[j] * (i == j ? 1.0 : 1.0 - kij);
+      for (std::size_t j = 0; j < n; ++j) si[i] += x[j] * sa[i] * sa[j] * (i == j ? 1.0 : 1.0 - k_of(i, j));
       a += x[i] * si[i];
     }
     const REAL A = a * p / (r * r * t * t), B = b * p / (r * t);
@@ -126,6 +132,52 @@ struct Cubic {
     return best;
   }
 
+  // Smallest tangent-plane distance from the potentials of phase `ref` of
+  // feed z over trials from Wilson K, each near-pure component and `seeds`
+  // random compositions (generator seeded with `seed`), each minimised in
+  // `iters` substitution steps.
+  REAL lowest_tpd(const RVec& z, const RVec& ref, REAL t, REAL p, int seeds, unsigned seed,
+                  int iters) const {
+    const std::size_t n = z.size();
+    RVec d = potentials(ref, t, p);
+    for (std::size_t i = 0; i < n; ++i)
+      if (!(z[i] > 0)) d[i] = -1e300;
+    const RVec kw = wilson(t, p);
+    RVec tv(n), tl(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      tv[i] = z[i] * kw[i];
+      tl[i] = z[i] / kw[i];
+    }
+    std::vector<RVec> trials = {tv, tl};
+    for (std::size_t j = 0; j < n; ++j) {
+      if (!(z[j] > 0)) continue;
+      RVec w(n, 0.0);
+      for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? (i == j ? 0.999 : 1e-3 * z[i]) : 0.0;
+      trials.push_back(w);
+    }
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<REAL> u(0.0, 1.0);
+    for (int s = 0; s < seeds; ++s) {
+      RVec w(n, 0.0);
+      for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? u(gen) + 1e-6 : 0.0;
+      trials.push_back(w);
+    }
+    REAL best = 1e300;
+    for (const RVec& w : trials) best = std::min(best, min_tpd(w, d, t, p, iters));
+    return best;
+  }
+
+  // Largest |ln x_i phi_i(x) - ln y_i phi_i(y)| over the components present
+  // in both phases, x on root rx and y on root ry (as in eval).
+  REAL split_gap(const RVec& x, const RVec& y, REAL t, REAL p, int rx, int ry) const {
+    const Phase l = eval(x, t, p, rx), v = eval(y, t, p, ry);
+    REAL g = 0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (x[i] > 0 && y[i] > 0)
+        g = std::max(g, std::fabs(std::log(x[i]) + l.lnphi[i] - std::log(y[i]) - v.lnphi[i]));
+    return g;
+  }
+
   // Wilson K-values.
   RVec wilson(REAL t, REAL p) const {
     RVec k(c.size());
@@ -171,5 +223,42 @@ struct Cubic {
     return (1 - v) * gibbs(x, t, p) + v * gibbs(y, t, p);
   }
 };
+
+// Description of a database of the components with one cubic K-value
+// method (code 101; Peng-Robinson or Soave-Redlich-Kwong) whose pair
+// coefficients are km (by component, symmetric; no temperature terms).
+inline DatabaseSpec pair_spec(const std::vector<Component>& comps, const std::vector<RVec>& km,
+                              bool srk = false) {
+  eostest::System s =
+      eostest::make_system(srk ? eostest::Family::kSrk : eostest::Family::kPr, 101, comps);
+  const CubicBlock blk = s.block();
+  const int n = static_cast<int>(comps.size()), np = blk.np();
+  std::fill_n(s.rsec.begin() + (blk.w_pairs() - 1), 3 * np, 0.0);
+  // Pair (i, j), i < j, 1-based, at (j - 1)(j - 2)/2 + i.
+  for (int j = 2; j <= n; ++j)
+    for (int i = 1; i < j; ++i)
+      s.rsec[static_cast<std::size_t>(blk.w_pairs() - 1 + (j - 1) * (j - 2) / 2 + i - 1)] =
+          km[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+  return kvtest::kv_spec(comps, 101, kvtest::cubic_data(s));
+}
+
+// The answer of one isothermal dispatch FLASTP of z at T, P (no water
+// component, cold start, the critical temperatures of comps) under the
+// method words the caller set.
+struct Dispatched {
+  INTEGER iffail = -1;
+  REAL fv = -1;
+  RVec x, y;
+};
+inline Dispatched dispatch_flastp(const RVec& z, REAL t, REAL p,
+                                  const std::vector<Component>& comps) {
+  fltest::IsoCall c(z, 0);
+  c.t = t;
+  c.p = p;
+  c.kxopt = 0;
+  for (std::size_t i = 0; i < comps.size(); ++i) c.tc[i] = comps[i].tc;
+  c.run();
+  return {c.iffail, c.fvapor, c.x, c.y};
+}
 
 }  // namespace tvx::gbtest

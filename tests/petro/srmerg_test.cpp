@@ -8,7 +8,7 @@
 
 #include "datamgr/srdup.hpp"
 #include "datamgr/srform.hpp"
-#include "flash/flash.hpp"
+#include "flashdrv/flash.hpp"
 #include "sstest.hpp"
 #include "thermo/thblk.hpp"
 

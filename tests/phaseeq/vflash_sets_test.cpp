@@ -9,7 +9,7 @@
 #include <string>
 
 #include "eos/tlgemx.hpp"
-#include "flash/vflash.hpp"
+#include "flashdrv/vflash.hpp"
 #include "include/tarvex.h"
 #include "tests/phaseeq/kvtest.hpp"
 #include "tests/thermo/phcase.hpp"

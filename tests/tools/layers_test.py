@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Test of tools/layers.py on small planted trees: a clean tree passes, an
-upward include fails naming its file and line, a listed one passes, a file a
-layer item places higher may include what that layer may, and a broken
-LAYERS.md is an error of its own."""
+upward include fails naming its file and line, a listed one passes unless it
+closes a cycle among the folders, two folders of one layer that include each
+other fail, and a broken LAYERS.md (no order, a path in two layers, a layer
+item naming a file) is an error of its own."""
 import os
 import subprocess
 import sys
@@ -13,9 +14,8 @@ TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'too
 LAYERS = """# Layers
 ## Layers
 1. `base/` — bottom
-2. `mid/` — middle
-3. `mid/drv.*` — a driver kept in the middle folder
-4. `top/` — top
+2. `mid/ side/` — middle, two folders
+3. `top/` — top
 ## Seams
 {seams}
 ## To remove
@@ -27,8 +27,8 @@ CLEAN = {
     'base/a.cpp': '#include "base/a.hpp"\n',
     'mid/m.hpp': '#pragma once\n#include "base/a.hpp"\n',
     'mid/m.cpp': '#include "mid/m.hpp"\n#include "base/a.hpp"\n',
-    'mid/drv.cpp': '#include "mid/m.hpp"\n',
-    'top/t.cpp': '#include "mid/drv.hpp"\n#include "base/a.hpp"\n',
+    'side/s.cpp': '#include "mid/m.hpp"\n',
+    'top/t.cpp': '#include "mid/m.hpp"\n#include "base/a.hpp"\n',
     'tests/base/t.cpp': '#include "top/t.hpp"\n',  # tests are not checked
 }
 
@@ -58,13 +58,15 @@ def main():
         ('clean tree', {}, '', '', 0, 'layers: ok'),
         ('upward include', {'base/a.cpp': '#include "base/a.hpp"\n\n#include "mid/m.hpp"\n'},
          '', '', 1, 'base/a.cpp:3: upward include of "mid/m.hpp"'),
-        ('upward into a file placed higher', {'mid/m.cpp': '#include "mid/drv.hpp"\n'},
-         '', '', 1, 'mid/m.cpp:1: upward include of "mid/drv.hpp"'),
+        ('two folders of one layer in a cycle', {'mid/m.cpp': '#include "side/s.hpp"\n'},
+         '', '', 1, 'folder cycle: mid -> side (mid/m.cpp:1), side -> mid (side/s.cpp:1)'),
         ('header including upward', {'mid/m.hpp': '#pragma once\n#include "top/t.hpp"\n'},
          '', '', 1, 'mid/m.hpp:2:'),
-        ('listed seam', {'base/a.cpp': '#include "top/t.hpp"\n'},
+        ('listed seam', {'base/a.cpp': '#include "top/t.hpp"\n', 'top/t.cpp': ''},
          '- `base/a.cpp` -> `top/t.hpp`: why', '', 0, 'layers: ok (1 listed'),
-        ('listed debt', {'base/a.cpp': '#include "top/t.hpp"\n'},
+        ('a listed seam closing a cycle', {'base/a.cpp': '#include "top/t.hpp"\n'},
+         '- `base/a.cpp` -> `top/t.hpp`: why', '', 1, 'folder cycle: base -> top (base/a.cpp:1)'),
+        ('listed debt', {'base/a.cpp': '#include "top/t.hpp"\n', 'top/t.cpp': ''},
          '', '- `base/a.cpp` -> `top/t.hpp`', 0, 'layers: ok (1 listed'),
         ('a listing covers only its own pair', {'base/a.cpp': '#include "top/t.hpp"\n#include "mid/m.hpp"\n'},
          '', '- `base/a.cpp` -> `top/t.hpp`', 1, 'base/a.cpp:2: upward include of "mid/m.hpp"'),
@@ -84,8 +86,11 @@ def main():
     # A LAYERS.md without the order, or with a path in two layers, is an error.
     rc, _, _ = run(CLEAN, layers='# nothing\n{seams}{debts}')
     expect('no order', rc, 2)
-    rc, _, err = run(CLEAN, layers=LAYERS.replace('4. `top/`', '4. `top/ base/`'))
+    rc, _, err = run(CLEAN, layers=LAYERS.replace('3. `top/`', '3. `top/ base/`'))
     expect('path in two layers', rc, 2)
+    rc, _, err = run(CLEAN, layers=LAYERS.replace('3. `top/`', '3. `top/ mid/m.*`'))
+    expect('a layer item naming a file', rc, 2)
+    expect('a layer item naming a file: said', 'is not a folder' in err, True)
 
     for f in failures:
         print(f)

@@ -15,8 +15,8 @@
 #include "datamgr/srset.hpp"
 #include "dbaccess/open2.hpp"
 #include "dbaccess/t8clsf.hpp"
-#include "flash/flash.hpp"
-#include "flash/flashg.hpp"
+#include "flashdrv/flash.hpp"
+#include "flashdrv/flashg.hpp"
 #include "thermo/enthal.hpp"
 
 namespace tvx {

@@ -1,0 +1,511 @@
+#include "flashdrv/flas3p.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datamgr/cminit.hpp"
+#include "flash/flashk.hpp"
+#include "flash/flwrk.hpp"
+#include "flash3/flas3b.hpp"
+#include "flash3/flas3o.hpp"
+#include "flash3/flash3.hpp"
+#include "flash3/fls3rg.hpp"
+#include "flash3/vlle.hpp"
+#include "phaseeq/kvwork.hpp"
+#include "platform/fformat.hpp"
+#include "platform/funit.hpp"
+#include "platform/fview.hpp"
+#include "runtime/errreg.hpp"
+#include "runtime/spline.hpp"
+#include "runtime/tolx1.hpp"
+#include "thermo/thblk.hpp"
+
+namespace tvx {
+
+namespace {
+
+constexpr int kTolK = 4;          // K-value tolerance word; the flash works with a tenth of it
+constexpr REAL kKFloor = 1e-12;   // K-values of the estimate's splits
+constexpr REAL kSplitTol = 1e-12; // vapour-liquid split tolerance
+constexpr INTEGER kOnePhaseLimit = 100;  // refinements after the first evaluation
+constexpr INTEGER kTwoPhaseLimit = 100;  // solves of the two-phase refinement
+constexpr INTEGER kAverageFrom = 6;      // one-phase passes averaged from this one on
+constexpr INTEGER kMsgWarning = vlle::kMsgWarning;
+constexpr const char* kNoConvergence = "FLAS3P - KVALUES FOR ALL VAPOR DID NOT CONVERGE";
+
+// Vectors of one call, 1-based over NC components.
+struct Views {
+  Vec<REAL> z, x, y, k;
+  Vec<REAL> zc, k1, k2, kprev, kscr, xrr, xs1, yrr, ys2, x1, yv, x2, s57, kin;
+};
+
+class Run {
+ public:
+  Run(IsoFlash& a, const Flas3pWork& w, INTEGER threshold)
+      : a_(a), w_(w), nc_(*a.nvl), print_(*a.print), unit_(*a.unit), threshold_(threshold) {
+    const INTEGER n = nc_;
+    v_.z = Vec<REAL>(a.z, n);
+    v_.x = Vec<REAL>(a.x, n);
+    v_.y = Vec<REAL>(a.y, n);
+    v_.k = Vec<REAL>(a.k, n);
+    v_.zc = Vec<REAL>(w.zc, n);
+    v_.k1 = Vec<REAL>(w.k1, n);
+    v_.k2 = Vec<REAL>(w.k2, n);
+    v_.kprev = Vec<REAL>(w.kprev, n);
+    v_.kscr = Vec<REAL>(w.kscr, n);
+    v_.xrr = Vec<REAL>(w.xrr, n);
+    v_.xs1 = Vec<REAL>(w.xs1, n);
+    v_.yrr = Vec<REAL>(w.yrr, n);
+    v_.ys2 = Vec<REAL>(w.ys2, n);
+    v_.x1 = Vec<REAL>(w.x1, n);
+    v_.yv = Vec<REAL>(w.y, n);
+    v_.x2 = Vec<REAL>(w.x2, n);
+    v_.s57 = Vec<REAL>(w.s57, n);
+    v_.kin = Vec<REAL>(w.kin, n);
+    eps_ = g_tol.w(kTolK) / 10.0;
+    two_ = TwoLiquid::set();
+  }
+
+  void go() {
+    if (print_ >= 1) {
+      FLine l;
+      line(l.A(" ENTERED FLAS3P T=").E(13, 5, *a_.t).A(" P=").E(13, 5, *a_.p).str());
+    }
+    keep();
+    INTEGER iigo = 0;
+    g_flas3b_stage(a_, iigo);
+    if (iigo == 2) {
+      // The free-water style result stands: it holds no second liquid.
+      set_shares(vlle::kNoShare, vlle::kNoShare);
+      leave();
+      return;
+    }
+    *a_.iffail = kIsoSolved;
+    if (print_ >= 2) table_after_stage1();
+    const bool ok = estimate() && stages() && finish();
+    if (!ok) fail();
+    exit_trace();
+    leave();
+  }
+
+ private:
+  void line(Str s) const { funit_write(unit_, s); }
+  void tline(Str s) const {
+    FLine l;
+    line(l.A(" FLAS3P- ").A(s).str());
+  }
+
+  REAL share(int liq) const { return two_ ? TwoLiquid::share(liq) : vlle::kNoShare; }
+  void set_shares(REAL s1, REAL s2) {
+    if (!two_) return;
+    TwoLiquid::share(1) = s1;
+    TwoLiquid::share(2) = s2;
+  }
+  Vec<REAL> tl(int liq, int v) const { return TwoLiquid::vec(liq, v, nc_); }
+  void vapour_copy(const Vec<REAL>& y) {
+    if (g_twp.len(kvw::kCopyX1) < nc_) return;
+    const Vec<REAL> c = kv_vec(kvw::kCopyX1);
+    for (INTEGER i = 1; i <= nc_; ++i) c(i) = y(i);
+  }
+  static void copy(const Vec<REAL>& to, const Vec<REAL>& from, INTEGER n) {
+    for (INTEGER i = 1; i <= n; ++i) to(i) = from(i);
+  }
+
+  // Entry values kept for the restore on failure.
+  void keep() {
+    ftotlq0_ = *a_.ftotlq;
+    fvapor0_ = *a_.fvapor;
+    fliqhc0_ = *a_.fliqhc;
+    share0_[0] = share(1);
+    share0_[1] = share(2);
+    copy(v_.kin, v_.k, nc_);
+  }
+
+  void fail() {
+    *a_.ftotlq = ftotlq0_;
+    *a_.fvapor = fvapor0_;
+    *a_.fliqhc = fliqhc0_;
+    set_shares(share0_[0], share0_[1]);
+    *a_.iffail = kIsoFailed;
+    copy(v_.k, v_.kin, nc_);
+  }
+
+  // The estimate: a vapour-liquid split at the current K-values, then the
+  // liquid split by the distribution coefficients. A failed split or a
+  // distribution coefficient that is not finite and positive fails the flash.
+  bool estimate() {
+    const Vec<REAL>& z = v_.z;
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      v_.zc(i) = z(i);
+      v_.kscr(i) = std::max(v_.k(i), kKFloor);
+    }
+    REAL fv = 0.0, beta = 0.0;
+    INTEGER iter = 0, ierr = 0;
+    FLASHK(nc_, v_.zc.p, v_.kscr.p, kSplitTol, v_.xrr.p, v_.yrr.p, fv, iter, ierr);
+    if (ierr == flk::kNoConvergence || !two_) return false;
+    const Vec<REAL> d = TwoLiquid::dcoef(nc_);
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      if (z(i) > 0.0 && !(std::isfinite(d(i)) && d(i) > 0.0)) return false;
+      v_.kscr(i) = d(i) > 0.0 ? std::max(1.0 / d(i), kKFloor) : kKFloor;
+    }
+    FLASHK(nc_, v_.xrr.p, v_.kscr.p, kSplitTol, v_.xs1.p, v_.ys2.p, beta, iter, ierr);
+    if (ierr == flk::kNoConvergence) return false;
+    const Vec<REAL> tx1 = tl(1, l2p::kVecX), tx2 = tl(2, l2p::kVecX);
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      v_.y(i) = v_.yrr(i);
+      v_.x(i) = v_.xrr(i);
+      tx1(i) = v_.x1(i) = v_.xs1(i);
+      tx2(i) = v_.x2(i) = v_.ys2(i);
+      v_.yv(i) = v_.yrr(i);
+      a_.flags[i - 1] = z(i) > 0.0 ? 1 : 0;
+    }
+    vapour_copy(v_.yrr);
+    set_shares(1.0 - beta, beta);
+    *a_.fvapor = fv;
+    *a_.fliqhc = 1.0 - fv;
+    thy_ = fv;
+    thx_ = (1.0 - fv) * (1.0 - beta);
+    thz_ = (1.0 - fv) - thx_;
+    if (print_ >= 2) composition_table();
+    if (print_ >= 1) {
+      tline("BEFORE FLAS3O");
+      shares_line();
+      fractions_line();
+    }
+    return true;
+  }
+
+  // The phase-fraction stage, the classification and, for three phases, the
+  // successive-substitution stage.
+  bool stages() {
+    INTEGER ierr = 0;
+    FLAS3O(nc_, v_.zc.p, v_.yv.p, v_.x1.p, v_.x2.p, v_.k1.p, v_.k2.p, thy_, thx_, thz_, *a_.t,
+           *a_.p, a_.flags, v_.kprev.p, w_.s47, w_.s56, w_.s57, *a_.ifixlw, *a_.ftotlq,
+           *a_.dissolved, ierr, print_, unit_, threshold_);
+    if (print_ >= 1) stage_line("AFTER FLAS3O - IERR=", ierr);
+    if (ierr != 0) return false;
+    FLS3RG(unit_, print_, thx_, thy_, thz_, iphtyp_);
+    if (iphtyp_ == ptype::kThree) {
+      FLASH3(nc_, v_.zc.p, v_.yv.p, v_.x1.p, v_.x2.p, v_.k1.p, v_.k2.p, thy_, thx_, thz_, *a_.t,
+             *a_.p, a_.flags, v_.kprev.p, w_.s47, w_.s56, w_.s57, w_.s58, *a_.dissolved, ierr,
+             print_, unit_, threshold_);
+      if (print_ >= 1) stage_line("AFTER FLASH3 - IERR=", ierr);
+      if (ierr != 0) return false;
+      FLS3RG(unit_, print_, thx_, thy_, thz_, iphtyp_);
+    }
+    copy(v_.xs1, v_.x1, nc_);
+    copy(v_.yrr, v_.yv, nc_);
+    copy(v_.ys2, v_.x2, nc_);
+    copy(v_.y, v_.yv, nc_);
+    return true;
+  }
+
+  bool finish() {
+    switch (iphtyp_) {
+      case ptype::kThree:
+        three_phases();
+        return true;
+      case ptype::kVapour:
+      case ptype::kLiquid1:
+      case ptype::kLiquid2:
+        return one_phase();
+      case ptype::kVapourLiquid1:
+      case ptype::kVapourLiquid2:
+      case ptype::kLiquids:
+        return two_phases();
+      default:
+        return false;
+    }
+  }
+
+  void three_phases() {
+    const Vec<REAL> tx1 = tl(1, l2p::kVecX), tx2 = tl(2, l2p::kVecX);
+    const Vec<REAL> tk1 = tl(1, l2p::kVecK), tk2 = tl(2, l2p::kVecK), d = TwoLiquid::dcoef(nc_);
+    const REAL liq = 1.0 - thy_;
+    *a_.fvapor = thy_;
+    *a_.fliqhc = *a_.ftotlq = liq;
+    set_shares(thx_ / liq, thz_ / liq);
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      tx1(i) = v_.x1(i);
+      tx2(i) = v_.x2(i);
+      v_.x(i) = (thx_ * v_.x1(i) + thz_ * v_.x2(i)) / liq;
+      v_.k(i) = liq / (thx_ / v_.k1(i) + thz_ / v_.k2(i));
+      tk1(i) = v_.k1(i);
+      tk2(i) = v_.k2(i);
+      d(i) = v_.k2(i) / v_.k1(i);
+    }
+    vapour_copy(v_.yv);
+  }
+
+  // Largest relative change of the scratch K-values against the previous
+  // ones over the components whose feed exceeds the tolerance.
+  REAL dkmax() const {
+    REAL m = 0.0;
+    for (INTEGER i = 1; i <= nc_; ++i)
+      if (v_.z(i) > eps_) m = std::max(m, std::fabs(v_.kscr(i) - v_.kprev(i)) / v_.kscr(i));
+    return m;
+  }
+
+  bool one_phase() {
+    const Vec<REAL>& z = v_.z;
+    const bool vap = iphtyp_ == ptype::kVapour;
+    set_shares(vlle::kNoShare, vlle::kNoShare);
+    *a_.fvapor = vap ? 1.0 : 0.0;
+    *a_.fliqhc = vap ? 0.0 : 1.0;
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      v_.kscr(i) = vap ? 1.0 : (iphtyp_ == ptype::kLiquid1 ? v_.k1(i) : v_.k2(i));
+      v_.x(i) = z(i);
+      v_.y(i) = vap ? z(i) : z(i) * v_.kscr(i);
+    }
+    *a_.ftotlq = *a_.fliqhc;
+    VNORM(nc_, a_.x);
+    VNORM(nc_, a_.y);
+    // The phase's K-values converged with the incipient phase rebuilt from them.
+    const Vec<REAL>& moved = vap ? v_.x : v_.y;
+    for (INTEGER iterkv = 1;; ++iterkv) {
+      copy(v_.kprev, v_.kscr, nc_);
+      const INTEGER opt = iterkv == 1 ? vlle::kBoth : (vap ? vlle::kKeepVapour : vlle::kKeepLiquid);
+      INTEGER ier = 0;
+      vlle_kvalues(nc_, a_.y, a_.x, v_.kscr.p, *a_.t, *a_.p, opt, a_.flags, *a_.dissolved, ier);
+      if (ier > 0) return false;
+      const REAL dk = dkmax();
+      if (print_ >= 2) {
+        FLine l;
+        line(l.A("  ITERKV=").I(5, iterkv).A(" DKMAX=").E(13, 5, dk).str());
+      }
+      if (dk < eps_) {
+        copy(v_.k, v_.kscr, nc_);
+        return true;
+      }
+      if (iterkv > kOnePhaseLimit) break;
+      for (INTEGER i = 1; i <= nc_; ++i) {
+        const REAL now = vap ? z(i) / v_.kscr(i) : z(i) * v_.kscr(i);
+        moved(i) = iterkv >= kAverageFrom ? 0.5 * (now + moved(i)) : now;
+      }
+      VNORM(nc_, moved.p);
+    }
+    msg_text(kNoConvergence);
+    if (print_ >= 1) {
+      FLine l;
+      line(l.A(" ** WARNING ** ").A(kNoConvergence).str());
+    }
+    ERRREG(kMsgWarning);
+    return false;
+  }
+
+  bool two_phases() {
+    const Vec<REAL>& z = v_.z;
+    const bool liquids = iphtyp_ == ptype::kLiquids;
+    if (print_ >= 2) table3(" COMP      YD= VAPOR      XD= LIQ1      ZD= LIQ2", v_.yrr, v_.xs1, v_.ys2);
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      if (iphtyp_ == ptype::kVapourLiquid1) {
+        v_.kscr(i) = v_.k1(i);
+      } else if (iphtyp_ == ptype::kVapourLiquid2) {
+        v_.kscr(i) = v_.k2(i);
+      } else {
+        v_.kscr(i) = v_.k2(i) / v_.k1(i);
+        v_.k(i) = v_.k1(i) * v_.k2(i) / (thz_ * v_.k1(i) + thx_ * v_.k2(i));
+        v_.y(i) = v_.k(i) * z(i);
+      }
+    }
+    REAL teta = 0.0, dk = 0.0;
+    INTEGER iriter = 0;
+    for (INTEGER iterk = 1;; ++iterk) {
+      INTEGER ierr = 0;
+      FLASHK(nc_, v_.zc.p, v_.kscr.p, kSplitTol, v_.xs1.p, v_.yrr.p, teta, iriter, ierr);
+      if (ierr == flk::kNoConvergence) {
+        if (print_ >= 1) line("FLASHK FAILED");
+        return false;
+      }
+      copy(v_.kprev, v_.kscr, nc_);
+      copy(v_.yv, v_.yrr, nc_);
+      copy(v_.x1, v_.xs1, nc_);
+      VNORM(nc_, v_.x1.p);
+      VNORM(nc_, v_.yv.p);
+      INTEGER ier = 0;
+      if (!liquids) {
+        vlle_kvalues(nc_, v_.yv.p, v_.x1.p, v_.kscr.p, *a_.t, *a_.p, vlle::kBoth, a_.flags,
+                     *a_.dissolved, ier);
+      } else {
+        VNORM(nc_, a_.y);
+        vlle_kvalues(nc_, a_.y, v_.yrr.p, v_.k1.p, *a_.t, *a_.p, vlle::kBoth, a_.flags,
+                     *a_.dissolved, ier);
+        if (ier <= 0 && two_) vlle_liquid_coef(nc_, tl(1, l2p::kVecCoef));
+        if (ier <= 0)
+          vlle_kvalues(nc_, a_.y, v_.xs1.p, v_.k2.p, *a_.t, *a_.p, vlle::kKeepVapour, a_.flags,
+                       *a_.dissolved, ier);
+        if (ier <= 0 && two_) vlle_liquid_coef(nc_, tl(2, l2p::kVecCoef));
+        if (ier <= 0) {
+          for (INTEGER i = 1; i <= nc_; ++i) {
+            const REAL k1 = v_.k1(i), k2 = v_.k2(i);
+            v_.kscr(i) = k2 / k1;
+            v_.s57(i) = k1 * k2 / ((1.0 - teta) * k1 + teta * k2);
+            v_.y(i) = v_.s57(i) * z(i);
+          }
+        }
+      }
+      if (ier > 0) return false;
+      dk = dkmax();
+      if (print_ >= 2) {
+        FLine l;
+        line(l.A("  ITERK=").I(5, iterk).A(" IRITER=").I(5, iriter).A(" TETA=").E(13, 5, teta)
+                 .A(" DKMAX=").E(13, 5, dk).str());
+      }
+      if (dk < eps_) break;
+      if (iterk >= kTwoPhaseLimit) return false;
+    }
+    if (print_ >= 1) {
+      FLine l;
+      line(l.A("SOLVED - TWO PHASES - IPHTYP=").I(3, iphtyp_).A(" DKMAX=").E(13, 5, dk).str());
+    }
+    if (liquids) {
+      // Two liquids, no vapour: x1 = work 51 (the split's second side), x2 =
+      // work 50; the returned K is the mixed K that formed Y.
+      const Vec<REAL> tx1 = tl(1, l2p::kVecX), tx2 = tl(2, l2p::kVecX);
+      const Vec<REAL> tk1 = tl(1, l2p::kVecK), tk2 = tl(2, l2p::kVecK), d = TwoLiquid::dcoef(nc_);
+      for (INTEGER i = 1; i <= nc_; ++i) {
+        v_.x(i) = z(i);
+        tx1(i) = v_.yrr(i);
+        tx2(i) = v_.xs1(i);
+        d(i) = v_.kprev(i);
+        tk1(i) = v_.k1(i);
+        tk2(i) = v_.k2(i);
+        v_.kscr(i) = v_.k(i) = v_.s57(i);
+      }
+      vapour_copy(v_.y);
+      if (teta > 1.0 || teta < 0.0)
+        set_shares(vlle::kNoShare, vlle::kNoShare);
+      else
+        set_shares(teta, 1.0 - teta);
+      *a_.fvapor = 0.0;
+      *a_.fliqhc = *a_.ftotlq = 1.0;
+      return true;
+    }
+    *a_.fvapor = teta;
+    if (teta >= 1.0) {
+      *a_.fvapor = 1.0;
+      for (INTEGER i = 1; i <= nc_; ++i) {
+        v_.y(i) = z(i);
+        v_.x(i) = v_.kprev(i) > 0.0 ? z(i) / v_.kprev(i) : 0.0;
+      }
+      VNORM(nc_, a_.x);
+    } else if (teta > 0.0) {
+      copy(v_.y, v_.yrr, nc_);
+      copy(v_.x, v_.xs1, nc_);
+    } else {
+      *a_.fvapor = 0.0;
+      for (INTEGER i = 1; i <= nc_; ++i) {
+        v_.y(i) = z(i) * v_.kprev(i);
+        v_.x(i) = z(i);
+      }
+    }
+    copy(v_.k, v_.kprev, nc_);
+    *a_.fliqhc = *a_.ftotlq = 1.0 - *a_.fvapor;
+    set_shares(vlle::kNoShare, vlle::kNoShare);
+    return true;
+  }
+
+  // Trace.
+  void shares_line() const {
+    FLine l;
+    line(l.A(" FLAS3P-   FV L1 L2=").E(13, 5, *a_.fvapor).E(13, 5, share(1)).E(13, 5, share(2))
+             .str());
+  }
+  void fractions_line() const {
+    FLine l;
+    line(l.A(" FLAS3P-   THETAY X Z=").E(13, 5, thy_).E(13, 5, thx_).E(13, 5, thz_).str());
+  }
+  void stage_line(Str what, INTEGER ierr) const {
+    FLine l;
+    line(l.A(" FLAS3P- ").A(what).I(4, ierr).E(13, 5, thy_).E(13, 5, thx_).E(13, 5, thz_).str());
+  }
+  void table3(Str head, const Vec<REAL>& a, const Vec<REAL>& b, const Vec<REAL>& c) const {
+    tline(head);
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      if (!(v_.z(i) > 0.0)) continue;
+      FLine l;
+      line(l.I(5, i).E(15, 6, a(i)).E(15, 6, b(i)).E(15, 6, c(i)).str());
+    }
+  }
+  void table_after_stage1() const {
+    tline("AFTER FLAS3B");
+    tline(" COMP         XKVALU        DCOEF");
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      if (!(v_.z(i) > 0.0)) continue;
+      FLine l;
+      l.I(5, i).E(15, 6, v_.k(i));
+      if (two_) l.E(15, 6, TwoLiquid::dcoef(nc_)(i));
+      line(l.str());
+    }
+  }
+  void composition_table() const {
+    tline(" COMP          VAPOR        TOTLIQ          LIQ1          LIQ2");
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      if (!(v_.z(i) > 0.0)) continue;
+      FLine l;
+      line(l.I(5, i).E(15, 6, v_.y(i)).E(15, 6, v_.x(i)).E(15, 6, v_.xs1(i)).E(15, 6, v_.ys2(i))
+               .str());
+    }
+  }
+  void exit_trace() const {
+    if (print_ >= 1) {
+      FLine l;
+      line(l.A(" FLAS3P- IFFAIL=").I(3, *a_.iffail).str());
+      shares_line();
+    }
+    if (print_ >= 2) {
+      composition_table();
+      table3(" COMP         XKVALU        KXY             KZY", v_.k, v_.k1, v_.k2);
+    }
+  }
+  void leave() const {
+    if (print_ >= 1) {
+      FLine l;
+      line(l.A(" LEAVING FLAS3P - IFFAIL=").I(3, *a_.iffail).str());
+    }
+  }
+
+  IsoFlash& a_;
+  const Flas3pWork& w_;
+  Views v_;
+  INTEGER nc_, print_, unit_, threshold_;
+  REAL eps_ = 0.0;
+  bool two_ = false;
+  REAL ftotlq0_ = 0.0, fvapor0_ = 0.0, fliqhc0_ = 0.0;
+  REAL share0_[2] = {vlle::kNoShare, vlle::kNoShare};
+  REAL thy_ = 0.0, thx_ = 0.0, thz_ = 0.0;
+  INTEGER iphtyp_ = 0;
+};
+
+}  // namespace
+
+Flas3bStage g_flas3b_stage = &FLAS3B;
+
+void FLAS3P(IsoFlash& a, const Flas3pWork& w, INTEGER threshold) {
+  Run(a, w, threshold).go();
+}
+
+void flas3p_route(IsoFlash& a) {
+  const auto work = [](int k) { return cm_rptr(g_flw.w(k) + 1); };
+  Flas3pWork w;
+  w.zc = work(7);
+  w.k1 = work(8);
+  w.k2 = work(10);
+  w.kprev = work(9);
+  w.s47 = work(11);
+  w.kscr = work(14);
+  w.xrr = work(12);
+  w.xs1 = work(13);
+  w.yrr = work(15);
+  w.ys2 = work(16);
+  w.x1 = work(1);
+  w.y = work(2);
+  w.x2 = work(3);
+  w.s56 = work(4);
+  w.s57 = work(5);
+  w.s58 = work(6);
+  w.kin = work(17);
+  FLAS3P(a, w, 2);
+}
+
+}  // namespace tvx

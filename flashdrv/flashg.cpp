@@ -1,0 +1,780 @@
+#include "flashdrv/flashg.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datamgr/cminit.hpp"
+#include "datamgr/entblk.hpp"
+#include "datamgr/gblock.hpp"
+#include "datamgr/vsset.hpp"
+#include "flash/btplim.hpp"
+#include "flashdrv/flashr.hpp"
+#include "flash/flhook.hpp"
+#include "flash/flastp.hpp"
+#include "flash/flsrs1.hpp"
+#include "flash/flstrm.hpp"
+#include "flash/flwrk.hpp"
+#include "flash/hfun.hpp"
+#include "phaseeq/vapres.hpp"
+#include "platform/fformat.hpp"
+#include "platform/funit.hpp"
+#include "platform/fview.hpp"
+#include "runtime/cpu.hpp"
+#include "runtime/erabrt.hpp"
+#include "runtime/errreg.hpp"
+#include "runtime/isceos.hpp"
+#include "runtime/spline.hpp"
+#include "runtime/tolx1.hpp"
+#include "runtime/xextrp.hpp"
+#include "thermo/enthal.hpp"
+#include "thermo/fcinit.hpp"
+#include "thermo/xpcalc.hpp"
+
+namespace tvx {
+
+namespace {
+
+constexpr REAL kPresent = 5e-7;        // phase-fraction floor
+constexpr REAL kFull = 0.9999995;      // phase-fraction ceiling
+constexpr REAL kNearPure = 0.999999;   // near-pure feed
+constexpr REAL kRound = 1e-6;          // fractions below it become 0
+constexpr REAL kRelFloor = 1e-6;       // relative step floor
+constexpr REAL kWarmLow = 0.001, kWarmHigh = 0.9999, kWarmPure = 0.999;
+constexpr REAL kMajorFeed = 0.95;
+constexpr REAL kNoK = 1e-30;
+constexpr REAL kBigError = 1e30;
+constexpr REAL kSwitchRatio = 1000.0;  // vapour-fraction change over relative variable change
+constexpr REAL kStall = 5e-6;          // residual change of a stalled single-phase search
+
+enum class Iopt { kOne = 0, kFlashr = 1, kDewWater = 2, kEnergy = 3, kSpec = 4 };
+
+// Hydrocarbon-liquid fraction of the balance polish of the free-water
+// flashes, read when they leave the flash state work word at 1 (which no
+// isothermal flash of this build does).
+REAL solver_liquid() { return 0.0; }
+
+bool one_phase(REAL ftotlq) { return ftotlq <= kPresent || ftotlq >= kFull; }
+
+// Working state of one call.
+struct Outer {
+  OuterFlash& g;
+  Iopt iopt = Iopt::kOne;
+  INTEGER ifixlw = 0, kvar = 0, kxopt = 1;
+  INTEGER itrial = 0, iftril = 0, ittril = 0, nxpass = 0, idir = 1, l2pass = 0, l2pure = 0;
+  INTEGER isoln = 0, jerr = 0, steps_taken = 0, flashr_calls = 0;
+  REAL spcalc = 0, error = 0, sperr = 0, aerror = 0, aerrok = kBigError;
+  REAL dvar = 0, var = 0, dvmin = 0, dvart1 = 0, dvarp1 = 0, dvarlf = 0;
+  REAL fh[3] = {}, xh[3] = {};
+  REAL limits[3] = {0.0, tpl::kTStep, 0.0};  // step-limit array, elements 0..2
+  REAL var_cell = 0;
+  REAL t_first = 0, p_first = 0;               // after the first flash
+  REAL save_sperr = 0, save_var = 0, save_tp = 0;  // start of the search
+  REAL fvap_prev = 0, var_prev = 0;  // vapour fraction and variable of the previous evaluation
+  REAL first_resid = 0;                        // single-phase search
+  bool first_eval = true, first_ok_seen = false, single_ran = false, vlle = false;
+  bool polymer = false;
+  INTEGER first_flag = 0, print_copy = 0, iso_print = 0, iffail_iso = 0;
+  REAL spare = 0, zwater = 0, zv = 1, zl = 0;
+  bool limit_fail = false;
+
+  explicit Outer(OuterFlash& a) : g(a) {}
+  REAL& t() { return *g.t; }
+  REAL& p() { return *g.p; }
+  REAL& fl() { return *g.fliqhc; }
+  REAL& fw() { return *g.fwater; }
+  REAL& fv() { return *g.fvapor; }
+  REAL rh(int k) const { return g.rh[k - 1]; }
+};
+
+INTEGER gcl_option() { return g_gcl.w(gcl::kFlashOption); }
+INTEGER step_option() { return g_gcl.w(gcl::kOuterFlashOption); }
+
+void isothermal(Outer& o, INTEGER itpfix, INTEGER ifixlw) {
+  IsoFlash a;
+  INTEGER unit = o.g.unit, unit2 = o.g.unit2, nvl = o.g.nvl, n = o.g.n, print = o.g.print;
+  INTEGER ieos = o.g.kthou, kxflag = o.g.khund, deriv = o.g.deriv, itp = itpfix, ifx = ifixlw;
+  REAL rate = o.rh(sr::kRhRate);
+  o.print_copy = o.g.print;
+  a.unit = &unit; a.unit2 = &unit2; a.nvl = &nvl; a.n = &n; a.initfl = &o.g.warm; a.print = &print;
+  a.ieos = &ieos; a.kxflag = &kxflag; a.itpfix = &itp; a.flags = o.g.flags; a.iffail = &o.iffail_iso;
+  a.deriv = &deriv; a.ifixlw = &ifx; a.kxopt = &o.kxopt; a.print_copy = &o.print_copy;
+  a.first = &o.first_flag; a.rate = &rate; a.z = o.g.z; a.x = o.g.x; a.y = o.g.y; a.k = o.g.k;
+  a.xs = o.g.work[0]; a.ys = o.g.work[1]; a.t = o.g.t; a.p = o.g.p; a.gflsh = &o.g.gflsh;
+  a.gtol = &o.g.gtol; a.ftotlq = &o.g.ftotlq; a.fliqhc = o.g.fliqhc; a.fwater = o.g.fwater;
+  a.fvapor = o.g.fvapor;
+  for (int w = 0; w < 5; ++w) a.work[static_cast<std::size_t>(w)] = o.g.work[static_cast<std::size_t>(w + 2)];
+  a.spare = &o.spare; a.var = &o.var_cell; a.step = &o.limits[0]; a.steps = &o.limits[1];
+  a.zwater = &o.zwater; a.zv = &o.zv; a.zl = &o.zl; a.tc = o.g.work[6]; a.dissolved = &o.g.dissolved;
+  FLASTP(a);
+  o.g.iffail = o.iffail_iso;
+  ++o.steps_taken;
+}
+
+// Step 16-17: fractions and compositions after a flash or a step.
+void pass(Outer& o) {
+  if (o.fw() < kRound) o.fw() = 0.0;
+  if (o.ifixlw != 1 && o.fl() < kRound) o.fl() = 0.0;
+  if (o.ifixlw == 2) {
+    o.g.ftotlq = 1.0 - o.fv();
+    if (o.fw() == 0.0) o.fl() = o.g.ftotlq;
+    if (o.fl() == 0.0) o.fw() = o.g.ftotlq;
+  } else if (g_fls.work == 1) {
+    const REAL xl = solver_liquid();
+    o.fl() = o.g.ftotlq = xl;
+    if (xl <= kFull) {
+      o.fv() = 1.0 - xl;
+    } else {
+      o.g.ftotlq = 1.0;
+      o.fv() = 0.0;
+    }
+  } else {
+    o.g.ftotlq = o.fl() + o.fw();
+    if (o.g.ftotlq > kFull) o.g.ftotlq = 1.0;
+    o.fv() = 1.0 - o.g.ftotlq;
+  }
+  if (o.polymer) return;
+  const INTEGER n = o.g.n, w = g_head.water;
+  const Vec<REAL> x(o.g.x, n), y(o.g.y, n), k(o.g.k, n);
+  const Vec<const REAL> z(o.g.z, n);
+  if (o.fl() == 0.0 && o.fv() == 0.0) {
+    for (INTEGER i = 1; i <= n; ++i) x(i) = y(i) = 0.0;
+    if (w >= 1 && w <= n) {
+      x(w) = 1.0;
+      y(w) = k(w);
+    }
+    return;
+  }
+  const bool solver = g_fls.work == 1;
+  const REAL xl = solver ? solver_liquid() : 0.0;
+  for (INTEGER i = 1; i <= n; ++i) {
+    if (k(i) >= kNoK) {
+      const REAL d = solver ? (1.0 - xl) * k(i) + xl : k(i) * o.fv() + o.fl();
+      x(i) = z(i) / d;
+      y(i) = k(i) * x(i);
+    } else if (o.fl() > 0) {
+      x(i) = z(i) / o.fl();
+      y(i) = kNoK * z(i);
+    } else {
+      x(i) = z(i) / 5e-8;
+      y(i) = z(i) / o.fv();
+    }
+  }
+  if (w >= 1 && w <= n && o.fw() > 0) {
+    x(w) = (z(w) - o.fw()) / (k(w) * o.fv() + o.fl());
+    y(w) = k(w) * x(w);
+  }
+  if (o.fv() > 0) VNORM(o.g.nvl, o.g.y);
+  if (o.fl() > 0) VNORM(n, o.g.x);
+}
+
+// Step 19: the residual of the spec; false when it cannot be evaluated.
+bool residual(Outer& o) {
+  OuterFlash& g = o.g;
+  if (o.iopt == Iopt::kEnergy) {
+    INTEGER ierr = 0;
+    REAL tol = g.tol;
+    o.spcalc = 0;
+    const bool entropy = g.ispec == fspec::kIsen;
+    if (g.refcopy > 0) FLASMS(g.isno, g.rescopy, g.refcopy);
+    if (entropy) {
+      ENTROP(ierr);
+      SFUN(o.jerr, o.spcalc, g.spvalu, o.error, g.gtol, tol);
+    } else {
+      ENTHAL(ierr);
+      HFUN(o.jerr, o.spcalc, g.spvalu, o.error, g.gtol, tol, g.refcopy);
+    }
+    if (g.refcopy > 0) solids_back(g.isno, g.rescopy, g.rh, !entropy);
+    g.tol = tol;
+    if (ierr > 1) return false;
+    o.sperr = o.error;
+    return true;
+  }
+  if (o.iopt == Iopt::kDewWater) {
+    const INTEGER w = g_head.water;
+    const REAL yw = w >= 1 && w <= g.n ? g.y[w - 1] : 0.0;
+    water_dew_residual(o.t(), o.p(), yw, o.fw(), o.fv(), g.gtol, g.tol, o.spcalc, o.error, o.jerr);
+    o.sperr = o.spcalc - g.spvalu;
+    return true;
+  }
+  // A stream spec: its target and tolerance come from the spec record.
+  if (o.iopt != Iopt::kSpec || g.specno < 1) return false;
+  // Vapour pressures of the trial are evaluated afresh; a stream with
+  // solids is evaluated as the flashed fluid put back with its solids.
+  g_vpc.t = kUndefReal;
+  if (g.refcopy > 0) FLASMS(g.isno, g.rescopy, g.refcopy);
+  flash_spec_value(g.specno, 0, g.spvalu, o.spcalc, o.error, g.tol, o.jerr);
+  if (g.refcopy > 0) solids_back(g.isno, g.rescopy, g.rh, false);
+  if (o.jerr < 0) return false;
+  o.sperr = o.spcalc - g.spvalu;
+  if (g.print >= 1) {
+    FLine l;
+    funit_write(g.unit, l.A(" FLASHG-").A(g.itpfix == 2 ? "PRESS=" : "TEMP=")
+                            .E(14, 6, g.itpfix == 2 ? o.p() : o.t()).A(" SPCALC= ").E(14, 6, o.spcalc)
+                            .A(" SPVALU= ").E(14, 6, g.spvalu).str());
+  }
+  return true;
+}
+
+void set_var(Outer& o) {
+  if (o.kvar == 3) {
+    o.dvmin = 1e-6;
+    o.var = o.ifixlw == 1 ? o.fl() : o.fv();
+    return;
+  }
+  o.var = o.g.itpfix == 2 ? o.p() : o.t();
+  o.dvmin = std::max(kRelFloor * std::fabs(o.var), kRelFloor);
+}
+
+enum class Next { kPass, kDecide, kBracket, kInterp, kStep, kFlash, kSingle, kSolution, kEnd, kFail,
+                  kLimitFail, kResult };
+
+Next to_fraction(Outer& o);
+Next fraction_flash(Outer& o);
+void call_flashr(Outer& o);
+Next switch_back(Outer& o);
+
+// Steps 33-34.
+Next bracket(Outer& o) {
+  if (o.iftril > 0 || (o.iopt == Iopt::kEnergy && o.ifixlw > 0)) return Next::kInterp;
+  ++o.itrial;
+  ++o.ittril;
+  if (o.itrial <= fgl::kTrialMax) {
+    if (o.itrial == 1 || (o.sperr < 0) == (o.save_sperr < 0)) return Next::kStep;
+    o.iftril = 1;
+    return Next::kInterp;
+  }
+  if (o.l2pass == 1) return Next::kFail;
+  o.l2pass = 1;
+  o.t() = o.t_first;
+  o.p() = o.p_first;
+  o.itrial = o.iftril = 0;
+  o.var_cell = o.g.itpfix == 1 ? o.t() : o.p();
+  o.idir = o.idir == 1 ? 2 : 1;
+  return Next::kFlash;
+}
+
+// Steps 36-37 with the rules of the step control.
+Next step(Outer& o) {
+  if (++o.steps_taken > fgl::kStepMax) {
+    o.g.iffail = 1;
+    return Next::kResult;
+  }
+  const INTEGER itpfix = o.ifixlw > 0 ? 0 : o.g.itpfix;
+  o.var = o.ifixlw == 0 ? (o.g.itpfix == 2 ? o.p() : o.t()) : (o.ifixlw == 1 ? o.fl() : o.fv());
+  const REAL limit = step_limit_in_progress(o.g.itpfix, o.ifixlw, o.itrial, o.iftril, o.t(), o.limits);
+  (void)itpfix;
+  if (o.iftril <= 1) {
+    if (o.itrial <= 1) {
+      o.save_sperr = o.sperr;
+      o.save_var = o.var;
+      o.save_tp = o.g.itpfix == 1 ? o.t() : o.p();
+    }
+    REAL dummy = 0;
+    XEXTRP(1, o.sperr, o.var, o.fh, o.xh, limit, dummy);
+    const bool adia_first = o.g.ispec == fspec::kAdia && o.g.itpfix == 1 && o.ifixlw == 0 &&
+                            o.itrial <= 1 && g_fls.status > 0 && g_fls.result_ptr != 0;
+    const REAL last_dt = adia_first ? cm_getr(g_fls.result_ptr + fsr::kDeltaT) : 0.0;
+    o.dvar = first_step(limit, adia_first, o.g.ftotlq, last_dt, o.sperr,
+                        o.ifixlw == 0 && o.g.itpfix == 1, o.ifixlw,
+                        o.g.ispec == fspec::kHcfr || o.g.ispec == fspec::kLfra, o.idir);
+    o.save_sperr = o.sperr;
+    o.fvap_prev = o.fv();
+    o.var_prev = o.var;
+  } else {
+    XEXTRP(o.iftril, o.sperr, o.var, o.fh, o.xh, limit, o.dvar);
+    if (o.ifixlw == 0 && o.iftril >= 3) {
+      // Switch to the fraction variable when the vapour fraction moved over
+      // the last step far more than the variable itself did.
+      const REAL rel = std::fabs((o.var - o.var_prev) / o.var);
+      if (std::fabs(o.fv() - o.fvap_prev) > kSwitchRatio * rel && rel > 0) return to_fraction(o);
+    }
+    o.fvap_prev = o.fv();
+    o.var_prev = o.var;
+    if (o.ifixlw > 0) o.dvmin = kRelFloor;
+    if (o.iftril > 10 && std::fabs(o.dvar) <= o.dvmin) {
+      if (o.isoln == 1) return Next::kSolution;
+      if (o.ifixlw == 0) return to_fraction(o);
+      return Next::kFail;
+    }
+  }
+  if (o.ifixlw == 0) {
+    INTEGER hits = 0;
+    const REAL v = CTPLIM(o.g.itpfix, o.var + o.dvar, o.var + o.dvar, o.var_cell, hits);
+    (o.g.itpfix == 2 ? o.p() : o.t()) = v;
+    o.var_cell = v;
+    return Next::kFlash;
+  }
+  REAL v = 0;
+  if (!fraction_step(o.iopt == Iopt::kSpec ? 4 : 0, o.var, o.dvar, v)) return switch_back(o);
+  if (o.ifixlw == 2) {
+    o.fv() = v;
+    o.g.ftotlq = 1.0 - v;
+  } else {
+    o.g.ftotlq = v;
+    o.fv() = 1.0 - v;
+  }
+  o.fl() = o.g.ftotlq;
+  return fraction_flash(o);
+}
+
+// Step 46: the total liquid fraction becomes the variable.
+Next to_fraction(Outer& o) {
+  o.iftril = 0;
+  o.ifixlw = 2;
+  if (step_option() == 1) o.kvar = 3;
+  if (!one_phase(o.g.ftotlq)) return Next::kInterp;
+  return fraction_flash(o);
+}
+
+// Step 47: temperature or pressure at the present fraction.
+Next fraction_flash(Outer& o) {
+  if (++o.flashr_calls > fgl::kFlashrMax) {
+    o.g.iffail = 1;
+    return Next::kResult;
+  }
+  call_flashr(o);
+  INTEGER& f = o.g.iffail;
+  if (f >= 11 && f <= 13) {
+    if (o.kvar != 3) {
+      f = 0;
+    } else {
+      o.l2pure = f - 10;
+      if (o.l2pure == 2) {
+        o.fv() = 1.0;
+        o.g.ftotlq = o.fl() = 0.0;
+      }
+      return switch_back(o);
+    }
+  }
+  if (f == 0 || f == 3 || f == 4) return Next::kPass;
+  return switch_back(o);
+}
+
+// Stream property codes that depend on the composition alone: a fraction
+// variable cannot be traded for temperature or pressure.
+bool composition_only(INTEGER code) { return code == 211 || code == 409 || (code >= 400 && code <= 405); }
+
+// Step 48: back to temperature or pressure. From a fraction variable that
+// solved in the reversed direction, or from a pure component beyond its
+// critical point, a stream spec whose value depends on more than the
+// composition goes on in temperature or pressure; otherwise the search
+// turns round once.
+Next switch_back(Outer& o) {
+  const INTEGER f = o.g.iffail;
+  if ((f == 0 && o.idir == 2) || (f >= 11 && f <= 13)) {
+    if (o.g.specno < 1 || o.iopt != Iopt::kSpec || o.ifixlw == 0) return Next::kFail;
+    VSSET(o.g.specno, 0);
+    if (composition_only(cm_geti(g_curspec.intsec(spw::kPartOperand1) + spw::kCode))) return Next::kFail;
+    o.g.iffail = 0;
+    o.ifixlw = 0;
+    o.itrial = 1;
+    o.var = o.g.itpfix == 1 ? o.t() : o.p();
+    o.var_cell = o.var;
+    if (step_option() > 0) o.kvar = o.g.itpfix == 1 ? 1 : 2;
+    if (o.l2pure == 3) o.idir = 1;
+    return Next::kStep;
+  }
+  if (o.idir == 2 || o.iopt != Iopt::kEnergy) return Next::kFail;
+  o.g.iffail = 0;
+  o.idir = 2;
+  (o.g.itpfix == 2 ? o.p() : o.t()) = o.save_tp;
+  o.ifixlw = 0;
+  o.itrial = 1;
+  o.iftril = 0;
+  o.var = o.save_var;
+  o.sperr = o.save_sperr;
+  o.var_cell = o.save_tp;
+  return Next::kStep;
+}
+
+// Steps 39-43: the search without flashes while the stream stays single-phase.
+Next single(Outer& o) {
+  if (o.jerr == kSpecMet) return Next::kSolution;
+  ++o.itrial;
+  ++o.ittril;
+  if (o.itrial > fgl::kTrialMax) return Next::kFail;
+  o.limits[1] = single_phase_temperature_step(o.t());
+  o.limits[2] = pressure_step_limit(o.p());
+  const INTEGER itp = o.g.itpfix;
+  o.var = itp == 1 ? o.t() : o.p();
+  const REAL limit = o.limits[itp == 1 ? 1 : 2];
+  if (o.itrial == 1) {
+    REAL dummy = 0;
+    XEXTRP(1, o.sperr, o.var, o.fh, o.xh, limit, dummy);
+    o.first_resid = o.sperr;
+    o.dvar = (2 * itp - 3) * o.sperr < 0 ? -limit : limit;
+  } else {
+    if (o.itrial == 2) {
+      const REAL d = std::fabs(o.sperr - o.first_resid);
+      if (o.first_resid == 0 ? d < kStall : d < kStall * std::fabs(o.first_resid)) return Next::kFail;
+    }
+    XEXTRP(o.itrial, o.sperr, o.var, o.fh, o.xh, limit, o.dvar);
+    if (std::fabs(o.dvar) <= o.dvmin) {
+      o.isoln = 1;
+      return Next::kSolution;
+    }
+    if (o.itrial >= 6) {
+      const REAL hi = std::max({o.xh[0], o.xh[1], o.xh[2]}), lo = std::min({o.xh[0], o.xh[1], o.xh[2]});
+      if (0.4 * (hi - lo) <= o.dvmin) {
+        o.isoln = 2;
+        return Next::kSolution;
+      }
+    }
+  }
+  (itp == 1 ? o.t() : o.p()) = o.var + o.dvar;
+  if (BTPLIM(itp, o.t(), o.p())) return Next::kLimitFail;
+  if (o.g.ispec == fspec::kHotv) return Next::kFlash;
+  return Next::kPass;
+}
+
+// Steps 22-32.
+Next decide(Outer& o) {
+  set_var(o);
+  o.aerror = std::fabs(o.error);
+  const REAL atol = std::fabs(o.g.tol);
+  o.isoln = o.aerror < 5 * atol ? 1 : (o.aerror < 20 * atol ? 2 : 0);
+  if (BTPLIM(0, o.t(), o.p())) return Next::kLimitFail;
+  if (step_option() > 0 && o.first_eval) {
+    o.first_eval = false;
+    if (o.aerror <= (o.vlle ? atol : atol / 100)) {
+      o.jerr = kSpecMet;
+      o.aerrok = std::fabs(o.sperr);
+      return Next::kSolution;
+    }
+  }
+  o.first_eval = false;
+  if (o.jerr == kSpecMet && !o.first_ok_seen) {
+    o.first_ok_seen = true;
+    o.aerrok = std::fabs(o.sperr);
+  }
+  if (o.nxpass == 1) return Next::kSingle;
+  if (o.kvar > 0) {
+    if (o.iftril == 0) {
+      o.jerr = kSpecNotMet;
+    } else {
+      const REAL rel = std::fabs(o.dvar / o.var);
+      if ((o.kvar == 1 && rel > o.dvart1) || (o.kvar == 2 && rel > o.dvarp1)) o.jerr = kSpecNotMet;
+    }
+    if (o.jerr == kSpecMet && std::fabs(o.sperr) > o.aerrok) o.jerr = kSpecNotMet;
+  }
+  if (gcl_option() != 2 && o.aerror < atol / 1000) o.jerr = kSpecMet;
+  if (o.jerr == kSpecMet) return Next::kSolution;
+  if (o.iopt == Iopt::kDewWater) return Next::kInterp;
+  if (o.iopt == Iopt::kEnergy && one_phase(o.g.ftotlq) && o.nxpass != 2 &&
+      (0.5 - o.g.ftotlq) * o.sperr <= 0) {
+    if (!(o.g.ispec == fspec::kAdia && o.g.ktenth == 1 && o.g.ftotlq == 1.0)) {
+      o.itrial = 0;
+      o.nxpass = 1;
+      o.single_ran = true;
+      return Next::kSingle;
+    }
+  }
+  return Next::kBracket;
+}
+
+// Step 44-45.
+Next solution(Outer& o) {
+  if (o.nxpass == 2) return Next::kEnd;
+  o.aerrok = kBigError;
+  o.nxpass = 2;
+  bool final_flash = false, decided = false;
+  for (INTEGER i = 1; i <= o.g.nvl; ++i) {
+    if (o.g.z[i - 1] > kMajorFeed) {
+      if (o.g.z[i - 1] > kNearPure) return Next::kEnd;
+      final_flash = decided = true;
+      break;
+    }
+  }
+  if (!decided && step_option() > 0 && o.kvar != 3 && !o.single_ran) return Next::kEnd;
+  (void)final_flash;
+  o.kxopt = 1;
+  const bool fixed = o.iopt == Iopt::kEnergy || o.iopt == Iopt::kSpec;
+  const INTEGER itp = fixed ? 0 : o.g.itpfix;
+  const INTEGER ifx = fixed ? 0 : o.ifixlw;
+  isothermal(o, itp, ifx);
+  o.iftril = o.itrial = 0;
+  o.first_eval = true;
+  o.first_ok_seen = false;
+  if (o.iopt == Iopt::kSpec) g_gdp.w(fdbg::kPass) = 1;
+  return Next::kPass;
+}
+
+// Step 15: one FLASHR call from the flash status word of the entry; a
+// pure-component limit (11-13) is noted in L2PURE. True when the company
+// flash option ends the iteration there.
+bool flashr_stage(Outer& o, INTEGER status0) {
+  OuterFlash& g = o.g;
+  g_fls.status = status0;
+  call_flashr(o);
+  if (g.iffail >= 11 && g.iffail <= 13) {
+    o.l2pure = g.iffail - 10;
+    g.iffail = 0;
+  }
+  return gcl_option() == 1;
+}
+
+// Steps 11, 13 and 15: the fixed fraction of a dew, bubble or fraction
+// spec, solved whole by FLASHR.
+Next fixed_fraction(Outer& o, INTEGER status0) {
+  OuterFlash& g = o.g;
+  o.ifixlw = 2;
+  switch (g.ispec) {
+    case fspec::kBubb: g.ftotlq = o.fl() = 1.0; o.fv() = 0.0; break;
+    case fspec::kDew: g.ftotlq = o.fl() = 0.0; o.fv() = 1.0; break;
+    case fspec::kDewh: o.ifixlw = 1; g.ftotlq = o.fl() = 0.0; o.fv() = 1.0; break;
+    case fspec::kVfra: o.fv() = g.spvalu; g.ftotlq = o.fl() = 1.0 - g.spvalu; break;
+    default: o.fl() = g.ftotlq = g.spvalu; o.fv() = 1.0 - g.spvalu; break;  // LFRA
+  }
+  if (g.tol > 0) g.gtol = g.tol;
+  else if (g.tol < 0) g.gtol = g.spvalu == 0 ? -g.tol : std::fabs(g.tol / g.spvalu);
+  else g.tol = g.gtol;
+  return flashr_stage(o, status0) ? Next::kEnd : Next::kPass;
+}
+
+// Steps 13 to 15 of a stream spec: the liquid fraction (code 13) or the
+// total liquid fraction becomes the variable, solved first by FLASHR.
+Next spec_fraction(Outer& o, INTEGER status0) {
+  OuterFlash& g = o.g;
+  o.iopt = Iopt::kSpec;
+  o.ifixlw = g.code == fspec::kCodeSpecHc ? 1 : 2;
+  REAL start = o.ifixlw == 1 ? o.fl() : g.ftotlq;
+  if (start <= 0.0) start = 0.05;
+  else if (start >= 1.0) start = 0.95;
+  o.fl() = g.ftotlq = start;
+  o.fv() = 1.0 - start;
+  if (step_option() > 0) {
+    o.kvar = 3;
+    o.dvart1 = std::max(1e-5, kRelFloor);
+    o.dvarp1 = std::max(1e-4, kRelFloor);
+    o.dvarlf = std::max(g.itpfix == 1 ? 5e-6 : 5e-5, 1e-6);
+  }
+  if (flashr_stage(o, status0)) return Next::kEnd;
+  // A pure component beyond its critical point: once more from all vapour.
+  if (o.l2pure == 2 || o.l2pure == 3) {
+    o.fv() = 1.0;
+    g.ftotlq = o.fl() = 0.0;
+    if (flashr_stage(o, status0)) return Next::kEnd;
+  }
+  return Next::kPass;
+}
+
+// FLASHR at the present fixed fractions; its code in IFFAIL.
+void call_flashr(Outer& o) {
+  OuterFlash& g = o.g;
+  // Two work arrays and the critical pressures and acentric factors, n each.
+  const INTEGER nw = std::max<INTEGER>(g.n, 1);
+  INTEGER aux = ICMGTD(4 * nw, 1);
+  for (INTEGER i = 1; i <= g.n; ++i) {
+    cm_setr(aux + 2 * nw + i, comp_const(xpc::kPc, i));
+    cm_setr(aux + 3 * nw + i, comp_const(xpc::kOmega, i));
+  }
+  FixedFraction r;
+  r.g = &g;
+  r.ifixlw = o.ifixlw;
+  r.kxopt = o.kxopt;
+  r.limits = o.limits;
+  r.tc = g.work[6];
+  r.pc = cm_rptr(aux + 2 * nw + 1);
+  r.omega = cm_rptr(aux + 3 * nw + 1);
+  r.aux1 = cm_rptr(aux + 1);
+  r.aux2 = cm_rptr(aux + nw + 1);
+  FLASHR(r);
+  CMFRED(aux);
+  o.kxopt = r.kxopt;
+  o.zv = r.zv;
+  o.zl = r.zl;
+  g.iffail = r.iffail;
+}
+
+void message(Outer& o, INTEGER key) {
+  if (o.g.msgctl != 0) return;
+  g_msgbuf.ival[0] = o.g.ispec;
+  g_msgbuf.rval[2] = static_cast<SINGLE>(o.t());
+  g_msgbuf.rval[3] = static_cast<SINGLE>(o.p());
+  if (key != kMsgFlashLimit) {
+    g_msgbuf.ival[1] = o.ittril;
+    g_msgbuf.rval[4] = static_cast<SINGLE>(o.g.ftotlq);
+    if (key == kMsgFlashFailed) {
+      g_msgbuf.rval[8] = static_cast<SINGLE>(o.g.gflsh);
+      g_msgbuf.rval[9] = static_cast<SINGLE>(o.g.gtol);
+    } else {
+      g_msgbuf.rval[5] = static_cast<SINGLE>(o.g.spvalu);
+      g_msgbuf.rval[6] = static_cast<SINGLE>(std::clamp(o.spcalc, -1.5e30, 1.5e30));
+      g_msgbuf.rval[7] = static_cast<SINGLE>(o.g.tol);
+    }
+  }
+  ERRREG(key);
+}
+
+}  // namespace
+
+void FLSTOP(INTEGER& n) { n = g_calls.calls(fslot::kFlashg); }
+
+void FLASHG(OuterFlash& g) {
+  INTEGER& count = g_calls.calls(fslot::kFlashg);
+  if (++count >= fslot::kRollOver) {
+    ++g_flw.ctr(flw::kCtrOverFlashg);
+    count = 0;
+  }
+  const INTEGER nnflsg = count;
+  if (g_gdp.w(fdbg::kHookCall) == nnflsg && nnflsg != 0) {
+    INTEGER n = 0;
+    FLSTOP(n);
+  }
+  Outer o(g);
+  const REAL t0 = o.t(), p0 = o.p(), tol0 = g.tol, gtol0 = g.gtol;
+  const INTEGER status0 = g_fls.status, pass0 = g_gdp.w(fdbg::kPass);
+  g.gflsh = 0;
+  auto exit = [&]() {
+    g_gdp.w(fdbg::kPass) = pass0;
+    if (g_fls.status > 0) {
+      g_fls.status = 1;
+      if (g_fls.result_ptr != 0) {
+        cm_setr(g_fls.result_ptr + fsr::kDeltaT, std::fabs(o.t() - t0));
+        cm_setr(g_fls.result_ptr + fsr::kDeltaP, std::fabs(o.p() - p0));
+      }
+    }
+  };
+  if (!(o.rh(sr::kRhRate) > 0)) {
+    g.iffail = 1;
+    exit();
+    return;
+  }
+  // Polymer systems keep the compositions of the isothermal flash.
+  if (g_ths.loaded()) {
+    FChar<th::kNameLen> name;
+    THSNAM(name.txt(), g_ths.current_set);
+    const INTEGER c1 = cm_geti(th_iword(th::kSecCode, th::kSlotK));
+    const INTEGER c2 = cm_geti(th_iword(th::kSecCode, th::kSlotK2));
+    o.polymer = name.view() != "NOPOLYSYH   " &&
+                (ISPOLY(c1) || ISPOLY(c2) || name.view() == "POLYSYH     ");
+    o.vlle = c2 != kUndefInt && c2 >= 1;
+  }
+  Next next = Next::kPass;
+  if (BTPLIM(0, o.t(), o.p())) {
+    next = Next::kLimitFail;
+  } else {
+    if (g.warm > 0) {
+      bool cancel = (g.nvl == 1 && g.n == 1) || o.fl() < kWarmLow || o.fl() > kWarmHigh;
+      for (INTEGER i = 1; i <= g.nvl && !cancel; ++i) cancel = g.z[i - 1] > kWarmPure;
+      if (cancel) g.warm = 0;
+    }
+    o.kxopt = g.warm > 0 ? 2 : 1;
+    o.limits[1] = tpl::kTStep;
+    o.limits[2] = pressure_step_limit(o.p());
+    o.fw() = 0.0;
+    g_ths.xwd = 0.0;
+    const INTEGER w = g_head.water;
+    o.zwater = w >= 1 && w <= g.n ? g.z[w - 1] : 0.0;
+    switch (g.ispec) {
+      case fspec::kIsot: o.iopt = Iopt::kOne; break;
+      case fspec::kDeww: o.iopt = Iopt::kDewWater; g.spvalu = 0.0; break;
+      case fspec::kAdia: case fspec::kIsen: case fspec::kHotv: o.iopt = Iopt::kEnergy; break;
+      default: o.iopt = Iopt::kFlashr; break;
+    }
+    if (g.code == fspec::kCodeSpec || g.code == fspec::kCodeSpecHc) {
+      o.var_cell = g.itpfix == 1 ? o.t() : o.p();
+      isothermal(o, g.itpfix, 0);
+      o.t_first = o.t();
+      o.p_first = o.p();
+      next = spec_fraction(o, status0);
+    } else if (g.ispec == fspec::kHcfr) {
+      // The hydrocarbon-liquid fraction search is not part of this build.
+      next = Next::kFail;
+    } else if (o.iopt == Iopt::kFlashr) {
+      next = fixed_fraction(o, status0);
+    } else {
+      o.var_cell = g.itpfix == 1 ? o.t() : o.p();
+      isothermal(o, g.itpfix, 0);
+      o.t_first = o.t();
+      o.p_first = o.p();
+      if (g.ispec == fspec::kIsot && g.iffail == 4) g.iffail = 1;
+      if (step_option() > 0) {
+        o.kvar = o.iopt == Iopt::kEnergy || g.ispec == fspec::kDeww ? (g.itpfix == 1 ? 1 : 2) : 0;
+        const bool deww = g.ispec == fspec::kDeww;
+        o.dvart1 = std::max(deww ? 5e-5 : 1e-5, kRelFloor);
+        o.dvarp1 = std::max(deww ? 5e-4 : 1e-4, kRelFloor);
+        o.dvarlf = std::max(g.itpfix == 1 ? 5e-6 : 5e-5, 1e-6);
+      }
+      if (g.ispec == fspec::kIsot) next = Next::kPass;
+    }
+  }
+
+  for (int guard = 0; guard < 100000; ++guard) {
+    switch (next) {
+      case Next::kPass:
+        pass(o);
+        if (o.iopt == Iopt::kOne || o.iopt == Iopt::kFlashr) {
+          next = Next::kEnd;
+          break;
+        }
+        if (o.iopt == Iopt::kEnergy) g.tol = tol0;
+        if (!residual(o)) {
+          message(o, kMsgSpecNotEvaluated);
+          next = Next::kFail;
+          break;
+        }
+        next = Next::kDecide;
+        break;
+      case Next::kDecide: next = decide(o); break;
+      case Next::kBracket: next = bracket(o); break;
+      case Next::kInterp:
+        ++o.iftril;
+        ++o.ittril;
+        if (o.iftril <= fgl::kInterpMax) next = Next::kStep;
+        else next = o.ifixlw > 0 ? Next::kFail : to_fraction(o);
+        break;
+      case Next::kStep: next = step(o); break;
+      case Next::kFlash:
+        o.kxopt = o.iftril <= 0 || o.nxpass == 2 ? 1 : 2;
+        if (o.kxopt == 2 && g.kthou > 0 && o.rh(3) - o.rh(4) < 0.2) {
+          o.kxopt = 1;
+          if (g.ispec == fspec::kAdia && g_fls.status == 1) g_fls.status = 2;
+        }
+        if (o.l2pure > 0) o.kxopt = 1;
+        isothermal(o, g.itpfix, o.ifixlw);
+        next = o.steps_taken > fgl::kStepMax ? Next::kResult : Next::kPass;
+        if (o.steps_taken > fgl::kStepMax) g.iffail = 1;
+        break;
+      case Next::kSingle: next = single(o); break;
+      case Next::kSolution: next = solution(o); break;
+      case Next::kEnd:
+        if (o.ifixlw != 2) {
+          g.ftotlq = o.fl() + o.fw();
+          if (g.ftotlq > kFull) g.ftotlq = 1.0;
+        }
+        next = BTPLIM(0, o.t(), o.p()) ? Next::kLimitFail : Next::kResult;
+        break;
+      case Next::kFail:
+        g.iffail = 1;
+        next = Next::kResult;
+        break;
+      case Next::kLimitFail:
+        message(o, kMsgFlashLimit);
+        g.iffail = 1;
+        exit();
+        return;
+      case Next::kResult:
+        if (g.iffail == 3) g.iffail = 0;
+        if (g.iffail == 1) {
+          message(o, o.iopt == Iopt::kOne || o.iopt == Iopt::kFlashr ? kMsgFlashFailed
+                                                                     : kMsgFlashFailedSpec);
+        } else if (g.ispec != fspec::kAdia && !g.no_enthalpy) {
+          // The phase enthalpies of a result whose spec did not need them.
+          INTEGER ierr = 0;
+          if (g.refcopy > 0) FLASMS(g.isno, g.rescopy, g.refcopy);
+          ENTHAL(ierr);
+          if (g.refcopy > 0) solids_back(g.isno, g.rescopy, g.rh, true);
+        }
+        g.gtol = gtol0;
+        g.tol = tol0;
+        if (g.iffail == 0 && o.fv() == 0.0) g.ftotlq = 1.0;
+        exit();
+        return;
+    }
+  }
+  g.iffail = 1;
+  exit();
+}
+
+}  // namespace tvx

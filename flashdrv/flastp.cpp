@@ -1,0 +1,430 @@
+#include "flash/flastp.hpp"
+
+#include <algorithm>
+
+#include "datamgr/cminit.hpp"
+#include "datamgr/entblk.hpp"
+#include "datamgr/gblock.hpp"
+#include "flash/btplim.hpp"
+#include "flashdrv/flas3p.hpp"
+#include "flash/flashc.hpp"
+#include "flash/flashn.hpp"
+#include "flash/flmesg.hpp"
+#include "flashdrv/flsdif.hpp"
+#include "flash/flstrm.hpp"
+#include "flash/flwrk.hpp"
+#include "flash3/flasht.hpp"
+#include "flash3/fls3w1.hpp"
+#include "flash3/vlle.hpp"
+#include "company/edlfls.hpp"
+#include "platform/fformat.hpp"
+#include "platform/funit.hpp"
+#include "platform/fview.hpp"
+#include "runtime/chstor.hpp"
+#include "runtime/cpu.hpp"
+#include "runtime/erabrt.hpp"
+#include "runtime/errreg.hpp"
+#include "runtime/isceos.hpp"
+#include "thermo/fcinit.hpp"
+
+namespace tvx {
+
+namespace {
+
+constexpr REAL kPresent = 5e-7;          // a phase fraction above this is present
+constexpr REAL kAllWater = 0.9999995;    // feed fraction of an all-water feed
+constexpr INTEGER kFailNoteLimit = 200;  // counter 1
+constexpr INTEGER kSkipNoteLimit = 10;   // counter 6
+constexpr INTEGER kRootNoteLimit = 100;  // counter 8
+constexpr INTEGER kFlsdifRecord = 1, kFlsdifCompare = 2;
+
+
+INTEGER slot_code(int slot) {
+  if (!g_ths.loaded()) return 0;
+  const INTEGER c = cm_geti(th_iword(th::kSecCode, slot));
+  return c == kUndefInt ? 0 : c;
+}
+
+bool fugacity_based(INTEGER code) {
+  switch (code) {
+    case 1: case 103: case 104: case 105: case 118: case 119: case 120: case 503: case 510:
+    case 511:
+      return false;
+    default:
+      return !(code >= 901 && code <= 915);
+  }
+}
+
+bool cubic_k(INTEGER code) {
+  switch (code) {
+    case 101: case 102: case 108: case 109: case 111: case 112: case 114: case 116: case 117:
+    case 121:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool polymer_system(INTEGER code1, INTEGER code2) {
+  if (!g_ths.loaded()) return false;
+  FChar<th::kNameLen> name;
+  THSNAM(name.txt(), g_ths.current_set);
+  if (name.view() == "NOPOLYSYH   ") return false;
+  return ISPOLY(code1) || ISPOLY(code2) || name.view() == "POLYSYH     ";
+}
+
+void run(IsoRoute r, IsoFlash& a) { g_iso_routes.at(r)(a); }
+
+INTEGER nnflst() { return g_calls.calls(fslot::kFlastp); }
+
+// The failure note of a rigorous route.
+void failure_note(Str label, const IsoFlash& a) {
+  INTEGER& ctr = g_flw.ctr(flw::kCtrFailure);
+  if (ctr >= kFailNoteLimit && g_gdp.w(fdbg::kDump) <= 0) return;
+  FLine text;
+  text.A(label).A(" FLASH (").I(8, nnflst()).A(" ) FAILED AT").F(10, 2, *a.t).A(" K,")
+      .F(12, 2, *a.p).A(" KPA");
+  msg_text(text.str());
+  if (*a.print > 0) {
+    FLine l;
+    funit_write(*a.unit, l.A(" ** ERROR ** ").A(text.str()).str());
+  }
+  ERRREG(kMsgFlashNote);
+  ++ctr;
+}
+
+void trace(const IsoFlash& a, Str text) {
+  if (*a.print >= 1) funit_write(*a.unit, text);
+}
+
+// Entry values kept for the comparison run of the free-water flash.
+struct Entry {
+  INTEGER kxflag, kxopt, initfl;
+  REAL ftotlq, fliqhc, fwater, fvapor;
+  bool shares = false;  // the liquid shares of a second-liquid method set
+  REAL share1 = 0.0, share2 = 0.0;
+  void keep(const IsoFlash& a, bool second_liquid) {
+    shares = second_liquid && TwoLiquid::set();
+    if (shares) {
+      share1 = TwoLiquid::share(1);
+      share2 = TwoLiquid::share(2);
+    }
+    kxflag = *a.kxflag;
+    kxopt = *a.kxopt;
+    initfl = *a.initfl;
+    ftotlq = *a.ftotlq;
+    fliqhc = *a.fliqhc;
+    fwater = *a.fwater;
+    fvapor = *a.fvapor;
+  }
+  void restore(IsoFlash& a) const {
+    if (shares) {
+      TwoLiquid::share(1) = share1;
+      TwoLiquid::share(2) = share2;
+    }
+    *a.kxflag = kxflag;
+    *a.kxopt = kxopt;
+    *a.initfl = initfl;
+    *a.ftotlq = ftotlq;
+    *a.fliqhc = fliqhc;
+    *a.fwater = fwater;
+    *a.fvapor = fvapor;
+  }
+};
+
+// Pseudo-root note of the free-water flash.
+void root_note(const IsoFlash& a, Str what) {
+  INTEGER& ctr = g_flw.ctr(flw::kCtrPseudoRoot);
+  ++ctr;
+  FLine l;
+  l.A(" FLASHT (").I(8, nnflst()).A(" ) - ").A(what).A(" FLIQHC =").E(12, 4, *a.fliqhc)
+      .A("  FVAPOR   =").E(12, 4, *a.fvapor).A(" TEMP(K)=").F(10, 2, *a.t).A("  PRES(KPA)=")
+      .F(12, 2, *a.p);
+  FLMESG(1, *a.print, *a.unit, l.str());
+  if (ctr == kRootNoteLimit) FLMESG(1, *a.print, *a.unit, "100 pseudo root messages.");
+}
+
+bool pseudo_present(const IsoFlash& a) {
+  return (*a.fliqhc > kPresent && g_thm.iseudl == 0) || (*a.fvapor > kPresent && g_thm.iseudv == 0);
+}
+
+// The free-water flash, repeated once on real roots when a present phase was
+// solved on a pseudo root.
+void free_water_flash(IsoFlash& a) {
+  for (int pass = 1; pass <= 2; ++pass) {
+    run(IsoRoute::kFlasht, a);
+    if (pass == 2) {
+      g_thm.iseudi = 0;
+      if (*a.print >= 1 && g_flw.ctr(flw::kCtrPseudoRoot) < kRootNoteLimit) {
+        FLine l;
+        l.A("Using REAL roots ..........: FLIQHC =").E(12, 4, *a.fliqhc).A("  FVAPOR   =")
+            .E(12, 4, *a.fvapor);
+        FLMESG(1, *a.print, *a.unit, l.str());
+      }
+      break;
+    }
+    const bool present = pseudo_present(a);
+    const INTEGER msglev = *a.print >= 1 && present ? 1 : 2;
+    if (msglev <= *a.print && (g_thm.iseudl == 0 || g_thm.iseudv == 0) &&
+        g_flw.ctr(flw::kCtrPseudoRoot) < kRootNoteLimit)
+      root_note(a, g_thm.iseudl == 0 && g_thm.iseudv == 0 ? "Solved at vapor and liquid pseudo roots"
+                   : g_thm.iseudv == 0                    ? "Solved at vapor pseudo root"
+                                                          : "Solved at liquid pseudo root.");
+    const INTEGER opt = g_thm.real_root;
+    if ((opt == g_thm.iseudl && opt == g_thm.iseudv) || !present) break;
+    g_thm.iseudi = opt;
+  }
+  g_flw.jflnew = 0;
+}
+
+// Tail of the rigorous routes: the sought variable and its step limit, the
+// result code, the stored-result record.
+void rigorous_tail(IsoFlash& a) {
+  const INTEGER itpfix = *a.itpfix;
+  const Vec<REAL> steps(a.steps, 2);
+  if (itpfix > 0) {
+    *a.var = itpfix == 1 ? *a.t : *a.p;
+    steps(2) = pressure_step_limit(*a.p);
+    *a.step = steps(std::min<INTEGER>(itpfix, 2));
+  }
+  if (*a.iffail > 1) *a.iffail = 1;
+  if (*a.print >= 1) {
+    FLine l;
+    funit_write(*a.unit, l.A("FLASTP   IFFAIL=").I(5, *a.iffail).str());
+  }
+  fl_store_result(*a.t, *a.p, *a.fliqhc, *a.fwater, *a.ftotlq, *a.fvapor, *a.nvl, a.k);
+}
+
+FlashSplit split_of(const IsoFlash& a) {
+  FlashSplit s;
+  s.liq = *a.fliqhc;
+  s.water = *a.fwater;
+  s.vap = *a.fvapor;
+  return s;
+}
+
+enum class Outcome { kFreeWater, kTail, kCompare };
+
+// The rigorous routes; the outcome says where the dispatch goes on.
+Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, IsoRoute& used) {
+  const INTEGER mdcfla = g_gdp.w(fdbg::kMethod);
+  const INTEGER m = mdcfla == 0 ? 1 : (mdcfla == 2 || mdcfla == 3 ? 0 : mdcfla);
+  if (g_gdp.w(fdbg::kGibbs) > 0 || m > 0) return Outcome::kFreeWater;
+  const bool fug = fugacity_based(code1);
+  g_flw.jflnew = 1;
+  *a.iffail = kIsoSolved;
+  const INTEGER n = *a.n;
+  const INTEGER water = g_head.water;
+  if (iskle != 0) {
+    if (!fug) return Outcome::kFreeWater;
+    if (iskle != code1) {
+      INTEGER& ctr = g_flw.ctr(flw::kCtrSkipVlle);
+      if (*a.print >= 1 && ctr < kSkipNoteLimit) {
+        FLine l;
+        l.A(" FLASTP (").I(8, nnflst()).A(" ) - ").A("Skip FLAS3P since ")
+            .A("KVAL(VLE) is not the same as KVAL(LLE)");
+        FLMESG(1, *a.print, *a.unit, l.str());
+        ++ctr;
+      }
+      return Outcome::kFreeWater;
+    }
+    FLWRK(flw::kModeThreePhase, n);
+    used = IsoRoute::kFlas3p;
+    run(used, a);
+  } else {
+    const REAL zw = water >= 1 && water <= n ? a.z[water - 1] : 0.0;
+    bool twophase = true;
+    if (water >= 1 && zw > 0) {
+      if (zw >= kAllWater) {
+        trace(a, " ** Feed is all water");
+        return Outcome::kFreeWater;
+      }
+      FLWRK(flw::kModeThreePhase, n);
+      used = IsoRoute::kFls3w1;
+      run(used, a);
+      twophase = false;
+      if (*a.iffail == kIsoSolved && !(*a.fwater > 0 && *a.fvapor > 0 && *a.fliqhc > 0))
+        g_flw.jflnew = 0;
+    } else if (water >= 1) {
+      trace(a, " ** No water in feed");
+    }
+    if (twophase) {
+      FLWRK(flw::kModeTwoPhase, n);
+      used = IsoRoute::kFlashn;
+      run(used, a);
+      if (*a.iffail > 0 && cubic_k(code1)) {
+        if (*a.iffail != kIsoQuietFail && 1 <= eff_print) failure_note("Flash-N - Negative", a);
+        FLWRK(flw::kModeCorrected, n);
+        const INTEGER kxopt = *a.kxopt;
+        trace(a, " FLASTP Before  FLASHC - ISEUDI=");
+        used = IsoRoute::kFlashc;
+        run(used, a);
+        trace(a, " FLASTP After   FLASHC - ISEUDI=");
+        *a.kxopt = kxopt;
+      }
+    }
+  }
+  if (*a.iffail > 0) {
+    bool accept_ten = false;
+    if (used == IsoRoute::kFlashn || used == IsoRoute::kFlashc) {
+      if (*a.iffail != kIsoQuietFail && 1 <= eff_print) {
+        failure_note(used == IsoRoute::kFlashn ? "FLASHN - NEGATIVE" : "FLASHC - NEGATIVE", a);
+        accept_ten = true;
+      }
+    } else if (used == IsoRoute::kFlas3p) {
+      if (eff_print >= 1) {
+        failure_note("FLAS3P - 3 phase", a);
+        accept_ten = true;
+      }
+    } else {
+      if (eff_print >= 1) failure_note("FLAS3W - Water", a);
+      accept_ten = true;
+    }
+    if (!(accept_ten && *a.iffail == kIsoAcceptable)) return Outcome::kFreeWater;
+    *a.iffail = kIsoSolved;
+    g_flw.jflnew = 0;
+    return Outcome::kTail;
+  }
+  return mdcfla == 3 ? Outcome::kCompare : Outcome::kTail;
+}
+
+// The company-package flash at fixed T and P (GCL flash option 1).
+void company_flash(IsoFlash& a) {
+  INTEGER ier = 0;
+  REAL t = *a.t, p = *a.p;
+  EDLFLS(1, 0.0, t, p, g_thm.k.code, *a.nvl, a.z, a.x, a.y, a.k, *a.ftotlq, *a.fliqhc, *a.fwater,
+         *a.fvapor, 0, g_head.water, ier);
+  *a.iffail = ier == 0 ? kIsoSolved : kIsoFailed;
+  *a.gflsh = *a.spare = ier == 0 ? 0.0 : 1.0;
+}
+
+// The free-water flash on the dispatch's arguments: argument 15 receives
+// its new-K flag, argument 16 is its single-phase switch.
+void flasht_route(IsoFlash& a) {
+  FLASHT(*a.unit, *a.unit2, *a.nvl, *a.n, *a.initfl, *a.print, *a.ieos, *a.kxflag, *a.itpfix,
+         a.flags, *a.iffail, *a.deriv, *a.ifixlw, *a.kxopt, *a.print_copy, *a.first, *a.rate, a.z,
+         a.x, a.y, a.k, a.xs, a.ys, *a.t, *a.p, *a.gflsh, *a.gtol, *a.ftotlq, *a.fliqhc,
+         *a.fwater, *a.fvapor, a.work[0], a.work[1], a.work[2], a.work[3], a.work[4], *a.spare,
+         *a.var, *a.step, a.steps, *a.zwater, *a.zv, *a.zl, a.tc, *a.dissolved);
+}
+
+// Words of the leaving trace: temperature and pressure, the two liquids of a
+// second-liquid method set, the phase description and the water split.
+void leaving_trace(const IsoFlash& a, bool second_liquid) {
+  FLine tp;
+  funit_write(*a.unit, tp.A("         FLASTP- T     =").E(12, 5, *a.t).A("  P     =").E(12, 5, *a.p)
+                           .str());
+  const bool water = g_head.water >= 1;
+  const REAL fv = *a.fvapor;
+  bool both = false;
+  if (second_liquid && TwoLiquid::set()) {
+    const REAL s1 = TwoLiquid::share(1), s2 = TwoLiquid::share(2);
+    const REAL f1 = s1 > 0.0 ? s1 * *a.ftotlq : 0.0, f2 = s2 > 0.0 ? s2 * *a.ftotlq : 0.0;
+    both = f1 > 0.0 && f2 > 0.0;
+    FLine m, f;
+    funit_write(*a.unit, m.A("         FLASTP- MPFRC1=").E(12, 5, s1).A("  MPFRC2=").E(12, 5, s2).str());
+    funit_write(*a.unit, f.A("         FLASTP- FLIQ1 =").E(12, 5, f1).A("  FLIQ2 =").E(12, 5, f2).str());
+  }
+  const char* text;
+  if (fv >= 1.0)
+    text = "All Vapor.";
+  else if (fv > 0.0)
+    text = second_liquid && both  ? "VAPOR AND LIQUID 1 AND LIQUID 2"
+           : second_liquid || !water ? "VAPOR AND LIQUID"
+           : *a.fwater > 0.0        ? (*a.fliqhc > 0.0 ? "VAPOR AND HC LIQUID AND WATER" : "VAPOR AND WATER")
+                                    : "VAPOR AND HC LIQUID";
+  else if (second_liquid)
+    text = both ? "Liquid 1 and Liquid 2." : "All Liquid.";
+  else if (!water)
+    text = "ALL LIQUID";
+  else
+    text = *a.fliqhc >= 1.0 ? "ALL HC LIQUID" : (*a.fwater >= 1.0 ? "ALL WATER" : "HC LIQUID AND WATER");
+  FLine d;
+  funit_write(*a.unit, d.A("    ** ").A(text).A(" **").str());
+  if (water) {
+    FLine w;
+    funit_write(*a.unit, w.A("         FLASTP- FLIQHC=").E(12, 5, *a.fliqhc).A("  FWATER=")
+                             .E(12, 5, *a.fwater).str());
+  }
+}
+
+IsoRoutes make_defaults() { return iso_routes_default(); }
+
+}  // namespace
+
+IsoRoutes g_iso_routes = make_defaults();
+
+void iso_route_not_built(IsoFlash& a) { *a.iffail = kIsoFailed; }
+
+IsoRoutes iso_routes_default() {
+  IsoRoutes r;
+  r.fn.fill(&iso_route_not_built);
+  r.at(IsoRoute::kFlashn) = &flashn_route;
+  r.at(IsoRoute::kFlashc) = &flashc_route;
+  r.at(IsoRoute::kFlasht) = &flasht_route;
+  r.at(IsoRoute::kFlas3p) = &flas3p_route;
+  r.at(IsoRoute::kFls3w1) = &fls3w1_route;
+  return r;
+}
+
+void FLASTP(IsoFlash& a) {
+  const INTEGER code1 = slot_code(th::kSlotK);
+  const INTEGER iskle = slot_code(th::kSlotK2);
+  if (g_gcl.w(gcl::kFlashOption) == 3) g_gdp.w(fdbg::kMethod) = 2;
+  INTEGER& count = g_calls.calls(fslot::kFlastp);
+  if (++count >= fslot::kRollOver) {
+    ++g_flw.ctr(flw::kCtrOverFlastp);
+    count = 0;
+  }
+  if (*a.print >= 1) {
+    FLine l;
+    l.A(" ENTERED FLASTP T=").E(12, 5, *a.t).A(" P=").E(12, 5, *a.p).A(" GTOL=").E(10, 3, *a.gtol)
+        .A(" IFIXLW=").I(2, *a.ifixlw).A(" ITPFIX=").I(2, *a.itpfix).A("  MDCFLA= ")
+        .I(3, g_gdp.w(fdbg::kMethod)).A("  ISKLLE= ").I(4, iskle);
+    funit_write(*a.unit, l.str());
+  }
+  Entry entry;
+  entry.keep(a, iskle != 0);
+  const INTEGER kcalls = g_calls.calls(fslot::kKcalc);
+  g_thm.iseudl = g_thm.iseudv = 1;
+  if (g_gdp.w(fdbg::kRealRoot) > 0) g_thm.iseudi = g_thm.real_root = 1;
+  const INTEGER eff_print = *a.print <= 0 && g_gdp.w(fdbg::kPrint) >= 2 ? 1 : *a.print;
+
+  Outcome out = Outcome::kFreeWater;
+  IsoRoute used = IsoRoute::kFlasht;
+  if (g_gcl.w(gcl::kFlashOption) == 1) {
+    company_flash(a);
+    out = Outcome::kTail;
+  } else if (!polymer_system(code1, iskle)) {
+    out = rigorous(a, code1, iskle, eff_print, used);
+  }
+
+  if (out == Outcome::kTail) {
+    rigorous_tail(a);
+  } else if (out == Outcome::kCompare) {
+    FlashSplit rec;
+    const INTEGER route = used == IsoRoute::kFlas3p ? 3 : (used == IsoRoute::kFls3w1 ? 2 : 1);
+    FLSDIF(kFlsdifRecord, route, *a.print, *a.unit, kFailNoteLimit, iskle == 0 ? kUndefInt : iskle, *a.n, a.z, *a.t, *a.p,
+           split_of(a), rec);
+    entry.restore(a);
+    free_water_flash(a);
+    FLSDIF(kFlsdifCompare, route, *a.print, *a.unit, kFailNoteLimit, iskle == 0 ? kUndefInt : iskle, *a.n, a.z, *a.t, *a.p,
+           split_of(a), rec);
+  } else {
+    free_water_flash(a);
+  }
+  if (stat_on()) {
+    const INTEGER calls = g_calls.calls(fslot::kKcalc) - kcalls;
+    g_nested.calls(3, 21) += calls;
+    g_nested.calls(3, 27) = std::max(g_nested.calls(3, 27), calls);
+  }
+  if (*a.print >= 1) leaving_trace(a, iskle != 0);
+  if (*a.print >= 1) {
+    FLine l;
+    l.A(" LEAVING FLASTP- FVAPOR=").E(12, 5, *a.fvapor).A("  FTOTLQ=").E(12, 5, *a.ftotlq)
+        .A(" JFLNEW=").I(2, g_flw.jflnew);
+    funit_write(*a.unit, l.str());
+  }
+}
+
+}  // namespace tvx

@@ -1,0 +1,147 @@
+// The stability test's verdict through the isothermal dispatch with the
+// Gibbs-energy flash selected: gas, liquid and water-bearing feeds with
+// interaction coefficients per pair, each judged by the test's own
+// tangent-plane minimiser on the test's own cubic (trials from Wilson K,
+// each near-pure component and seeded random compositions). A single-phase
+// answer must be stable; a split must have equal fugacities, a closed
+// balance, a Gibbs energy below the feed's and no negative distance.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "datamgr/gblock.hpp"
+#include "tests/flash3/gbtest.hpp"
+
+namespace tvx::gbtest {
+namespace {
+
+// Hydrogen sulfide: Poling, Prausnitz and O'Connell, The Properties of
+// Gases and Liquids, 5th ed., Appendix A.
+constexpr Component kSulfide{"hydrogen sulfide", 373.53, 8963.0, 0.094};
+
+// Water/hydrocarbon interaction 0.5 (Peng and Robinson, ACS Symp. Ser. 133
+// (1980) 393-414); water/carbon dioxide 0.19 and water/hydrogen sulfide
+// 0.08 of the same order as their fits; 0 elsewhere unless a case says.
+constexpr REAL kWaterHc = 0.5;
+
+class GibbsTrials : public fwtest::FlashFiles {
+ protected:
+  void TearDown() override {
+    g_gdp.w(fdbg::kGibbs) = 0;
+    g_fls = FlashState{};
+    fwtest::FlashFiles::TearDown();
+  }
+  // Database of the components with a Peng-Robinson (or Soave-Redlich-
+  // Kwong) K-value method of the pair coefficients km, and the test's cubic.
+  void open_pairs(const std::vector<Component>& comps, const std::vector<RVec>& km,
+                  bool srk = false) {
+    comps_ = comps;
+    open_spec(pair_spec(comps, km, srk));
+    eos = Cubic{comps, srk, 0.0, km};
+  }
+  // Interactions: kWaterHc between water (index w) and every other
+  // component, `other` between the remaining pairs.
+  static std::vector<RVec> water_pairs(std::size_t n, std::size_t w, REAL other = 0.0) {
+    std::vector<RVec> km(n, RVec(n, other));
+    for (std::size_t i = 0; i < n; ++i) {
+      km[i][i] = 0.0;
+      if (i != w) km[i][w] = km[w][i] = kWaterHc;
+    }
+    return km;
+  }
+  using Answer = Dispatched;
+  // The dispatch FLASTP with the Gibbs-energy flash selected.
+  Answer dispatch(const RVec& z, REAL t, REAL p) {
+    g_gdp.w(fdbg::kGibbs) = 1;
+    g_fls = FlashState{};
+    return dispatch_flastp(z, t, p, comps_);
+  }
+  // Smallest tangent-plane distance of phase `ref` over trials from Wilson
+  // K, each near-pure component and 20 seeded random compositions.
+  REAL min_distance(const RVec& z, const RVec& ref, REAL t, REAL p) const {
+    return eos.lowest_tpd(z, ref, t, p, 20, 5, 300);
+  }
+  // Fugacity gap of a split, each phase on its root of the lower Gibbs sum.
+  REAL gap(const Answer& a, REAL t, REAL p) const { return eos.split_gap(a.x, a.y, t, p, 0, 0); }
+
+  void judge(const struct Feed& f);
+
+  Cubic eos;
+};
+
+struct Feed {
+  const char* name;
+  RVec z;
+  REAL t, p;
+};
+
+// The verdict on each feed against the test's own minimiser; a split is
+// checked for equal fugacities (lower-Gibbs roots of the test's cubic),
+// balance, a Gibbs energy below the feed's and no negative distance.
+void GibbsTrials::judge(const Feed& f) {
+  SCOPED_TRACE(f.name);
+  const REAL feed_tpd = min_distance(f.z, f.z, f.t, f.p);
+  const Answer a = dispatch(f.z, f.t, f.p);
+  ASSERT_EQ(a.iffail, 0);
+  if (feed_tpd >= -1e-8) {
+    EXPECT_TRUE(a.fv == 0.0 || a.fv == 1.0) << a.fv;
+    return;
+  }
+  ASSERT_LT(feed_tpd, -1e-4);  // a clear case either way
+  ASSERT_GT(a.fv, 0.0);
+  ASSERT_LT(a.fv, 1.0);
+  EXPECT_LT(gap(a, f.t, f.p), 1e-6);
+  for (std::size_t i = 0; i < f.z.size(); ++i)
+    EXPECT_NEAR((1 - a.fv) * a.x[i] + a.fv * a.y[i], f.z[i], 1e-10) << i;
+  EXPECT_LT(eos.split_gibbs(f.z, a.fv, a.x, a.y, f.t, f.p), eos.gibbs(f.z, f.t, f.p));
+  EXPECT_GE(min_distance(f.z, a.x, f.t, f.p), -1e-7);
+  EXPECT_GE(min_distance(f.z, a.y, f.t, f.p), -1e-7);
+}
+
+// Methane, ethane, propane, n-butane, nitrogen, carbon dioxide and water:
+// a lean gas with no second phase; gases holding more water than their
+// dew point allows (a water-rich liquid forms); water holding more methane
+// than it dissolves; a butane liquid with water (two liquids).
+TEST_F(GibbsTrials, WaterBearingFeeds) {
+  open_pairs({eostest::kMethane, eostest::kEthane, eostest::kPropane, eostest::kButane,
+              eostest::kNitrogen, eostest::kCo2, eostest::kWater},
+             water_pairs(7, 6));
+  const Feed feeds[] = {
+      {"lean gas", {0.9, 0.05, 0.03, 0.02, 0, 0, 0}, 300.0, 6900.0},
+      {"gas, 2 % water", {0.88, 0.05, 0.03, 0.02, 0, 0, 0.02}, 300.0, 6900.0},
+      {"gas, 0.1 % water", {0.899, 0.05, 0.03, 0.02, 0, 0, 0.001}, 290.0, 5000.0},
+      {"methane, 0.3 % water", {0.997, 0, 0, 0, 0, 0, 0.003}, 330.0, 10000.0},
+      {"nitrogen-rich, water", {0.3, 0, 0, 0, 0.69, 0, 0.01}, 280.0, 15000.0},
+      {"carbon dioxide, water", {0.1, 0, 0, 0, 0, 0.88, 0.02}, 310.0, 10000.0},
+      {"water-rich liquid, methane", {0.01, 0, 0, 0, 0, 0, 0.99}, 300.0, 1000.0},
+      {"water, dissolved methane", {0.0005, 0, 0, 0, 0, 0, 0.9995}, 300.0, 10000.0},
+      {"butane liquid, water", {0.01, 0.02, 0.05, 0.90, 0, 0, 0.02}, 300.0, 2000.0},
+  };
+  for (const Feed& f : feeds) judge(f);
+}
+
+// Methane with hydrogen sulfide (Soave-Redlich-Kwong, interaction 0.08, at
+// 190 K and 40.53 bar: the problem of Hua, Brennecke and Stadtherr, Ind.
+// Eng. Chem. Res. 37 (1998) 1519) and with carbon dioxide (Peng-Robinson,
+// 0.095, 220 K, 6 MPa) across compositions: liquid-liquid and vapour-liquid
+// splits and single phases.
+TEST_F(GibbsTrials, AcidGasFeeds) {
+  struct Set {
+    Component other;
+    bool srk;
+    REAL kij, t, p;
+  };
+  for (const Set& s : {Set{kSulfide, true, 0.08, 190.0, 4053.0},
+                       Set{eostest::kCo2, false, 0.095, 220.0, 6000.0}}) {
+    open_pairs({eostest::kMethane, s.other}, {{0.0, s.kij}, {s.kij, 0.0}}, s.srk);
+    for (REAL z1 : {0.02, 0.08, 0.2, 0.5, 0.8, 0.9, 0.95, 0.985}) {
+      std::string name = std::string(s.other.name) + " " + std::to_string(z1);
+      judge({name.c_str(), {z1, 1.0 - z1}, s.t, s.p});
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tvx::gbtest

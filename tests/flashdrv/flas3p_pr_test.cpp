@@ -1,0 +1,328 @@
+// The vapour-liquid-liquid flash on the builder's sample (water, methane,
+// n-octane under Peng-Robinson with constant water-hydrocarbon kij, the
+// second-liquid method equal to the first, every isothermal flash on the
+// rigorous route): the dispatch on the stream's own two-liquid record, then
+// VFLASH and the stream reader. Equilibrium is checked with the test's own
+// Peng-Robinson, built from the sample's constants.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "datamgr/srform.hpp"
+#include "datamgr/srset.hpp"
+#include "flashdrv/flas3p.hpp"
+#include "flash/flashn.hpp"
+#include "flash/flastp.hpp"
+#include "flash/flwrk.hpp"
+#include "flash3/vlle.hpp"
+#include "tests/flash/isocall.hpp"
+#include "runtime/cpu.hpp"
+#include "runtime/tolx1.hpp"
+#include "tests/dbaccess/patest.hpp"
+#include "tests/dbaccess/sampletest.hpp"
+#include "tests/phaseeq/kvtest.hpp"
+#include "thermo/fcinit.hpp"
+#include "thermo/srvlle.hpp"
+#include "thermo/thblk.hpp"
+#include "tools/lib/tvxsample.hpp"
+
+namespace tvx::dbtest {
+namespace {
+
+using RVec = std::vector<REAL>;
+constexpr std::size_t kFlas3pPrNc = 3;  // water, methane, n-octane
+constexpr INTEGER kSetVlle = 1, kSetVle = 2;
+
+// The test's Peng-Robinson: the sample's critical constants and kij.
+struct Pr {
+  std::vector<eostest::Component> comps;
+  std::vector<RVec> kij;
+  Pr() {
+    const BuildComponent w = sample_components()[6], m = sample_components()[0],
+                         o = alkane_components()[7];
+    for (const BuildComponent& b : {w, m, o}) comps.push_back({b.id.c_str(), b.tc, b.pc, b.omega});
+    const VlleKij k = vlle_kij();
+    kij = {{0.0, k.water_methane, k.water_octane},
+           {k.water_methane, 0.0, k.methane_octane},
+           {k.water_octane, k.methane_octane, 0.0}};
+  }
+  RVec lnf(const RVec& x, REAL t, REAL p, bool vapour) const {
+    const kvtest::PrResult r = kvtest::pr_lnphi(comps, kij, x, t, p, vapour);
+    RVec f(kFlas3pPrNc);
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i) f[i] = x[i] > 0 ? std::log(x[i]) + r.lnphi[i] : 0.0;
+    return f;
+  }
+  // Reduced Gibbs energy sum x ln(x phi) of one phase on its root.
+  REAL g(const RVec& x, REAL t, REAL p, bool vapour) const {
+    const RVec f = lnf(x, t, p, vapour);
+    REAL s = 0;
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i) s += x[i] * f[i];
+    return s;
+  }
+  // The same on the root of lower Gibbs energy.
+  REAL g_stable(const RVec& x, REAL t, REAL p) const {
+    return std::min(g(x, t, p, true), g(x, t, p, false));
+  }
+};
+
+// Counts the K-value calls of the three-phase stages around KCALC1.
+int g_kcalc1_calls = 0;
+void counting_kcalc1(INTEGER ncvl, INTEGER nctot, REAL* x1, REAL* x2, REAL* kval, REAL temp,
+                     REAL pres, REAL& zv, REAL& zl, INTEGER iphopt, INTEGER ideriv, INTEGER kxflag,
+                     INTEGER& istat, REAL frac1, REAL frac2, INTEGER* ipres, REAL& arg14,
+                     INTEGER& ier) {
+  ++g_kcalc1_calls;
+  KCALC1(ncvl, nctot, x1, x2, kval, temp, pres, zv, zl, iphopt, ideriv, kxflag, istat, frac1,
+         frac2, ipres, arg14, ier);
+}
+
+class VlleSample : public PaFiles {
+ protected:
+  void SetUp() override {
+    PaFiles::SetUp();
+    spec_ = vlle_sample(support_stem());
+    ASSERT_EQ(open_and_count(build("vlle", spec_)).ierr, 0);
+    g_vlle_kcalc = &counting_kcalc1;
+    g_kcalc1_calls = 0;
+  }
+  void TearDown() override {
+    g_vlle_kcalc = &KCALC1;
+    ::PACLOS();
+    PaFiles::TearDown();
+  }
+  static void use(INTEGER set) {
+    g_ths.current_set = -1;
+    INTEGER a = 0, b = 0, c = 0, d = 0;
+    FCINIT(a, b, c, d, set);
+  }
+  // FEED current under the VLLE set with a fresh two-liquid record, or
+  // (again) with the one stored; the K-value and flash tolerances tightened.
+  void feed_record(bool again = false) {
+    use(kSetVlle);
+    SRSET(ISRNO("FEED"), kSrWritable);
+    INTEGER st = -1;
+    SRAUX(again ? kSrAuxRead : kSrAuxForm, 3, sr::kWork, st);
+    ASSERT_EQ(st, 0);
+    SRVLLE();
+    ASSERT_TRUE(TwoLiquid::set());
+    g_tol.w(4) = 1e-6;
+    g_tol.w(5) = 1e-6;
+  }
+  struct Answer {
+    INTEGER iffail = -1, kcalls = 0;
+    REAL fv = 0, ftl = 0, s1 = 0, s2 = 0;
+    RVec y, x, k, x1, x2;
+  };
+  // One isothermal flash of z through the dispatch.
+  Answer flash(const RVec& z, REAL t, REAL p) {
+    fltest::IsoCall c(z, 1);
+    c.t = t;
+    c.p = p;
+    c.unit = 6;
+    const INTEGER k0 = g_calls.calls(kStatKcalc);
+    const int k1 = g_kcalc1_calls;
+    c.run();
+    Answer a;
+    a.kcalls = g_calls.calls(kStatKcalc) - k0 + (g_kcalc1_calls - k1);
+    a.iffail = c.iffail;
+    a.fv = c.fvapor;
+    a.ftl = c.ftotlq;
+    a.y = c.y;
+    a.x = c.x;
+    a.k = c.k;
+    a.s1 = TwoLiquid::share(1);
+    a.s2 = TwoLiquid::share(2);
+    const Vec<REAL> v1 = TwoLiquid::vec(1, l2p::kVecX, kFlas3pPrNc), v2 = TwoLiquid::vec(2, l2p::kVecX, kFlas3pPrNc);
+    a.x1.assign(v1.p, v1.p + kFlas3pPrNc);
+    a.x2.assign(v2.p, v2.p + kFlas3pPrNc);
+    return a;
+  }
+  // FLASHN of z under the set without the second-liquid method.
+  Answer flashn(const RVec& z0, REAL t, REAL p) {
+    use(kSetVle);
+    RVec z = z0, x(kFlas3pPrNc, 0), y(kFlas3pPrNc, 0), k(kFlas3pPrNc, 0), xs(kFlas3pPrNc, 0), ys(kFlas3pPrNc, 0), w1(kFlas3pPrNc, 0), w2(kFlas3pPrNc, 0),
+         w3(kFlas3pPrNc, 0), w4(kFlas3pPrNc, 0), w5(kFlas3pPrNc, 0);
+    REAL g = 0, ftl = 0, fl = 0, fw = 0, fv = 0, spare = 0, zv = 0, zl = 0, arg = 0;
+    INTEGER iffail = -1, kxopt = 0;
+    FLASHN(6, kFlas3pPrNc, kFlas3pPrNc, 0, 0, 1, 0, 0, iffail, 0, 0, kxopt, 1.0, z.data(), x.data(), y.data(),
+           k.data(), xs.data(), ys.data(), t, p, g, 1e-8, ftl, fl, fw, fv, spare, zv, zl, arg,
+           w1.data(), w2.data(), w3.data(), w4.data(), w5.data(), 1);
+    use(kSetVlle);
+    Answer a;
+    a.iffail = iffail;
+    a.fv = fv;
+    a.y = y;
+    a.x = x;
+    a.k = k;
+    return a;
+  }
+  DatabaseSpec spec_;
+  Pr pr_;
+};
+
+// The sample's feed at its state: vapour and two liquids in equilibrium, in
+// balance with the feed, the result of the rigorous route, of lower Gibbs
+// energy than the two-phase answer and than the feed as one phase; a second
+// flash of the stream starts from the stored split and needs fewer K-value
+// evaluations for the same answer.
+TEST_F(VlleSample, ThreePhasesAtTheFeedsState) {
+  feed_record();
+  const RVec z = vlle_feed();
+  const REAL t = vlle_feed_temp(), p = vlle_feed_pres();
+  const Answer a = flash(z, t, p);
+  ASSERT_EQ(a.iffail, 0);
+  EXPECT_EQ(g_flw.jflnew, 1);  // not the fallback
+  ASSERT_GT(a.fv, 0.0);
+  ASSERT_LT(a.fv, 1.0);
+  ASSERT_GT(a.s1, 0.0);
+  ASSERT_GT(a.s2, 0.0);
+  const REAL t1 = a.ftl * a.s1, t2 = a.ftl * a.s2;
+  EXPECT_NEAR(a.fv + t1 + t2, 1.0, 1e-14);
+  const RVec fy = pr_.lnf(a.y, t, p, true), f1 = pr_.lnf(a.x1, t, p, false),
+             f2 = pr_.lnf(a.x2, t, p, false);
+  // Equal fugacities in the three phases. The successive substitution holds
+  // 1/K at 1e-15 and above, so a liquid composition below 1e-15 of the
+  // vapour's (n-octane in the water-rich liquid: about 1e-23 at
+  // equilibrium) stays at that floor; such a trace takes no part.
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
+    EXPECT_NEAR(fy[i], f1[i], 1e-8) << i;
+    if (a.x2[i] > 1e-14 * a.y[i]) {
+      EXPECT_NEAR(f1[i], f2[i], 1e-8) << i;
+    }
+    EXPECT_NEAR(a.fv * a.y[i] + t1 * a.x1[i] + t2 * a.x2[i], z[i], 1e-12) << i;
+  }
+  // The liquids' own coefficients of the last iteration: exp of ln phi.
+  const Vec<REAL> gl1 = TwoLiquid::vec(1, l2p::kVecCoef, kFlas3pPrNc), gl2 = TwoLiquid::vec(2, l2p::kVecCoef, kFlas3pPrNc);
+  const kvtest::PrResult p1 = kvtest::pr_lnphi(pr_.comps, pr_.kij, a.x1, t, p, false);
+  const kvtest::PrResult p2 = kvtest::pr_lnphi(pr_.comps, pr_.kij, a.x2, t, p, false);
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
+    const long e = static_cast<long>(i + 1);
+    EXPECT_NEAR(std::log(gl1(e)), p1.lnphi[i], 1e-6) << i;
+    if (a.x2[i] > 1e-14 * a.y[i]) {
+      EXPECT_NEAR(std::log(gl2(e)), p2.lnphi[i], 1e-6) << i;
+    }
+  }
+  // Gibbs energies: three phases below two (FLASHN without the second
+  // liquid) and below the feed as one phase.
+  const REAL g3 = a.fv * pr_.g(a.y, t, p, true) + t1 * pr_.g(a.x1, t, p, false) +
+                  t2 * pr_.g(a.x2, t, p, false);
+  const Answer n = flashn(z, t, p);
+  ASSERT_EQ(n.iffail, 0);
+  const REAL g2 = n.fv * pr_.g(n.y, t, p, true) + (1 - n.fv) * pr_.g(n.x, t, p, false);
+  EXPECT_LT(g3, g2 - 1e-6);
+  EXPECT_LT(g3, pr_.g_stable(z, t, p) - 1e-6);
+
+  // The stream reader answers the shares of the record the flash wrote.
+  INTEGER st = -1;
+  SRAUX(kSrAuxWrite, 3, sr::kWork, st);
+  ASSERT_EQ(st, 0);
+  const double l1 = stream_value("FEED", "L1Fraction"), l2 = stream_value("FEED", "L2Fraction");
+  EXPECT_NEAR(l1, a.s1, 1e-6);
+  EXPECT_NEAR(l1 + l2, 1.0, 1e-6);
+  EXPECT_EQ(stream_value("FEED", "WaterFraction"), 0.0);
+  feed_record(true);
+
+  // Warm: the stream's record holds the split.
+  const Answer b = flash(z, t, p);
+  ASSERT_EQ(b.iffail, 0);
+  EXPECT_LT(b.kcalls, a.kcalls);
+  EXPECT_NEAR(b.fv, a.fv, 1e-7);
+  EXPECT_NEAR(b.s1, a.s1, 1e-7);
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) EXPECT_NEAR(b.x2[i], a.x2[i], 1e-7) << i;
+}
+
+// Two liquids and no vapour (water and n-octane far above their bubble
+// pressure): both liquids in equilibrium, K = Y/X of the mixed K.
+TEST_F(VlleSample, LiquidLiquid) {
+  feed_record();
+  const RVec z = {0.5, 0.0, 0.5};
+  const REAL t = vlle_feed_temp(), p = vlle_feed_pres();
+  const Answer a = flash(z, t, p);
+  ASSERT_EQ(a.iffail, 0);
+  EXPECT_EQ(a.fv, 0.0);
+  ASSERT_GT(a.s1, 0.0);
+  ASSERT_GT(a.s2, 0.0);
+  const RVec f1 = pr_.lnf(a.x1, t, p, false), f2 = pr_.lnf(a.x2, t, p, false);
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
+    if (z[i] <= 0) continue;
+    EXPECT_NEAR(f1[i], f2[i], 1e-8) << i;
+    EXPECT_NEAR(a.k[i], a.y[i] / a.x[i], 1e-14 * a.k[i]) << i;
+    EXPECT_NEAR(a.s1 * a.x1[i] + a.s2 * a.x2[i], z[i], 1e-12) << i;
+  }
+  // The liquids' own coefficients: exp of each liquid's ln phi.
+  const Vec<REAL> g1 = TwoLiquid::vec(1, l2p::kVecCoef, kFlas3pPrNc), g2 = TwoLiquid::vec(2, l2p::kVecCoef, kFlas3pPrNc);
+  const kvtest::PrResult p1 = kvtest::pr_lnphi(pr_.comps, pr_.kij, a.x1, t, p, false);
+  const kvtest::PrResult p2 = kvtest::pr_lnphi(pr_.comps, pr_.kij, a.x2, t, p, false);
+  for (std::size_t i = 0; i < kFlas3pPrNc; i += 2) {
+    EXPECT_NEAR(std::log(g1(static_cast<long>(i + 1))), p1.lnphi[i], 1e-6) << i;
+    EXPECT_NEAR(std::log(g2(static_cast<long>(i + 1))), p2.lnphi[i], 1e-6) << i;
+  }
+}
+
+// Fewer phases: the answer equals FLASHN's on the set without the second
+// liquid, and both shares are -1.0.
+TEST_F(VlleSample, FewerPhasesEqualTheTwoPhaseFlash) {
+  struct Case {
+    RVec z;
+    REAL p;
+  };
+  const Case cases[] = {
+      {{0.0, 0.5, 0.5}, 2000.0},     // vapour and the hydrocarbon liquid
+      {{0.0, 0.95, 0.05}, 100.0},    // vapour
+      {{0.0, 0.02, 0.98}, 5000.0},   // one liquid
+      {{0.02, 0.97, 0.01}, 2000.0},  // vapour and a water-rich liquid, or vapour
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.p);
+    feed_record();
+    const Answer a = flash(c.z, vlle_feed_temp(), c.p);
+    ASSERT_EQ(a.iffail, 0);
+    EXPECT_EQ(a.s1, -1.0);
+    EXPECT_EQ(a.s2, -1.0);
+    const Answer n = flashn(c.z, vlle_feed_temp(), c.p);
+    ASSERT_EQ(n.iffail, 0);
+    EXPECT_NEAR(a.fv, n.fv, 1e-5);
+    if (n.fv <= 0 || n.fv >= 1) continue;  // the K of an absent phase is not compared
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
+      if (c.z[i] <= 0) continue;
+      EXPECT_NEAR(a.k[i], n.k[i], 1e-4 * n.k[i]) << i;
+      EXPECT_NEAR(a.x[i], n.x[i], 1e-5) << i;
+    }
+  }
+}
+
+// End to end through VFLASH type 1 and the stream reader: liquid 2 in the
+// water outputs, fractions summing to 1, phases in balance.
+TEST_F(VlleSample, VflashAndTheStreamReader) {
+  const RVec z = vlle_feed();
+  feed_record();
+  const Answer a = flash(z, vlle_feed_temp(), vlle_feed_pres());
+  ASSERT_EQ(a.iffail, 0);
+  const SampleFlash f = sample_vflash("FEED", z, vlle_feed_temp(), vlle_feed_pres());
+  ASSERT_EQ(f.status, 0);
+  EXPECT_NEAR(f.fv + f.fl + f.fw, 1.0, 1e-6);
+  ASSERT_GT(f.fv, 0.0);
+  ASSERT_GT(f.fl, 0.0);
+  ASSERT_GT(f.fw, 0.0);
+  REAL diff = 0;
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
+    EXPECT_NEAR(f.fv * f.y[i] + f.fl * f.x[i] + f.fw * f.w[i], z[i], 2e-6) << i;
+    diff = std::max(diff, std::fabs(f.x[i] - f.w[i]));
+  }
+  EXPECT_GT(diff, 0.1);  // two different liquids
+  // The vapour, liquid 1 and liquid 2 of the flash.
+  EXPECT_NEAR(f.fv, a.fv, 1e-6);
+  EXPECT_NEAR(f.fl, a.ftl * a.s1, 1e-6);
+  EXPECT_NEAR(f.fw, a.ftl * a.s2, 1e-6);
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
+    EXPECT_NEAR(f.y[i], a.y[i], 1e-6) << i;
+    EXPECT_NEAR(f.x[i], a.x1[i], 1e-6) << i;
+    EXPECT_NEAR(f.w[i], a.x2[i], 1e-6) << i;
+  }
+}
+
+}  // namespace
+}  // namespace tvx::dbtest

@@ -1,0 +1,395 @@
+// Every answer of the flash services over a grid of states is sound or a
+// documented status: VPROPS, VFLASH and UFLSH on the sample's stream
+// compositions (both phases, pure water among them) and on the 300-component
+// scale plant, 20 temperatures by 10 pressures. A status 0 carries values
+// inside their physical bounds (heat capacity, compressibility, volumes,
+// transport properties above zero, every value finite, the balances closed);
+// any other status is one the header documents, with the values zero. Water
+// values against the IAPWS-IF97 verification tables.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "flashdrv/vflash.hpp"
+#include "flashdrv/vprops.hpp"
+#include "include/tarvex.h"
+#include "runtime/dmconv.hpp"
+#include "runtime/irdiff.hpp"
+#include "tests/flash/svctest.hpp"
+#include "tests/thermo/builtdb.hpp"
+#include "tools/lib/tvxsample.hpp"
+
+namespace tvx::svctest {
+namespace {
+
+// 20 temperatures from 150 K to 720 K and 10 pressures from 10 kPa to 20 MPa
+// (logarithmic): below the sample's coldest stream to far above water's
+// critical temperature, vacuum service to dense-phase pipeline pressure.
+constexpr int kScanT = 20, kScanP = 10;
+REAL scan_t(int i) { return 150.0 + 30.0 * i; }
+REAL scan_p(int j) { return 1.0e4 * std::pow(2000.0, j / (kScanP - 1.0)); }
+
+struct ScanComposition {
+  std::string id;  // the stream whose method set serves
+  RVec z;
+};
+
+std::vector<ScanComposition> sample_compositions() {
+  std::vector<ScanComposition> out;
+  for (const BuildStream& s : sample_gas_plant(std::string(TVX_DATA_DIR) + "/tarvx.sp").streams)
+    out.push_back({s.id, s.z});
+  return out;
+}
+
+DatabaseSpec scale_plant(const std::string& support) { return sized_gas_plant(support, 300, 1, 0); }
+
+// The statuses VPROPS documents once its inputs are accepted.
+bool vprops_documented(int st) {
+  return st == vpr::kTransport || st == vpr::kEnthalpy || st == vpr::kEntropy ||
+         st == vpr::kCompress || st == vpr::kVolume || st == vpr::kNoPhase ||
+         st == vpr::kUnphysical || (st <= vpr::kFlash - 1 && st >= vpr::kFlash - 6);
+}
+
+bool water_only(const RVec& z) {
+  for (std::size_t i = 0; i < z.size(); ++i)
+    if (z[i] != 0.0 && static_cast<int>(i) + 1 != fltest::kWater) return false;
+  return z.size() >= static_cast<std::size_t>(fltest::kWater) && z[fltest::kWater - 1] > 0;
+}
+
+// Tally of the statuses one scan met.
+using Tally = std::map<int, int>;
+
+// One VPROPS answer: status 0 within the physical bounds, else a documented
+// status with every value zero (the transport status keeps 4 to 9, which
+// must then be sound).
+void check_vprops(const VpOut& o, int phase, bool water, REAL t, REAL p, Tally& tally) {
+  ++tally[o.status];
+  SCOPED_TRACE(testing::Message() << "phase " << phase << " T " << t << " P " << p << " status "
+                                  << o.status);
+  if (o.status != 0 && o.status != vpr::kTransport) {
+    EXPECT_TRUE(vprops_documented(o.status));
+    for (REAL v : o.v) EXPECT_EQ(v, 0.0);
+    return;
+  }
+  for (REAL v : o.v) EXPECT_TRUE(std::isfinite(v));
+  if (o.status == 0) {
+    EXPECT_GT(o.v[vpr::kCond - 1], 0.0);
+    EXPECT_GT(o.v[vpr::kVisc - 1], 0.0);
+    if (phase == 1)
+      EXPECT_EQ(o.v[vpr::kSurf - 1], 0.0);
+    else
+      EXPECT_GE(o.v[vpr::kSurf - 1], 0.0);
+  } else {
+    for (int k : {vpr::kCond, vpr::kVisc, vpr::kSurf}) EXPECT_EQ(o.v[k - 1], 0.0);
+  }
+  EXPECT_GT(o.v[vpr::kCp - 1], 0.0);
+  EXPECT_GT(o.v[vpr::kZ - 1], 0.0);
+  EXPECT_GT(o.v[vpr::kWetVol - 1], 0.0);
+  EXPECT_GE(o.v[vpr::kDryVol - 1], 0.0);
+  EXPECT_LE(o.v[vpr::kDryVol - 1], o.v[vpr::kWetVol - 1] * (1 + 1e-6));
+  if (water) {
+    // Water alone: Z is that of the phase's own volume, Z = P V / (n R T),
+    // for the feed of one molar-rate unit of the input set.
+    const REAL n = DMCONV(1.0, 31, dmtab::kSetInput, dmtab::kSetInternal);
+    EXPECT_NEAR(o.v[vpr::kZ - 1], p / 1000 * o.v[vpr::kWetVol - 1] / (n * kGasConstant * t),
+                1e-5 * o.v[vpr::kZ - 1]);
+    EXPECT_EQ(o.v[vpr::kDryVol - 1], 0.0);  // no water-free part
+  }
+}
+
+// One VFLASH type-1 answer: status 0 with fractions on [0, 1] summing to 1,
+// the state as given, the phase compositions normalised and the material
+// balance closed; else a documented status with every output zero.
+void check_vflash(const VfOut& o, const RVec& z, REAL t, REAL p, Tally& tally) {
+  ++tally[o.status];
+  SCOPED_TRACE(testing::Message() << "T " << t << " P " << p << " status " << o.status);
+  if (o.status != 0) {
+    const int s = o.status;
+    const bool documented = (s <= vfl::kFlash - 1 && s >= vfl::kFlash - 6) ||
+                            (s <= vfl::kVapEntropy - 1 && s >= vfl::kVapEntropy - 5) ||
+                            (s <= vfl::kLiqEntropy - 1 && s >= vfl::kLiqEntropy - 5);
+    EXPECT_TRUE(documented);
+    expect_outputs_zero(o);
+    return;
+  }
+  EXPECT_NEAR(o.t, t, 1e-4 * t);
+  EXPECT_NEAR(o.p, p, 1e-4 * p);
+  for (REAL v : {o.hv, o.hl, o.hw, o.sv, o.sl, o.sw}) EXPECT_TRUE(std::isfinite(v));
+  for (REAL f : {o.fv, o.fl, o.fw}) {
+    EXPECT_GE(f, 0.0);
+    EXPECT_LE(f, 1.0);
+  }
+  EXPECT_NEAR(o.fv + o.fl + o.fw, 1.0, 1e-6);
+  const REAL frac[3] = {o.fv, o.fl, o.fw};
+  const RVec* x[3] = {&o.xv, &o.xl, &o.xw};
+  for (int k = 0; k < 3; ++k) {
+    REAL sum = 0;
+    for (REAL v : *x[k]) {
+      EXPECT_GE(v, 0.0);
+      sum += v;
+    }
+    if (frac[k] > 0) {
+      EXPECT_NEAR(sum, 1.0, 1e-5) << k;
+    }
+  }
+  REAL zs = 0;
+  for (REAL v : z) zs += v;
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    const REAL made = o.fv * o.xv[i] + o.fl * o.xl[i] + o.fw * o.xw[i];
+    EXPECT_NEAR(made, z[i] / zs, 2e-5) << i;
+  }
+}
+
+// One UFLSH type-1 answer on a feed of one rate unit: status 0 with the three
+// records' rates closing the balance, each record with amount at the feed's
+// state with a compressibility above zero and its component rates summing
+// to its rate; status 1 (the flash failed) is documented.
+void check_uflsh(int st, const ServiceRecords& r, int nc, Tally& tally) {
+  ++tally[st];
+  if (st != 0) {
+    EXPECT_EQ(st, ufl::kFailed);
+    return;
+  }
+  const REAL f = srw(r.feed, svr::kRate);
+  REAL total = 0;
+  for (const SINGLE* rec : {r.vap, r.liq, r.wat}) {
+    const REAL rate = srw(rec, svr::kRate);
+    EXPECT_GE(rate, 0.0);
+    total += rate;
+    if (!(rate > 0)) continue;
+    EXPECT_EQ(srw(rec, svr::kTemp), srw(r.feed, svr::kTemp));
+    EXPECT_NEAR(srw(rec, svr::kPres), srw(r.feed, svr::kPres), 1e-6 * srw(r.feed, svr::kPres));
+    const REAL z = srw(rec, svr::kZ);
+    EXPECT_TRUE(z > 0 && std::isfinite(z)) << "record " << (rec == r.vap ? 1 : rec == r.liq ? 2 : 3);
+    EXPECT_TRUE(std::isfinite(srw(rec, svr::kEnth)));
+    REAL sum = 0;
+    for (int i = 1; i <= nc; ++i) sum += srw(rec, svr::comp(i));
+    EXPECT_NEAR(sum, rate, 1e-5 * f);
+  }
+  EXPECT_NEAR(total, f, 1e-5 * f);
+}
+
+// The feed record of one rate unit of composition z at t (K), p (Pa).
+void scan_feed(ServiceRecords& r, const RVec& z, REAL t, REAL p) {
+  std::fill(std::begin(r.feed), std::end(r.feed), 0.0F);
+  REAL sum = 0;
+  for (REAL v : z) sum += v;
+  srw(r.feed, svr::kRate) = 1.0F;
+  srw(r.feed, svr::kTemp) = static_cast<SINGLE>(DMCONV(t, 1, dmtab::kSetSi, dmtab::kSetInput));
+  srw(r.feed, svr::kPres) = static_cast<SINGLE>(DMCONV(p / 1000, 4, dmtab::kSetSi, dmtab::kSetInput));
+  for (std::size_t i = 0; i < z.size(); ++i)
+    srw(r.feed, svr::comp(static_cast<int>(i) + 1)) = static_cast<SINGLE>(z[i] / sum);
+}
+
+int exported_uflsh(ServiceRecords& r) {
+  const int type = 1;
+  int st = -1;
+  ::UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, &type, &st);
+  return st;
+}
+
+// Scans every composition over the grid points step apart (1: all).
+void scan(const std::vector<ScanComposition>& comps, int nc, int step, Tally& vp, Tally& vf,
+          Tally& uf) {
+  ServiceRecords r;
+  for (const ScanComposition& c : comps) {
+    SCOPED_TRACE(c.id);
+    const bool water = water_only(c.z);
+    for (int i = 0; i < kScanT; i += step)
+      for (int j = 0; j < kScanP; j += step) {
+        const REAL t = scan_t(i), p = scan_p(j);
+        for (int phase : {1, 2}) check_vprops(vprops(c.z, phase, t, p, c.id, nc), phase, water, t, p, vp);
+        VfIn in;
+        in.id = c.id;
+        in.z = c.z;
+        in.ncomp = nc;
+        in.t = t;
+        in.p = p;
+        check_vflash(vflash(in), c.z, t, p, vf);
+        scan_feed(r, c.z, t, p);
+        check_uflsh(exported_uflsh(r), r, nc, uf);
+      }
+  }
+}
+
+std::string tally_text(const Tally& t) {
+  std::string s;
+  for (const auto& [st, n] : t) s += " " + std::to_string(st) + ":" + std::to_string(n);
+  return s;
+}
+
+class SampleScan : public BuiltDatabase<&sample_gas_plant> {};
+
+TEST_F(SampleScan, EveryAnswerIsSoundOrADocumentedStatus) {
+  const std::vector<ScanComposition> comps = sample_compositions();
+  ASSERT_GE(comps.size(), 4U);
+  Tally vp, vf, uf;
+  scan(comps, fltest::kNc, 1, vp, vf, uf);
+  // Most of the grid has answers: the scan is not passing on statuses alone.
+  EXPECT_GT(vp[0], 800) << tally_text(vp);
+  EXPECT_GT(vf[0], 900) << tally_text(vf);
+  EXPECT_GT(uf[0], 900) << tally_text(uf);
+  // The sample's methods give no heat capacity or compressibility out of
+  // bounds at a true root: the no-phase status stands for every refusal.
+  EXPECT_EQ(vp.count(vpr::kUnphysical), 0U) << tally_text(vp);
+}
+
+// The condensate asked as vapour at 303 K and 59.5 bar: the equation of
+// state has only a liquid root there, so the answer is no phase, not a
+// negative heat capacity; the separator's own phases at their conditions
+// answer, each with the values of a sound phase.
+TEST_F(SampleScan, APhaseWithoutARootOfItsKindIsNoPhase) {
+  std::map<std::string, RVec> z;
+  for (const ScanComposition& c : sample_compositions()) z[c.id] = c.z;
+  const VpOut o = vprops(z["CONDENSATE"], 1, 303.0, 59.5e5, "CONDENSATE");
+  EXPECT_EQ(o.status, vpr::kNoPhase);
+  for (REAL v : o.v) EXPECT_EQ(v, 0.0);
+  struct Case {
+    const char* id;
+    int phase;
+    REAL t, p;
+  } cases[] = {
+      {"GAS", 1, 300.0, 1.0e5},
+      {"GAS", 1, 303.0, 59.5e5},
+      {"CONDENSATE", 2, 303.0, 59.5e5},
+      {"CONDENSATE", 2, 250.0, 3.0e6},
+      {"WATER", 2, 298.15, 101325.0},
+      {"WATER", 1, 400.0, 1.0e5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " phase " << c.phase);
+    const VpOut a = vprops(z[c.id], c.phase, c.t, c.p, c.id);
+    EXPECT_EQ(a.status, 0);
+    Tally tally;
+    check_vprops(a, c.phase, water_only(z[c.id]), c.t, c.p, tally);
+  }
+}
+
+// The root behind each answer, against an independent Peng-Robinson closed
+// form (kij 0, every real root found by a scan) on a water-free mixture: a
+// status 0 answer carries the closed form's root of the asked kind (the
+// largest for the vapour, the smallest for the liquid); a liquid asked
+// where the only root is gas-like (Z above 0.7), or a vapour asked where
+// the only root is a cold dense liquid (Z below 0.15 under 250 K), is no
+// phase.
+TEST_F(SampleScan, AnswersComeFromTheRootOfTheAskedKind) {
+  int answered = 0, refused = 0;
+  for (REAL t : {180.0, 220.0, 260.0, 300.0, 360.0, 450.0})
+    for (REAL p : {1.0e5, 1.0e6, 3.0e6, 6.0e6, 1.2e7}) {
+      for (int phase : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "phase " << phase << " T " << t << " P " << p);
+        const VpOut o = vprops(kMix, phase, t, p, "GAS");
+        const std::vector<eostest::Component> c = components();
+        const kvtest::PrResult r =
+            kvtest::pr_lnphi(c, std::vector<RVec>(c.size(), RVec(c.size(), 0.0)), o.z, t, p / 1000,
+                             phase == 1);
+        ASSERT_GE(r.roots, 1);
+        if (o.status == 0) {
+          ++answered;
+          EXPECT_NEAR(o.v[vpr::kZ - 1], r.z, 1e-5 * r.z);
+        } else {
+          ++refused;
+          EXPECT_EQ(o.status, vpr::kNoPhase);
+        }
+        const bool gas_like = r.roots == 1 && phase == 2 && r.z > 0.7;
+        const bool cold_liquid = r.roots == 1 && phase == 1 && r.z < 0.15 && t < 250;
+        if (gas_like || cold_liquid) {
+          EXPECT_EQ(o.status, vpr::kNoPhase);
+        }
+      }
+    }
+  EXPECT_GT(answered, 20);
+  EXPECT_GT(refused, 5);
+}
+
+// Water alone through VPROPS: Z, entropy and volume from the water method,
+// against the IAPWS-IF97 verification values (IAPWS, Revised Release on
+// the IAPWS Industrial Formulation 1997, Tables 5 and 15; M = 18.015268
+// kg/kmol, R = 0.461526 kJ/(kg K)) and, at 25 C and 1 atm, the IAPWS-95
+// values (Wagner and Pruss 2002: 997.05 kg/m3, 0.36722 kJ/(kg K)). The
+// method set's water method is a steam-table fit of its own: within 1.5 %
+// for the entropy, 0.5 % for the volume. Steam where the liquid is stable,
+// liquid above the critical temperature or below the ice point: no phase.
+TEST_F(SampleScan, WaterAloneAgainstTheSteamTables) {
+  constexpr REAL kM = 18.015268, kRs = 0.461526;
+  RVec water(fltest::kNc, 0.0);
+  water[fltest::kWater - 1] = 1.0;
+  struct Case {
+    int phase;
+    REAL t, p;  // K, Pa
+    REAL v, s;  // m3/kg, kJ/(kg K); s 0: not compared
+  } cases[] = {
+      {2, 298.15, 101325.0, 1.0 / 997.05, 0.36722},
+      {2, 300.0, 3.0e6, 0.100215168e-2, 0.0},
+      {2, 500.0, 3.0e6, 0.120241800e-2, 2.58041912},
+      {1, 300.0, 3.5e3, 0.394913866e2, 8.52238967},
+      {1, 700.0, 3.5e3, 0.923015898e2, 10.1749996},
+      {1, 700.0, 30.0e6, 0.542946619e-2, 0.0},
+  };
+  const REAL n = DMCONV(1.0, 31, dmtab::kSetInput, dmtab::kSetInternal);  // kmol/h of the feed
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "phase " << c.phase << " T " << c.t << " P " << c.p);
+    const VpOut o = vprops(water, c.phase, c.t, c.p, "WATER");
+    ASSERT_EQ(o.status, 0);
+    const REAL z = c.p / 1000 * c.v / (kRs * c.t);
+    EXPECT_NEAR(o.v[vpr::kZ - 1], z, 5e-3 * z);
+    EXPECT_NEAR(o.v[vpr::kWetVol - 1], n * c.v * kM, 5e-3 * n * c.v * kM);
+    EXPECT_EQ(o.v[vpr::kDryVol - 1], 0.0);
+    if (c.s > 0) {
+      EXPECT_NEAR(o.v[vpr::kEntr - 1], c.s * kM * 1000, 1.5e-2 * c.s * kM * 1000);
+    }
+    EXPECT_GT(o.v[vpr::kCp - 1], 0.0);
+  }
+  struct None {
+    int phase;
+    REAL t, p;
+  } none[] = {{1, 298.15, 1.0e6}, {1, 400.0, 1.0e6}, {2, 400.0, 1.0e5}, {2, 700.0, 30.0e6},
+              {2, 250.0, 1.0e5}, {1, 200.0, 1.0e3}};
+  for (const None& c : none) {
+    SCOPED_TRACE(testing::Message() << "phase " << c.phase << " T " << c.t << " P " << c.p);
+    const VpOut o = vprops(water, c.phase, c.t, c.p, "WATER");
+    EXPECT_EQ(o.status, vpr::kNoPhase);
+    for (REAL v : o.v) EXPECT_EQ(v, 0.0);
+  }
+}
+
+// UFLSH on a feed that decants free water: the water record's
+// compressibility is that of liquid water at the state (IAPWS-IF97 Table 5,
+// 300 K and 3 MPa: v = 1.00215168e-3 m3/kg), within the water method's
+// 0.5 %.
+TEST_F(SampleScan, FreeWaterRecordCarriesItsCompressibility) {
+  std::map<std::string, RVec> z;
+  for (const ScanComposition& c : sample_compositions()) z[c.id] = c.z;
+  ServiceRecords r;
+  scan_feed(r, z["FEED"], 300.0, 3.0e6);
+  ASSERT_EQ(exported_uflsh(r), 0);
+  ASSERT_GT(srw(r.wat, svr::kRate), 0.0F);
+  ASSERT_EQ(srw(r.wat, svr::kWaterFrac), 1.0F);
+  const REAL zw = 3000.0 * 0.100215168e-2 / (0.461526 * 300.0);
+  EXPECT_NEAR(srw(r.wat, svr::kZ), zw, 5e-3 * zw);
+  EXPECT_GT(srw(r.vap, svr::kZ), 0.5F);
+}
+
+// The scale plant: 300 components, a subsample of the grid (every third
+// temperature and pressure), both phases.
+class ScaleScan : public BuiltDatabase<&scale_plant> {};
+
+TEST_F(ScaleScan, EveryAnswerIsSoundOrADocumentedStatus) {
+  std::vector<ScanComposition> comps;
+  for (const BuildStream& s : scale_plant(std::string(TVX_DATA_DIR) + "/tarvx.sp").streams)
+    comps.push_back({s.id, s.z});
+  ASSERT_FALSE(comps.empty());
+  ASSERT_EQ(comps[0].z.size(), 300U);
+  Tally vp, vf, uf;
+  scan(comps, 300, 3, vp, vf, uf);
+  EXPECT_GT(vp[0], 10) << tally_text(vp);
+  EXPECT_GT(vf[0], 15) << tally_text(vf);
+  EXPECT_GT(uf[0], 15) << tally_text(uf);
+}
+
+}  // namespace
+}  // namespace tvx::svctest
