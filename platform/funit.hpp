@@ -131,8 +131,8 @@ int funit_recover(Str journal);
 Str funit_error();
 
 // Fault injection of the tests (production leaves it zero). Each system
-// call that writes a file (a write, an fsync, a truncation, a rename or
-// removal of a file) is one call: the call numbered kill_at ends the
+// call that writes a file (a write, an fsync of a file or a folder, a
+// truncation, a removal) is one call: the call numbered kill_at ends the
 // process with SIGKILL before it is made, and from the call numbered
 // full_from on every write that would make a file longer fails as on a
 // full disk (ENOSPC), until a call gives space back (a file removed or
