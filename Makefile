@@ -43,7 +43,7 @@ asan: deps
 demo: deps-core
 	cmake -S . -B $(BUILD)/demo $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF -DTVX_BENCH=OFF
 	cmake --build $(BUILD)/demo -j $(JOBS)
-	cd $(BUILD)/demo && ./mkdb data/tarvx.sp sample/gasplant && ./tvx_client sample/gasplant data/
+	cd $(BUILD)/demo && ./mkdb data/tarvx.sp1 sample/gasplant && ./tvx_client sample/gasplant data/
 
 # Builds what `make demo` builds and installs it under PREFIX: the library,
 # the header, the work-directory files, the package files, the attribute

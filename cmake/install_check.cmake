@@ -2,7 +2,8 @@
 # example client of SRC/examples as an outside project against it, once
 # through find_package and once through pkg-config, and runs each on a copy
 # of the sample database with the installed work-directory files.
-# Run with: cmake -DSRC=... -DBIN=... -DWORK=... -P install_check.cmake
+# Then runs the README's commands for the installed tree as a newcomer
+# would. Run with: cmake -DSRC=... -DBIN=... -DWORK=... -P install_check.cmake
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -68,6 +69,66 @@ if(PYTHON_EXE)
       "import tarvex\nwith tarvex.Library().open('${WORK}/db_cmake/gasplant') as db: print(db.texts('COMPS', 'IDS', 16)[0])")
   if(NOT RUN_OUT MATCHES "METHANE")
     message(FATAL_ERROR "the installed Python package printed no component:\n${RUN_OUT}")
+  endif()
+endif()
+
+# The README's commands for the installed tree, verbatim but for the prefix
+# (/opt/tarvex), run from a folder standing for a fresh clone (its
+# examples/ and the build/ folder `make install` leaves): the client built
+# as the README says, the installed builder writing the database with the
+# support file as the README names it, the client on it, then the README's
+# Python lines. They leave nothing in the clone outside build/.
+if(PKG_CONFIG_EXE AND CC_EXE AND PYTHON_EXE)
+  set(clone ${WORK}/clone)
+  file(MAKE_DIRECTORY ${clone}/build)
+  file(CREATE_LINK ${SRC}/examples ${clone}/examples SYMBOLIC)
+  file(READ ${SRC}/README.md readme)
+  string(FIND "${readme}" "\n    make install PREFIX=/opt/tarvex\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the README has no install command block")
+  endif()
+  string(SUBSTRING "${readme}" ${at} -1 rest)
+  string(REGEX MATCH "^\n(    [^\n]+\n)+" block "${rest}")
+  string(REPLACE "/opt/tarvex" "${prefix}" block "${block}")
+  string(REGEX REPLACE "\n    " "\n" block "${block}")
+  string(STRIP "${block}" block)
+  string(REPLACE "\n" ";" commands "${block}")
+  list(POP_FRONT commands)  # make install: done above
+  list(LENGTH commands n)
+  if(NOT n EQUAL 3)
+    message(FATAL_ERROR "the README's install block has ${n} commands after make install")
+  endif()
+  foreach(cmd ${commands})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH sh -c "${cmd}"
+                    WORKING_DIRECTORY ${clone} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "the README's command failed (${rc}): ${cmd}\n${out}\n${err}")
+    endif()
+  endforeach()
+  if(NOT out MATCHES "METHANE")
+    message(FATAL_ERROR "the README's client printed no components:\n${out}")
+  endif()
+  # The Python lines: from "PYTHONPATH=" to the line holding the closing quote.
+  string(FIND "${readme}" "\n    PYTHONPATH=/opt/tarvex" at)
+  string(SUBSTRING "${readme}" ${at} -1 rest)
+  string(FIND "${rest}" "\n    '\n" end)
+  if(at EQUAL -1 OR end EQUAL -1)
+    message(FATAL_ERROR "the README has no Python example")
+  endif()
+  math(EXPR end "${end} + 6")
+  string(SUBSTRING "${rest}" 0 ${end} py)
+  string(REPLACE "/opt/tarvex" "${prefix}" py "${py}")
+  string(REGEX REPLACE "\n    " "\n" py "${py}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH --unset=TARVEX_LIBRARY
+                          PYTHONDONTWRITEBYTECODE=1 sh -c "${py}"
+                  WORKING_DIRECTORY ${clone} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^7 5 3\n.*METHANE")
+    message(FATAL_ERROR "the README's Python example failed (${rc}):\n${py}\n${out}\n${err}")
+  endif()
+  file(GLOB stray RELATIVE ${clone} ${clone}/* ${clone}/.*)
+  list(REMOVE_ITEM stray build examples)
+  if(stray)
+    message(FATAL_ERROR "the README's commands left files in the clone: ${stray}")
   endif()
 endif()
 file(REMOVE_RECURSE ${WORK})

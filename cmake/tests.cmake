@@ -57,6 +57,12 @@ if(NOT TVX_SANITIZE)
   add_test(NAME unity_names_checker COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/unity_names.py --self-test)
   add_test(NAME unity_names COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/unity_names.py ${CMAKE_SOURCE_DIR}/tests)
 
+  # Each tool a user runs refuses a file it cannot use with a message naming
+  # it and exit status 1, never a signal.
+  add_test(NAME tool_refusals
+           COMMAND ${CMAKE_COMMAND} -DBIN=${CMAKE_BINARY_DIR} -DDATA=${TVX_DATA_DIR}
+                   -DWORK=${CMAKE_BINARY_DIR}/tools_check -P ${CMAKE_SOURCE_DIR}/cmake/tools_check.cmake)
+
   # `make demo` builds no test or benchmark target and needs no test framework.
   add_test(NAME demo_targets
            COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR} -DBIN=${CMAKE_BINARY_DIR}/demo_check

@@ -113,7 +113,7 @@ void EDLTRN(const TransportCall& c, TransportResult r) {
     std::array<void*, 35> a{};
     a[30] = &status;  // argument 31
     call_entry(g_pkg_exx.EDL2MX, a);
-    if (status < 0) ERRABT(kMsgTransportFailure, "EDLTRN");
+    if (status < 0) ERRQST(kMsgTransportFailure, "EDLTRN");
   }
   // Which result is scaled by 1000 and which by 0.001 is not given: none is
   // taken.

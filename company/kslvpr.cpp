@@ -72,7 +72,7 @@ void cedar_warnings(Str method, INTEGER info, CedarRule rule) {
 }
 
 void alder_check(INTEGER status, bool any_nonzero, Str caller) {
-  if (status < 0 || (any_nonzero && status != 0)) ERRABT(kMsgAlderFailure, caller);
+  if (status < 0 || (any_nonzero && status != 0)) ERRQST(kMsgAlderFailure, caller);
 }
 
 INTEGER KSLVPR(INTEGER n, INTEGER dflag, REAL t, REAL* psat, REAL* dpsat) {

@@ -77,7 +77,7 @@ void STPIDL(INTEGER iprop, const REAL* xp, INTEGER nc, REAL& value, REAL t) {
     value = kUndefReal;
     return;
   }
-  if (status != 0) ERRABT(kMsgPackageFailed, " ");
+  if (status != 0) ERRQST(kMsgPackageFailed, " ");
   if (iprop == kViscosity) value /= kViscosityScale;
 }
 
@@ -113,7 +113,7 @@ void IDLRVP(INTEGER icode, INTEGER iopt, INTEGER ikind, const REAL* xp, INTEGER 
     status = alder_mxp({"COMP", name}, v, request(nc, vout), "IDLRVP");
     if (status == pkg::kAbsent) vin = kUndefReal;
   }
-  if (status != 0 && status != pkg::kAbsent) ERRABT(kMsgPackageFailed, "IDLRVP");
+  if (status != 0 && status != pkg::kAbsent) ERRQST(kMsgPackageFailed, "IDLRVP");
 }
 
 void IDLTBP(INTEGER icurve, const REAL* x, INTEGER nc, REAL* outp) {

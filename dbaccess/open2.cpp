@@ -30,6 +30,7 @@
 #include "datamgr/unset.hpp"
 #include "datamgr/vsolds.hpp"
 #include "dbaccess/cburst.hpp"
+#include "dbaccess/settle.hpp"
 #include "dbaccess/comld.hpp"
 #include "dbaccess/srprop.hpp"
 #include "dbaccess/t8clsf.hpp"
@@ -99,10 +100,11 @@ INTEGER slot_word(int w) {
 INTEGER units_digit(INTEGER v) { return std::abs(v % kUnitsDigit); }
 
 // The work directory with a separator at its end, so that a file name can
-// follow it; the default work directory when it is blank.
+// follow it; the default work directory when it is blank. Leading and
+// trailing blanks are padding; blanks inside belong to the path.
 std::string work_directory(Str workdir) {
   if (fblank(workdir)) return t8::kDefaultWorkDir;
-  std::string d(ftrim(workdir));
+  std::string d(ftrim(workdir.substr(workdir.find_first_not_of(' '))));
   const char last = d.back();
   if (last != '/' && last != '\\' && last != ':') d.push_back('/');
   return d;
@@ -140,14 +142,18 @@ void t8_forget() {
   g_t8global = {};
 }
 
-void sy_drop() {
-  // The fatal message of the stop goes to the output file, where the client
-  // looks for the reason of the status.
+void t8_fatal_to_output() {
   FatalMsgBlock& m = g_fatal_msg;
   const INTEGER out = g_t8units.output;
   if (out >= 1 && funit_opened(out))
     for (INTEGER k = 0; k < m.nlines; ++k) funit_write(out, ftrim(m.line[k].view()));
   m.nlines = 0;
+}
+
+void sy_drop() {
+  // The fatal message of the stop goes to the output file, where the client
+  // looks for the reason of the status.
+  t8_fatal_to_output();
   SYINIT();
 }
 
@@ -160,6 +166,7 @@ namespace {
 // a program that opens a database has them all.
 void t8_startup() {
   g_export.drop = sy_drop;
+  install_question_settle();
   t8_forget();
   install_nrtl_method();
   install_company_thermo();

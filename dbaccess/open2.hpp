@@ -155,4 +155,8 @@ void t8_forget();
 // (nothing is written back; the files are closed as they are).
 void sy_drop();
 
+// Writes the lines of the last fatal message to the output file (when it is
+// open) and forgets them.
+void t8_fatal_to_output();
+
 }  // namespace tvx

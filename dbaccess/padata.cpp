@@ -106,13 +106,13 @@ void console_line(Str text) {
   funit_write(g_sysunit.terminal, line);
 }
 
-// The database name without any blank, as the existence test and the open
-// both use it.
-std::string blank_free(Str name) {
-  std::string s;
-  for (char ch : name)
-    if (ch != ' ') s.push_back(ch);
-  return s;
+// The database name as the existence test and the open both use it: without
+// its leading and trailing blanks (a blank-padded text ends at its last
+// non-blank character); blanks inside it belong to the name, so that a
+// database in a folder "my plant" or named "gas plant" is found.
+std::string database_name(Str name) {
+  const std::size_t first = name.find_first_not_of(' ');
+  return first == Str::npos ? std::string() : std::string(ftrim(name.substr(first)));
 }
 
 PaReals real_area(REAL* p) { return {p, pa::kMaxValues}; }
@@ -185,8 +185,8 @@ void PA1008(Str file) {
 
 void PAOPEN(Str dbname, Str workdir, INTEGER& iout, INTEGER& ierr) {
   ierr = 0;
-  // The files tested are the files opened: both use the name without blanks.
-  const std::string base = blank_free(dbname);
+  // The files tested are the files opened: both use the same name.
+  const std::string base = database_name(dbname);
   bool missing = false;
   for (const char* ext : kDbExts) {
     const std::string file = base + ext;
@@ -414,10 +414,14 @@ using tvx::INTEGER;
 
 namespace {
 
-// Runs the body of an exported query call; a stop answers status 3.
+// Runs the body of an exported query call; a stop answers status 3, a
+// question stop (a method or correlation the question needs is not
+// available) status 1 with the database left open.
 template <class Body>
 void pa_export(int* ierr, Body&& body) {
-  if (!tvx::export_run(body)) *ierr = tvx::pa::kUnusable;
+  const tvx::ExportEnd end = tvx::export_call(body);
+  if (end != tvx::ExportEnd::kDone)
+    *ierr = end == tvx::ExportEnd::kQuestion ? tvx::pa::kFailed : tvx::pa::kUnusable;
 }
 
 // A text argument with a negative length is refused.
@@ -448,11 +452,13 @@ TVX_EXPORT void PAOPEN(const char* dbname, int dbname_len, const char* workdir, 
     return;
   }
   INTEGER unit = 0, st = 0;
-  pa_export(ierr, [&] {
+  // Nothing is open until the open ends: any stop inside it drops.
+  if (!tvx::export_run([&] {
     tvx::PAOPEN(tvx::ctext(dbname, dbname_len), tvx::ctext(workdir, workdir_len), unit, st);
     if (st == tvx::pa::kDone) *iout = unit;
     *ierr = st;
-  });
+  }))
+    *ierr = tvx::pa::kUnusable;
 }
 
 // Without an open database every count and query answers status 1 and

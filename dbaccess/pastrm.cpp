@@ -1,6 +1,8 @@
 #include "dbaccess/pastrm.hpp"
 
 #include <algorithm>
+#include <array>
+#include <exception>
 #include <cmath>
 #include <cstdint>
 
@@ -325,6 +327,28 @@ struct KeptOnExit {
   }
 };
 
+// The stream's real header as it was before a property calculation: put
+// back when the calculation is ended by a question stop (a correlation or
+// model the method set lacks), so the unfinished calculation leaves no
+// words of the stream changed.
+class HeaderKept {
+ public:
+  explicit HeaderKept(INTEGER at) : at_(at), unwinding_(std::uncaught_exceptions()) {
+    for (INTEGER k = 1; k <= sr::kRealHeadLen; ++k) words_[static_cast<std::size_t>(k - 1)] = cm_getr(at_ + k);
+  }
+  HeaderKept(const HeaderKept&) = delete;
+  HeaderKept& operator=(const HeaderKept&) = delete;
+  ~HeaderKept() {
+    if (std::uncaught_exceptions() <= unwinding_) return;
+    for (INTEGER k = 1; k <= sr::kRealHeadLen; ++k) cm_setr(at_ + k, words_[static_cast<std::size_t>(k - 1)]);
+  }
+
+ private:
+  INTEGER at_;
+  int unwinding_;
+  std::array<REAL, sr::kRealHeadLen> words_{};
+};
+
 // Step 12: returned reals below the undefined marker become 0.0 with
 // status 1.
 void zero_missing(const StQuery& q) {
@@ -399,12 +423,18 @@ void PASTRM(Str attr, Str objid, PaReals rval, PaInts ival, PaTexts cval, INTEGE
   INTEGER miss = 1;
   PASTRP(objid, attr, rval, miss, idim, iuom, nval, itype);
   if (miss == 0) return;
+  if (miss == kMissNoProperty) {
+    nval = 0;
+    ierr = 1;
+    return;
+  }
 
   // Stored words and vectors are answered before anything is computed; the
   // minimum rate the property cache asks for applies to them all.
   const StKey* key = std::find_if(std::begin(kKeys), std::end(kKeys),
                                   [attr](const StKey& k) { return feq(attr, k.keyword); });
   INTEGER st = rate > g_gpr.r(gpr::kLimit) ? 0 : kSrpNoRate;
+  const HeaderKept header(g_head.cur(sr::kWork).rh(0));
   if (st == 0 && key != std::end(kKeys) && key->cache && !exit_record.props) {
     SRPROP(kSrpDensities, stream, kSrpAllPhases, st);
     if (st == 0) exit_record.computed();

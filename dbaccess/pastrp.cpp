@@ -130,10 +130,20 @@ void refinery_row(const RefRow& r, PaReals rval, INTEGER&, INTEGER& idim, INTEGE
   rval.put(1, r.dim != 0 ? DMCONV(v, r.dim, pa::kInternalSet, iuom) : v);
 }
 
-// User property n of the stream's total composition, class 0.
-void user_row(INTEGER n, PaReals rval, INTEGER&, INTEGER& idim) {
+// User property n of the stream's total composition, class 0. A number
+// the stream's user property set does not hold (0, one past the set, any
+// number when the method set has no user set) is no answer: miss flag
+// kMissNoProperty, which the stream reader answers with status 1. A
+// property that exists answers what its blend gives, the undefined value
+// included.
+void user_row(INTEGER n, PaReals rval, INTEGER& miss, INTEGER& idim) {
   REAL v = kUndefReal;
-  STUSRP(n, cm_rptr(g_head.cur(sr::kWork).vec(1, 1)), g_co.nc1(), v);
+  bool found = false;
+  STUSRP(n, cm_rptr(g_head.cur(sr::kWork).vec(1, 1)), g_co.nc1(), v, found);
+  if (!found) {
+    miss = kMissNoProperty;
+    return;
+  }
   idim = 0;
   rval.put(1, v);
 }

@@ -17,8 +17,11 @@ namespace tvx {
 // says otherwise). Miss flag 1 when the keyword is not one of its rows or
 // the evaluation behind it failed (a bulk property that is undefined, a
 // curve that cannot be formed: its 13 values 0.0); a malformed "SPROP("
-// keyword misses too. The vapour-pressure rows are those of rvptvp_row
-// (cvcomp.hpp).
+// keyword misses too. Miss flag kMissNoProperty for a well-formed "SPROP(n)"
+// whose number the stream's user property set does not hold: a known
+// keyword without an answer (status 1, no unknown-keyword message). The
+// vapour-pressure rows are those of rvptvp_row (cvcomp.hpp).
+inline constexpr INTEGER kMissNoProperty = 2;
 void PASTRP(Str objid, Str attr, PaReals rval, INTEGER& miss, INTEGER& idim, INTEGER iuom,
             INTEGER& nval, INTEGER& itype);
 

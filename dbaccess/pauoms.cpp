@@ -78,6 +78,6 @@ TVX_EXPORT void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
     *ierr = tvx::kUomFailed;
     return;
   }
-  if (!tvx::export_run([&] { tvx::pa_uom_label(idim, iset, ierr, label, label_len); }))
-    *ierr = tvx::kUomUnusable;
+  const tvx::ExportEnd end = tvx::export_call([&] { tvx::pa_uom_label(idim, iset, ierr, label, label_len); });
+  if (end != tvx::ExportEnd::kDone) *ierr = end == tvx::ExportEnd::kQuestion ? tvx::kUomFailed : tvx::kUomUnusable;
 }

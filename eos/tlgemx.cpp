@@ -77,7 +77,7 @@ void T8NRTL(const REAL* x, REAL t, REAL /*p*/, int nc, int iopt, REAL* rpar, int
   }
   if (tens_digit(iopt) != 0) {
     msg_int(1, iopt);
-    ERRABT(nrtlrec::kMsgTensDigit, "T8NRTL");
+    ERRQST(nrtlrec::kMsgTensDigit, "T8NRTL");
   }
   REAL* const s4 = rwork;
   REAL* const s3 = rwork + nc;

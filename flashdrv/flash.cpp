@@ -425,7 +425,7 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
     // The electrolyte flash hook is empty: no split is made.
   } else {
     if (g_gcl.w(gcl::kFlashOption) == 1 && second)
-      ERABRT("FL", "FLASH", "FLASH", "CFLASH DOES NOT SUPPORT VLLE");
+      ERABRQ("FL", "FLASH", "FLASH", "CFLASH DOES NOT SUPPORT VLLE");
     const INTEGER nw = std::max<INTEGER>(n, 1);
     const INTEGER kvec = work_block(nw);
     const INTEGER tcs = kvec + kWorkVectors * nw;

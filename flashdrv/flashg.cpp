@@ -76,6 +76,7 @@ struct Outer {
   INTEGER first_flag = 0, print_copy = 0, iso_print = 0, iffail_iso = 0;
   REAL spare = 0, zwater = 0, zv = 1, zl = 0;
   bool limit_fail = false;
+  bool fraction_last = false;  // the last fractions came from FLASHR, not an isothermal flash
 
   explicit Outer(OuterFlash& a) : g(a) {}
   REAL& t() { return *g.t; }
@@ -107,6 +108,7 @@ void isothermal(Outer& o, INTEGER itpfix, INTEGER ifixlw) {
   a.zwater = &o.zwater; a.zv = &o.zv; a.zl = &o.zl; a.tc = o.g.work[6]; a.dissolved = &o.g.dissolved;
   FLASTP(a);
   o.g.iffail = o.iffail_iso;
+  o.fraction_last = false;
   ++o.steps_taken;
 }
 
@@ -193,6 +195,16 @@ bool residual(Outer& o) {
     const INTEGER w = g_head.water;
     const REAL yw = w >= 1 && w <= g.n ? g.y[w - 1] : 0.0;
     water_dew_residual(o.t(), o.p(), yw, o.fw(), o.fv(), g.gtol, g.tol, o.spcalc, o.error, o.jerr);
+    o.sperr = o.spcalc - g.spvalu;
+    return true;
+  }
+  if (o.iopt == Iopt::kSpec && g.ispec == fspec::kHcfr) {
+    // The hydrocarbon-liquid fraction reached, relative to a positive
+    // target and absolute against a zero one.
+    o.spcalc = o.fl();
+    o.error = o.spcalc - g.spvalu;
+    if (g.spvalu > 0) o.error /= g.spvalu;
+    o.jerr = std::fabs(g.tol) < std::fabs(o.error) ? kSpecNotMet : kSpecMet;
     o.sperr = o.spcalc - g.spvalu;
     return true;
   }
@@ -531,15 +543,20 @@ Next fixed_fraction(Outer& o, INTEGER status0) {
   return flashr_stage(o, status0) ? Next::kEnd : Next::kPass;
 }
 
-// Steps 13 to 15 of a stream spec: the liquid fraction (code 13) or the
-// total liquid fraction becomes the variable, solved first by FLASHR.
+// Steps 13 to 15 of a stream spec or a hydrocarbon-liquid fraction spec:
+// the hydrocarbon-liquid fraction (HCFR, code 13) or the total liquid
+// fraction becomes the variable, solved first by FLASHR. HCFR starts at its
+// target; a stream spec at the first flash's fraction kept off 0 and 1.
 Next spec_fraction(Outer& o, INTEGER status0) {
   OuterFlash& g = o.g;
   o.iopt = Iopt::kSpec;
-  o.ifixlw = g.code == fspec::kCodeSpecHc ? 1 : 2;
-  REAL start = o.ifixlw == 1 ? o.fl() : g.ftotlq;
-  if (start <= 0.0) start = 0.05;
-  else if (start >= 1.0) start = 0.95;
+  const bool hcfr = g.ispec == fspec::kHcfr;
+  o.ifixlw = hcfr || g.code == fspec::kCodeSpecHc ? 1 : 2;
+  REAL start = hcfr ? g.spvalu : (o.ifixlw == 1 ? o.fl() : g.ftotlq);
+  if (!hcfr) {
+    if (start <= 0.0) start = 0.05;
+    else if (start >= 1.0) start = 0.95;
+  }
   o.fl() = g.ftotlq = start;
   o.fv() = 1.0 - start;
   if (step_option() > 0) {
@@ -579,6 +596,7 @@ void call_flashr(Outer& o) {
   r.aux1 = cm_rptr(aux + 1);
   r.aux2 = cm_rptr(aux + nw + 1);
   FLASHR(r);
+  o.fraction_last = true;
   CMFRED(aux);
   o.kxopt = r.kxopt;
   o.zv = r.zv;
@@ -672,15 +690,12 @@ void FLASHG(OuterFlash& g) {
       case fspec::kAdia: case fspec::kIsen: case fspec::kHotv: o.iopt = Iopt::kEnergy; break;
       default: o.iopt = Iopt::kFlashr; break;
     }
-    if (g.code == fspec::kCodeSpec || g.code == fspec::kCodeSpecHc) {
+    if (g.code == fspec::kCodeSpec || g.code == fspec::kCodeSpecHc || g.ispec == fspec::kHcfr) {
       o.var_cell = g.itpfix == 1 ? o.t() : o.p();
       isothermal(o, g.itpfix, 0);
       o.t_first = o.t();
       o.p_first = o.p();
       next = spec_fraction(o, status0);
-    } else if (g.ispec == fspec::kHcfr) {
-      // The hydrocarbon-liquid fraction search is not part of this build.
-      next = Next::kFail;
     } else if (o.iopt == Iopt::kFlashr) {
       next = fixed_fraction(o, status0);
     } else {
@@ -739,6 +754,23 @@ void FLASHG(OuterFlash& g) {
       case Next::kSingle: next = single(o); break;
       case Next::kSolution: next = solution(o); break;
       case Next::kEnd:
+        if (g.ispec == fspec::kHcfr && o.fraction_last && g.iffail == 0) {
+          // A hydrocarbon-liquid fraction solved at a fixed fraction is
+          // confirmed by an isothermal flash at its temperature and
+          // pressure: a fraction out of reach (more hydrocarbon liquid than
+          // the feed less its free water holds) leaves FLASHR a state whose
+          // free water does not balance, and fails here.
+          isothermal(o, 0, 0);
+          pass(o);
+          if (g.iffail != 0 && g.iffail != 3) {
+            next = Next::kFail;
+            break;
+          }
+          if (!residual(o) || o.jerr != kSpecMet) {
+            next = Next::kFail;
+            break;
+          }
+        }
         if (o.ifixlw != 2) {
           g.ftotlq = o.fl() + o.fw();
           if (g.ftotlq > kFull) g.ftotlq = 1.0;

@@ -342,8 +342,9 @@ TVX_EXPORT void UFLSH(const float* feed, float* vap, float* liq, float* wat, flo
   clear();
   *status = uflsh_input_status(feed, *iftype, nc);
   if (*status != ufl::kDone) return;
-  if (!export_run([&] { UFLSH(feed, vap, liq, wat, aux, *iftype, *status); })) {
-    *status = ufl::kUnusable;
+  const ExportEnd end = export_call([&] { UFLSH(feed, vap, liq, wat, aux, *iftype, *status); });
+  if (end != ExportEnd::kDone) {
+    *status = end == ExportEnd::kQuestion ? ufl::kNotAvailable : ufl::kUnusable;
     clear();
   }
 }

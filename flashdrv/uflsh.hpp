@@ -36,6 +36,7 @@ inline constexpr INTEGER kNoFlow = 3;    // feed rate zero or less, or no compon
 inline constexpr INTEGER kBadValue = 4;  // a feed word not finite or not physical
 inline constexpr INTEGER kNoDatabase = 5;
 inline constexpr INTEGER kUnusable = 6;  // a fatal condition dropped the database
+inline constexpr INTEGER kNotAvailable = 7;  // a method the flash needs is not available; the database stays open
 inline constexpr INTEGER kTypes = 11;
 // What an internal caller reads of the products.
 inline constexpr INTEGER kAllWords = 0;

@@ -504,8 +504,10 @@ TVX_EXPORT void VFLASH(const int* debug, const char* id, int id_len, const doubl
   o.compl_ = compl_;
   o.compw = compw;
   *status = vflash_input_status(a);
-  if (*status == vfl::kDone && !export_run([&] { VFLASH(a, o, *status); }))
-    *status = vfl::kUnusable;
+  if (*status == vfl::kDone) {
+    const ExportEnd end = export_call([&] { VFLASH(a, o, *status); });
+    if (end != ExportEnd::kDone) *status = end == ExportEnd::kQuestion ? vfl::kNotAvailable : vfl::kUnusable;
+  }
   // Every error leaves the outputs at zero; the phase compositions too once
   // their length is known to be the caller's.
   if (*status != vfl::kDone) {

@@ -22,6 +22,7 @@ inline constexpr INTEGER kNoDatabase = -5;
 inline constexpr INTEGER kBadType = -6;        // flash type outside 1..12 (VPROPS: phase)
 inline constexpr INTEGER kBadValue = -7;       // a value not finite or not physical
 inline constexpr INTEGER kUnusable = -8;       // a fatal condition dropped the database
+inline constexpr INTEGER kNotAvailable = -9;   // a method the call needs is not available; the database stays open
 inline constexpr INTEGER kMaxIter = 10000;     // type 12 iteration limits: 1..kMaxIter in size
 inline constexpr INTEGER kFlash = -100;        // - (100 + UFLSH status), types 1..11
 inline constexpr INTEGER kBubble = -150;       // type 12 bounds: bubble point

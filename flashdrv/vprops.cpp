@@ -397,10 +397,12 @@ TVX_EXPORT void VPROPS(const int* debug, const char* id, int id_len, const doubl
   }
   REAL all[vpr::kProps] = {};
   *status = vprops_input_status(*temp, *pres, comp, *iphase, *ncomp);
-  if (*status == vpr::kDone &&
-      !export_run([&] { VPROPS(*debug, ctext(id, id_len), *temp, *pres, comp, *iphase, *ncomp,
-                               vpr::kProps, all, *status); }))
-    *status = vpr::kUnusable;
+  if (*status == vpr::kDone) {
+    const ExportEnd end = export_call([&] {
+      VPROPS(*debug, ctext(id, id_len), *temp, *pres, comp, *iphase, *ncomp, vpr::kProps, all, *status);
+    });
+    if (end != ExportEnd::kDone) *status = end == ExportEnd::kQuestion ? vpr::kNotAvailable : vpr::kUnusable;
+  }
   // A failed transport call keeps the other properties; any other error
   // leaves them at zero.
   if (*status != vpr::kDone && *status != vpr::kTransport) std::fill_n(all, vpr::kProps, 0.0);

@@ -23,6 +23,7 @@ inline constexpr INTEGER kNoDatabase = -5;
 inline constexpr INTEGER kBadPhase = -6;
 inline constexpr INTEGER kBadValue = -7;   // also a property count outside 1..9
 inline constexpr INTEGER kUnusable = -8;
+inline constexpr INTEGER kNotAvailable = -9;  // a method the call needs is not available; the database stays open
 inline constexpr INTEGER kTransport = -13;  // the transport call failed
 inline constexpr INTEGER kEnthalpy = -23;
 inline constexpr INTEGER kEntropy = -33;

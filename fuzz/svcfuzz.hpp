@@ -139,7 +139,8 @@ inline bool vflash_status_known(int st, int type) {
   auto in = [&](int base, int lo, int hi) { return st <= base - lo && st >= base - hi; };
   return st == vfl::kDone || st == vfl::kNoComposition || st == vfl::kNoStream ||
          st == vfl::kBadCount || st == vfl::kNoDatabase || st == vfl::kBadType ||
-         st == vfl::kBadValue || st == vfl::kUnusable || (!frac && in(vfl::kFlash, 1, 6)) ||
+         st == vfl::kBadValue || st == vfl::kUnusable || st == vfl::kNotAvailable ||
+         (!frac && in(vfl::kFlash, 1, 7)) ||
          (frac && (in(vfl::kBubble, 1, 6) || in(vfl::kDew, 1, 6) || in(vfl::kSearch, 1, 6) ||
                    st == vfl::kScanLimit || st == vfl::kBracketLimit)) ||
          in(vfl::kVapEntropy, 1, 5) || in(vfl::kLiqEntropy, 1, 5);
@@ -210,10 +211,11 @@ inline void fuzz_vflash(ByteReader& in, int nc, SvcCheck& c) {
 inline bool vprops_status_known(int st) {
   return st == vpr::kDone || st == vpr::kNoComposition || st == vpr::kNoStream ||
          st == vpr::kBadCount || st == vpr::kNoDatabase || st == vpr::kBadPhase ||
-         st == vpr::kBadValue || st == vpr::kUnusable || st == vpr::kTransport ||
+         st == vpr::kBadValue || st == vpr::kUnusable || st == vpr::kNotAvailable ||
+         st == vpr::kTransport ||
          st == vpr::kEnthalpy || st == vpr::kEntropy || st == vpr::kCompress ||
          st == vpr::kVolume || st == vpr::kNoPhase || st == vpr::kUnphysical ||
-         (st <= vpr::kFlash - 1 && st >= vpr::kFlash - 6);
+         (st <= vpr::kFlash - 1 && st >= vpr::kFlash - 7);
 }
 
 inline void fuzz_vprops(ByteReader& in, int nc, SvcCheck& c) {
@@ -281,7 +283,7 @@ inline void fuzz_uflsh(ByteReader& in, int nc, SvcCheck& c) {
   ::UFLSH(feed.data(), vap.data(), liq.data(), wat.data(), aux.data(), &type, &st);
   if (std::memcmp(feed.data(), given.data(), feed.size() * sizeof(float)) != 0)
     c.fail("UFLSH wrote the feed");
-  if (st < ufl::kDone || st > ufl::kUnusable) c.fail("UFLSH status " + std::to_string(st) + " not documented");
+  if (st < ufl::kDone || st > ufl::kNotAvailable) c.fail("UFLSH status " + std::to_string(st) + " not documented");
   const std::pair<const std::vector<float>*, std::size_t> outs[] = {
       {&vap, words}, {&liq, words}, {&wat, words}, {&aux, static_cast<std::size_t>(nc)}};
   for (const auto& [a, n] : outs) {

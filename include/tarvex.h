@@ -145,7 +145,10 @@ extern "C" {
 
 /* Opens the database named by its path without extension (in; ".tx1",
  * ".tx2" and ".tx3" must exist) with the work directory that holds the
- * message and support files (in; blank: the default "/T8CALC/"). iout (out,
+ * message and support files (in; blank: the default "/T8CALC/"). Leading
+ * and trailing blanks of either text are padding; blanks inside them belong
+ * to the path ("My Documents/gas plant" names the files "gas plant.tx1" to
+ * ".tx3" of the folder "My Documents"). iout (out,
  * written only on status 0): unit of the output file. ierr (out): 0 opened;
  * 1 a database file is missing (named on the console) or a length is below
  * 0, nothing is opened; 3 the database or the work directory could not be
@@ -167,6 +170,18 @@ TARVEX_API void PAMISC(int* ncomp, int* nstrm, int* nunit, int* ierr);
 /* Solution flag (out; 0: not solved) and the counts (out), without tables;
  * all four 0 when no database is open. There is no status. */
 TARVEX_API void DBMISC(int* isol, int* nstrm, int* ncomp, int* nunit);
+
+/* The undefined value: the library marks a real it does not know with
+ * -1.5E35. The readers answer most stored undefined values as 0.0, or with
+ * status 1 where a call says so; the STREAM keywords of the refinery
+ * properties, the user properties "SPROP(n)" and the vapour pressures
+ * answer it with status 0 where the stream's method set names the property
+ * but its data or correlation cannot form a value. Test a real value v with
+ * v <= TARVEX_UNDEFINED_BELOW before using it. "SPROP(n)" of a number the
+ * stream's user property set does not hold (0, beyond the set, any number
+ * without a set) answers status 1. */
+#define TARVEX_UNDEFINED (-1.5e35f)
+#define TARVEX_UNDEFINED_BELOW (-1.0e35f)
 
 /* Real-valued query. In: class keyword, attribute keyword, object
  * identifier (a component list, a stream, a unit operation; blank where the
@@ -231,7 +246,12 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * T, 5 at P; 6 bubble point at T, 7 at P; 8 entropy at T, 9 at P; 10 water
  * dew point at T, 11 at P; 12 vapour fraction vfrac (0..1) at P. The
  * temperature and pressure must be finite; the ones the type fixes (T for
- * 1, 2, 4, 6, 8, 10; P for 1, 3, 5, 7, 9, 11, 12) above zero.
+ * 1, 2, 4, 6, 8, 10; P for 1, 3, 5, 7, 9, 11, 12) above zero. The one a type
+ * does not fix (P for 2, 4, 6, 8, 10; T for 3, 5, 7, 9, 11, 12) is only the
+ * starting estimate of the search, and tempot or presot answers the value
+ * found: give a value near the answer (the stream's own temperature or
+ * pressure serves, as the Python module's vflash takes when none is given);
+ * a start of 0, or one far from the answer, can fail (-101, -151).
  * Out: tempot (K), presot (Pa), enthv, enthl, enthw (per kmol of phase),
  * entrv, entrl, entrw (entrw 0 without a water phase), fracv, fracl, fracw,
  * compv, compl, compw (ncomp each; zeros for a phase without amount),
@@ -247,6 +267,8 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * a temperature or pressure above 3.4e38 or, not zero, below 1.2e-38 in K
  * and Pa or in the input set, a denormal such as 5e-324 included);
  * -8 the database could not be used (dropped; the status note above);
+ * -9 the question needs a method or model the method set lacks (the
+ * database stays open: "Stops a call can meet" below);
  * -(100 + s) the flash of types 1..11 returned UFLSH status s (-101 the
  * flash failed, -103 no flow); type 12: -(150 + s) bubble point, -(250 +
  * s) dew point, -(1000 + s) a flash of the search (s as UFLSH), -1010
@@ -287,7 +309,8 @@ TARVEX_API void VFLASH(const int* debug, const char* id, int id_len, const doubl
  * open; -6 iphase not 1 or 2; -7 nprop outside 1..9 (nothing written), a
  * temperature or pressure not finite and above zero or beyond single
  * precision (as VFLASH), a composition entry negative or not finite; -8
- * the database could not be used; -(400 + s)
+ * the database could not be used; -9 the question needs a method or model
+ * the method set lacks (the database stays open); -(400 + s)
  * the flash returned UFLSH status s; -23, -33, -43 the enthalpy, entropy,
  * compressibility failed; -53 the volume flows; -63 the asked phase does
  * not exist at the state (the equation of state has no root of that kind
@@ -321,10 +344,61 @@ TARVEX_API void VPROPS(const int* debug, const char* id, int id_len, const doubl
  * address (nothing written); 2 iftype outside 1..11; 3 rate <= 0 or no
  * component flow; 4 a feed word not finite or not physical (a temperature
  * or pressure beyond single precision as for VFLASH); 5 no database open (nothing written); 6 the
- * database could not be used. Outputs are zero on statuses 2 to 6 and on a
+ * database could not be used; 7 the question needs a method or model the
+ * method set lacks (the database stays open). Outputs are zero on statuses 2 to 6 and on a
  * rejected flash; the feed is never written. */
 TARVEX_API void UFLSH(const float* feed, float* vap, float* liq, float* wat, float* aux,
                       const int* iftype, int* status);
+
+/* ---- Stops a call can meet, and what each answers ----
+ * A condition that ends the work of a call is either a property of the
+ * question or a threat to the stored data.
+ *
+ * Properties of the question ("not available"): the call ends, its
+ * message goes to the output file (.pds), and the database stays open and
+ * usable; the words of the queried stream are as before the call. PADATR,
+ * PADATI, PADATC and PAUOM1 answer 1, VFLASH and VPROPS -9, UFLSH 7:
+ *   1990002100 no correlation set for a property type the question needs
+ *     (a stream entropy or enthalpy of a method set without ideal-gas
+ *     enthalpy correlations, as the builder's n-alkane and petroleum
+ *     samples);
+ *   1990002102, 1990002103 a correlation equation form not implemented or
+ *     undefined;
+ *   1990020001 an activity method code without a model (402, 408, 516 and
+ *     any other code the library has no model for);
+ *   1990020003 a stream whose method set is not in the set index;
+ *   1990020005 a solid or non vapour-liquid component in an equation-of-
+ *     state liquid;
+ *   1990020004, 1990111203 the sour-water equilibrium did not converge;
+ *   1990050110 the NRTL model has no derivatives for the request word;
+ *   1700010034, 1990001251 a user-added method (thermodynamic codes
+ *     901-915) left as its template, or one that cannot answer; a set whose
+ *     user K-value method gives no set-up at the open keeps its stored
+ *     record and the open goes on;
+ *   "CLIENT TRANSPORT METHOD FAILED" (a client transport method's fatal
+ *     status);
+ *   "CFLASH DOES NOT SUPPORT VLLE" (the company flash option with a
+ *     second-liquid K-value method);
+ *   1990060004, 2000060004 and the Alder vapour-pressure failure of a
+ *     company property package (the packages are inert in this library).
+ *
+ * Threats to the stored data ("could not be used"): the call answers 3
+ * (PAOPEN, PAMISC, PADATR, PADATI, PADATC, PAUOM1), -8 (VFLASH, VPROPS) or
+ * 6 (UFLSH) and the database is dropped unwritten (the status note at the
+ * top): exhausted or damaged storage (CMINIT, CMGET, CMCHEK), the file
+ * layer (FIGETU, FIFRE2, FIRES2, FICLOS, the file I/O errors), damaged
+ * records of the block, slot and entity layers (SB, SC, MB, SR, the entity
+ * classes' slots and set-ups, RXSTUP, UNSEC and 1990001130-1990001132,
+ * UOPLOD, UOPWRK), a damaged method data cache or method set record
+ * (MDTAKE, MDLOAD, FCINIT layout), a component count beyond the tables
+ * (THPART), an auxiliary stream record that can be neither read nor formed
+ * (1990100000), a unit record word out of range (1990050002), a database of
+ * another version, edition or byte order, one not complete or beside a
+ * ".txz" file, a missing message or support file, and any message whose
+ * severity in the message file is fatal. A question met while opening,
+ * counting or closing also drops (nothing is open to keep). PAMISC's counts
+ * beyond the query tables answer 2 and drop.
+ */
 
 /* Kept for clients of the message and history layers; both do nothing. */
 TARVEX_API void ERSETU(void);

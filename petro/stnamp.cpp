@@ -147,8 +147,9 @@ void STNAMP(INTEGER iprop, const REAL* x, INTEGER nc, REAL& value, REAL p) {
   release_special();
 }
 
-void STUSRP(INTEGER iuser, const REAL* x, INTEGER nc, REAL& value) {
+void STUSRP(INTEGER iuser, const REAL* x, INTEGER nc, REAL& value, bool& found) {
   value = kUndefReal;
+  found = false;
   INTEGER ierr = 0;
   SPRST1(rps::kUser, ierr);
   if (ierr != 0) return;
@@ -156,7 +157,13 @@ void STUSRP(INTEGER iuser, const REAL* x, INTEGER nc, REAL& value) {
   REAL a = 0.0, b = 0.0;
   SPRST2(rps::kUser, iuser, basis, flag, blend, a, b, icv1, icv2, ierr);
   if (ierr != 0) return;
+  found = true;
   SPROPX(blend, basis, x, cm_rptr(icv1 + 1), nc, a, b, value, iuser);
+}
+
+void STUSRP(INTEGER iuser, const REAL* x, INTEGER nc, REAL& value) {
+  bool found = false;
+  STUSRP(iuser, x, nc, value, found);
 }
 
 }  // namespace tvx

@@ -42,4 +42,9 @@ void STNAMP(INTEGER iprop, const REAL* x, INTEGER nc, REAL& value, REAL p);
 // thermo set has no user set or the property is absent.
 void STUSRP(INTEGER iuser, const REAL* x, INTEGER nc, REAL& value);
 
+// The same, with found false when the thermo set has no user set or its set
+// holds no property iuser (the value is then undefined); found true when the
+// property exists, whatever its blend gives.
+void STUSRP(INTEGER iuser, const REAL* x, INTEGER nc, REAL& value, bool& found);
+
 }  // namespace tvx

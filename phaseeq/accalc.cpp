@@ -508,7 +508,7 @@ void ACCALC(const AcInput& in, REAL* lnf, REAL* dlnf, REAL* dlnfp, INTEGER& stat
       break;
     default:
       msg_int(1, code);
-      ERRABT(kMsgNoActivityModel, "ACCALC");
+      ERRQST(kMsgNoActivityModel, "ACCALC");
   }
   if (a.ier != 0) status = a.ier;
   if (a.ier == 0 && !phase_fug_usable(static_cast<int>(nl), 1.0, lng)) {

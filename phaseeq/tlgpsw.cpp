@@ -71,7 +71,7 @@ REAL well(const Vec<const REAL>& b0, const Vec<const REAL>& b1, const Vec<const 
 
 [[noreturn]] void solve_limit(INTEGER count, Str routine) {
   msg_int(1, count);
-  ERRABT(kMsgOuter, routine);
+  ERRQST(kMsgOuter, routine);
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ void ELIMIN(const REAL* kp, REAL* s, REAL w, REAL tc, REAL tn) {
   for (INTEGER it = 1;; ++it) {
     if (it > kElimLimit) {
       msg_int(1, it);
-      ERRABT(kMsgElim, "GPSWAT");
+      ERRQST(kMsgElim, "GPSWAT");
     }
     e = a4 + a2 * n + a3 * n * n;
     const REAL num = a2 * n + 2.0 * a3 * n * n;
@@ -437,7 +437,7 @@ void EQPH(INTEGER n, const REAL* tot, REAL t, REAL* rdata, REAL ph0, INTEGER res
     SWSOLV(tot, g.kap.data() + 1);
     if (++g.outer > g.outer_limit) {
       msg_int(1, g.outer);
-      ERRABT(kMsgOuter, "EQPH");
+      ERRQST(kMsgOuter, "EQPH");
     }
     const std::array<REAL, 10> prev = g.kap;
     GAMMAS(n, kIons, kNeu, t, z, g.vl[kWater], mw);

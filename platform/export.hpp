@@ -14,27 +14,42 @@
 
 namespace tvx {
 
-// Thrown by the stop routine while an exported call is active.
+// Thrown by the stop routine while an exported call is active. A question
+// stop is a condition of what was asked (a method or correlation the method
+// set lacks, a model code without a model, a user-added method left as its
+// template), not of the stored data: it ends the call, not the database.
 struct ExportStop {
-  int code;  // the stop's exit status
+  int code;               // the stop's exit status
+  bool question = false;  // a question stop: the database stays open
 };
 
 // State of the boundary: the depth of nested exported calls, the hook that
-// drops the open database and every store after a caught stop (installed by
+// drops the open database and every store after a caught stop, the hook
+// that settles the open database after a question stop (both installed by
 // the start-up), and the exit status of the last stop caught.
 struct ExportBoundary {
   int depth = 0;
   void (*drop)() = nullptr;
+  void (*settle)() = nullptr;
   int last_stop = 0;
+  bool last_question = false;
 };
 extern ExportBoundary g_export;
 
-// Runs body as the work of an exported call. Returns true when it ended
-// normally; false when a stop ended it: the stores are then dropped and the
-// caller answers its status for an unusable database. A nested export lets
-// the stop pass on to the outermost one.
+// How the work of an exported call ended.
+enum class ExportEnd {
+  kDone,      // normally
+  kQuestion,  // a question stop: the call answers its "not available" status; the database stays open
+  kDropped,   // a stop: the stores were dropped; the call answers its "could not be used" status
+};
+
+// Runs body as the work of an exported call. After a stop the stores are
+// dropped; after a question stop the settle hook puts back what the
+// unfinished work left current (with keep_open false, for the calls that
+// open, count or close, a question stop drops the stores like a stop). A
+// nested export lets either stop pass on to the outermost one.
 template <class Body>
-bool export_run(Body&& body) {
+ExportEnd export_call(Body&& body, bool keep_open = true) {
   ExportBoundary& b = g_export;
   ++b.depth;
   try {
@@ -42,11 +57,50 @@ bool export_run(Body&& body) {
   } catch (const ExportStop& s) {
     if (--b.depth > 0) throw;
     b.last_stop = s.code;
+    b.last_question = s.question;
+    if (s.question && keep_open) {
+      // The settle step runs inside the boundary: a stop of the storage
+      // layers met there drops the stores like any other.
+      ++b.depth;
+      try {
+        if (b.settle != nullptr) b.settle();
+      } catch (const ExportStop& t) {
+        --b.depth;
+        b.last_stop = t.code;
+        b.last_question = false;
+        if (b.drop != nullptr) b.drop();
+        return ExportEnd::kDropped;
+      }
+      --b.depth;
+      return ExportEnd::kQuestion;
+    }
     if (b.drop != nullptr) b.drop();
-    return false;
+    return ExportEnd::kDropped;
   }
   --b.depth;
+  return ExportEnd::kDone;
+}
+
+// Runs body and answers false when a question stop ended it (inside an
+// exported call; outside one a question stop ends the process). A stop of
+// the stored data passes on. For a step whose question may fail on its own
+// while the work around it goes on.
+template <class Body>
+bool question_answered(Body&& body) {
+  try {
+    body();
+  } catch (const ExportStop& s) {
+    if (!s.question) throw;
+    return false;
+  }
   return true;
+}
+
+// The same for a call with no "not available" status of its own (open,
+// count, close): true when the work ended normally; any stop drops.
+template <class Body>
+bool export_run(Body&& body) {
+  return export_call(static_cast<Body&&>(body), false) == ExportEnd::kDone;
 }
 
 // A caller's text argument as a view; a null address or negative length is empty.

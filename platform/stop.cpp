@@ -18,4 +18,9 @@ void proc_stop(int status) {
   std::_Exit(status);
 }
 
+void question_stop(int status) {
+  if (g_export.depth > 0) throw ExportStop{status, true};
+  proc_stop(status);
+}
+
 }  // namespace tvx

@@ -8,6 +8,11 @@ namespace tvx {
 // platform/export.hpp): the export answers a status and the process goes on.
 [[noreturn]] void proc_stop(int status);
 
+// A stop caused by the question, not by the stored data: inside an exported
+// call it ends the call and leaves the database open (see
+// platform/export.hpp); outside one it ends the process like proc_stop.
+[[noreturn]] void question_stop(int status);
+
 // A stop without a code. It exits with status 1, never 0, so that a failure
 // never looks like success to the host.
 [[noreturn]] inline void proc_stop_plain() { proc_stop(1); }

@@ -96,6 +96,116 @@ class Package(unittest.TestCase):
             self.assertEqual(e.exception.status, -2)
             self.check_flashes(db, "FEED", [0.5, 0.1, 0.2, 0.2, 0.0, 0.0, 0.0])
 
+    def flash_sides(self, db, z, out, vary, factor=0.01):
+        """The vapour fractions of T,P flashes just below and just above the
+        temperature or pressure (vary) a flash found."""
+        fracs = []
+        for f in (1.0 - factor, 1.0 + factor):
+            t, p = out["temp"], out["pres"]
+            if vary == "temp":
+                t *= f
+            else:
+                p *= f
+            fracs.append(db.vflash("FEED", z, 1, temp=t, pres=p)["fracv"])
+        return fracs
+
+    def test_every_flash_type_with_only_what_it_fixes(self):
+        """VFLASH types 1..12 on the sample's feed, each given only what the
+        type fixes (the module starts the searched temperature or pressure
+        from the stream's own conditions, 303.15 K and 6 MPa). Each answer
+        is checked by identities of its own kind: the material balance; the
+        enthalpy and entropy flashes give back the state whose H or S they
+        were given; at a dew point the mixture is all vapour on one side
+        and condenses on the other, at a bubble point all liquid on one
+        side; the bubble point at P and at T agree; the fraction flash
+        holds its fraction."""
+        t0, p0 = 280.0, 3.0e6  # a two-phase state of the lean gas
+        with self.lib.open(self.sample, WORKDIR) as db:
+            z = db.reals("STREAM", "TotalComposition", "FEED")[0]
+            base = db.vflash("FEED", z, 1, temp=t0, pres=p0)
+            self.assertGreater(base["fracl"], 0.0)
+            self.assertGreater(base["fracv"], 0.0)
+
+            def total(out, what):
+                return sum(out["frac" + p] * out[what + p] for p in "vlw")
+            h0, s0 = total(base, "enth"), total(base, "entr")
+            bubble_t = db.vflash("FEED", z, 7, pres=p0)["temp"]
+            cases = {
+                1: dict(temp=t0, pres=p0), 2: dict(temp=t0, enth=h0), 3: dict(pres=p0, enth=h0),
+                4: dict(temp=t0), 5: dict(pres=p0), 6: dict(temp=bubble_t), 7: dict(pres=p0),
+                8: dict(temp=t0, entr=s0), 9: dict(pres=p0, entr=s0), 10: dict(temp=t0),
+                11: dict(pres=p0), 12: dict(pres=p0, vfrac=0.5)}
+            vapour, some = 1.0 - 1e-6, 1e-6
+            for ftype, given in cases.items():
+                with self.subTest(ftype=ftype):
+                    out = db.vflash("FEED", z, ftype, **given)
+                    for name in ("temp", "pres"):
+                        if name in given:
+                            self.assertAlmostEqual(out[name], given[name], delta=1e-6 * given[name])
+                    for i in range(db.ncomp):
+                        bal = sum(out["frac" + p] * out["comp" + p][i] for p in "vlw")
+                        self.assertAlmostEqual(bal, out["comp"][i], delta=1e-6)
+                    if ftype in (2, 8):  # the pressure of the state of H or S
+                        self.assertAlmostEqual(out["pres"], p0, delta=0.01 * p0)
+                    if ftype in (3, 9):  # the temperature of the state of H or S
+                        self.assertAlmostEqual(out["temp"], t0, delta=0.05)
+                    if ftype in (2, 3):
+                        self.assertAlmostEqual(total(out, "enth"), h0, delta=1e-4 * abs(h0))
+                    if ftype in (8, 9):  # converged to 0.01 K: S within 4 J/(kmol K)
+                        self.assertAlmostEqual(total(out, "entr"), s0, delta=5e-4 * abs(s0))
+                    if ftype in (4, 10):  # dew point at T: vapour below it
+                        self.assertGreater(out["fracv"], vapour)
+                        low, high = self.flash_sides(db, z, out, "pres")
+                        self.assertGreater(low, vapour)
+                        self.assertLess(high, vapour)
+                    if ftype in (5, 11):  # dew point at P: vapour above it
+                        self.assertGreater(out["fracv"], vapour)
+                        low, high = self.flash_sides(db, z, out, "temp")
+                        self.assertLess(low, vapour)
+                        self.assertGreater(high, vapour)
+                    if ftype == 7:  # bubble point at P: liquid below it
+                        self.assertLess(out["fracv"], some)
+                        low, high = self.flash_sides(db, z, out, "temp")
+                        self.assertLess(low, some)
+                        self.assertGreater(high, some)
+                    if ftype == 6:  # bubble point at T: liquid above it
+                        self.assertLess(out["fracv"], some)
+                        self.assertAlmostEqual(out["pres"], p0, delta=0.01 * p0)
+                        low, high = self.flash_sides(db, z, out, "pres")
+                        self.assertGreater(low, some)
+                        self.assertLess(high, some)
+                    if ftype == 12:
+                        self.assertAlmostEqual(out["fracv"], 0.5, delta=1e-4)
+                        again = db.vflash("FEED", z, 1, temp=out["temp"], pres=p0)
+                        self.assertAlmostEqual(again["fracv"], 0.5, delta=1e-3)
+            # What a type fixes must be given; the library refuses a type
+            # outside 1..12.
+            for ftype, given, missing in ((1, dict(temp=t0), "pres"), (2, dict(temp=t0), "enth"),
+                                          (5, dict(), "pres"), (9, dict(pres=p0), "entr"),
+                                          (12, dict(pres=p0), "vfrac"), (10, dict(pres=p0), "temp")):
+                with self.assertRaisesRegex(ValueError, f"type {ftype} fixes {missing}"):
+                    db.vflash("FEED", z, ftype, **given)
+            for ftype in (0, 13):
+                with self.assertRaises(tarvex.TarvexError) as e:
+                    db.vflash("FEED", z, ftype, temp=t0, pres=p0)
+                self.assertEqual(e.exception.status, -6)
+
+    def test_service_enthalpy_unit_of_the_sample(self):
+        """The sample's input unit set is the metric one, so VFLASH answers
+        J/kmol: the feed flashed at its stored state has the stored molar
+        enthalpy of the feed (kJ/kg-mol in the internal set) times 1000."""
+        with self.lib.open(self.sample, WORKDIR) as db:
+            self.assertEqual(db.label(26, 5), "M*KCAL/HR")
+            self.assertEqual(db.label(26, 3), "M*KCAL/HR")
+            t = db.reals("STREAM", "Temperature", "FEED", iuom=1)[0][0]
+            p = db.reals("STREAM", "Pressure", "FEED", iuom=1)[0][0] * 1000.0
+            h, idim = db.reals("STREAM", "TotalMolarEnthalpy", "FEED", iuom=1)
+            self.assertEqual(db.label(idim, 1), "KJ/KG-MOL")
+            z = db.reals("STREAM", "TotalComposition", "FEED")[0]
+            out = db.vflash("FEED", z, 1, temp=t, pres=p)
+            total = sum(out["frac" + ph] * out["enth" + ph] for ph in "vlw")
+            self.assertAlmostEqual(total, 1000.0 * h[0], delta=1e-5 * abs(1000.0 * h[0]))
+
     def test_full_size_database(self):
         nc, ns, nu = SIZE
         with self.lib.open(self.scale, WORKDIR) as db:

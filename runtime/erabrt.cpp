@@ -60,7 +60,10 @@ Str part(Str s, std::size_t first, std::size_t n) {
 
 }  // namespace
 
-void ERABRT(Str subsys, Str routine, Str usrcal, Str message) {
+namespace {
+
+// Lays out and shows the abort block of ERABRT and ERABRQ.
+void abort_block(Str subsys, Str routine, Str usrcal, Str message) {
   MsgBufBlock& b = g_msgbuf;
   for (auto& ln : b.line) ln.blank();
   auto last = [&b]() { return b.line[b.nlines - 1].txt(); };
@@ -106,7 +109,18 @@ void ERABRT(Str subsys, Str routine, Str usrcal, Str message) {
   }
 
   msg_display(b.nlines, b.line, fatal_display_mode());
+}
+
+}  // namespace
+
+void ERABRT(Str subsys, Str routine, Str usrcal, Str message) {
+  abort_block(subsys, routine, usrcal, message);
   SETRET(5);
+}
+
+void ERABRQ(Str subsys, Str routine, Str usrcal, Str message) {
+  abort_block(subsys, routine, usrcal, message);
+  question_stop(15);
 }
 
 void SETRET(INTEGER code) { proc_stop(10 + std::clamp<INTEGER>(code, 0, 9)); }

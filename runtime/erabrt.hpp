@@ -108,6 +108,11 @@ void ERAINT(Str label, INTEGER value);
 // run with stop code 15.
 [[noreturn]] void ERABRT(Str subsys, Str routine, Str usrcal, Str message);
 
+// ERABRT for a condition of the question rather than of the stored data:
+// the same block, then a question stop (stop code 15 outside an exported
+// call; inside one the call ends and the database stays open).
+[[noreturn]] void ERABRQ(Str subsys, Str routine, Str usrcal, Str message);
+
 // Ends the run with stop code 10 + code, code clamped to 0..9.
 [[noreturn]] void SETRET(INTEGER code);
 

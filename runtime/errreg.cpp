@@ -1,5 +1,7 @@
 #include "runtime/errreg.hpp"
 
+#include "platform/stop.hpp"
+
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "runtime/chstor.hpp"
@@ -504,7 +506,10 @@ void ERRREG(INTEGER number) {
   B.text.blank();
 }
 
-void ERRABT(INTEGER number, Str routine) {
+namespace {
+
+// The message of ERRABT and ERRQST with its "- CALLED FROM" field.
+void abort_message(INTEGER number, Str routine) {
   if (!fblank(routine)) {
     Txt t = B.text.txt().first(20);
     fmove(t, "- CALLED FROM ");
@@ -512,8 +517,22 @@ void ERRABT(INTEGER number, Str routine) {
   }
   ERGENR(number);
   ERSPLI();
+}
+
+}  // namespace
+
+void ERRABT(INTEGER number, Str routine) {
+  abort_message(number, routine);
   ERRPRN();
   SETRET(5);
+}
+
+void ERRQST(INTEGER number, Str routine) {
+  abort_message(number, routine);
+  // Shown as an abort whatever the key's severity: the lines are kept for
+  // the output file, where the client finds why the call answered as it did.
+  msg_display(B.nlines, B.line, fatal_display_mode());
+  question_stop(15);
 }
 
 void ERSET(Str keyword, INTEGER value) {

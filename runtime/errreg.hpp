@@ -42,6 +42,13 @@ void ERRREG(INTEGER number);
 // of the message text (read by $S1:20$). Nothing is counted or reset.
 [[noreturn]] void ERRABT(INTEGER number, Str routine);
 
+// ERRABT for a condition of the question rather than of the stored data (a
+// correlation set or model the method set lacks, a user-added method left
+// as its template): the same message, then a question stop (stop code 15
+// outside an exported call; inside one the call ends and the database stays
+// open).
+[[noreturn]] void ERRQST(INTEGER number, Str routine);
+
 // Sets one option: FILE (message file unit, 0 or less for none), WARNING (0
 // drops warnings), TRACEB (stored only), ECOUNT, WCOUNT, MCOUNT (running
 // counts of errors, warnings and notes). Other keywords are ignored.

@@ -52,7 +52,7 @@ void CLTRN(INTEGER iprop, INTEGER iphase, INTEGER iwat, INTEGER nv, INTEGER code
       break;
     case kClFatal:
       ERRREG(kMsgClFatal);
-      ERABRT("THERMO", "CLTRN", " ", "CLIENT TRANSPORT METHOD FAILED");
+      ERABRQ("THERMO", "CLTRN", " ", "CLIENT TRANSPORT METHOD FAILED");
     default:
       break;
   }

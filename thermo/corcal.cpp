@@ -787,6 +787,6 @@ void CORLIM(INTEGER group, REAL& value, REAL& deriv) {
   }
 }
 
-[[noreturn]] void corcal_fatal(INTEGER key) { ERRABT(key, " "); }
+[[noreturn]] void corcal_fatal(INTEGER key) { ERRQST(key, " "); }
 
 }  // namespace tvx

@@ -168,7 +168,7 @@ void ENTHAL(INTEGER& ierr) {
                          : liquid_count(code, {x}, ierr, found);
   if (found && !two && fl > 0) {
     msg_int(1, kGuardValue);
-    ERRABT(kMsgGuardedFatal, "ENTHAL");
+    ERRQST(kMsgGuardedFatal, "ENTHAL");
   }
   REAL sum = 0;
   INTEGER kflag = 0, e = 0;

@@ -178,7 +178,7 @@ void load_component_data() {
 
 [[noreturn]] void no_set(INTEGER n) {
   msg_int(1, n);
-  ERRABT(th::kNoSetMessage, "FCINIT");
+  ERRQST(th::kNoSetMessage, "FCINIT");
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ void LDENS(INTEGER istrm, REAL& rhol, REAL& rholt, REAL& rhohc, REAL& fldry, REA
     for (INTEGER i = std::max<INTEGER>(first, 1); i <= last && i <= nc; ++i)
       if (x[i - 1] > 0) {
         ERRREG(kMsgGuardedComp);
-        ERRABT(kMsgGuardedFatal, " ");
+        ERRQST(kMsgGuardedFatal, " ");
       }
   }
   INTEGER e = 0;

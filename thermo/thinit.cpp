@@ -7,6 +7,7 @@
 #include "thermo/fcinit.hpp"
 #include "thermo/hvset.hpp"
 #include "thermo/tholds.hpp"
+#include "platform/export.hpp"
 #include "thermo/ukhs.hpp"
 
 namespace tvx {
@@ -33,8 +34,14 @@ void THUINI() {
     const REAL x = 1.0;
     REAL prop = 0, dprop = 0, ignored = 0, dsdep = 0, rho2 = 0, rho1 = 0;
     INTEGER flag = 0;
-    UKHS(code, th::kSlotK, ukhs::kSetUp, 1, 1, &x, &x, &x, 0.0, 0.0, 0, prop, dprop, ignored,
-         dsdep, flag, rho2, rho1, 0);
+    // A user routine left as its template answers no set-up: the set keeps
+    // its record as stored, and each question put to it later answers on
+    // its own.
+    if (!question_answered([&] {
+          UKHS(code, th::kSlotK, ukhs::kSetUp, 1, 1, &x, &x, &x, 0.0, 0.0, 0, prop, dprop, ignored,
+               dsdep, flag, rho2, rho1, 0);
+        }))
+      continue;
     thuini_rewrite(n, g_ukhs.ixxflg);
   }
 }

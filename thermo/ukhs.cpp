@@ -61,7 +61,7 @@ Str kind_name(INTEGER kind) {
 [[noreturn]] void user_failed(INTEGER kind, INTEGER code) {
   msg_name(1, kind_name(kind));
   msg_int(1, code % 100);
-  ERRABT(ukhs::kUserFailed, "UKHS");
+  ERRQST(ukhs::kUserFailed, "UKHS");
 }
 
 // Composition x (n values) divided by its sum (a sum of 0 or less taken as
@@ -315,7 +315,7 @@ void ERRUAS(INTEGER level, Str name) {
   } else if (level == 2) {
     ERRREG(ukhs::kInvalidReport);
   } else {
-    ERRABT(ukhs::kInvalidCall, " ");
+    ERRQST(ukhs::kInvalidCall, " ");
   }
 }
 

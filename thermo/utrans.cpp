@@ -96,7 +96,7 @@ void UTRANS(INTEGER code, INTEGER slot, INTEGER kind, INTEGER phase, INTEGER n, 
   if (b.ixxflg == ukhs::kCannot) {
     msg_name(1, kind_name(kind));
     msg_int(1, r);
-    ERRABT(ukhs::kUserFailed, "UTRANS");
+    ERRQST(ukhs::kUserFailed, "UTRANS");
   }
   // A template's report: its 0 is no value of the property.
   if (b.invalid_calls != before) {

@@ -267,7 +267,7 @@ void XPCALC(INTEGER ixptyp, INTEGER nxpset, INTEGER ncomps, INTEGER iconly, INTE
   XPSET(ixptyp, nxpset, kCorMaxCoef, found);
   if (found == 0) {
     msg_int(1, ixptyp);
-    ERRABT(kMsgNoCorrSet, " ");
+    ERRQST(kMsgNoCorrSet, " ");
   }
   const bool drv = ifdrv > 0;
   const Vec<REAL> val(cxpval, ncomps), der(cxpdrv, ncomps);

@@ -384,7 +384,7 @@ void XPSLIB(const INTEGER*, INTEGER kphase, INTEGER ifirst, INTEGER ilast, INTEG
   XPSET(type, ICORRS(type), 10, found);
   if (found == 0) {
     msg_int(1, type);
-    ERRABT(kMsgNoCorrSet, " ");
+    ERRQST(kMsgNoCorrSet, " ");
   }
   const INTEGER n = ilast - ifirst + 1;
   const Vec<REAL> sv(s, n), dv(dsdt, n);

@@ -3,8 +3,10 @@
 // --size writes instead the gas plant scaled to NC components (at least 7),
 // NS streams and NU unit operations; "--size 300,984,500" is the largest
 // database the query tables hold.
-// SUPPORT is the support file's stem (its file is the stem followed by "1"),
-// DATABASE the database's name without extension (its files get ".tx1" to
+// SUPPORT is the support file (the installation's share/tarvex/tarvx.sp1)
+// or its stem (the file without its last character, "1"); a support file
+// that is missing or cannot be read ends the run with a message naming it
+// and status 1. DATABASE the database's name without extension (its files get ".tx1" to
 // ".tx3"). Each --debug-word stores VALUE in debug word N (1..200) of the
 // problem-data block, which every open of the database restores. The files
 // are written under a temporary name first, so that a failed run leaves no
@@ -22,15 +24,17 @@
 #include "datamgr/gblock.hpp"
 #include "tools/lib/tvxbuild.hpp"
 #include "tools/lib/tvxsample.hpp"
+#include "tools/lib/tvxsupport.hpp"
 
 namespace {
 
 int usage(std::FILE* out = stderr) {
   std::fprintf(out,
                "usage: mkdb [--size NC,NS,NU] [--debug-word N=VALUE]... SUPPORT DATABASE\n"
-               "  writes the sample gas plant (DATABASE.tx1, .tx2, .tx3) from the support\n"
-               "  file SUPPORT1; --size: scaled to NC components (7..300), NS streams\n"
-               "  (1..984) and NU unit operations (1..500)\n");
+               "  writes the sample gas plant (DATABASE.tx1, .tx2, .tx3) with the support\n"
+               "  file SUPPORT (share/tarvex/tarvx.sp1, or its stem tarvx.sp); --size:\n"
+               "  scaled to NC components (7..300), NS streams (1..984) and NU unit\n"
+               "  operations (1..500)\n");
   return 2;
 }
 
@@ -112,10 +116,14 @@ int main(int argc, char** argv) {
   if (names.size() != 2) return usage();
   const std::string db = names[1];
   const std::string tmp = db + "_tmp";
-  DatabaseSpec spec = size[0] > 0 ? sized_gas_plant(names[0], size[0], size[1], size[2])
-                                   : sample_gas_plant(names[0]);
+  std::string support, err;
+  if (!find_support(names[0], support, err)) {
+    std::fprintf(stderr, "mkdb: %s\n", err.c_str());
+    return 1;
+  }
+  DatabaseSpec spec = size[0] > 0 ? sized_gas_plant(support, size[0], size[1], size[2])
+                                   : sample_gas_plant(support);
   spec.debug_words = debug_words;
-  std::string err;
   if (!build_database(tmp, spec, err)) {
     std::fprintf(stderr, "mkdb: %s\n", err.c_str());
     for (int u = 1; u <= 3; ++u) std::filesystem::remove(database_file(tmp, u));
@@ -125,7 +133,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::rename(database_file(tmp, u), database_file(db, u), ec);
     if (ec) {
-      std::fprintf(stderr, "mkdb: %s\n", ec.message().c_str());
+      std::fprintf(stderr, "mkdb: cannot write %s: %s\n", database_file(db, u).c_str(),
+                   ec.message().c_str());
       return 1;
     }
   }

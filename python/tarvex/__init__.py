@@ -12,6 +12,11 @@ shared library libtarvex.so.0, over ctypes.
         out = db.vflash("FEED", [0.7, 0.1, 0.1, 0.1, 0, 0, 0], ftype=1,
                         temp=250.0, pres=2.0e6)
         props = db.vprops("FEED", out["compv"], temp=250.0, pres=2.0e6, phase=1)
+        dew = db.vflash("FEED", out["comp"], ftype=5, pres=6.0e6)["temp"]
+
+vflash takes what its flash type fixes (type 5, the dew point at a pressure:
+the pressure) and starts the temperature or pressure it searches from the
+stream's own conditions (Database.vflash lists the types).
 
 Every call that answers a status other than 0 raises TarvexError (its
 `status` holds the library's status; the header tarvex.h lists them).
@@ -62,6 +67,16 @@ PROPERTIES = [
 
 # Stream attributes that hand out one value per component.
 _STREAM_VECTORS = ("TotalComposition", "VaporComposition", "LiquidComposition")
+
+# What each VFLASH type (1..12) fixes; a temperature or pressure it does not
+# fix only starts its search.
+_FLASH_FIXES = (
+    ("temp", "pres"), ("temp", "enth"), ("pres", "enth"), ("temp",), ("pres",), ("temp",),
+    ("pres",), ("temp", "entr"), ("pres", "entr"), ("temp",), ("pres",), ("pres", "vfrac"))
+
+# The starting estimates of a search where the stream holds no conditions.
+_START_TEMP = 300.0    # K
+_START_PRES = 1.0e6    # Pa
 
 # UFLSH records: the header words and the word of the first component.
 _UFLSH_HEADER = 10
@@ -242,12 +257,53 @@ class Database:
             raise ValueError(f"{len(comp)} composition entries for {self.ncomp} components")
         return (ctypes.c_double * self.ncomp)(*comp)
 
-    def vflash(self, stream, comp, ftype=1, temp=0.0, pres=0.0, vfrac=0.0, enth=0.0, entr=0.0,
+    def _start(self, stream):
+        """The starting temperature (K) and pressure (Pa) of a flash search:
+        the stream's stored conditions where they are set, else 300 K and
+        1 MPa."""
+        start = [_START_TEMP, _START_PRES]
+        for k, (attr, scale) in enumerate((("Temperature", 1.0), ("Pressure", 1000.0))):
+            try:
+                v = self.reals("STREAM", attr, stream, iuom=1)[0][0] * scale  # K, kPa
+            except TarvexError:
+                continue
+            if math.isfinite(v) and v > 0.0:
+                start[k] = v
+        return start
+
+    def vflash(self, stream, comp, ftype=1, temp=None, pres=None, vfrac=None, enth=None, entr=None,
                iesti=0, hmin=0.0, hmax=0.0, itmax=50, tol=1e-6, debug=0):
         """VFLASH of composition comp under the method set of stream (SI:
         K, Pa, J/kmol, J/(kmol K)). Returns a dict: temp, pres, enthv, enthl,
         enthw, entrv, entrl, entrw, fracv, fracl, fracw, compv, compl, compw
-        and comp (the composition as normalised)."""
+        and comp (the composition as normalised).
+
+        Each flash type fixes some arguments, which must be given (ValueError
+        names a missing one), and searches the others:
+
+            type  fixes              searches (temp or pres only starts it)
+            1     temp, pres         the phase split
+            2     temp, enth         pressure      3  pres, enth   temperature
+            4     temp (dew point)   pressure      5  pres (dew)   temperature
+            6     temp (bubble)      pressure      7  pres (bubble) temperature
+            8     temp, entr         pressure      9  pres, entr   temperature
+            10    temp (water dew)   pressure      11 pres (water dew) temperature
+            12    pres, vfrac        temperature
+
+        A temperature or pressure the type does not fix is only the search's
+        starting estimate: when it is not given, the stream's stored
+        temperature or pressure (300 K or 1 MPa where the stream has none).
+        The result's temp and pres are those found."""
+        # A type outside 1..12 is left to the library (status -6).
+        given = {"temp": temp, "pres": pres, "vfrac": vfrac, "enth": enth, "entr": entr}
+        for name in _FLASH_FIXES[ftype - 1] if 1 <= ftype <= len(_FLASH_FIXES) else ():
+            if given[name] is None:
+                raise ValueError(f"VFLASH type {ftype} fixes {name}: give it")
+        if temp is None or pres is None:
+            t0, p0 = self._start(stream)
+            temp = t0 if temp is None else temp
+            pres = p0 if pres is None else pres
+        vfrac, enth, entr = (0.0 if v is None else v for v in (vfrac, enth, entr))
         c = self._composition(comp)
         scal = [ctypes.c_double() for _ in range(11)]
         xv, xl, xw = [(ctypes.c_double * self.ncomp)() for _ in range(3)]

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/fbibeg.hpp"
@@ -60,27 +61,60 @@ TEST_F(PaOpen, AZipFileBesideAnIncompleteDatabaseAnswersStatusThree) {
 }
 
 // The existence test and the open use the same name: the given one without
-// its blanks. A database "d b" beside "db" is never opened through "d b".
-TEST_F(PaOpen, ANameWithBlanksTestsAndOpensTheBlankFreeFiles) {
+// its leading and trailing blanks (a fixed-length client field pads it);
+// blanks inside it belong to the name. "d b" and "db" are two databases.
+TEST_F(PaOpen, BlanksInsideANameBelongToItAndPaddingEndsIt) {
   const std::string plain = build_small("db");  // three components
-  build("d b", sample_gas_plant(support_stem()));  // seven
-  const Counts c = open_and_count((dir_ / "d b").string());
-  EXPECT_EQ(c.nc, 3);
-  EXPECT_EQ(ftrim(g_t8names.stem), plain + ".tx");
+  const std::string spaced = build("d b", sample_gas_plant(support_stem()));  // seven
+  const Counts c = open_and_count(spaced);
+  EXPECT_EQ(c.nc, 7);
+  EXPECT_EQ(ftrim(g_t8names.stem), spaced + ".tx");
   ::PACLOS();
-  // Leading and trailing blanks, as a fixed-length client field holds them.
-  const Counts d = open_and_count("  " + plain + "          ");
-  EXPECT_EQ(d.nc, 3);
+  for (const std::string& given : {"  " + plain + "          ", plain + "   "}) {
+    const Counts d = open_and_count(given);
+    EXPECT_EQ(d.nc, 3) << '"' << given << '"';
+    ::PACLOS();
+  }
+  const Counts e = open_and_count(" " + spaced + "    ");
+  EXPECT_EQ(e.nc, 7);
   ::PACLOS();
 }
 
-TEST_F(PaOpen, ANameWhoseBlankFreeFilesAreMissingOpensNothing) {
-  build("d b", small_spec());
-  const std::string bare = (dir_ / "db").string();
-  EXPECT_EQ(pa_open((dir_ / "d b").string()), 1);
-  EXPECT_THAT(pa_lines(), ElementsAre("FILE NOT FOUND: " + bare + ".tx1", "FILE NOT FOUND: " + bare + ".tx2",
-                                      "FILE NOT FOUND: " + bare + ".tx3"));
+TEST_F(PaOpen, AMissingNameWithBlanksIsReportedAsGiven) {
+  build("db", small_spec());
+  const std::string spaced = (dir_ / "d b").string();
+  EXPECT_EQ(pa_open(spaced), 1);
+  EXPECT_THAT(pa_lines(), ElementsAre("FILE NOT FOUND: " + spaced + ".tx1", "FILE NOT FOUND: " + spaced + ".tx2",
+                                      "FILE NOT FOUND: " + spaced + ".tx3"));
   EXPECT_FALSE(t8_database_open());
+}
+
+// A desktop host keeps its case in a folder with blanks ("My Documents"):
+// the folder, the database name and the work directory may all hold them.
+// The open answers, queries read the database, and the close writes nothing
+// beside it under another name.
+TEST_F(PaOpen, AFolderNameAndWorkDirectoryWithBlanksOpen) {
+  std::filesystem::create_directories(dir_ / "my plant");
+  const std::filesystem::path work = dir_ / "work dir";
+  std::filesystem::create_directories(work);
+  for (const char* f : {"tarvx.err", "tarvx.sp1"})
+    std::filesystem::copy_file(std::filesystem::path(TVX_DATA_DIR) / f, work / f);
+  const std::string stem = build("my plant/gas plant", sample_gas_plant(support_stem()));
+  EXPECT_EQ(pa_open(stem, "  " + work.string() + "   "), 0);
+  Counts c;
+  ::PAMISC(&c.nc, &c.ns, &c.nu, &c.ierr);
+  EXPECT_EQ(c.nc, 7);
+  EXPECT_EQ(c.ns, 5);
+  EXPECT_EQ(texts("COMPS", "IDS", 16).v[0], padded("METHANE", 16));
+  ::PACLOS();
+  EXPECT_FALSE(t8_database_open());
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir_ / "my plant"))
+    names.insert(e.path().filename().string());
+  names.erase("gas plant.pds");  // written only when a message is
+  EXPECT_EQ(names, (std::set<std::string>{"gas plant.tx1", "gas plant.tx2", "gas plant.tx3"}));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "myplant"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "my"));
 }
 
 // ---------------------------------------------------------------------------

@@ -280,6 +280,11 @@ TEST_F(PaStream, Statuses) {
       {"no flow", "Temperature", "NOFLOW", -1, 0, -9, kGuardReal, ""},
       {"no flow, own keyword", "VaporFraction", "NOFLOW", -1, 0, -9, kGuardReal, ""},
       {"unknown keyword", "Colour", "TAG", 1, 1, -9, 0.0, "ATTRIBUTE Colour NOT SUPPORTED FOR STREAM CLASS"},
+      // No user property set: no user property number answers, and the
+      // keyword is not called unknown.
+      {"user property 0", "SPROP(0)", "TAG", 1, 0, -9, kGuardReal, ""},
+      {"user property 1", "SPROP(1)", "TAG", 1, 0, -9, kGuardReal, ""},
+      {"user property 999", "SPROP(999)", "TAG", 1, 0, -9, kGuardReal, ""},
       {"set word naming no set", "Temperature", "NO-SET", 1, 0, -9, kGuardReal, ""},
       {"water only: gross", "GrosHeatValue", "WATER", 1, 1, -1, 0.0, ""},
       {"water only: net", "NetHeatValue", "WATER", 1, 1, -1, 0.0, ""},

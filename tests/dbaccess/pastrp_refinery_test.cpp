@@ -1,8 +1,9 @@
 // The refinery and user property keywords of the stream reader on the
 // petroleum sample with refinery property sets: class-0 rows as blended,
 // the temperature rows in their class, absent properties undefined with
-// status 0, SPROP(n) through the user set, and the boiling-point rows of
-// the generic set reached through the average and end-point routines.
+// status 0, SPROP(n) through the user set (a number outside it status 1),
+// and the boiling-point rows of the generic set reached through the average
+// and end-point routines.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,7 +92,6 @@ TEST_F(PaRefinery, RowsInThreeUnitSets) {
       {"CloudPt", 1, kUndefReal},
       {"FreezePt", 1, kUndefReal},
       {"Ash", 0, kUndefReal},
-      {"SPROP(9)", 0, kUndefReal},
   };
   for (INTEGER iuom : {1, 2, 5}) {
     for (const Row& r : rows) {
@@ -107,6 +107,20 @@ TEST_F(PaRefinery, RowsInThreeUnitSets) {
       }
     }
   }
+}
+
+// A user property number the stream's user set does not hold (the set
+// holds property 3 only) is no answer: status 1, never the undefined value
+// with status 0.
+TEST_F(PaRefinery, UserPropertyNumbersOutsideTheSetAnswerStatusOne) {
+  for (const char* kw : {"SPROP(0)", "SPROP(1)", "SPROP(2)", "SPROP(4)", "SPROP(9)", "SPROP(999)"}) {
+    SCOPED_TRACE(kw);
+    const Answer a = ask(kw);
+    EXPECT_EQ(a.ierr, 1);
+    EXPECT_EQ(a.nval, 0);
+    EXPECT_EQ(a.r[0], kGuardReal) << "nothing written";
+  }
+  EXPECT_EQ(ask("SPROP(3)").ierr, 0);
 }
 
 // The correlations reached through the stream reader: the D86 curve of the

@@ -17,6 +17,7 @@
 #include "tests/flash/frtest.hpp"
 #include "tests/flash/ssflash.hpp"
 #include "runtime/cpu.hpp"
+#include "runtime/errreg.hpp"
 #include "thermo/enthal.hpp"
 
 namespace tvx::fltest {
@@ -123,6 +124,74 @@ TEST_F(FixedFractionDb, RigorousSearchAgreesWithTheSolvers) {
     const REAL tol = c.ispec == fspec::kVfra || c.ispec == fspec::kLfra ? 0.05 : 2e-3;
     if (c.itpfix == 1) EXPECT_NEAR(a.t, b.t, tol * 10);
     else EXPECT_NEAR(a.p, b.p, tol * a.p);
+  }
+}
+
+// Hydrocarbon-liquid fraction specs through FLASH on the default route (the
+// free-water flash, so a water-bearing feed decants free water). A fraction
+// reached is checked by an isothermal flash at the answer: the hydrocarbon
+// liquid within the spec's tolerance (1 % of the target, absolute at a zero
+// target), the phase fractions summing to 1, free water exactly when the
+// feed has water, and a kelvin colder (or 1 % higher pressure) more
+// hydrocarbon liquid. A fraction out of reach (above 1 less the feed's 1 %
+// water) fails: code 6, the stream all vapour at the feed composition, and
+// the failed-spec message.
+class HcLiquidFraction : public SsRouteDb {
+ protected:
+  void SetUp() override {
+    SsRouteDb::SetUp();
+    g_iso_routes = iso_routes_default();
+  }
+};
+
+TEST_F(HcLiquidFraction, FractionsReachedAndOutOfReach) {
+  struct HcCase {
+    const char* what;
+    const char* id;
+    INTEGER itpfix;
+    REAL spval, t, p;
+    bool water, reached;
+  };
+  const HcCase cases[] = {
+      {"dry feed, T sought", "TWOPH", 1, 0.3, kT2, kP2, false, true},
+      {"dry feed, P sought", "TWOPH", 2, 0.6, kT2, kP2, false, true},
+      {"dry feed, hydrocarbon dew point", "TWOPH", 1, 0.0, kT2, kP2, false, true},
+      {"wet feed, T sought", "FEED", 1, 0.1, 303.15, 6000.0, true, true},
+      {"wet feed, P sought", "FEED", 2, 0.05, 260.0, 6000.0, true, true},
+      {"wet feed, above 1 less its water", "FEED", 1, 0.995, 303.15, 6000.0, true, false},
+      {"water, hydrocarbon liquid out of reach", "WATER", 1, 0.5, 303.15, 5950.0, true, false},
+  };
+  for (const HcCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const INTEGER n0 = g_msgbuf.nnote + g_msgbuf.nwarn + g_msgbuf.nerr;
+    const FlashrResult r = flash_stream(c.id, c.itpfix, fspec::kHcfr, c.spval, c.t, c.p);
+    if (!c.reached) {
+      EXPECT_EQ(r.iffail, fres::kFailed) << " T=" << r.t << " P=" << r.p;
+      EXPECT_EQ(r.fv, 1.0);
+      EXPECT_EQ(r.fl, 0.0);
+      EXPECT_EQ(r.fw, 0.0);
+      const INTEGER isno = ISRNO(c.id);
+      SRSET(isno, kSrWritable);
+      const CurStream& cs = g_head.cur(sr::kWork);
+      for (int i = 1; i <= kNc; ++i) EXPECT_EQ(cm_getr(cs.vec(2, i)), cm_getr(cs.vec(1, i)));
+      EXPECT_GT(g_msgbuf.nnote + g_msgbuf.nwarn + g_msgbuf.nerr, n0);
+      continue;
+    }
+    ASSERT_EQ(r.iffail, fres::kDone);
+    if (c.itpfix == 1) EXPECT_EQ(r.p, c.p);
+    else EXPECT_EQ(r.t, c.t);
+    const REAL tol = c.spval > 0 ? 0.01 * c.spval : 0.01;
+    EXPECT_NEAR(r.fl, c.spval, tol);
+    const FlashrResult iso = flash_stream(c.id, 0, fspec::kIsot, 0.0, r.t, r.p);
+    ASSERT_EQ(iso.iffail, fres::kDone);
+    EXPECT_NEAR(iso.fl, c.spval, tol) << " T=" << r.t << " P=" << r.p;
+    EXPECT_NEAR(iso.fv + iso.fl + iso.fw, 1.0, 1e-12);
+    if (c.water) EXPECT_GT(iso.fw, 0.0);
+    else EXPECT_EQ(iso.fw, 0.0);
+    const REAL t2 = c.itpfix == 1 ? r.t - 1.0 : r.t, p2 = c.itpfix == 2 ? r.p * 1.01 : r.p;
+    const FlashrResult off = flash_stream(c.id, 0, fspec::kIsot, 0.0, t2, p2);
+    ASSERT_EQ(off.iffail, fres::kDone);
+    EXPECT_GT(off.fl, iso.fl);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/export.hpp"
 #include "platform/funit.hpp"
 
 namespace tvx {
@@ -48,6 +49,63 @@ TEST(StopDeathTest, FlushesTheFileUnitsAndEndsWithTheStatus) {
   EXPECT_EXIT(write_and_stop(-1), ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(read_all(a), "LAST RECORD\n");
   fs::remove_all(dir);
+}
+
+// Inside an exported call a stop drops the stores and a question stop
+// settles them instead; nested calls pass either on to the outermost one; a
+// stop inside the settle step drops; outside any call a question stop ends
+// the process with its status.
+TEST(StopDeathTest, QuestionStopsEndTheCallNotTheDatabase) {
+  static int drops = 0, settles = 0;
+  static bool stop_in_settle = false;
+  ExportBoundary saved = g_export;
+  g_export.drop = [] { ++drops; };
+  g_export.settle = [] {
+    ++settles;
+    if (stop_in_settle) proc_stop(15);
+  };
+  struct Case {
+    const char* what;
+    void (*body)();
+    bool keep_open, settle_stops;
+    ExportEnd end;
+    int drops, settles;
+  };
+  const Case cases[] = {
+      {"done", [] {}, true, false, ExportEnd::kDone, 0, 0},
+      {"stop", [] { proc_stop(15); }, true, false, ExportEnd::kDropped, 1, 0},
+      {"question", [] { question_stop(15); }, true, false, ExportEnd::kQuestion, 0, 1},
+      {"question, nested", [] { export_call([] { question_stop(15); }); }, true, false,
+       ExportEnd::kQuestion, 0, 1},
+      {"question in an open or close", [] { question_stop(15); }, false, false, ExportEnd::kDropped, 1,
+       0},
+      {"stop in the settle step", [] { question_stop(15); }, true, true, ExportEnd::kDropped, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drops = settles = 0;
+    stop_in_settle = c.settle_stops;
+    EXPECT_EQ(export_call(c.body, c.keep_open), c.end);
+    EXPECT_EQ(drops, c.drops);
+    EXPECT_EQ(settles, c.settles);
+    EXPECT_EQ(g_export.depth, 0);
+    if (c.end != ExportEnd::kDone) {
+      EXPECT_EQ(g_export.last_stop, 15);
+    }
+  }
+  // A step whose question fails on its own: the work around it goes on.
+  drops = settles = 0;
+  bool after = false;
+  EXPECT_EQ(export_call([&] {
+              EXPECT_FALSE(question_answered([] { question_stop(15); }));
+              EXPECT_TRUE(question_answered([] {}));
+              after = true;
+            }),
+            ExportEnd::kDone);
+  EXPECT_TRUE(after);
+  EXPECT_EQ(drops + settles, 0);
+  g_export = saved;
+  EXPECT_EXIT(question_stop(15), ::testing::ExitedWithCode(15), "");
 }
 
 }  // namespace

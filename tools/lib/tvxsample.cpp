@@ -184,13 +184,14 @@ const BuildStream& stream_of(const DatabaseSpec& s, const std::string& id) {
   std::abort();
 }
 
-std::vector<FlashedStream> flashed_or_abort(const DatabaseSpec& s,
+std::vector<FlashedStream> flashed_or_exit(const DatabaseSpec& s,
                                             const std::vector<BuildStream>& probes) {
   std::vector<FlashedStream> f;
   std::string err;
   if (!flash_probes(s, probes, f, err)) {
-    std::fprintf(stderr, "sample_gas_plant: %s\n", err.c_str());
-    std::abort();
+    std::fprintf(stderr, "sample: the streams could not be flashed with the support file \"%s1\": %s\n",
+                 s.support.c_str(), err.c_str());
+    std::exit(1);
   }
   return f;
 }
@@ -210,7 +211,7 @@ void flash_sample_streams(DatabaseSpec& s, const std::string& support) {
     drum.id = "V-100 FLASH";
     drum.temp = kSeparatorTemp;
     drum.pres = kSeparatorPres;
-    const std::vector<FlashedStream> f = flashed_or_abort(s, {feed, drum});
+    const std::vector<FlashedStream> f = flashed_or_exit(s, {feed, drum});
     apply_flashed(feed, f[0]);
     const FlashedStream& sep = f[1];
     std::vector<REAL> pure(s.components.size(), 0.0);
@@ -231,7 +232,7 @@ void flash_sample_streams(DatabaseSpec& s, const std::string& support) {
       b.z = q.z;
       products.push_back(b);
     }
-    const std::vector<FlashedStream> g = flashed_or_abort(s, products);
+    const std::vector<FlashedStream> g = flashed_or_exit(s, products);
     for (std::size_t k = 0; k < products.size(); ++k) apply_flashed(products[k], g[k]);
     products.insert(products.begin(), feed);
     it = made.emplace(support, products).first;

@@ -1,11 +1,18 @@
 #include "tools/lib/tvxsupport.hpp"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "datamgr/d1olds.hpp"
 #include "datamgr/fbfint.hpp"
 #include "datamgr/fbibeg.hpp"
 #include "datamgr/fiatch.hpp"
+#include "datamgr/fiinit.hpp"
 #include "datamgr/sbfmt.hpp"
 #include "datamgr/spoldf.hpp"
 #include "datamgr/syinit.hpp"
@@ -20,6 +27,51 @@ std::string unit_directory_name(int d) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "DIM%02d", d);
   return buf;
+}
+
+bool find_support(const std::string& given, std::string& stem, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // The file itself when the name ends in the unit digit and names
+  // something, or names nothing while its completion does not either;
+  // otherwise the stem the file layer completes with "1".
+  std::string file = given + "1";
+  if (!given.empty() && given.back() == '1' && (fs::exists(given, ec) || !fs::exists(file, ec)))
+    file = given;
+  stem = file.substr(0, file.size() - 1);
+  const std::string named = "the support file \"" + file + "\"";
+  if (!fs::exists(file, ec)) {
+    error = named + " does not exist" +
+            (file == given ? "" : " (give the file, e.g. share/tarvex/tarvx.sp1, or its stem)");
+    return false;
+  }
+  if (!fs::is_regular_file(file, ec)) {
+    error = named + " is not a file";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = named + " cannot be read: " + std::strerror(errno);
+    return false;
+  }
+  // Record 1 of unit 1: the group description, little-endian words.
+  const INTEGER recl = fi_recl(spf::kSizeCode);
+  std::vector<unsigned char> rec(4 * static_cast<std::size_t>(recl));
+  in.read(reinterpret_cast<char*>(rec.data()), static_cast<std::streamsize>(rec.size()));
+  auto word = [&rec](int w) {
+    std::uint32_t v = 0;
+    for (int b = 3; b >= 0; --b) v = (v << 8) | rec[static_cast<std::size_t>(4 * (w - 1) + b)];
+    return static_cast<INTEGER>(v);
+  };
+  const std::string product(reinterpret_cast<const char*>(&rec[4 * (gdr::kFileText - 1)]),
+                            std::strlen(kSupportProduct));
+  const auto size = fs::file_size(file, ec);
+  if (!in || ec || size < 2 * rec.size() || word(gdr::kGroup) != spf::kGroup ||
+      word(gdr::kRecl + 1) != recl || product != kSupportProduct) {
+    error = named + " is not a support file (damaged, truncated or another file)";
+    return false;
+  }
+  return true;
 }
 
 void new_dm_control(bool reference, INTEGER& len, INTEGER& core) {

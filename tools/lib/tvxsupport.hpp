@@ -25,6 +25,15 @@ std::string unit_directory_name(int d);
 // close. False, with error set, when the group cannot be created.
 bool write_support(Str stem, const DmSource& src, std::string& error);
 
+// The support file a user names, given either as the file itself
+// ("tarvx.sp1", as the installation holds it) or as its stem ("tarvx.sp"):
+// stem receives the stem. True when the file can be read and begins with
+// the description record of a support group written by this product; else
+// false with error naming the file and saying what is wrong with it. Checked
+// before any library routine opens it, so that a wrong name ends a tool with
+// a message, not with the library's stop.
+bool find_support(const std::string& given, std::string& stem, std::string& error);
+
 // A new unit control block in the core arena: a system sector of the 40
 // reference unit codes (when reference), an integer sector of the 15 control
 // words and a single sector of the 12 control reals, all zero.
