@@ -15,6 +15,7 @@
 #include "datamgr/srset.hpp"
 #include "flash/flashn.hpp"
 #include "flash/flastp.hpp"
+#include "flash3/solmin.hpp"
 #include "flash3/vlle.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/tlklle.hpp"
@@ -93,6 +94,32 @@ void BM_Flas3p(benchmark::State& state, bool warm) {
 }
 
 void BM_Flas3pCold(benchmark::State& s) { BM_Flas3p(s, false); }
+
+// A feed of a trace of water and n-octane at the same state: vapour and one
+// liquid, an answer the tangent-plane test checks (its equation-of-state
+// calls counted), cold.
+void BM_Flas3pTwoPhaseCold(benchmark::State& state) {
+  the_case();
+  use(1);
+  SRSET(ISRNO("FEED"), kSrWritable);
+  const std::vector<REAL> z = {0.002, 0.90, 0.098};
+  fltest::IsoCall c(z, 1);
+  c.t = vlle_feed_temp();
+  c.p = vlle_feed_pres();
+  const INTEGER e0 = g_gbfl.eos_calls;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fresh_record();
+    state.ResumeTiming();
+    c.run();
+    benchmark::DoNotOptimize(c.x.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["V"] = c.fvapor;
+  state.counters["eos_per_flash"] =
+      static_cast<double>(g_gbfl.eos_calls - e0) / static_cast<double>(state.iterations());
+  if (c.iffail != 0 || !(c.fvapor > 0 && c.fvapor < 1)) state.SkipWithError("no two-phase answer");
+}
 void BM_Flas3pWarm(benchmark::State& s) { BM_Flas3p(s, true); }
 
 // FLASHN on the same feed under set 2 (no second liquid), cold.
@@ -121,6 +148,7 @@ void BM_FlashnSameFeed(benchmark::State& state) {
 
 BENCHMARK(BM_Flas3pCold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Flas3pWarm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Flas3pTwoPhaseCold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlashnSameFeed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

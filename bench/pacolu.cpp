@@ -2,7 +2,8 @@
 // column of 20 trays in a database of 7 components: the stored tray
 // temperatures (binding, configuration extraction, 20 conversions), a
 // configuration keyword, and the computed tray liquid mole fractions (two
-// temporary streams per tray, each loaded from the column's results).
+// temporary streams per tray, each loaded from the column's results), with
+// the memory the session then holds for its working records.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "dbaccess/pacolu.hpp"
 #include "include/tarvex.h"
+#include "datamgr/fihold.hpp"
 #include "datamgr/gblock.hpp"
 #include "tools/lib/tvxbuild.hpp"
 #include "tools/lib/tvxcolumn.hpp"
@@ -102,6 +104,9 @@ void BM_TrayLiquidMoleFracs(benchmark::State& state) {
     benchmark::DoNotOptimize(v[0]);
   }
   if (ierr != 0 || nval != kTrays * 7) state.SkipWithError("query failed");
+  // The memory the session holds for its working records after every query
+  // so far (the database files themselves are never written).
+  state.counters["held_KiB"] = static_cast<double>(g_fihold.bytes) / 1024.0;
 }
 BENCHMARK(BM_TrayLiquidMoleFracs)->Unit(benchmark::kMicrosecond);
 

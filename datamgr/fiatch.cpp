@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datamgr/fihold.hpp"
 #include "datamgr/fileio.hpp"
 #include "datamgr/finew.hpp"
 #include "datamgr/trbeg.hpp"
@@ -46,7 +47,7 @@ void unit_name(FiUnitSlot& s, Str stem, int k) {
   n[stem.size()] = Vec<const char>(kUnitDigits, 9)(k);
 }
 
-// Writes what the open files of group seq hold (fi_hold_writes) as one
+// Writes what the open files of group seq hold (funit_hold_writes) as one
 // change; a change that cannot be written leaves the files as they were and
 // ends the run, naming the reason.
 void commit_group(int seq) {
@@ -55,7 +56,7 @@ void commit_group(int seq) {
   int n = 0;
   for (INTEGER iu = t.first(seq); iu <= t.last(seq); ++iu) {
     const FiUnitSlot& s = t.u(iu);
-    if (s.hold == 1 && s.state == kFiOpen && s.lun >= 1 && n < kFiGroupUnits) luns[n++] = s.lun;
+    if (s.state == kFiOpen && s.lun >= 1 && funit_holds(s.lun) && n < kFiGroupUnits) luns[n++] = s.lun;
   }
   if (n == 0) return;
   std::string stem(ftrim(t.u(t.first(seq)).name.view()));  // unit 1: the stem and its digit
@@ -135,6 +136,7 @@ void FIATCH(INTEGER igroup, INTEGER& iseq, INTEGER irsiz1, INTEGER irw, INTEGER 
   u1.status = kFiInactive;
   u1.rsize = irsiz1;
   unit_name(u1, stem, 1);
+  fi_held_attach(igroup, seq);
   FIURN(iu1, u1.ucode * kFiAddrUnit + 1, t.gdr, gdr::kWords);
 
   if (t.dw(gdr::kGroup) != igroup || t.dw(gdr::kRecl + 1) != u1.recl) {
@@ -207,6 +209,7 @@ void FIDTCH(INTEGER iseq, INTEGER iclose) {
     // attached later under the same unit codes.
     if (g_ficache.nvalid > 0 && g_ficache.addr / kFiAddrUnit == t.u(iu).ucode) fi_cache_clear();
   }
+  fi_held_detach(iseq);
   for (INTEGER iu = l + 1; iu <= t.nunits; ++iu) t.u(iu - n) = t.u(iu);
   for (INTEGER iu = t.nunits - n + 1; iu <= t.nunits; ++iu) t.u(iu) = FiUnitSlot();
   t.nunits -= n;
@@ -234,7 +237,8 @@ void FIUO(INTEGER iu) {
   how.form = FuForm::Unformatted;
   how.access = FuAccess::Direct;
   how.recl = s.recl * static_cast<int>(sizeof(INTEGER));
-  how.action = s.access == kFiReadOnly ? FuAction::Read : FuAction::ReadWrite;
+  // A unit whose writes are held is never written: its file is read only.
+  how.action = s.access == kFiReadOnly || fi_held(s.ucode) ? FuAction::Read : FuAction::ReadWrite;
   if (fsub(s.name.view(), 1, 7) == "SCRATCH")
     how.status = FuStatus::Scratch;
   else
@@ -243,24 +247,6 @@ void FIUO(INTEGER iu) {
   if (rc == kFuNotFound) FIABRT(19, "FIUO", s.name);
   if (rc != kFuOk) FIABRT(21, "FIUO", s.name, rc, s.lun, s.ucode);
   s.state = kFiOpen;
-  if (s.hold == 1 && how.action == FuAction::ReadWrite && how.status != FuStatus::Scratch) {
-    const int hr = funit_hold_writes(s.lun);
-    if (hr != kFuOk) FIABRT(21, "FIUO", s.name, hr, s.lun, s.ucode);
-  }
-}
-
-void fi_hold_writes(INTEGER iseq) {
-  FiTables& t = g_fi;
-  if (iseq < 1 || iseq > kFiGroups || t.first(iseq) == 0) FIABRT(11, "FIATCH", " ", iseq);
-  for (INTEGER iu = t.first(iseq); iu <= t.last(iseq); ++iu) {
-    FiUnitSlot& s = t.u(iu);
-    if (s.access != kFiReadWrite || fsub(s.name.view(), 1, 7) == "SCRATCH") continue;
-    s.hold = 1;
-    if (s.state == kFiOpen) {
-      const int rc = funit_hold_writes(s.lun);
-      if (rc != kFuOk) FIABRT(21, "FIUO", s.name, rc, s.lun, s.ucode);
-    }
-  }
 }
 
 std::string fi_journal_name(Str stem) {

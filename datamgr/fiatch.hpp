@@ -21,14 +21,11 @@ void FIATCH(INTEGER igroup, INTEGER& iseq, INTEGER irsiz1, INTEGER irw, INTEGER 
             Str fullname, Str shortname, Txt file, Txt levl, Txt desc, INTEGER& iumlen,
             INTEGER& iumpnt);
 
-// Makes group iseq (attached for writing) hold its writes: its files stay
-// as they were until the group is detached, which writes every change of
-// the group as one (funit_commit): a detach cut short, or one that cannot
-// write, leaves all the files of the group as they were before it. A
-// journal the attach of a group finds beside its files (a detach cut short)
-// is undone first, whatever the group's mode.
-void fi_hold_writes(INTEGER iseq);
-
+// A detach of a group whose file units hold their writes (funit_hold_writes)
+// writes them as one change (funit_commit) through the group's journal: a
+// detach cut short, or one that cannot write, leaves all the files of the
+// group as they were before it. A journal the attach of a group finds
+// beside its files (a detach cut short) is undone first.
 // The journal file of the group whose files are stem followed by the unit
 // digit: stem followed by "j".
 std::string fi_journal_name(Str stem);

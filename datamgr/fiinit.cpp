@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "datamgr/fihold.hpp"
 #include "datamgr/fileio.hpp"
 #include "datamgr/trbeg.hpp"
 #include "platform/funit.hpp"
@@ -32,6 +33,7 @@ void FIINIT() {
   FiTables& t = g_fi;
   fi_enter("FIINIT");
   close_leftovers();
+  fi_held_reset();
   TRINIT();
   t.trc_all = t.trc_open = t.trc_rec = 0;
   fi_cache_clear();

@@ -113,7 +113,6 @@ struct FiUnitSlot {
   INTEGER access = 0;   // kFiReadOnly, kFiReadWrite
   INTEGER status = 0;   // kFiInactive, kFiAttached, kFiOutput (same for the group)
   INTEGER rsize = 0;    // record-size code 1..4
-  INTEGER hold = 0;     // 1: writes held in memory until the group is detached (fi_hold_writes)
   FChar<kFiNameLen> name;
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "datamgr/fiatch.hpp"
+#include "datamgr/fihold.hpp"
 #include "datamgr/trbeg.hpp"
 #include "platform/funit.hpp"
 #include "runtime/cpu.hpp"
@@ -44,7 +45,17 @@ void transfer(int kind, Str name, INTEGER iu, INTEGER iblk, INTEGER* in, const I
   const INTEGER n = std::max<INTEGER>(nwords, 0);
   const long rec = iblk % kFiAddrUnit;
   const int nbytes = n * static_cast<int>(sizeof(INTEGER));
-  const int rc = in ? funit_read_rec(s.lun, rec, in, nbytes) : funit_write_rec(s.lun, rec, out, nbytes);
+  const int recl = s.recl * static_cast<int>(sizeof(INTEGER));
+  int rc = kFuOk;
+  if (in) {
+    rc = fi_held_read(s.ucode, s.lun, recl, rec, in, nbytes);
+  } else {
+    FiWriteFault& f = g_fi_write_fault;
+    ++f.writes;
+    rc = f.writes_left >= 0 && f.writes_left-- == 0
+             ? kFuWriteErr
+             : fi_held_write(s.ucode, s.lun, recl, rec, out, nbytes);
+  }
   if (rc != kFuOk) FIABRT(in ? 22 : 23, name, s.name, rc, s.lun, s.ucode, iblk, nwords);
 }
 
@@ -108,7 +119,7 @@ void fi_check_extent(INTEGER iblk, INTEGER nwords) {
   if (s.state != kFiOpen) FIUO(iu);
   const long long rec = iblk % kFiAddrUnit;
   const long long bytes = ((rec - 1) * s.recl + nwords) * static_cast<long long>(sizeof(INTEGER));
-  if (bytes > funit_size(s.lun)) FIABRT(2, "FILEIO", " ", iblk);
+  if (bytes > fi_held_size(s.ucode, s.lun)) FIABRT(2, "FILEIO", " ", iblk);
 }
 
 void FILPRT(INTEGER iopt, INTEGER* buf, INTEGER lendat, INTEGER lenuse, INTEGER lentot,

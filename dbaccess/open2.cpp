@@ -206,7 +206,10 @@ void SPDBNM(Txt edition) {
   (void)edition;
 }
 
+std::uint64_t g_t8_opens = 0;
+
 void OPEN2(Str dbname, Str workdir, INTEGER& iout, INTEGER open_flag) {
+  ++g_t8_opens;
   // A database left open by an earlier call is saved and its files closed
   // first: the start-up below would otherwise drop them unwritten.
   if (t8_database_open()) t8_close_database();
@@ -278,8 +281,6 @@ void T8OLDF(INTEGER& handle, Str stem, INTEGER mode, INTEGER iomode) {
   FIATCH(t8::kGroup, c.seq, t8::kSizeCode, iomode, -1, stem, t8::kGroupName, product.txt(),
          version.txt(), edition.txt(), c.master_len, c.master_addr);
   handle = c.seq;
-  // The session's changes reach the files only at the close, all at once.
-  fi_hold_writes(c.seq);
 
   if (feq(version, kOldVersion1)) version.assign(kOldVersion1As);
   if (feq(version, kOldVersion5)) version.assign(kOldVersion5As);

@@ -11,6 +11,7 @@
 // (data set "OLD" of the case master block) and the GLOBAL array.
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "datamgr/dsproto.hpp"
 #include "datamgr/fiinit.hpp"
@@ -146,6 +147,10 @@ DsHeaderRef t8_pdir_ref();
 
 // True while a database group opened by OPEN2 is attached.
 bool t8_database_open();
+
+// The number of OPEN2 calls of the process: each open is a new database for
+// the tables built from it (never reset, not even by the start-up).
+extern std::uint64_t g_t8_opens;
 
 // Start-up state: no database open, every block at its start value.
 void t8_forget();

@@ -1,6 +1,7 @@
 #include "dbaccess/pacol2.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "dbaccess/srprop.hpp"
 #include "dbaccess/strprx.hpp"
 #include "dbaccess/uoread.hpp"
+#include "platform/export.hpp"
 #include "platform/funit.hpp"
 #include "runtime/irdiff.hpp"
 #include "thermo/enthal.hpp"
@@ -72,23 +74,39 @@ QueryStreams g_qstreams;
 // Holds the query's pair while a reader loops over the trays.
 class QueryPair {
  public:
+  // A pair cut short by a stop is forgotten: the stop drops the database
+  // it was made in, and the next query must not take its numbers.
   explicit QueryPair(INTEGER tmpl) {
     if (tmpl <= 0 || g_qstreams.a != 0) return;
-    SRDUP(tmpl, g_qstreams.a);
-    SRDUP(tmpl, g_qstreams.b);
+    try {
+      SRDUP(tmpl, g_qstreams.a);
+      SRDUP(tmpl, g_qstreams.b);
+    } catch (...) {
+      g_qstreams = QueryStreams();
+      throw;
+    }
     owner_ = true;
   }
+  // While a stop unwinds the query the database is about to be dropped:
+  // the pair is only forgotten. Otherwise a stop met while it is deleted (a
+  // write that fails) is recorded for the export, never thrown out of the
+  // destructor.
   ~QueryPair() {
     if (!owner_) return;
-    SRKILL(g_qstreams.a);
-    SRKILL(g_qstreams.b);
+    const QueryStreams q = g_qstreams;
     g_qstreams = QueryStreams();
+    if (std::uncaught_exceptions() > unwinding_) return;
+    export_quiet([&] {
+      SRKILL(q.a);
+      SRKILL(q.b);
+    });
   }
   QueryPair(const QueryPair&) = delete;
   QueryPair& operator=(const QueryPair&) = delete;
 
  private:
   bool owner_ = false;
+  int unwinding_ = std::uncaught_exceptions();
 };
 
 // The two temporary streams of one tray, the vapour loaded into A and the
@@ -98,6 +116,7 @@ struct TrayStreams {
   INTEGER a = 0, b = 0;
   bool ok = true;
   bool own = true;
+  int unwinding = std::uncaught_exceptions();
   TrayStreams(INTEGER unit, INTEGER tmpl, INTEGER tray) {
     own = g_qstreams.a == 0;
     if (own) {
@@ -112,9 +131,11 @@ struct TrayStreams {
     ok = load(unit, a, tray, kol::kVapour) && load(unit, b, tray, kol::kLiquid);
   }
   ~TrayStreams() {
-    if (!own) return;
-    SRKILL(a);
-    SRKILL(b);
+    if (!own || std::uncaught_exceptions() > unwinding) return;
+    export_quiet([&] {
+      SRKILL(a);
+      SRKILL(b);
+    });
   }
   TrayStreams(const TrayStreams&) = delete;
   TrayStreams& operator=(const TrayStreams&) = delete;

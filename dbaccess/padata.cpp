@@ -8,6 +8,7 @@
 
 #include "datamgr/coolds.hpp"
 #include "datamgr/entcls.hpp"
+#include "datamgr/fihold.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/syinit.hpp"
 #include "datamgr/unset.hpp"
@@ -196,6 +197,13 @@ void PAOPEN(Str dbname, Str workdir, INTEGER& iout, INTEGER& ierr) {
     }
   }
   if (!missing) {
+    // The query interface changes nothing a later session needs: the
+    // database's writes are held in memory for the session and its files
+    // are only read (a database on a read-only medium answers too).
+    struct HoldWrites {
+      HoldWrites() { fi_hold_writes(t8::kGroup); }
+      ~HoldWrites() { fi_hold_writes(0); }
+    } hold;
     OPEN2(base, workdir, iout, 0);
     return;
   }
@@ -281,7 +289,10 @@ void PAMISC(INTEGER& ncomp, INTEGER& nstrm, INTEGER& nunit, INTEGER& ierr) {
     t.uid(entered).assign(id);
   }
   pa_hash_ids();
+  t.open = g_t8_opens;
 }
+
+bool pa_tables_current() { return t8_database_open() && g_paidx.open == g_t8_opens; }
 
 void DBCLOS() { t8_close_database(); }
 
@@ -394,6 +405,8 @@ void PADATA(Str cls, Str attr, Str objid, PaReals rval, PaInts ival, PaTexts cva
   }
   if (reader != nullptr) {
     reader(attr, objid, rval, ival, cval, lcval, nval, itype, iuom, idim, ierr);
+    // A stop a reader's clean-up recorded ends the query before it answers.
+    export_raise_deferred();
     return;
   }
   PA1006(cls);
@@ -422,6 +435,16 @@ void pa_export(int* ierr, Body&& body) {
   const tvx::ExportEnd end = tvx::export_call(body);
   if (end != tvx::ExportEnd::kDone)
     *ierr = end == tvx::ExportEnd::kQuestion ? tvx::pa::kFailed : tvx::pa::kUnusable;
+}
+
+// A query of a class that finds its objects through the query tables,
+// while the tables were not built from the open database (PAMISC not
+// called since its open): they would name another database's objects.
+// Answers true after the message.
+bool without_tables(const char* cls, int cls_len) {
+  if (tvx::pa_tables_current() || tvx::feq(tvx::ctext(cls, cls_len), "TITLE")) return false;
+  tvx::PA1000(" NO TABLES FOR THIS DATABASE: PAMISC FIRST");
+  return true;
 }
 
 // A text argument with a negative length is refused.
@@ -509,7 +532,8 @@ TVX_EXPORT void PADATR(const char* cls, int cls_len, const char* attr, int attr_
     return;
   }
   if (values == nullptr || nval == nullptr || iuom == nullptr || idim == nullptr ||
-      bad_lengths({cls_len, attr_len, objid_len}) || !t8_database_open()) {
+      bad_lengths({cls_len, attr_len, objid_len}) || !t8_database_open() ||
+      without_tables(cls, cls_len)) {
     *ierr = pa::kFailed;
     return;
   }
@@ -546,7 +570,8 @@ TVX_EXPORT void PADATI(const char* cls, int cls_len, const char* attr, int attr_
     return;
   }
   if (values == nullptr || nval == nullptr || bad_lengths({cls_len, attr_len, objid_len}) ||
-      !t8_database_open()) {
+      !t8_database_open() ||
+      without_tables(cls, cls_len)) {
     *ierr = pa::kFailed;
     return;
   }
@@ -577,7 +602,8 @@ TVX_EXPORT void PADATC(const char* cls, int cls_len, const char* attr, int attr_
     return;
   }
   if (values == nullptr || lcval == nullptr || nval == nullptr ||
-      bad_lengths({cls_len, attr_len, objid_len, values_len}) || !t8_database_open()) {
+      bad_lengths({cls_len, attr_len, objid_len, values_len}) || !t8_database_open() ||
+      without_tables(cls, cls_len)) {
     *ierr = pa::kFailed;
     return;
   }

@@ -61,6 +61,9 @@ inline constexpr INTEGER kInternalSet = 1;
 // Query index tables, written by PAMISC and read by the identifier lookups
 // and the class readers. Accessors are 1-based.
 struct QueryIndex {
+  // The open (g_t8_opens) whose PAMISC built the tables, 0 before any: the
+  // tables of another database answer no query.
+  std::uint64_t open = 0;
   INTEGER ncomp = 0;  // component count PAMISC returned
   INTEGER nstrm = 0;  // stream count PAMISC returned (lowered to the entries made)
   INTEGER nunit = 0;  // unit-operation count PAMISC returned
@@ -89,6 +92,13 @@ struct QueryIndex {
 };
 
 extern QueryIndex g_paidx;
+
+// True when a database is open and PAMISC built the query tables from it.
+// The exported queries of every class that finds its objects through the
+// tables answer status 1 otherwise, with the message " NO TABLES FOR THIS
+// DATABASE: PAMISC FIRST" (the tables of an earlier database stay as they
+// were, but they name that database's objects).
+bool pa_tables_current();
 
 // A value area of a query: values 1..cap. put() stores value k only when
 // the area holds it; operator() is the plain 1-based access (checked in the

@@ -7,6 +7,7 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/fbibeg.hpp"
 #include "datamgr/fiatch.hpp"
+#include "datamgr/fihold.hpp"
 #include "datamgr/gblock.hpp"
 #include "datamgr/gblold.hpp"
 #include "datamgr/gomold.hpp"
@@ -40,6 +41,11 @@ void clear_case() {
 
 // Writes a data-set header where the master block's entry says it lies and
 // stores its pointer there when it moved.
+// The close saves the case and the problem data unless the database was
+// opened for reading (mode 10) or with its writes held in memory: then
+// nothing of the session reaches the files and the data are cleared.
+bool saves(const CaseFileControl& c) { return c.mode != t8::kReadOnly && !fi_group_held(c.seq); }
+
 void write_at_entry(INTEGER* master, Str name, const DsHeaderRef& h) {
   MBGET(t8::kMasterDim, master, name, *h.value, h.self);
   ds_write_header(t8::kMasterDim, master, name, h);
@@ -56,7 +62,7 @@ void T8CLSC() {
     return;
   }
   INTEGER* m = c.case_master.data();
-  if (c.mode == t8::kReadOnly) {
+  if (!saves(c)) {
     clear_case();
   } else {
     write_at_entry(m, ds::kOld, ds_ref(g_cstat));
@@ -77,7 +83,7 @@ void T8CLSF(INTEGER iclose) {
   T8CLSC();
   const INTEGER dim = t8::kMasterDim;
   INTEGER* m = c.master.data();
-  if (c.mode == t8::kReadOnly) {
+  if (!saves(c)) {
     D2CLRS(dim, m);
     BPCLRS(dim, m);
     COCLRS(dim, m);

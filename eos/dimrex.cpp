@@ -12,7 +12,7 @@ namespace {
 
 constexpr REAL kAtmPerKpa = 0.0098692327;
 constexpr REAL kTiny = 1e-30;       // a constant below it counts as absent
-constexpr REAL kRelStep = 0.005;    // relative T and P steps of the derivatives
+constexpr REAL kRelStep = kDimerStep;  // relative T and P steps of the derivatives
 constexpr REAL kSsTol = 1e-4;       // successive substitution: change of t
 constexpr REAL kNewtonTol1 = 1e-4;  // Newton, method 1: mean |step|
 constexpr REAL kNewtonTol = 5e-7;   // Newton, other methods

@@ -14,6 +14,10 @@ namespace tvx {
 // Reals of the DIMREX real work area: the K triangle, step, residual,
 // Jacobian, and the fugacity coefficients at T + dT and T - dT.
 inline constexpr int dimrex_real_work(int n) { return n * (n + 1) / 2 + n * n + 4 * n; }
+// Relative temperature (and pressure) step of the derivatives: central and
+// second differences over T -+ 5e-4 T, whose truncation stays below 1e-5 of
+// the heat capacity (over 0.005 T it reached 4e-4).
+inline constexpr REAL kDimerStep = 5e-4;
 
 // Driver: ln phi (n), d ln phi/dT (n) and Z at t, p, y. method 0 successive
 // substitution, 1 Newton to 1e-4, other Newton to 5e-7; iopt 1 values, 2

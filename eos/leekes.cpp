@@ -393,18 +393,25 @@ void LEEKES(int nc, int lunit, int debug, int kder, int mode, int phase, INTEGER
   if (mode == lkmode::kFugacity) {
     const bool components = code == lkcode::kPloecker;
     if (deriv && components) {
-      // ln phi_i at t + dT first, then at t from the roots just found.
-      Eval e1 = e;
+      // d ln phi_i/dT the central difference over t -+ dT (a one-sided
+      // difference over 1 K is off by 1e-2 of the slope): ln phi_i at t + dT
+      // into dphit, at t - dT into phi, then at t from the roots just found.
+      Eval e1 = e, e2 = e;
       pseudo_critical(s, t + dt, e1);
       evaluate(s, t + dt, false, nullptr, e1);
       note(e1);
       component_phi(s, e1, dphitp);
-      const REAL vprev[2] = {e1.f[0].v, e1.f[1].v};
-      evaluate(s, t, false, vprev, e);
-      component_phi(s, e, phi);
+      const REAL vup[2] = {e1.f[0].v, e1.f[1].v};
+      pseudo_critical(s, t - dt, e2);
+      evaluate(s, t - dt, false, vup, e2);
+      note(e2);
+      component_phi(s, e2, phi);
       const Vec<REAL> dphit(dphitp, nc);
       const Vec<const REAL> lnphi(phi, nc);
-      for (int i = 1; i <= nc; ++i) dphit(i) = (dphit(i) - lnphi(i)) / dt;
+      for (int i = 1; i <= nc; ++i) dphit(i) = (dphit(i) - lnphi(i)) / (2 * dt);
+      const REAL vprev[2] = {e2.f[0].v, e2.f[1].v};
+      evaluate(s, t, false, vprev, e);
+      component_phi(s, e, phi);
     } else {
       evaluate(s, t, false, nullptr, e);
       if (components) component_phi(s, e, phi);
@@ -433,12 +440,16 @@ void LEEKES(int nc, int lunit, int debug, int kder, int mode, int phase, INTEGER
     return;
   }
   // Otherwise (the first fluid has a pseudo-root, or the rule follows T): the
-  // difference of (H - H0)/R = Tcm H over dT, each with its own Tcm.
-  Eval e1 = e;
+  // central difference of (H - H0)/R = Tcm H over T -+ dT, each with its own
+  // Tcm (a one-sided difference over 1 K is off by 1e-4 of the slope).
+  Eval e1 = e, e2 = e;
   pseudo_critical(s, t + dt, e1);
   evaluate(s, t + dt, false, nullptr, e1);
   note(e1);
-  dhdt = (e1.tcm * e1.mix(&FluidProps::h) - e.tcm * e.mix(&FluidProps::h)) / dt;
+  pseudo_critical(s, t - dt, e2);
+  evaluate(s, t - dt, false, nullptr, e2);
+  note(e2);
+  dhdt = (e1.tcm * e1.mix(&FluidProps::h) - e2.tcm * e2.mix(&FluidProps::h)) / (2 * dt);
 }
 
 INTEGER LEEKZ(REAL t, REAL p, const REAL* x, REAL& z, const REAL* rsec, const REAL*,

@@ -228,16 +228,21 @@ void TLAEOS(REAL am, REAL damt, REAL d2amt, const REAL* abar, const REAL* dabart
             REAL& hdep, REAL& sdep, REAL& cpdep, REAL& cvdep, REAL& cpcv, REAL* /*dhn*/,
             REAL* /*dzn*/, int /*nopsd*/, int ihf, INTEGER& /*iroot*/, REAL yhf,
             const REAL* x) {
-  // ln phi at T + dt (a vapour) or T - dt (a liquid) into dphit, then at T.
-  const REAL dt = iphase == 1 ? hfassoc::kDt : -hfassoc::kDt;
-  if (iopt >= 2)
+  // d ln phi/dT a central difference over T -+ dt (ln phi at T + dt into
+  // dphit, at T - dt into phi), then ln phi at T: the association moves fast
+  // with T, so that a one-sided difference is off by percents.
+  const REAL dt = hfassoc::kDt;
+  if (iopt >= 2) {
     solve(am + dt * damt, abar, dabart, dt, bm, bbar, iphase, nc, p, delta1, delta2, t + dt,
           ihf, yhf, dphit);
+    solve(am - dt * damt, abar, dabart, -dt, bm, bbar, iphase, nc, p, delta1, delta2, t - dt,
+          ihf, yhf, phi);
+    for (int i = 0; i < nc; ++i) dphit[i] = (dphit[i] - phi[i]) / (2 * dt);
+  }
   const Solution r =
       solve(am, abar, dabart, 0.0, bm, bbar, iphase, nc, p, delta1, delta2, t, ihf, yhf, phi);
   z = r.z;
   if (iopt < 2) return;
-  for (int i = 0; i < nc; ++i) dphit[i] = (dphit[i] - phi[i]) / dt;
 
   // Departures. The attraction term -(T dln a/dT - 1) Tm is the cubic's own
   // (the Soave form for delta1 = 0, delta2 = -1); the association term H_a

@@ -10,6 +10,7 @@
 #include "flash/flashn.hpp"
 #include "flash/flastp.hpp"
 #include "flash/flcrit.hpp"
+#include "flash/flhook.hpp"
 #include "flash/flsngl.hpp"
 #include "flash/flsosc.hpp"
 #include "flash/flstrm.hpp"
@@ -97,6 +98,7 @@ struct Flashc {
   REAL teta = kTetaStart, teta_prev = kTetaStart, fv1 = 0.5, fv2 = 0.5, dkpct = 0.0;
   INTEGER iosc = 0, ncalls = 0, ndet = 0, iter = 0, code = 0;
   bool warm = false;  // the K-values came from the caller or the stored result
+  bool restarted = false;  // the passes restarted from a stability test's split
   std::array<REAL, flc::kHistory> hist{};
 
   void line(FLine& l) const { funit_write(iout, l.str()); }
@@ -344,6 +346,39 @@ struct Flashc {
                  iter, dkpct, zv, zl, fliqhc, fvapor);
   }
 
+  // A single phase settled (vapour fractions beyond the bounds, or K-values
+  // collapsed toward 1 and the pseudo-critical test) stands only when the
+  // feed is stable: near the critical point a cold start's K-values drift
+  // to the trivial solution and the fractions leave [0, 1] although the
+  // feed splits. The tangent-plane stability test decides: a stable feed (or
+  // one no test covers) keeps the single phase; an unstable feed restarts
+  // the passes once from the split the test found; a second single phase
+  // after that restart, or a test that found no split, fails the flash.
+  Go single_phase_check() {
+    if (restarted) {
+      iffail = flc::kFailed;
+      return Go::kAdjust;
+    }
+    const INTEGER verdict = flash_feed_stability(ncvl, nctot, t, p, wz.p, w1);
+    if (iprint >= 1) {
+      FLine l;
+      l.A(" FLASHC - SINGLE PHASE, FEED STABILITY=").I(3, verdict);
+      line(l);
+    }
+    if (verdict == kFeedCheckFailed) iffail = flc::kFailed;
+    if (verdict != kFeedSplit) return Go::kAdjust;
+    restarted = true;
+    for (INTEGER i = 1; i <= ncvl; ++i) k(i) = w1[i - 1];
+    kxopt = kKxGiven;
+    warm = true;
+    npass = icheck = 0;
+    teta = teta_prev = kTetaStart;
+    fv1 = fv2 = 0.5;
+    FLSOSC(0, "FLASHC", iosc, ncalls, kFirstTested, ndet, 0.0, hist.data(), flc::kHistory, iout,
+           iprint, msglvl);
+    return start_check();
+  }
+
   // Step 9: K-values all near 1; the pseudo-critical test of the feed
   // decides between all liquid and all vapour.
   void critical() {
@@ -540,10 +575,16 @@ void FLASHC(INTEGER iout, INTEGER ncvl, INTEGER nctot, INTEGER initfl, INTEGER i
       iffail = flc::kFailed;
     else
       go = f.start_check();
-    while (go == Go::kNext) go = f.pass();
-    if (go == Go::kCritical) {
-      f.critical();
-      go = Go::kAdjust;
+    for (;;) {
+      while (go == Go::kNext) go = f.pass();
+      if (go == Go::kCritical) {
+        f.critical();
+        go = Go::kAdjust;
+      }
+      // A converged split within (0, 1) stands as it is.
+      if (go != Go::kAdjust || iffail != flc::kSolved || (fvapor > 0.0 && fvapor < 1.0)) break;
+      go = f.single_phase_check();
+      if (go != Go::kNext) break;
     }
     if (go == Go::kAdjust) f.adjust();
   }

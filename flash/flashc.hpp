@@ -57,7 +57,11 @@ void FLASC1(INTEGER n, const INTEGER* ipres, REAL t, REAL p, REAL* k, const REAL
 // K-values given (kxopt 2), stored (1, under flash status 2) or computed;
 // K-values all within 1 % of 1 three times end at the pseudo-critical
 // phase test. Three vapour fractions in a row beyond -0.15 or 1.15, or a
-// fraction that stopped changing outside [0, 1], settle a single phase; 100
+// fraction that stopped changing outside [0, 1], settle a single phase,
+// which stands only when the feed's stability test (flash_feed_stability)
+// finds it stable or has no test for the method: an unstable feed restarts
+// the passes once from the split the test found, and fails (IFFAIL 1) when
+// they settle a single phase again or the test found no split; 100
 // passes, a failed balance, a failed K-value or fugacity evaluation, a
 // singular correction or an oscillation inside (0, 1) fail (IFFAIL 1; after
 // a failed correction the fractions of that pass's balance stand). kxopt is

@@ -44,6 +44,10 @@ inline constexpr INTEGER kMsgFlashNote = 1000000214;
 // Result codes of the isothermal flash routes.
 inline constexpr INTEGER kIsoSolved = 0;
 inline constexpr INTEGER kIsoFailed = 1;
+// The vapour-liquid-liquid flash found its answer unstable, and so did its
+// restart: the dispatch answers kIsoFailed without a fallback route, whose
+// answer would be no better checked.
+inline constexpr INTEGER kIsoUnstable = 12;
 inline constexpr INTEGER kIsoAcceptable = 10;   // a rigorous route's answer that may be accepted
 inline constexpr INTEGER kIsoQuietFail = 111;   // two-phase flash failure without a note
 

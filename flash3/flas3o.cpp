@@ -32,10 +32,19 @@ constexpr Table kRowLL = {0, 1, 3, 2};
 constexpr REAL kLower = 1e-4, kUpper = 0.9999;       // bounds of the first pass
 constexpr REAL kInnerLo = 0.0002, kInnerHi = 0.9998;  // a variable outside: second pass
 constexpr REAL kBandLo = 0.999, kBandHi = 1.001;      // ratios this close to 1: one phase
-constexpr REAL kStands = 1e-20;    // sum of squares of a balance that holds
+// A balance that holds. With the K-values fixed, the fractions solve the
+// balance exactly when no phase is held at a bound, and every slot's
+// residual is then the feed's own sum offset (sum z - 1: a feed the caller
+// rounded, to single precision say) up to rounding. K-values within the
+// tight tolerance of their converged values move a slot's composition sum
+// by at most that relative amount, so a tenth of it bounds what a balance
+// that holds leaves on each slot; a phase that is really absent leaves
+// deviations of 1e-5 and more, orders above.
+constexpr REAL kStandsPerSlot = 1e-6;
 constexpr REAL kTightErr = 1e-10;  // below: the tight K tolerance
 constexpr REAL kLooseErr = 1e-5;   // above after kLongIter iterations: give up
 constexpr REAL kKTol = 1e-4, kKTolTight = 1e-5;
+static_assert(kStandsPerSlot <= kKTolTight / 10.0);
 constexpr REAL kBoundGap = 1e-4;   // a variable this close to a bound sits at it
 constexpr INTEGER kMaxIter = 500, kCounterLimit = 10, kLongIter = 50;
 // The least-squares solve: analytic Jacobian checked at the start, 20
@@ -58,6 +67,17 @@ struct Slots {
 };
 
 bool in_band(REAL v) { return v > kBandLo && v < kBandHi; }
+
+// True when the residuals f of the active slots are those of a balance that
+// holds: each within kStandsPerSlot of the feed's sum offset.
+bool balance_stands(const std::array<REAL, 3>& f, int count, REAL offset) {
+  REAL dev = 0.0;
+  for (int k = 0; k < count; ++k) {
+    const REAL d = f[static_cast<std::size_t>(k)] - offset;
+    dev += d * d;
+  }
+  return dev < count * kStandsPerSlot * kStandsPerSlot;
+}
 
 void line(INTEGER unit, Str text) { funit_write(unit, text); }
 
@@ -133,6 +153,11 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
   const REAL tsum = thetax + thetay + thetaz;
   if (negative && tsum > 0.0)
     for (int ph = 1; ph <= 3; ++ph) th(ph) /= tsum;
+
+  // The feed's sum offset, which every slot's residual carries.
+  REAL zsum = 0.0;
+  for (INTEGER i = 1; i <= nc; ++i) zsum += zv(i);
+  const REAL offset = zsum - 1.0;
 
   Slots s;
   if (ifixlw == 2 && ftotlq >= 1.0) {
@@ -292,10 +317,10 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
         all_z = all_z && in_band(kz(i));
         all_r = all_r && in_band(kx(i) / kz(i));
       }
-      if ((all_x && thetay > 0.0 && thetax > 0.0) || (all_z && thetaz > 0.0 && thetay > 0.0) ||
-          (all_r && thetax > 0.0 && thetaz > 0.0))
-        error = 1.0;
-      if (error < kStands) break;
+      const bool trivial = (all_x && thetay > 0.0 && thetax > 0.0) ||
+                           (all_z && thetaz > 0.0 && thetay > 0.0) ||
+                           (all_r && thetax > 0.0 && thetaz > 0.0);
+      if (!trivial && balance_stands(f, 3, offset)) break;
       // Eliminate the phase whose slot has the smallest residual (the most
       // negative: its composition sums farthest below 1); ties go to liquid
       // 1, then the vapour.
@@ -327,8 +352,7 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
     // Two slots.
     bool all_x = true;
     for (INTEGER i = 1; i <= nc; ++i) all_x = all_x && in_band(kx(i));
-    if (all_x) error = 1.0;
-    if (error >= kStands) {
+    if (all_x || !balance_stands(f, 2, offset)) {
       // No split: one phase equal to the feed; a liquid is named by the
       // feed of the two key components.
       thetax = thetay = thetaz = 0.0;

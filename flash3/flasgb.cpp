@@ -7,6 +7,7 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
+#include "flash/flhook.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flashp.hpp"
@@ -32,6 +33,8 @@ constexpr int kN = gbe::kMaxComp;
 constexpr REAL kFeedFloor = 1e-12;
 constexpr REAL kKFloor = 1e-12;
 constexpr REAL kKTiny = 1e-10;
+constexpr REAL kSamePhase = 1e-3;  // mole fractions this close: the same phase
+constexpr REAL kNegligibleShare = 1e-8;
 constexpr REAL kNearOneLo = 0.99, kNearOneHi = 1.01;  // a stored K set this close to 1 is recomputed
 constexpr INTEGER kKpBoth = 12;
 constexpr INTEGER kReqEstimate = 0;
@@ -109,10 +112,11 @@ struct Stabl {
     std::copy_n(lnknew.data(), nc, lnk);
     return true;
   }
-  // Tangent-plane test of one trial phase w; true when it is unstable.
-  bool trial(REAL* w, REAL& tpd, const REAL* dref = nullptr) {
+  // Tangent-plane test of one trial phase w (on the EOS root `root`); true
+  // when it is unstable.
+  bool trial(REAL* w, REAL& tpd, const REAL* dref = nullptr, INTEGER root = gbm::kVapour) {
     INTEGER iret = 0, iunst = 0;
-    HEBMIN(nc, 0, iret, iunst, t, p, w, z, dref != nullptr ? dref : d.data(), tpd, iprt);
+    HEBMIN(nc, 0, iret, iunst, t, p, w, z, dref != nullptr ? dref : d.data(), tpd, iprt, root);
     return iunst == 1;
   }
 
@@ -204,8 +208,10 @@ struct Stabl {
   }
 
   // Tangent-plane test of the answer: potentials of its liquid, trials
-  // x K0 and y / K0 with the incoming K-values K0; w receives the trial
-  // that showed a negative distance.
+  // x K0 and y / K0 with the incoming K-values K0, each evaluated on the
+  // root of its lower Gibbs sum (a methane-rich liquid below a vapour-liquid
+  // split is invisible on the vapour root); w receives the trial that
+  // showed a negative distance.
   bool answer_unstable(REAL* w) {
     std::array<REAL, kN> da{}, lnphi{};
     INTEGER e = 0;
@@ -221,7 +227,7 @@ struct Stabl {
         w[i] = z[i] > 0.0 ? (side == 0 ? x[i] * k0 : y[i] / k0) : 0.0;
       }
       REAL tpd = 0.0;
-      if (trial(w, tpd, da.data())) return true;
+      if (trial(w, tpd, da.data(), gbm::kLower)) return true;
     }
     return false;
   }
@@ -381,6 +387,46 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
   std::copy_n(y0.data(), nc, y);
   std::copy_n(lnk0.data(), nc, lnk);
   vf = vf0;
+}
+
+INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,
+                    REAL* xa, REAL* xb, REAL& vf) {
+  if (nc < 1 || nc > kN || !methods_usable()) return -1;
+  std::array<REAL, kN> zn{}, lnk{};
+  REAL s = 0.0;
+  for (INTEGER i = 0; i < nc; ++i) s += w[i] > 0.0 ? w[i] : 0.0;
+  if (!(s > 0.0) || !std::isfinite(s)) return -1;
+  for (INTEGER i = 0; i < nc; ++i) {
+    const std::size_t j = static_cast<std::size_t>(i);
+    zn[j] = w[i] > 0.0 ? w[i] / s : 0.0;
+    lnk[j] = std::isfinite(k[i]) && k[i] > 0.0 ? std::log(std::max(k[i], kKFloor)) : 0.0;
+  }
+  const INTEGER failed0 = g_gbfl.eval_failed;
+  g_gbfl.eval_failed = 0;
+  INTEGER isb = 0, icode = 0;
+  vf = 0.5;
+  FLSGB1(nc);
+  STABL(nc, t, p, lnk.data(), zn.data(), xa, xb, vf, isb, 0, icode);
+  FLSGB1(nc);
+  const bool ran = g_gbfl.eval_failed == 0;
+  g_gbfl.eval_failed = std::max(failed0, g_gbfl.eval_failed);
+  if (!ran) return -1;
+  if (isb == 0) return 0;
+  // A phase that would hold less than this share of the tested one is a
+  // trace the answer's K-value floors left (a composition held at 1e-15 of
+  // another phase's where equilibrium asks far less): below the flash's
+  // resolution, no new phase.
+  if (icode == 0 && std::min(vf, 1.0 - vf) < kNegligibleShare) return 0;
+  if (other != nullptr) {
+    auto near = [&](const REAL* u, const REAL* v) {
+      for (INTEGER i = 0; i < nc; ++i)
+        if (std::fabs(u[i] - v[i]) > kSamePhase) return false;
+      return true;
+    };
+    const REAL* ws = zn.data();
+    if ((near(xa, ws) && near(xb, other)) || (near(xb, ws) && near(xa, other))) return 0;
+  }
+  return icode == 0 ? 1 : 2;
 }
 
 void FLASH2(INTEGER nc, REAL t, REAL p, const REAL* z, REAL* x, REAL* y, REAL& vf, REAL* k,
@@ -544,5 +590,46 @@ void FLASGB(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
                           .E(14, 6, t).E(14, 6, p).A(" HC/F").E(14, 6, fliqhc).str());
   }
 }
+
+// The feed's stability for a flash whose K-values collapsed toward 1: the
+// test of FLASH2 from estimated K-values on the cubic of the K-value slots.
+INTEGER feed_stability(INTEGER ncvl, INTEGER nctot, REAL t, REAL p, const REAL* z, REAL* k) {
+  if (ncvl < 1 || ncvl > kN || nctot < ncvl || nctot > kN || !methods_usable())
+    return kFeedUnchecked;
+  std::array<REAL, kN> zw{}, x{}, y{}, kw{};
+  bool any = false;
+  for (INTEGER i = 0; i < ncvl; ++i) {
+    const std::size_t ii = static_cast<std::size_t>(i);
+    zw[ii] = z[i] > 0.0 ? std::max(z[i], kFeedFloor) : 0.0;
+    x[ii] = y[ii] = zw[ii];
+    any = any || z[i] > 0.0;
+  }
+  if (!any) return kFeedUnchecked;
+  INTEGER iphazf = 0, ier = 0;
+  REAL zv = 0.0, zl = 0.0, arg = 0.0;
+  KCALC(ncvl, nctot, y.data(), x.data(), kw.data(), t, p, zv, zl, kKpBoth, 0, kReqEstimate,
+        iphazf, arg, ier);
+  if (ier > 0) return kFeedCheckFailed;
+  for (INTEGER i = 0; i < ncvl; ++i) {
+    const std::size_t ii = static_cast<std::size_t>(i);
+    if (!std::isfinite(kw[ii])) return kFeedCheckFailed;
+    kw[ii] = std::max(kw[ii], kKFloor);
+  }
+  g_gbfl = GibbsFlashWords{};
+  INTEGER isb = 0, icode = 0;
+  REAL vf = 0.5;
+  FLSGB1(ncvl);
+  FLASH2(ncvl, t, p, zw.data(), x.data(), y.data(), vf, kw.data(), isb, 0, icode);
+  FLSGB1(ncvl);
+  g_thm.iseudl = g_thm.iseudv = 1;
+  if (g_gbfl.eval_failed != 0) return kFeedCheckFailed;
+  if (isb == 0) return kFeedStable;
+  if (icode != 0) return kFeedCheckFailed;
+  std::copy_n(kw.data(), ncvl, k);
+  return kFeedSplit;
+}
+
+void install_feed_stability() { g_flash_hooks.feed_stability = feed_stability; }
+[[maybe_unused]] static const bool g_feed_stability_installed = (install_feed_stability(), true);
 
 }  // namespace tvx

@@ -44,11 +44,36 @@ void FLASH2(INTEGER nc, REAL t, REAL p, const REAL* z, REAL* x, REAL* y, REAL& v
 void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
            INTEGER& isb, INTEGER iprt, INTEGER& icode);
 
+// Tangent-plane test of one phase w of an answer (K-values k of that
+// answer seed the trials; other: another phase of the same answer, or
+// null): -1 when the test cannot run (more than 50 components, no positive
+// fraction, K-value methods this family does not evaluate, an evaluation
+// that did not run), 0 the phase is stable, 1 it is unstable: xa, xb and vf
+// its split (vf the share of xb); 2 unstable, its split not converged (xa,
+// xb where the minimisation stopped). An answer converged to its K
+// tolerance leaves its phases' potentials that far apart, so the test may
+// split w into itself and the other phase: a split whose sides lie within
+// 1e-3 in every mole fraction of w and of other holds no new phase and
+// answers 0, as does a split whose smaller share is below 1e-8 (a trace
+// the answer's K-value floors left).
+INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,
+                    REAL* xa, REAL* xb, REAL& vf);
+
 // Single phase of z: vapour when P/Pc of the water-free pseudo-critical
 // constants is at or below the Lee-Kesler reduced vapour pressure at T/Tc
 // (without critical constants: the root of the feed's lower Gibbs sum in
 // the last stability test), else liquid; the other phase from K.
 void FLASVL(INTEGER iout, INTEGER nc, INTEGER ncdim, INTEGER iprint, const REAL* z, REAL* x,
             REAL* y, const REAL* k, REAL t, REAL p, REAL& ftotlq, REAL& fliqhc, REAL& fvapor);
+
+// Stability test of the feed z(1..ncvl) for a flash whose K-values
+// collapsed toward 1: FLASH2 from estimated K-values. kFeedSplit with the
+// split's K-values in k, kFeedStable, kFeedCheckFailed (an evaluation
+// failed or the split did not converge) or kFeedUnchecked (a K-value
+// method without an equation of state this flash evaluates, more than 50
+// components, no positive feed). Installed as the flash's feed_stability
+// hook.
+INTEGER feed_stability(INTEGER ncvl, INTEGER nctot, REAL t, REAL p, const REAL* z, REAL* k);
+void install_feed_stability();
 
 }  // namespace tvx

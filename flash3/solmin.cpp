@@ -260,12 +260,12 @@ INTEGER DIRSUB(INTEGER nc, REAL t, REAL p, REAL* x, REAL* y, const REAL* z, cons
 }
 
 void STASUB(INTEGER nc, REAL t, REAL p, const REAL* z, const REAL* lnw, REAL* w, REAL* lnwnew,
-            REAL* delta, const REAL* d, REAL& wssq, REAL& dmax, REAL& tm) {
+            REAL* delta, const REAL* d, REAL& wssq, REAL& dmax, REAL& tm, INTEGER root) {
   for (INTEGER i = 0; i < nc; ++i) w[i] = z[i] != 0.0 ? std::exp(lnw[i]) : 0.0;
   INTEGER e = 0;
   REAL zz = 0.0;
   REAL* lnphi = g_min.lnv.data();
-  EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zz, w, lnphi, nullptr);
+  EOS(nc, gbm::kValues, root, e, t, p, zz, w, lnphi, nullptr);
   wssq = dmax = 0.0;
   REAL s = 0.0;
   for (INTEGER i = 0; i < nc; ++i) {
@@ -279,19 +279,19 @@ void STASUB(INTEGER nc, REAL t, REAL p, const REAL* z, const REAL* lnw, REAL* w,
 }
 
 void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, REAL p, REAL* w,
-            const REAL* z, const REAL* d, REAL& tpd, INTEGER iprt) {
+            const REAL* z, const REAL* d, REAL& tpd, INTEGER iprt, INTEGER root) {
   iret = iunst = 0;
   std::array<REAL, kN> lnw{}, lnwnew{}, delta{}, saved{};
   for (INTEGER i = 0; i < nc; ++i)
     lnw[static_cast<std::size_t>(i)] = z[i] > 0.0 ? std::log(std::max(w[i], 1e-300)) : 0.0;
   REAL wssq = 0, dmax = 0, tm = 0;
-  STASUB(nc, t, p, z, lnw.data(), w, lnwnew.data(), delta.data(), d, wssq, dmax, tm);
+  STASUB(nc, t, p, z, lnw.data(), w, lnwnew.data(), delta.data(), d, wssq, dmax, tm, root);
   lnw = lnwnew;
   // Stage 1: accelerated substitution.
   for (int pass = 1; pass <= kPasses; ++pass) {
     REAL ssq[2] = {0.0, 0.0};
     for (int step = 0; step < 2; ++step) {
-      STASUB(nc, t, p, z, lnw.data(), w, lnwnew.data(), delta.data(), d, wssq, dmax, tm);
+      STASUB(nc, t, p, z, lnw.data(), w, lnwnew.data(), delta.data(), d, wssq, dmax, tm, root);
       if (tm < kUnstable && nostop == 0) {
         tpd = tm;
         iunst = iret = 1;
@@ -331,7 +331,7 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
       const std::size_t k = static_cast<std::size_t>(i);
       lnw[k] += lambda / (1.0 - lambda) * delta[k];
     }
-    STASUB(nc, t, p, z, lnw.data(), w, lnwnew.data(), delta.data(), d, wssq, dmax, tm);
+    STASUB(nc, t, p, z, lnw.data(), w, lnwnew.data(), delta.data(), d, wssq, dmax, tm, root);
     if (!(tm <= tm_before + kRise)) {
       lnw = saved;
       break;
@@ -355,7 +355,7 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
   for (int it = 1; it <= kStage2; ++it) {
     INTEGER e = 0;
     REAL zz = 0.0;
-    EOS(nc, gbm::kDerivs, gbm::kVapour, e, t, p, zz, w, lnphi, h);
+    EOS(nc, gbm::kDerivs, root, e, t, p, zz, w, lnphi, h);
     REAL gmax = 0.0, sw = 0.0, tmc = 0.0;
     for (INTEGER i = 0; i < nc; ++i) {
       const REAL hi = z[i] > 0.0 && w[i] > 0.0 ? std::log(w[i]) + lnphi[i] - d[i] : 0.0;
@@ -388,7 +388,7 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
         const REAL a2 = 0.5 * (alpha[i] + s[i]);
         w[i] = a2 * a2;
       }
-      EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zz, w, lnphi, nullptr);
+      EOS(nc, gbm::kValues, root, e, t, p, zz, w, lnphi, nullptr);
       tm_new = modified_tpd(nc, w, lnphi, d);
       if (tm_new < kDeepUnstable && nostop == 0) iunst = iret = 1;
       if (finite(tm_new) && tm_new <= tmc + kAccept)

@@ -52,17 +52,20 @@ INTEGER DIRSUB(INTEGER nc, REAL t, REAL p, REAL* x, REAL* y, const REAL* z, cons
 
 // One substitution step of the stationary-point search from ln W: W, ln W
 // new = d - ln phi(W), delta, wssq = sum W delta^2, dmax = max |delta| and
-// the modified distance tm = 1 - sum W (delta + 1).
+// the modified distance tm = 1 - sum W (delta + 1). W is evaluated on the
+// EOS root `root` (vapour, or the root of the lower Gibbs sum).
 void STASUB(INTEGER nc, REAL t, REAL p, const REAL* z, const REAL* lnw, REAL* w, REAL* lnwnew,
-            REAL* delta, const REAL* d, REAL& wssq, REAL& dmax, REAL& tm);
+            REAL* delta, const REAL* d, REAL& wssq, REAL& dmax, REAL& tm,
+            INTEGER root = gbm::kVapour);
 
 // Stationary point of the tangent-plane distance from the trial phase w
 // (overwritten by the last point): accelerated substitution, then at most
 // 20 trust-region steps in 2 sqrt(W). iret 1 stopped early on a negative
 // distance (nostop 0), 2 stationary; iunst 1 when the feed is unstable;
-// tpd the last modified distance.
+// tpd the last modified distance; every evaluation of W on the EOS root
+// `root` (vapour, or the root of the lower Gibbs sum).
 void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, REAL p, REAL* w,
-            const REAL* z, const REAL* d, REAL& tpd, INTEGER iprt);
+            const REAL* z, const REAL* d, REAL& tpd, INTEGER iprt, INTEGER root = gbm::kVapour);
 
 // Minimum of the split's Gibbs energy in the liquid and vapour mole numbers
 // xl, xv (xl + xv = z throughout): at most 20 trust-region steps; icode 1

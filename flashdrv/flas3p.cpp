@@ -1,6 +1,7 @@
 #include "flashdrv/flas3p.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "datamgr/cminit.hpp"
@@ -8,6 +9,8 @@
 #include "flash/flwrk.hpp"
 #include "flash3/flas3b.hpp"
 #include "flash3/flas3o.hpp"
+#include "flash3/flasgb.hpp"
+#include "flash3/flcald.hpp"
 #include "flash3/flash3.hpp"
 #include "flash3/fls3rg.hpp"
 #include "flash3/vlle.hpp"
@@ -82,8 +85,9 @@ class Run {
     }
     *a_.iffail = kIsoSolved;
     if (print_ >= 2) table_after_stage1();
-    const bool ok = estimate() && stages() && finish();
+    const bool ok = estimate() && stages() && finish() && settle();
     if (!ok) fail();
+    if (!ok && unstable_) *a_.iffail = kIsoUnstable;
     exit_trace();
     leave();
   }
@@ -177,11 +181,12 @@ class Run {
 
   // The phase-fraction stage, the classification and, for three phases, the
   // successive-substitution stage.
-  bool stages() {
+  // liquids_only: the phase-fraction stage in its liquid-liquid mode.
+  bool stages(bool liquids_only = false) {
     INTEGER ierr = 0;
     FLAS3O(nc_, v_.zc.p, v_.yv.p, v_.x1.p, v_.x2.p, v_.k1.p, v_.k2.p, thy_, thx_, thz_, *a_.t,
-           *a_.p, a_.flags, v_.kprev.p, w_.s47, w_.s56, w_.s57, *a_.ifixlw, *a_.ftotlq,
-           *a_.dissolved, ierr, print_, unit_, threshold_);
+           *a_.p, a_.flags, v_.kprev.p, w_.s47, w_.s56, w_.s57, liquids_only ? 2 : *a_.ifixlw,
+           liquids_only ? 1.0 : *a_.ftotlq, *a_.dissolved, ierr, print_, unit_, threshold_);
     if (print_ >= 1) stage_line("AFTER FLAS3O - IERR=", ierr);
     if (ierr != 0) return false;
     FLS3RG(unit_, print_, thx_, thy_, thz_, iphtyp_);
@@ -235,6 +240,125 @@ class Run {
       d(i) = v_.k2(i) / v_.k1(i);
     }
     vapour_copy(v_.yv);
+  }
+
+  // An answer of fewer than three phases stands only when it is stable: the
+  // tangent-plane test of its largest phase (its phases share their
+  // potentials, so one test judges them all). An unstable answer restarts
+  // the stages from the split the test found (a one-liquid answer a second
+  // time, in the liquid-liquid mode); an answer that is still unstable fails
+  // the flash with kIsoUnstable. Where the test cannot run (K-value methods
+  // the test does not evaluate, more than its component limit) the answer
+  // stands as found.
+  bool settle() {
+    const bool liquid_answer = iphtyp_ == ptype::kLiquid1 || iphtyp_ == ptype::kLiquid2;
+    for (int round = 0;; ++round) {
+      if (iphtyp_ == ptype::kThree) return true;
+      const INTEGER verdict = test_answer();
+      if (print_ >= 1) {
+        FLine l;
+        line(l.A(" FLAS3P- STABILITY OF THE ANSWER=").I(3, verdict).I(3, iphtyp_).str());
+      }
+      if (verdict <= 0) return true;
+      // A second try for a liquid answer: the split as the two liquids of
+      // the liquid-liquid mode, where no vapour start can draw the stage
+      // away from it.
+      if (round == 2 || (round == 1 && !liquid_answer)) {
+        unstable_ = true;
+        return false;
+      }
+      restart_from_split();
+      if (!(stages(round == 1) && finish())) return false;
+    }
+  }
+
+  // The composition of the answer's largest phase.
+  Vec<REAL> largest_phase() const {
+    const REAL fv = *a_.fvapor;
+    switch (iphtyp_) {
+      case ptype::kVapour:
+        return v_.y;
+      case ptype::kLiquids:
+        return share(1) >= share(2) ? tl(1, l2p::kVecX) : tl(2, l2p::kVecX);
+      case ptype::kVapourLiquid1:
+      case ptype::kVapourLiquid2:
+        return fv >= 0.5 ? v_.y : v_.x;
+      default:
+        return v_.x;
+    }
+  }
+
+  // The phase of a two-phase answer beside its largest, or null.
+  const REAL* other_phase(const Vec<REAL>& largest) const {
+    switch (iphtyp_) {
+      case ptype::kLiquids: {
+        const Vec<REAL> x1 = tl(1, l2p::kVecX), x2 = tl(2, l2p::kVecX);
+        return largest.p == x1.p ? x2.p : x1.p;
+      }
+      case ptype::kVapourLiquid1:
+      case ptype::kVapourLiquid2:
+        return largest.p == v_.y.p ? v_.x.p : v_.y.p;
+      default:
+        return nullptr;
+    }
+  }
+
+  // Tangent-plane test of the answer's largest phase, seeded with the
+  // answer's K-values: -1 not run, 0 stable, 1 or 2 unstable (split_a_,
+  // split_b_ hold the split the test found).
+  INTEGER test_answer() {
+    if (nc_ > gbe::kMaxComp) return -1;
+    const Vec<REAL> ph = largest_phase();
+    for (INTEGER i = 1; i <= nc_; ++i) tested_[static_cast<std::size_t>(i - 1)] = ph(i);
+    return stabl_phase(nc_, *a_.t, *a_.p, tested_.data(), other_phase(ph), a_.k, split_a_.data(),
+                       split_b_.data(), split_vf_);
+  }
+
+  // Starts of the restarted stages: the answer's phases in their slots and
+  // the phase of the split farther from the tested phase in the empty one;
+  // from one phase, the split's two sides as the liquids and the vapour of
+  // the answer's K-values.
+  void restart_from_split() {
+    const INTEGER n = nc_;
+    auto farther = [&](const std::array<REAL, gbe::kMaxComp>& u) {
+      REAL d = 0.0;
+      for (INTEGER i = 0; i < n; ++i) d = std::max(d, std::fabs(u[static_cast<std::size_t>(i)] - tested_[static_cast<std::size_t>(i)]));
+      return d;
+    };
+    const std::array<REAL, gbe::kMaxComp>& fresh =
+        farther(split_a_) >= farther(split_b_) ? split_a_ : split_b_;
+    auto put = [&](const Vec<REAL>& to, const REAL* from) {
+      for (INTEGER i = 1; i <= n; ++i) to(i) = from[i - 1];
+    };
+    const Vec<REAL> tx1 = tl(1, l2p::kVecX), tx2 = tl(2, l2p::kVecX);
+    switch (iphtyp_) {
+      case ptype::kVapourLiquid1:
+      case ptype::kVapourLiquid2:
+        copy(v_.yv, v_.y, n);
+        copy(v_.x1, v_.x, n);
+        put(v_.x2, fresh.data());
+        break;
+      case ptype::kLiquids:
+        copy(v_.x1, tx1, n);
+        copy(v_.x2, tx2, n);
+        put(v_.yv, fresh.data());
+        break;
+      default:
+        put(v_.x1, split_a_.data());
+        put(v_.x2, split_b_.data());
+        for (INTEGER i = 1; i <= n; ++i) v_.yv(i) = v_.z(i) * std::max(v_.k(i), kKFloor);
+        VNORM(n, v_.yv.p);
+        break;
+    }
+    for (INTEGER i = 1; i <= n; ++i) {
+      v_.zc(i) = v_.z(i);
+      a_.flags[i - 1] = v_.z(i) > 0.0 ? 1 : 0;
+    }
+    *a_.ftotlq = ftotlq0_;
+    *a_.fvapor = fvapor0_;
+    *a_.fliqhc = fliqhc0_;
+    thy_ = thx_ = thz_ = 1.0 / 3.0;
+    if (print_ >= 1) tline("RESTART FROM THE SPLIT OF THE STABILITY TEST");
   }
 
   // Largest relative change of the scratch K-values against the previous
@@ -475,6 +599,10 @@ class Run {
   REAL share0_[2] = {vlle::kNoShare, vlle::kNoShare};
   REAL thy_ = 0.0, thx_ = 0.0, thz_ = 0.0;
   INTEGER iphtyp_ = 0;
+  // The stability test of the answer: the tested phase and its split.
+  std::array<REAL, gbe::kMaxComp> tested_{}, split_a_{}, split_b_{};
+  REAL split_vf_ = 0.0;
+  bool unstable_ = false;  // the answer and its restarts were unstable
 };
 
 }  // namespace

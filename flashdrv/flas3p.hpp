@@ -2,7 +2,8 @@
 // set whose second-liquid K-value method is its first: the free-water style
 // estimate (which may settle the flash itself), an estimate of its own from
 // two vapour-liquid splits, the phase-fraction and successive-substitution
-// stages, and a K-value refinement of its own when one or two phases remain.
+// stages, and a K-value refinement of its own when one or two phases remain,
+// whose answer the Gibbs family's tangent-plane test must find stable.
 // The two liquids' compositions, shares, K-values, coefficients and
 // distribution coefficients go to the two-liquid work arrays.
 #pragma once
@@ -40,7 +41,10 @@ using Flas3bStage = void (*)(const IsoFlash& a, INTEGER& iigo);
 extern Flas3bStage g_flas3b_stage;
 
 // The flash on the dispatch's arguments (NC = argument 3); IFFAIL 0 solved,
-// 1 failed with the entry fractions, liquid shares and K-values restored.
+// 1 failed with the entry fractions, liquid shares and K-values restored,
+// kIsoUnstable (12) the same when an answer of fewer than three phases was
+// unstable by the tangent-plane test and stayed so after the restarts from
+// the split the test found.
 // threshold: print level from which stage failures become keyed warnings.
 void FLAS3P(IsoFlash& a, const Flas3pWork& w, INTEGER threshold);
 

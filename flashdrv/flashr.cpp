@@ -45,6 +45,16 @@ constexpr INTEGER kCodeIdealPure = 110;
 constexpr int kTrialLimit = 100, kTrialLimitRaised = 200;
 constexpr int kSearchPoints = 20, kBadPoints = 10, kReestimateAt = 6, kClampMax = 5, kRestartMax = 51;
 constexpr REAL kKSpread = 20.0;
+// A residual that changes sign between two points while one of them still
+// misses by more than kJumpResidual, and changes faster than kJumpSlope per
+// unit of relative step, jumps there: the isothermal flash changes its phase
+// count (one side falls to a single phase) and no fixed-fraction point lies
+// between them. A smooth residual has a slope in ln T or ln P of order one,
+// a few hundred close to a critical point.
+constexpr REAL kJumpSlope = 1000.0, kJumpResidual = 0.05;
+// K-values of a single-phase answer all within kTrivialLnK of 1 (in ln K,
+// water aside) are the trivial solution: the incipient phase is the feed.
+constexpr REAL kTrivialLnK = 0.02;
 constexpr REAL kWaterTol = 2e-5;
 constexpr REAL kWaterPMax = 22083.82;  // kPa, critical pressure of water
 constexpr REAL kWaterPHigh = 6894.73, kWaterPLow = 6.89473e-5;
@@ -69,7 +79,7 @@ struct Search {
   REAL sf;              // sign factor 2 itpfix - 3
   REAL zw = 0;          // water feed fraction
   REAL f1 = 1, f2 = 1;  // step-tolerance factors
-  bool simple = true, very_pure = false;
+  bool simple = true, very_pure = false, near_pure = false;
   // Fixed fractions and the flashed ones.
   REAL fix_tl = 0, fix_hc = 0, fix_w = 0, fix_v = 0;
   REAL fl_tl = 0, fl_hc = 0, fl_w = 0, fl_v = 0;
@@ -208,6 +218,37 @@ struct Search {
       best_g = gflsh;
       best_v = tp();
     }
+  }
+
+  // True when the search ends on a jump of its residual, not on a root: two
+  // of its last points (the kept three and the present one) of opposite sign,
+  // one of them far from the fraction, too close for a smooth residual.
+  bool ends_on_jump() {
+    const REAL pv[4] = {vs[0], vs[1], vs[2], tp()}, pg[4] = {gs[0], gs[1], gs[2], gflsh};
+    for (int a = 0; a < 4; ++a)
+      for (int b = a + 1; b < 4; ++b) {
+        if (std::fabs(pg[a]) >= 1e29 || std::fabs(pg[b]) >= 1e29 || same_sign(pg[a], pg[b])) continue;
+        if (std::max(std::fabs(pg[a]), std::fabs(pg[b])) <= kJumpResidual) continue;
+        const REAL width = std::fabs(pv[a] - pv[b]) / std::max(std::fabs(pv[a]), std::fabs(pv[b]));
+        if (std::fabs(pg[a] - pg[b]) > kJumpSlope * width) return true;
+      }
+    return false;
+  }
+
+  // True when the answer's flash is one phase whose K-values are trivial
+  // (water, which stands free of the split, aside): its fraction holds only
+  // because the flash found no second phase, not at a saturation point. A
+  // nearly pure feed is left out: its K-values are near 1 at its own
+  // saturation point.
+  bool trivial_answer() const {
+    if (near_pure || !(fl_v <= kFloor || fl_tl <= kFloor)) return false;
+    REAL most = 0;
+    for (INTEGER i = 1; i <= n; ++i) {
+      if (i == w || !(g.z[i - 1] > 0)) continue;
+      if (!(g.k[i - 1] > 0)) return false;
+      most = std::max(most, std::fabs(std::log(g.k[i - 1])));
+    }
+    return most < kTrivialLnK;
   }
 
   REAL fixed_frac() const { return r.ifixlw == 1 ? fix_hc : fix_tl; }
@@ -829,6 +870,7 @@ void FLASHR(FixedFraction& r) {
   for (INTEGER i = 1; i <= nvl; ++i) zmax = std::max(zmax, z(i));
   const bool near_pure = zmax > kNearPure;
   s.very_pure = zmax > kVeryPure;
+  s.near_pure = near_pure;
   if (near_pure) {
     s.f1 = 0.01;
     s.f2 = 0.1;
@@ -1017,6 +1059,13 @@ void FLASHR(FixedFraction& r) {
     }
   }
   if (guard >= kGuard) r.iffail = frr::kFailed;
+  // An answer on a jump of the residual, or a single phase with trivial
+  // K-values, is no point of the fixed fraction: the flash at it has the
+  // fraction only because it fell to one phase.
+  if ((r.iffail == frr::kSolved || r.iffail == frr::kBracketed) && (s.ends_on_jump() || s.trivial_answer())) {
+    s.note(" FLASHR - RESIDUAL JUMPS OR K TRIVIAL: NO POINT OF THE FIXED FRACTION");
+    r.iffail = frr::kFailed;
+  }
 
   // Exit: the split at the kept fractions when they barely differ.
   if (zsave.empty()) {

@@ -1,6 +1,7 @@
 #include "flash/flastp.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
@@ -13,7 +14,9 @@
 #include "flashdrv/flsdif.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
+#include "flash3/flasgb.hpp"
 #include "flash3/flasht.hpp"
+#include "flash3/flcald.hpp"
 #include "flash3/fls3w1.hpp"
 #include "flash3/vlle.hpp"
 #include "company/edlfls.hpp"
@@ -203,7 +206,7 @@ FlashSplit split_of(const IsoFlash& a) {
   return s;
 }
 
-enum class Outcome { kFreeWater, kTail, kCompare };
+enum class Outcome { kFreeWater, kTail, kCompare, kFailed };
 
 // The rigorous routes; the outcome says where the dispatch goes on.
 Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, IsoRoute& used) {
@@ -264,6 +267,12 @@ Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, I
       }
     }
   }
+  if (used == IsoRoute::kFlas3p && *a.iffail == kIsoUnstable) {
+    if (eff_print >= 1) failure_note("FLAS3P - 3 phase", a);
+    *a.iffail = kIsoFailed;
+    g_flw.jflnew = 0;
+    return Outcome::kFailed;
+  }
   if (*a.iffail > 0) {
     bool accept_ten = false;
     if (used == IsoRoute::kFlashn || used == IsoRoute::kFlashc) {
@@ -286,6 +295,26 @@ Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, I
     return Outcome::kTail;
   }
   return mdcfla == 3 ? Outcome::kCompare : Outcome::kTail;
+}
+
+// The free-water flash that stood in for a failed vapour-liquid-liquid
+// flash answers no better checked than the route it replaced: a water-free
+// answer whose larger phase the tangent-plane test finds unstable (a second
+// liquid that flash cannot hold) fails. Its cost falls on failed rigorous
+// flashes only.
+void fallback_must_be_stable(IsoFlash& a) {
+  if (*a.iffail != kIsoSolved || *a.fwater > 0.0 || *a.nvl > gbe::kMaxComp) return;
+  const INTEGER n = *a.nvl;
+  const REAL fv = *a.fvapor;
+  const bool vapour_larger = fv >= 0.5;
+  const REAL* larger = vapour_larger ? a.y : a.x;
+  const REAL* other = fv > 0.0 && fv < 1.0 ? (vapour_larger ? a.x : a.y) : nullptr;
+  std::array<REAL, gbe::kMaxComp> xa{}, xb{};
+  REAL vf = 0.0;
+  if (stabl_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf) > 0) {
+    *a.iffail = kIsoFailed;
+    trace(a, " ** The stand-in flash's answer is not stable");
+  }
 }
 
 // The company-package flash at fixed T and P (GCL flash option 1).
@@ -401,6 +430,8 @@ void FLASTP(IsoFlash& a) {
 
   if (out == Outcome::kTail) {
     rigorous_tail(a);
+  } else if (out == Outcome::kFailed) {
+    // No fallback: the failure status stands.
   } else if (out == Outcome::kCompare) {
     FlashSplit rec;
     const INTEGER route = used == IsoRoute::kFlas3p ? 3 : (used == IsoRoute::kFls3w1 ? 2 : 1);
@@ -412,6 +443,7 @@ void FLASTP(IsoFlash& a) {
            split_of(a), rec);
   } else {
     free_water_flash(a);
+    if (used == IsoRoute::kFlas3p) fallback_must_be_stable(a);
   }
   if (stat_on()) {
     const INTEGER calls = g_calls.calls(fslot::kKcalc) - kcalls;

@@ -7,12 +7,17 @@
  *
  * Order of use: PAOPEN, then PAMISC (the queries find objects only
  * through the tables it builds), any number of queries, then PACLOS. One
- * database is open at a time; calls come from one thread at a time.
+ * database is open at a time; calls come from one thread at a time. A
+ * query of any class but "TITLE" before the PAMISC of the open database
+ * answers 1: the tables that an earlier database's PAMISC built name that
+ * database's objects (every PAOPEN is a new database for the tables, the
+ * same files opened again too).
  *
  * Statuses: three conventions side by side.
  *   Database calls (PAOPEN, PAMISC, PADATR, PADATI, PADATC, PAUOM1):
  *     0 answered; 1 no answer - a missing database file, no database open
- *     (before the first PAOPEN, after a failed one, after PACLOS), an
+ *     (before the first PAOPEN, after a failed one, after PACLOS), a query
+ *     before PAMISC of the open database (above), an
  *     unknown class, attribute or object, a unit operation without data, a
  *     value of another kind than the function's, a text length below 0;
  *     2 (PAMISC) counts beyond the query tables; 3 the database could not
@@ -29,9 +34,10 @@
  * layers met inside a call ends that call: the message file tarvx.err or
  * the support file tarvx.sp1 missing from the work directory (a blank work
  * directory stands for "/T8CALC/"), a damaged, truncated or unreadable
- * database file, one that cannot be written, a database of another version
- * or edition or byte order, one whose calculations are not complete, an
- * incomplete database beside a ".txz" file, exhausted storage. The call
+ * database file, a database of another version or edition or byte order,
+ * one whose calculations are not complete, an incomplete database beside a
+ * ".txz" file, exhausted storage (the session's working records beyond
+ * 256 MiB among them, see Files). The call
  * then answers its "database could not be used" status (3 for the database
  * calls, -8 for VFLASH and VPROPS, 6 for UFLSH), the open database is
  * dropped without writing anything back (its files stay as they were) and
@@ -40,16 +46,15 @@
  *
  * Files: the output file beside the database (same name, extension ".pds")
  * is created, or an existing one rewritten, only when the library writes a
- * message to it; PACLOS writes back only the database records that changed,
- * so an open and a close that changed nothing leave the three database
- * files as they were (bytes and modification times). Until the close the
- * database files are not written at all: the session's changes are held in
- * memory. The close writes them as one change: an old-state journal beside
- * the files ("<name>.txj") is made durable first, then the records are
- * written and synced, then the journal is removed. A close cut short (the
- * process killed, the power lost) leaves the journal, and the next open of
- * the database puts the three files back as they were before that close;
- * either the whole old database or the whole new one is found, never a mix.
+ * message to it. No call writes the three database files: PAOPEN opens
+ * them for reading only, and the working records a session forms (the
+ * column queries' temporary tray streams, the streams' computed-property
+ * caches, the flash services' stream and the free-space table their blocks
+ * change) are held in memory until PACLOS, which forgets them; a later
+ * session forms them again and answers the same. Every query and service
+ * therefore answers on a database that cannot be written (a read-only
+ * medium or folder), a session cut short cannot damage the files, and
+ * PACLOS leaves them as they were (bytes and modification times).
  *
  * Text widths: stream and unit identifiers 12 characters, component names
  * 16, the title texts 68, class and attribute keywords 20, unit labels 30.
@@ -152,9 +157,9 @@ extern "C" {
  * written only on status 0): unit of the output file. ierr (out): 0 opened;
  * 1 a database file is missing (named on the console) or a length is below
  * 0, nothing is opened; 3 the database or the work directory could not be
- * used (the status note above), nothing is open afterwards; 4 the last
- * close failed, or the database still open could not be written back by
- * the close this call makes first: nothing is opened. */
+ * used (the status note above), nothing is open afterwards. A database
+ * still open is closed first. The database files are opened for reading
+ * only (Files, above). */
 TARVEX_API void PAOPEN(const char* dbname, int dbname_len, const char* workdir, int workdir_len,
                        int* iout, int* ierr);
 
@@ -210,10 +215,10 @@ TARVEX_API void PADATC(const char* cls, int cls_len, const char* attr, int attr_
                        const char* objid, int objid_len, char* values, int values_len,
                        int* lcval, int* nval, int* ierr);
 
-/* Writes the database back and closes it; nothing when none is open. A
- * close that cannot write (a full disk, an I/O error) leaves the three files
- * as they were before the session, writes the reason to the output file,
- * drops the database, and the next database call answers 4. */
+/* Closes the database, forgetting the session's working records: the
+ * database files are not written (Files, above); nothing when none is
+ * open. A close ended by a fatal condition drops the database and the next
+ * database call answers 4. */
 TARVEX_API void PACLOS(void);
 
 /* Label (out, 30 characters, blank-padded; at most label_len are written) of
@@ -251,7 +256,10 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * starting estimate of the search, and tempot or presot answers the value
  * found: give a value near the answer (the stream's own temperature or
  * pressure serves, as the Python module's vflash takes when none is given);
- * a start of 0, or one far from the answer, can fail (-101, -151).
+ * a start of 0, or one far from the answer, can fail (-101, -151). A bubble
+ * or dew point asked where none exists at the given T or P answers -101:
+ * the search never hands out a point where its flash fell to one phase
+ * with trivial K-values or where the phase fraction jumps.
  * Out: tempot (K), presot (Pa), enthv, enthl, enthw (per kmol of phase),
  * entrv, entrl, entrw (entrw 0 without a water phase), fracv, fracl, fracw,
  * compv, compl, compw (ncomp each; zeros for a phase without amount),

@@ -11,6 +11,7 @@
 #include "datamgr/unset.hpp"
 #include "datamgr/uoplod.hpp"
 #include "petro/iiuget.hpp"
+#include "platform/export.hpp"
 #include "runtime/tlvlmx.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/wprop.hpp"
@@ -96,7 +97,8 @@ bool look(INTEGER s, StreamLook& out) {
 struct ViewKept {
   INTEGER stream = g_head.cur(sr::kView).stream();
   ~ViewKept() {
-    if (stream > 0 && g_head.cur(sr::kView).stream() != stream) SRSETT(stream);
+    if (stream > 0 && g_head.cur(sr::kView).stream() != stream)
+      export_quiet([this] { SRSETT(stream); });
   }
 };
 

@@ -14,6 +14,7 @@
 #include "petro/iiuget.hpp"
 #include "petro/setphc.hpp"
 #include "petro/stmtbp.hpp"
+#include "platform/export.hpp"
 #include "runtime/spline.hpp"
 #include "thermo/sxprop.hpp"
 
@@ -32,7 +33,9 @@ struct ViewHold {
   INTEGER stream = g_head.cur(sr::kView).stream();
   ViewHold() = default;
   ~ViewHold() {
-    if (stream > 0 && ISRSTA(stream) >= sr::kNormal) SRSETT(stream);
+    export_quiet([this] {
+      if (stream > 0 && ISRSTA(stream) >= sr::kNormal) SRSETT(stream);
+    });
   }
   ViewHold(const ViewHold&) = delete;
   ViewHold& operator=(const ViewHold&) = delete;

@@ -16,6 +16,7 @@
 #include "petro/speval.hpp"
 #include "petro/sptwat.hpp"
 #include "petro/srmerg.hpp"
+#include "platform/export.hpp"
 #include "thermo/copnum.hpp"
 
 namespace tvx {
@@ -63,8 +64,10 @@ SpecScratchScope::SpecScratchScope() : saved_word_(g_specscr.stream) {
 }
 
 SpecScratchScope::~SpecScratchScope() {
-  if (temp_ > 0) SRKILL(temp_);
-  if (saved_) SRREST();
+  export_quiet([this] {
+    if (temp_ > 0) SRKILL(temp_);
+    if (saved_) SRREST();
+  });
   g_specscr.stream = saved_word_;
 }
 

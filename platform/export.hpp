@@ -26,13 +26,16 @@ struct ExportStop {
 // State of the boundary: the depth of nested exported calls, the hook that
 // drops the open database and every store after a caught stop, the hook
 // that settles the open database after a question stop (both installed by
-// the start-up), and the exit status of the last stop caught.
+// the start-up), the exit status of the last stop caught, and the exit
+// status of a stop met where it could not be thrown (0: none), which ends the
+// call as soon as its body returns.
 struct ExportBoundary {
   int depth = 0;
   void (*drop)() = nullptr;
   void (*settle)() = nullptr;
   int last_stop = 0;
   bool last_question = false;
+  int deferred = 0;
 };
 extern ExportBoundary g_export;
 
@@ -54,7 +57,9 @@ ExportEnd export_call(Body&& body, bool keep_open = true) {
   ++b.depth;
   try {
     body();
+    if (b.deferred != 0) throw ExportStop{b.deferred};
   } catch (const ExportStop& s) {
+    b.deferred = 0;
     if (--b.depth > 0) throw;
     b.last_stop = s.code;
     b.last_question = s.question;
@@ -101,6 +106,25 @@ bool question_answered(Body&& body) {
 template <class Body>
 bool export_run(Body&& body) {
   return export_call(static_cast<Body&&>(body), false) == ExportEnd::kDone;
+}
+
+// Runs work that must not throw: a destructor's clean-up, which may run while
+// a stop is already unwinding the call. A stop met there is recorded, not
+// thrown, and the export that runs the call answers it when its body
+// returns (outside an exported call a stop still ends the process).
+template <class Work>
+void export_quiet(Work&& work) noexcept {
+  try {
+    work();
+  } catch (const ExportStop& s) {
+    if (g_export.deferred == 0) g_export.deferred = s.code;
+  }
+}
+
+// Throws the stop recorded by export_quiet now, so that the call ends before
+// it hands anything to its caller.
+inline void export_raise_deferred() {
+  if (g_export.depth > 0 && g_export.deferred != 0) throw ExportStop{g_export.deferred};
 }
 
 // A caller's text argument as a view; a null address or negative length is empty.

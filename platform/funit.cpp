@@ -859,6 +859,11 @@ int funit_hold_writes(int unit) {
   return kFuOk;
 }
 
+bool funit_holds(int unit) {
+  const FuSlot* s = slot_of(unit);
+  return s != nullptr && s->f != nullptr && s->hold;
+}
+
 int funit_commit(const int* units, int n, Str journal) {
   g_fu.why.clear();
   struct Part {

@@ -111,6 +111,7 @@ long long funit_cache_bytes();
 // before or every file as it is after: see funit.cpp. A unit closed
 // without a commit forgets what it held.
 int funit_hold_writes(int unit);
+bool funit_holds(int unit);  // the unit holds its writes
 
 // Writes the records units[0..n) hold to their files as one change, through
 // the journal file at path (beside the files): 0 when written, or when

@@ -45,7 +45,7 @@ void liquid_water(INTEGER nc, REAL t, REAL p, REAL& hw, REAL& dhwdt) {
 
 // Excess enthalpy E (kJ/kmol) of the library route; status kNotAvailable
 // for a model this library does not hold.
-INTEGER excess_enthalpy(INTEGER nc, REAL t, REAL p, INTEGER kder, REAL& e) {
+INTEGER excess_value(INTEGER nc, REAL t, REAL p, INTEGER kder, REAL& e) {
   e = 0.0;
   const INTEGER hecode = g_thm.he.code;
   if (hecode == kHeNone) return 0;
@@ -83,6 +83,35 @@ INTEGER excess_enthalpy(INTEGER nc, REAL t, REAL p, INTEGER kder, REAL& e) {
     e = he * kR * t;
   }
   return 0;
+}
+
+// Relative temperature step of the excess enthalpy's slope.
+constexpr REAL kExcessStep = 1e-4;
+
+// E and, with kder > 0, dE/dT. The Redlich-Kister enthalpy (HE/R in
+// kelvin) does not vary with T; the activity model's and the amine model's
+// heat of solution do, and their slope is a central difference of E (the
+// models give no derivative of their own), so that dH/dT is the slope of H.
+// E is formed last at T itself, so that the words the activity model
+// leaves in the method block are those of T.
+INTEGER excess_enthalpy(INTEGER nc, REAL t, REAL p, INTEGER kder, REAL& e, REAL& de) {
+  de = 0.0;
+  const INTEGER hecode = g_thm.he.code;
+  const bool varies = hecode == kHeActivity ||
+                      (hecode != kHeNone && hecode != kHeRk && hecode != kHeRkReduced &&
+                       g_thm.hl.code == kAmineCode);
+  if (kder > 0 && varies) {
+    const REAL dt = kExcessStep * t;
+    REAL eu = 0, ed = 0;
+    INTEGER st = excess_value(nc, t + dt, p, kder, eu);
+    if (st == 0) st = excess_value(nc, t - dt, p, kder, ed);
+    if (st != 0) {
+      e = 0.0;
+      return st;
+    }
+    de = (eu - ed) / (2 * dt);
+  }
+  return excess_value(nc, t, p, kder, e);
 }
 
 }  // namespace
@@ -224,15 +253,15 @@ void HLCALC(INTEGER nc, REAL& t, REAL p, const REAL* x, REAL& h, REAL& dhdt, REA
       liquid_water(nc, t, p, hw, dhwdt);
       return;
     }
-    REAL e = 0;
-    const INTEGER st = excess_enthalpy(nc, t, p, kder, e);
+    REAL e = 0, de = 0;
+    const INTEGER st = excess_enthalpy(nc, t, p, kder, e, de);
     if (st != 0) {
       h = dhdt = kUndefReal;
       ierr = st;
       return;
     }
     h = (s + w.total * e) / w.total;
-    dhdt = ds / w.total;
+    dhdt = (ds + w.total * de) / w.total;
     if (kcomp > 0 && kflag == 0)
       for (INTEGER i = 1; i <= nc; ++i) w.hcomp[static_cast<std::size_t>(i - 1)] = hl(i);
     liquid_water(nc, t, p, hw, dhwdt);

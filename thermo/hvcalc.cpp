@@ -762,14 +762,21 @@ INTEGER enthalpy_ideal_plus_departure(INTEGER code, INTEGER phase, INTEGER nc, R
     INTEGER rc = 0;
     if (code == 122 && kder == 1) {
       if (kflag == 0 && kcomp >= kHcompPartial) kflag = 1;
+      // A central difference of T hdep over T -+ dT: the association moves
+      // fast with T, so that a one-sided difference is off by 1e-4 of the
+      // slope.
       const REAL t0 = t, dt = kDt122 * t0;
-      t = vap ? t0 + dt : t0 - dt;
+      t = t0 + dt;
       rc = phase_departure(code, phase, false, nc, t, pdep, w.xd.data(), 2, z, hdep, dh, sdep);
-      const REAL first = t * hdep;
+      const REAL up = t * hdep;
+      t = t0 - dt;
+      if (rc == 0)
+        rc = phase_departure(code, phase, false, nc, t, pdep, w.xd.data(), 2, z, hdep, dh, sdep);
+      const REAL down = t * hdep;
       t = t0;
       if (rc == 0)
-        rc = phase_departure(code, phase, false, nc, t, pdep, w.xd.data(), 3, z, hdep, dh, sdep);
-      if (rc == 0) dh = vap ? (first - t * hdep) / dt : (t * hdep - first) / dt;
+        rc = phase_departure(code, phase, false, nc, t, pdep, w.xd.data(), 2, z, hdep, dh, sdep);
+      if (rc == 0) dh = (up - down) / (2 * dt);
     } else {
       if (code == 122 && level == 4) {
         level = 3;

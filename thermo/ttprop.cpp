@@ -7,6 +7,7 @@
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
+#include "platform/export.hpp"
 #include "platform/fview.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/irdiff.hpp"
@@ -359,9 +360,11 @@ struct TempStream {
   INTEGER before = g_head.cur(sr::kWork).stream();
   ~TempStream() {
     if (number <= 0) return;
-    SRKILL(number);
-    g_head.cur(sr::kWork).w(sr::kStream) = 0;
-    if (before > 0) SRSET(before, kSrReadOnly);
+    export_quiet([this] {
+      SRKILL(number);
+      g_head.cur(sr::kWork).w(sr::kStream) = 0;
+      if (before > 0) SRSET(before, kSrReadOnly);
+    });
   }
 };
 

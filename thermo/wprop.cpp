@@ -319,7 +319,7 @@ void trace_line(INTEGER iout, Str head, REAL v1, REAL v2, REAL v3, REAL v4, REAL
 void steam_table_route(INTEGER iprop, const Work& w, REAL t, bool search, INTEGER iprint,
                        INTEGER iout, REAL& waterp, REAL& dwpdt, bool& unconverged) {
   const REAL tol = w.pt > 400.0 ? 0.001 : w.pt > 100.0 ? 0.005 : 0.01;
-  REAL tp = t;
+  REAL tp = psi_temperature(t);  // the enthalpy's second point 1 F above the first
   REAL rho = density(w, tp, t, tol, search, unconverged);
   const bool crit_liquid = !w.steam && IRDIFF(w.tf, 705.44) >= 0;
   if (iprop == kWpVolume) {
@@ -428,6 +428,10 @@ void KEEN1(REAL t, REAL p, REAL& v) {
 }
 
 void KEENAN(REAL t, REAL& rho, REAL& result, INTEGER option) {
+  // The difference quotients are taken about the temperature PSI evaluates
+  // at (a tau of exactly 2.5 moves), else the quotient at 400 K spans the
+  // move and gives an enthalpy off by the heat of vaporisation.
+  t = psi_temperature(t);
   const REAL tau = 1000.0 / t;
   const REAL t2 = 1000.0 / (tau + tau / 1e6);
   const REAL psi0 = PSI(t, rho);
@@ -464,9 +468,11 @@ constexpr REAL kPsiC[8] = {1857.065, 3229.12, -419.465, 36.6649, -20.5516, 4.852
 
 }  // namespace
 
+REAL psi_temperature(REAL t) { return 1000.0 / t == 2.5 ? 1000.0 / 2.50001 : t; }
+
 REAL PSI(REAL t, REAL& rho) {
-  REAL tau = 1000.0 / t;
-  if (tau == 2.5) tau = 2.50001;
+  t = psi_temperature(t);
+  const REAL tau = 1000.0 / t;
   if (rho == 1.0) rho = 1.00001;
   constexpr REAL tauc = 1.544912;
   const REAL ex = std::exp(-4.8 * rho);

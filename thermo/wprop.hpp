@@ -53,8 +53,11 @@ void KEENAN(REAL t, REAL& rho, REAL& result, INTEGER option);
 
 // Helmholtz function of water (J/g) at T (K) and rho (g/cm3). A density of
 // exactly 1 is replaced by 1.00001 and written back, so that the difference
-// quotients of KEENAN are taken about the density actually used.
+// quotients of KEENAN are taken about the density actually used; a
+// temperature whose tau = 1000/T is exactly 2.5 is evaluated at tau 2.50001
+// (psi_temperature), about which KEENAN takes its quotients too.
 REAL PSI(REAL t, REAL& rho);
+REAL psi_temperature(REAL t);
 
 // Effective vapour pressure of water (kPa) over natural gas saturated with
 // water at T (K) and P (kPa), from the water-content chart fit.

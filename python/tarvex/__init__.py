@@ -186,7 +186,7 @@ class Database:
         self.close()
 
     def close(self):
-        """Writes the database back and closes it (PACLOS)."""
+        """Closes the database (PACLOS); its files are never written."""
         if self.open:
             self.lib.PACLOS()
             self.open = False

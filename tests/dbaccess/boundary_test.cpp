@@ -26,18 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class Boundary : public PaFiles {
  protected:
   // The three database files' bytes, by extension.
   static std::map<std::string, std::string> files(const std::string& stem) {
     std::map<std::string, std::string> m;
     for (const char* ext : {".tx1", ".tx2", ".tx3"})
-      if (fs::is_regular_file(stem + ext)) m[ext] = bytes(stem + ext);
+      if (fs::is_regular_file(stem + ext)) m[ext] = file_text(stem + ext);
     return m;
   }
 
@@ -83,7 +78,7 @@ TEST_F(Boundary, AnUnusableDatabaseAnswersThreeAndTheNextOpenWorks) {
     EXPECT_FALSE(t8_database_open());
     EXPECT_EQ(files(stem), before) << "nothing is written back";
     // The layer's message is in the output file.
-    const std::string report = bytes(stem + ".pds");
+    const std::string report = file_text(stem + ".pds");
     EXPECT_NE(report.find("*** ABORT ***"), std::string::npos) << report;
     // Every call then answers as without a database.
     int nc = -5, ns = -5, nu = -5, ierr = -5;
@@ -95,34 +90,10 @@ TEST_F(Boundary, AnUnusableDatabaseAnswersThreeAndTheNextOpenWorks) {
   }
 }
 
-// Write permission that binds the superuser too: while it lives, the
-// process runs without the capability that overrides file permissions (the
-// superuser of a test machine has it; dropping it from the effective set
-// needs no privilege and it is raised again from the permitted set).
-class BoundaryNoOverride {
- public:
-  BoundaryNoOverride() {
-    if (::geteuid() != 0) return;
-    if (::syscall(SYS_capget, &head_, data_) != 0) return;
-    saved_[0] = data_[0];
-    saved_[1] = data_[1];
-    data_[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-    dropped_ = ::syscall(SYS_capset, &head_, data_) == 0;
-  }
-  ~BoundaryNoOverride() {
-    if (dropped_) ::syscall(SYS_capset, &head_, saved_);
-  }
-  BoundaryNoOverride(const BoundaryNoOverride&) = delete;
-  BoundaryNoOverride& operator=(const BoundaryNoOverride&) = delete;
-
- private:
-  __user_cap_header_struct head_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data_[2]{};
-  __user_cap_data_struct saved_[2]{};
-  bool dropped_ = false;
-};
-
-TEST_F(Boundary, ADatabaseThatCannotBeWrittenAnswersThree) {
+// Files that may not be written (for the superuser as well): the open
+// holds the session's writes in memory, so the database opens, answers and
+// closes, and the files stay as they were.
+TEST_F(Boundary, ADatabaseThatCannotBeWrittenAnswersAndStaysAsItWas) {
   const std::string stem = build("ro", small_spec());
   for (const char* ext : {".tx1", ".tx2", ".tx3"}) ::chmod((stem + ext).c_str(), 0444);
   const auto before = files(stem);
@@ -134,8 +105,10 @@ TEST_F(Boundary, ADatabaseThatCannotBeWrittenAnswersThree) {
       ::close(fd);
       GTEST_SKIP() << "this machine lets the test process write a file without write permission";
     }
-    EXPECT_EQ(pa_open(stem), 3);
-    EXPECT_FALSE(t8_database_open());
+    const Counts c = open_and_count(stem);
+    EXPECT_EQ(c.ierr, 0);
+    EXPECT_EQ(c.nc, 3);
+    EXPECT_EQ(real("STREAM", "Temperature", 1, "FEED").ierr, 0);
     ::PACLOS();
   }
   EXPECT_EQ(files(stem), before) << "nothing is written";

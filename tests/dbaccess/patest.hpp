@@ -5,7 +5,12 @@
 #pragma once
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,6 +108,39 @@ class PaFiles : public CaseFiles {
     return a;
   }
 };
+
+// Write permission that binds the superuser too: while it lives, the
+// process runs without the capability that overrides file permissions (the
+// superuser of a test machine has it; dropping it from the effective set
+// needs no privilege and it is raised again from the permitted set).
+class BoundaryNoOverride {
+ public:
+  BoundaryNoOverride() {
+    if (::geteuid() != 0) return;
+    if (::syscall(SYS_capget, &head_, data_) != 0) return;
+    saved_[0] = data_[0];
+    saved_[1] = data_[1];
+    data_[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    dropped_ = ::syscall(SYS_capset, &head_, data_) == 0;
+  }
+  ~BoundaryNoOverride() {
+    if (dropped_) ::syscall(SYS_capset, &head_, saved_);
+  }
+  BoundaryNoOverride(const BoundaryNoOverride&) = delete;
+  BoundaryNoOverride& operator=(const BoundaryNoOverride&) = delete;
+
+ private:
+  __user_cap_header_struct head_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data_[2]{};
+  __user_cap_data_struct saved_[2]{};
+  bool dropped_ = false;
+};
+
+// The bytes of a file (empty when it cannot be read).
+inline std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // A text blank-padded or cut to n characters.
 inline std::string padded(std::string s, std::size_t n) {

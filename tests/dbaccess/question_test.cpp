@@ -125,18 +125,18 @@ TEST_F(Question, StreamEntropyWithoutIdealGasEnthalpies) {
 
 // The flash services on a stream of each set: VFLASH answers -9, VPROPS -9,
 // UFLSH 7 (through VFLASH's own flash, the K-values of the set).
-// VFLASH (type 1) and VPROPS (liquid) of a composition under the set of
-// stream id; their statuses.
+// VFLASH (type 1) and VPROPS (phase 2 liquid, 1 vapour) of a composition
+// under the set of stream id; their statuses.
 struct ServiceAnswer {
   int flash = -99, props = -99;
   double t = -1.0, h = -1.0;
 };
-ServiceAnswer flash_services(const std::string& id) {
+ServiceAnswer flash_services(const std::string& id, int phase = 2) {
   ServiceAnswer a;
   double comp[3] = {0.9, 0.08, 0.02}, cv[3] = {}, cl[3] = {}, cw[3] = {};
   const double t = 260.0, p = 2.0e6, zero = 0.0, tol = 1e-6;
   double po = 0, hv = 0, hl = 0, hw = 0, sv = 0, sl = 0, sw = 0, fv = 0, fl = 0, fw = 0;
-  const int debug = 0, type = 1, nc = 3, iesti = 0, itmax = 50, phase = 2, nprop = 9;
+  const int debug = 0, type = 1, nc = 3, iesti = 0, itmax = 50, nprop = 9;
   ::VFLASH(&debug, id.data(), static_cast<int>(id.size()), &t, &p, &zero, &zero, &zero, comp, &type,
            &nc, &iesti, &zero, &zero, &itmax, &tol, &a.t, &po, &hv, &hl, &hw, &sv, &sl, &sw, &fv, &fl,
            &fw, cv, cl, cw, &a.flash);
@@ -148,14 +148,16 @@ ServiceAnswer flash_services(const std::string& id) {
 }
 
 // Both runs flash FEED (the sample's set) first and last: the flash services'
-// own scratch stream then holds the same last flash in both.
+// own scratch stream then holds the same last flash in both. The sound
+// query asks the vapour: the composition, nine tenths methane, has no
+// liquid at 260 K and 2 MPa.
 TEST_F(Question, KValuesOfCodesWithoutModelOrWithTheUserTemplate) {
   const std::string stem = build("codes", question_spec());
   for (const QuestionSet& q : kQuestionSets) {
     SCOPED_TRACE(q.stream);
     const char* message = q.code < 900 ? "HAS NO MODEL" : "INVALID CALL";
     const std::function<void()> sound = [] {
-      const ServiceAnswer a = flash_services("FEED");
+      const ServiceAnswer a = flash_services("FEED", 1);
       EXPECT_EQ(a.flash, 0);
       EXPECT_EQ(a.props, 0);
     };

@@ -233,9 +233,9 @@ TEST(Dimerisation, DefaultCrossConstantAndWorkAreaAfterDerivatives) {
   RVec y = {0.5, 0.5};
   const REAL t = 400.0;
   d.run(t, 100.0, y, 2);
-  // K triangle of the work area: the constants of T - dT, dT = 0.005 T,
-  // with the missing cross constant 2 sqrt(K_11 K_22).
-  const REAL tm = t - 0.005 * t;
+  // K triangle of the work area: the constants of T - dT, dT the
+  // derivatives' step, with the missing cross constant 2 sqrt(K_11 K_22).
+  const REAL tm = t - kDimerStep * t;
   EXPECT_NEAR(d.rw[0], d.k(1, 1, tm), 1e-12 * d.rw[0]);
   EXPECT_NEAR(d.rw[1], 2 * std::sqrt(d.k(1, 1, tm) * d.k(2, 2, tm)), 1e-12 * d.rw[1]);
 }

@@ -103,9 +103,8 @@ TEST(LeeKesler, DepartureIdentities) {
     EXPECT_EQ(h.status, 0);
     EXPECT_EQ(z.z[c.phase - 1], h.z[c.phase - 1]);
     // The exponent rule's pseudo-critical constants follow T: its derivative
-    // is the difference over dT = +1 K, the derivative at T + 0.5 K.
-    const REAL tm = c.code == lkcode::kExponent ? c.t + 0.5 : c.t;
-    const REAL fd = t_hdep_slope(d, kEnthalpy, c.phase, tm, c.p, c.x);
+    // is the central difference over T -+ 1 K, the derivative at T.
+    const REAL fd = t_hdep_slope(d, kEnthalpy, c.phase, c.t, c.p, c.x);
     EXPECT_NEAR(h.dhdt, fd, 1e-3 * std::max(1.0, std::fabs(fd)));
     if (c.code == lkcode::kPloecker) {
       const LkOut f = lk_run(d, kFugacity, c.phase, 0, c.t, c.p, c.x);
@@ -156,11 +155,10 @@ TEST(LeeKesler, PloeckerComponentFugacities) {
       for (int i = 0; i < 4; ++i) g += x[i] * (fp.phi[i] - fm.phi[i]) / (2 * h);
       EXPECT_NEAR(g, 0.0, 1e-5) << k;
     }
-    // The derivative is the difference over dT = +1 K (vapour) or -1 K
-    // (liquid): the slope at T + dT/2, checked over dT/2 -+ 0.25 K.
-    const REAL tmid = st.t + (st.phase == 2 ? -0.5 : 0.5);
-    const LkOut tp = lk_run(d, kFugacity, st.phase, 0, tmid + 0.25, st.p, x);
-    const LkOut tm = lk_run(d, kFugacity, st.phase, 0, tmid - 0.25, st.p, x);
+    // The derivative is the central difference over T -+ 1 K: the slope at
+    // T, checked over T -+ 0.25 K.
+    const LkOut tp = lk_run(d, kFugacity, st.phase, 0, st.t + 0.25, st.p, x);
+    const LkOut tm = lk_run(d, kFugacity, st.phase, 0, st.t - 0.25, st.p, x);
     for (int i = 0; i < 4; ++i) {
       const REAL fd = (tp.phi[i] - tm.phi[i]) / 0.5;
       EXPECT_NEAR(f.dphit[i], fd, 1e-3 * std::max(0.01, std::fabs(fd))) << i;
@@ -236,7 +234,7 @@ TEST(LeeKesler, HighReducedPressureTakesTheLiquidRoot) {
 
 // A liquid asked for where the liquid branch does not reach the pressure:
 // the pseudo-root with status 2 from LEEKES and LEEKZ; the enthalpy
-// derivative then comes from the difference over dT = -1 K.
+// derivative then comes from the central difference over T -+ 1 K.
 TEST(LeeKesler, PseudoRootOfAMissingLiquid) {
   const LkData d = lk_data(lkcode::kLinear, {kLkButane});
   const REAL t = 0.97 * kLkButane.c.tc, p = 0.1 * kLkButane.c.pc;
@@ -251,8 +249,10 @@ TEST(LeeKesler, PseudoRootOfAMissingLiquid) {
   EXPECT_EQ(zz, z.z[1]);
   const LkOut h = lk_run(d, kEnthalpy, 2, 1, t, p, {1.0});
   const LkOut hm = lk_run(d, kEnthalpy, 2, 0, t - 1.0, p, {1.0});
+  const LkOut hp = lk_run(d, kEnthalpy, 2, 0, t + 1.0, p, {1.0});
   EXPECT_EQ(h.status, 2);
-  EXPECT_NEAR(h.dhdt, ((t - 1.0) * hm.hdep - t * h.hdep) / -1.0, 1e-6 * std::fabs(h.dhdt));
+  EXPECT_NEAR(h.dhdt, ((t + 1.0) * hp.hdep - (t - 1.0) * hm.hdep) / 2.0,
+              1e-6 * std::fabs(h.dhdt));
   // The vapour at the same state is a true root.
   EXPECT_EQ(lk_run(d, kCompressibility, 1, 0, t, p, {1.0}).status, 0);
 }
@@ -343,9 +343,9 @@ TEST(LeeKesler, TraceLine) {
   EXPECT_NEAR(std::stod(l.substr(l.find("TRM=") + 4)), 330.0 / 425.12, 1e-6);
   EXPECT_NEAR(std::stod(l.substr(l.find("PRM=") + 4)), 1500.0 / 3796.0, 1e-6);
   EXPECT_EQ(std::stoi(l.substr(l.find("IPHASE=") + 7)), 2);
-  // A derivative by differences evaluates twice.
+  // A derivative by central differences evaluates three times.
   lk_run(d, kEnthalpy, 2, 1, 0.97 * 425.12, 379.6, {1.0}, 1, out.unit());
-  EXPECT_EQ(out.take().size(), 2u);
+  EXPECT_EQ(out.take().size(), 3u);
 }
 
 }  // namespace

@@ -124,9 +124,11 @@ TEST_F(GibbsTrials, WaterBearingFeeds) {
 
 // Methane with hydrogen sulfide (Soave-Redlich-Kwong, interaction 0.08, at
 // 190 K and 40.53 bar: the problem of Hua, Brennecke and Stadtherr, Ind.
-// Eng. Chem. Res. 37 (1998) 1519) and with carbon dioxide (Peng-Robinson,
-// 0.095, 220 K, 6 MPa) across compositions: liquid-liquid and vapour-liquid
-// splits and single phases.
+// Eng. Chem. Res. 37 (1998) 1519; and the same on Peng-Robinson, where a
+// vapour-liquid split with equal fugacities lies above the liquid-liquid
+// one and only a trial on its liquid root shows it) and with carbon dioxide
+// (Peng-Robinson, 0.095, 220 K, 6 MPa) across compositions: liquid-liquid
+// and vapour-liquid splits and single phases.
 TEST_F(GibbsTrials, AcidGasFeeds) {
   struct Set {
     Component other;
@@ -134,6 +136,7 @@ TEST_F(GibbsTrials, AcidGasFeeds) {
     REAL kij, t, p;
   };
   for (const Set& s : {Set{kSulfide, true, 0.08, 190.0, 4053.0},
+                       Set{kSulfide, false, 0.08, 190.0, 4053.0},
                        Set{eostest::kCo2, false, 0.095, 220.0, 6000.0}}) {
     open_pairs({eostest::kMethane, s.other}, {{0.0, s.kij}, {s.kij, 0.0}}, s.srk);
     for (REAL z1 : {0.02, 0.08, 0.2, 0.5, 0.8, 0.9, 0.95, 0.985}) {

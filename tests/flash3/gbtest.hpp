@@ -138,32 +138,15 @@ struct Cubic {
   // `iters` substitution steps.
   REAL lowest_tpd(const RVec& z, const RVec& ref, REAL t, REAL p, int seeds, unsigned seed,
                   int iters) const {
-    const std::size_t n = z.size();
-    RVec d = potentials(ref, t, p);
-    for (std::size_t i = 0; i < n; ++i)
+    return lowest_tpd_at(z, potentials(ref, t, p), t, p, seeds, seed, iters);
+  }
+  // The same from the potentials d.
+  REAL lowest_tpd_at(const RVec& z, RVec d, REAL t, REAL p, int seeds, unsigned seed,
+                     int iters) const {
+    for (std::size_t i = 0; i < z.size(); ++i)
       if (!(z[i] > 0)) d[i] = -1e300;
-    const RVec kw = wilson(t, p);
-    RVec tv(n), tl(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      tv[i] = z[i] * kw[i];
-      tl[i] = z[i] / kw[i];
-    }
-    std::vector<RVec> trials = {tv, tl};
-    for (std::size_t j = 0; j < n; ++j) {
-      if (!(z[j] > 0)) continue;
-      RVec w(n, 0.0);
-      for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? (i == j ? 0.999 : 1e-3 * z[i]) : 0.0;
-      trials.push_back(w);
-    }
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<REAL> u(0.0, 1.0);
-    for (int s = 0; s < seeds; ++s) {
-      RVec w(n, 0.0);
-      for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? u(gen) + 1e-6 : 0.0;
-      trials.push_back(w);
-    }
     REAL best = 1e300;
-    for (const RVec& w : trials) best = std::min(best, min_tpd(w, d, t, p, iters));
+    for (const RVec& w : trials(z, t, p, seeds, seed)) best = std::min(best, min_tpd(w, d, t, p, iters));
     return best;
   }
 
@@ -186,10 +169,40 @@ struct Cubic {
     return k;
   }
 
+  // Trial phases of a stability test of z: Wilson K both ways, each present
+  // component nearly pure, `seeds` random compositions from the generator
+  // seeded with `seed`.
+  std::vector<RVec> trials(const RVec& z, REAL t, REAL p, int seeds, unsigned seed = 7) const {
+    const std::size_t n = z.size();
+    const RVec kw = wilson(t, p);
+    RVec tv(n), tl(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      tv[i] = z[i] * kw[i];
+      tl[i] = z[i] / kw[i];
+    }
+    std::vector<RVec> out = {tv, tl};
+    for (std::size_t j = 0; j < n; ++j) {
+      if (!(z[j] > 0)) continue;
+      RVec w(n, 0.0);
+      for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? (i == j ? 0.999 : 1e-3 * z[i]) : 0.0;
+      out.push_back(w);
+    }
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<REAL> u(0.0, 1.0);
+    for (int s = 0; s < seeds; ++s) {
+      RVec w(n, 0.0);
+      for (std::size_t i = 0; i < n; ++i) w[i] = z[i] > 0 ? u(gen) + 1e-6 : 0.0;
+      out.push_back(w);
+    }
+    return out;
+  }
+
   // Successive-substitution split of z from K (bisected Rachford-Rice): G/RT
   // of the converged two-phase split, or +inf when it left the two-phase
-  // region or did not converge.
-  REAL ss_split_gibbs(const RVec& z, RVec k, REAL t, REAL p) const {
+  // region or did not converge. The phases on the liquid and vapour roots,
+  // or with lower_roots each on its root of lower Gibbs energy (so that a
+  // liquid-liquid split is found too).
+  REAL ss_split_gibbs(const RVec& z, RVec k, REAL t, REAL p, bool lower_roots = false) const {
     const std::size_t n = z.size();
     for (int it = 0; it < 2000; ++it) {
       auto rr = [&](REAL v) {
@@ -206,7 +219,7 @@ struct Cubic {
         x[i] = z[i] / (1 + v * (k[i] - 1));
         y[i] = k[i] * x[i];
       }
-      const Phase l = eval(x, t, p, 2), g = eval(y, t, p, 1);
+      const Phase l = eval(x, t, p, lower_roots ? 0 : 2), g = eval(y, t, p, lower_roots ? 0 : 1);
       REAL dmax = 0;
       for (std::size_t i = 0; i < n; ++i) {
         if (!(z[i] > 0)) continue;

@@ -95,9 +95,14 @@ TEST_F(FixedFractionDb, DewBubbleAndFractionsOfTheGasPlant) {
       {"TWOPH VFRA 0.4 T", "TWOPH", 1, fspec::kVfra, 0.4, kT2, kP2, 0.4, 0.01, false},
       {"TWOPH LFRA 0.3 P", "TWOPH", 2, fspec::kLfra, 0.3, kT2, kP2, 0.7, 0.01, false},
       {"FEED dew T at 6000 kPa", "FEED", 1, fspec::kDew, 0.0, 303.15, 6000.0, 1.0, 1e-5, true},
-      {"FEED bubble P", "FEED", 2, fspec::kBubb, 0.0, 303.15, 6000.0, 0.0, 1e-3, true},
   };
   for (const Spec& c : cases) check(c);
+  // The raw feed has no bubble point at 303.15 K: the pressure search runs
+  // into the trivial solution (a single phase whose K-values are all within
+  // 2 % of 1, water aside) where the flash at 0.99 of that pressure still
+  // holds most of the feed as vapour. The search fails instead of handing
+  // the trivial point out as a bubble point.
+  EXPECT_EQ(flash_stream("FEED", 2, fspec::kBubb, 0.0, 303.15, 6000.0).iffail, fres::kFailed);
 }
 
 // The rigorous search forced by the flash pass word finds what the

@@ -254,11 +254,13 @@ TEST_F(RigorousSearch, ResultCodes) {
   g_syn.constant_k = true;
   EXPECT_EQ(flashr(kZ3, 1, 0.5, root, 2000.0).iffail, frr::kFailed);
   // A residual that jumps through 0 at one temperature: bracketed within
-  // the smallest useful width, the residual not met.
+  // the smallest useful width, the residual far from met on one side. No
+  // temperature has the fraction, so the search fails (a bracketed code
+  // would stand as a solution for the outer flash).
   g_syn = Synth{};
   g_syn.jump = root;
   const Run j = flashr(kZ3, 1, 0.5, root + 10.0, 2000.0);
-  EXPECT_EQ(j.iffail, frr::kBracketed);
+  EXPECT_EQ(j.iffail, frr::kFailed);
   EXPECT_NEAR(j.t, root, 1e-3);
 }
 

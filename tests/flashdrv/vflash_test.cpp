@@ -175,13 +175,14 @@ TEST_F(Vflash, DewBubbleAndFraction) {
   }
 }
 
-// A bubble-point pressure close to the mixture's critical point, where the
-// bracket of the pressure search closes on a jump of the split residual
-// (the flash falls to the trivial answer on one side): the search restarts
-// once from its best point with fresh K-values and then ends on its
-// bracket as a bracketed answer, in a few dozen flashes, instead of
-// restarting until the step guard ends it with every output 0 after 4,999.
-// The answer is a bubble point: no vapour, the liquids make up the feed.
+// A bubble-point pressure asked close to the mixture's critical point, where
+// the bracket of the pressure search closes on a jump of the split residual
+// (the flash falls to one phase on one side, about 0.84 of the feed vapour
+// on the other): the search restarts once from its best point with fresh
+// K-values and then ends on its bracket in a few dozen flashes, instead of
+// restarting until the step guard ends it after 4,999. No pressure between
+// the bracket's ends has the fraction: the answer is the failed-flash
+// status, not a bubble point with 0.84 of the feed vapour just below it.
 TEST_F(Vflash, BubblePointNearTheCriticalPointEndsOnItsBracket) {
   for (REAL t : {350.0, 450.0}) {
     SCOPED_TRACE(t);
@@ -194,12 +195,9 @@ TEST_F(Vflash, BubblePointNearTheCriticalPointEndsOnItsBracket) {
     const VfOut o = vflash(in);
     const INTEGER flashes = g_calls.calls(4) - n0;
     g_gdp.w(gdp::kStatistics) = 0;
-    ASSERT_EQ(o.status, 0);
+    EXPECT_EQ(o.status, vfl::kFlash - 1);
+    expect_outputs_zero(o);
     EXPECT_LT(flashes, 200);
-    EXPECT_GT(o.p, 1.0e7);
-    EXPECT_EQ(o.fv, 0.0);
-    EXPECT_NEAR(o.fl + o.fw, 1.0, 1e-6);  // fractions kept in single precision
-    EXPECT_GT(o.fw, 0.0);  // the water beyond its solubility stands free
   }
 }
 

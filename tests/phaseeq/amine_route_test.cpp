@@ -134,6 +134,35 @@ TEST_F(AmineRoute, KValuesAndHeatOfSolution) {
   close();
 }
 
+// The liquid enthalpy's slope includes the heat of solution's: dH/dT equals
+// a central difference of H at loaded solutions over the model's range.
+TEST_F(AmineRoute, EnthalpySlopeIncludesTheHeatOfSolution) {
+  open_spec(spec(511, true), "amine");
+  const RVec loads[] = {{0.84, 0.03, 0.01, 0.07, 0.04, 0.01}, {0.80, 0.06, 0.02, 0.06, 0.05, 0.01}};
+  auto hl = [](const RVec& x, REAL t, REAL& dh) {
+    REAL tt = t, h = 0, hw = 0, dhw = 0, z = 0, dep = 0;
+    INTEGER ierr = -1, kf = 0;
+    HLCALC(kAmineRouteN, tt, 400.0, x.data(), h, dh, hw, dhw, z, 1, 0, ierr, kf, dep);
+    EXPECT_EQ(ierr, 0);
+    return h;
+  };
+  for (const RVec& x : loads) {
+    for (const REAL t : {300.0, 330.0, 360.0}) {
+      REAL dh = 0, unused = 0;
+      hl(x, t, dh);
+      const REAL dt = 3e-5 * t;  // another step than the calculator's own
+      const REAL diff = (hl(x, t + dt, unused) - hl(x, t - dt, unused)) / (2 * dt);
+      // The library sum alone has the slope sum x_i c1_i: the heat of
+      // solution must move it.
+      REAL lib = 0;
+      for (int i = 0; i < kAmineRouteN; ++i) lib += x[i] * (75.0 + (i + 1));
+      EXPECT_GT(std::fabs(diff - lib), 1e-3 * lib) << t;
+      EXPECT_NEAR(dh, diff, 1e-5 * std::fabs(diff)) << t;
+    }
+  }
+  close();
+}
+
 // Code 511 as the second-liquid method on a stored split: TLKLLE takes the
 // K-values of water, CO2, H2S and the amines over the aqueous liquid 2 from
 // the amine model (as its direct call gives them), K1 = GL1/phi_V, D =

@@ -11,6 +11,7 @@
 #include "phaseeq/kcalc.hpp"
 #include "runtime/mstat.hpp"
 #include "tests/phaseeq/kvtest.hpp"
+#include "thermo/hlcalc.hpp"
 #include "thermo/mcodes.hpp"
 #include "thermo/xpcalc.hpp"
 
@@ -63,7 +64,8 @@ BuildMethodData mcact_block(INTEGER code) {
 
 class McactTable : public KvFiles {
  protected:
-  void open_code(INTEGER code) {
+  // hl: the liquid enthalpy slot's code (0: left as kv_spec sets it).
+  void open_code(INTEGER code, INTEGER hl = 0) {
     DatabaseSpec d = kv_spec(kMcactPair, code, mcact_block(code), th::kRouteActivity);
     d.correlations = {antoine_set({kMcactA[0], kMcactA[1]}, {kMcactB[0], kMcactB[1]}, kMcactC)};
     // Liquid densities (kmol/m3) for the polymer-solution model.
@@ -76,6 +78,19 @@ class McactTable : public KvFiles {
       rho.entries.push_back(e);
     }
     d.correlations.push_back(rho);
+    if (hl != 0) {
+      // Liquid enthalpies h_i = c0 + c1 T (kJ/kmol) under the excess term.
+      BuildCorrSet h{xpt::kLiquidH, 1, {}};
+      for (INTEGER i = 1; i <= 2; ++i) {
+        CorrEntry e;
+        e.comp = i;
+        e.form = 1;
+        e.c = {-1000.0 * static_cast<REAL>(i), 110.0 + 30.0 * static_cast<REAL>(i)};
+        h.entries.push_back(e);
+      }
+      d.correlations.push_back(h);
+      d.method_sets[0].code[th::kSlotHL] = hl;
+    }
     d.method_sets[0].code[th::kSlotPhi] = 107;
     open_spec(d, "act" + std::to_string(code));
   }
@@ -109,6 +124,55 @@ TEST_F(McactTable, EveryRowAsTheTableSays) {
     }
   }
   EXPECT_GT(driven, 15);
+}
+
+// Slopes of every activity row against central differences of their
+// values: dK/dT of the K-value dispatch, and dH/dT of the liquid enthalpy
+// whose excess term is the model's own (code 418 in the liquid enthalpy
+// slot), which must carry the slope of the excess enthalpy.
+TEST_F(McactTable, SlopesAgreeWithTheirValues) {
+  const RVec x = {0.4, 0.6}, y = {0.7, 0.3};
+  const REAL p = 500.0;
+  int excess = 0;
+  for (int k = 0; k < kMethodCodeCount; ++k) {
+    const MethodCodeRow& row = kMethodCodes[k];
+    if ((row.routes & (1 << mcode::kKValue)) == 0 || row.tested_by != nullptr) continue;
+    if (row.data != mcode::kActivityModel && row.data != mcode::kVapourPressure) continue;
+    for (INTEGER code = row.first; code <= row.last; ++code) {
+      open_code(code, 418);
+      for (const REAL t : {290.0, 330.0}) {
+        SCOPED_TRACE(testing::Message() << code << " at " << t);
+        const REAL dt = 1e-4 * t;
+        const KCall r = kcalc(2, 2, y, x, t, p, 1, 1);
+        const KCall up = kcalc(2, 2, y, x, t + dt, p, 1, 0);
+        const KCall dn = kcalc(2, 2, y, x, t - dt, p, 1, 0);
+        ASSERT_EQ(r.ier, 0);
+        for (int i = 0; i < 2; ++i) {
+          const REAL fd = (up.k[i] - dn.k[i]) / (2 * dt);
+          EXPECT_NEAR(r.dkdt[i], fd, 1e-5 * std::fabs(fd)) << i;
+        }
+        auto h = [&](REAL tt, REAL& dh) {
+          REAL hw = 0, dhw = 0, z = 0, dep = 0, v = 0;
+          INTEGER ierr = -1, kf = 0;
+          HLCALC(2, tt, p, x.data(), v, dh, hw, dhw, z, 1, 0, ierr, kf, dep);
+          EXPECT_EQ(ierr, 0);
+          return v;
+        };
+        REAL dh = 0, unused = 0;
+        const REAL h0 = h(t, dh);
+        const REAL fd = (h(t + dt, unused) - h(t - dt, unused)) / (2 * dt);
+        EXPECT_NEAR(dh, fd, 1e-5 * std::fabs(fd));
+        // The library sum alone: an excess enthalpy that varies with T
+        // moves the slope off it.
+        const REAL lib = x[0] * 140.0 + x[1] * 170.0;
+        if (std::fabs(h0 - (x[0] * (-1000.0 + 140.0 * t) + x[1] * (-2000.0 + 170.0 * t))) > 1.0 &&
+            std::fabs(fd - lib) > 1e-3 * lib)
+          ++excess;
+      }
+      close();
+    }
+  }
+  EXPECT_GT(excess, 4);  // models whose excess enthalpy varies with T
 }
 
 }  // namespace

@@ -184,10 +184,10 @@ TEST_F(VflashSets, VirialVapourFlash) {
 }
 
 // Water, CO2, H2S, MEA, MDEA and methane under the amine method: a sour gas
-// over a loaded amine solution splits with its components balanced; the
-// vapour enthalpy has the slope of its central differences. The liquid's
-// heat of solution enters its enthalpy only: its dH/dT is the correlations'
-// 120 kJ/(kmol K) while the enthalpy itself carries the heat of solution.
+// over a loaded amine solution splits with its components balanced; both
+// phases' enthalpies have the slopes of their central differences. The
+// liquid's heat of solution enters its enthalpy and its slope: dH/dT is no
+// longer the correlations' 120 kJ/(kmol K).
 TEST_F(VflashSets, AmineFlash) {
   const std::vector<Component>& am = kAmineSystem;
   const int n = 6;
@@ -216,7 +216,8 @@ TEST_F(VflashSets, AmineFlash) {
   INTEGER e = -1, kf = 0;
   HLCALC(n, t, 2000.0, o.xl.data(), h, dh, hw, dw, zz, 1, 0, e, kf, dep);
   ASSERT_EQ(e, 0);
-  EXPECT_NEAR(dh, 120.0, 1e-9);
+  vfs_expect_slope(false, o.xl, 320.0, 2000.0);
+  EXPECT_GT(std::fabs(dh - 120.0), 0.1);
   EXPECT_GT(std::fabs(h - (-40000.0 + 120.0 * (t - 298.15))), 1.0);  // the heat of solution
 }
 

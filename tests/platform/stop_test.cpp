@@ -108,5 +108,55 @@ TEST(StopDeathTest, QuestionStopsEndTheCallNotTheDatabase) {
   EXPECT_EXIT(question_stop(15), ::testing::ExitedWithCode(15), "");
 }
 
+// Clean-up that meets a stop (a destructor's storage call inside an export)
+// records it instead of throwing out of the destructor: the export answers
+// it when its body returns, also when the clean-up runs while another stop
+// unwinds the call, and a nested export hands it to the outermost one.
+TEST(ExportBoundary, AStopMetInCleanUpIsRecordedAndAnswered) {
+  struct CleanUp {
+    int code;
+    ~CleanUp() {
+      export_quiet([this] { proc_stop(code); });
+    }
+  };
+  struct Case {
+    const char* what;
+    void (*body)();
+    int stop;  // the status the export records
+  } cases[] = {
+      {"clean-up after a body that ended normally", [] { CleanUp c{15}; }, 15},
+      {"clean-up while a stop unwinds the call",
+       [] {
+         CleanUp c{16};
+         proc_stop(17);
+       },
+       17},
+      {"two clean-ups: the first stop is kept",
+       [] {
+         CleanUp b{12};
+         CleanUp a{11};
+       },
+       11},
+      {"inside a nested export", [] { EXPECT_FALSE(export_run([] { CleanUp c{14}; })); }, 14},
+  };
+  int dropped = 0;
+  static int* count = nullptr;
+  count = &dropped;
+  g_export.drop = [] { ++*count; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dropped = 0;
+    g_export.last_stop = 0;
+    EXPECT_FALSE(export_run(c.body));
+    EXPECT_EQ(g_export.last_stop, c.stop);
+    EXPECT_EQ(g_export.deferred, 0);
+    EXPECT_EQ(g_export.depth, 0);
+    EXPECT_EQ(dropped, 1);
+  }
+  // A body whose clean-up meets nothing answers normally.
+  EXPECT_TRUE(export_run([] { export_quiet([] {}); }));
+  g_export.drop = nullptr;
+}
+
 }  // namespace
 }  // namespace tvx

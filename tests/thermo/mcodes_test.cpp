@@ -25,37 +25,6 @@ namespace {
 
 using MethodTable = PhaseCase;
 
-// The fixture set whose method data serve a row's data family (for the
-// Lee-Kesler rules, the code's own vectors); 0: none here (the row names
-// the test that drives it, or it does not answer).
-INTEGER mcodes_set(int data, INTEGER code) {
-  switch (data) {
-    case mcode::kConstants: return kSetPr;
-    case mcode::kCorrelations: return kSetLibrary;
-    case mcode::kCubic: return kSetPr;
-    case mcode::kCubicPairs: return kSetTb;
-    case mcode::kAssociation: return kSetHf;
-    case mcode::kNrtlRule: return kSetNrtl;
-    case mcode::kUnifacRule: return kSetUnifac;
-    case mcode::kLeeKesler: return kSetLk;
-    case mcode::kLeeKeslerRules:
-      return code == lkcode::kLeeKesler ? kSetLk203 : code == lkcode::kSbvLorentz ? kSetLk214 : kSetLk6;
-    case mcode::kBwrs: return kSetBwrs;
-    case mcode::kHaydenOConnell: return kSetHoc;
-    case mcode::kDimerisation: return kSetDim;
-    case mcode::kVirial: return kSetVirial;
-    case mcode::kSaft: return kSetSaft;
-    case mcode::kPhsc: return kSetPhsc;
-    case mcode::kRackett: return kSetDens;
-    case mcode::kCostald: return kSetCostald;
-    case mcode::kJohnsonGrayson: return kSetJg;
-    case mcode::kCorrespondingStates: return kSetCp;
-    case mcode::kCorrespondingStatesJ: return kSetCp4;
-    case mcode::kCompany: return kSetPr;
-    default: return 0;
-  }
-}
-
 struct McodesCall {
   INTEGER ierr = -1;
   REAL v = 0;
@@ -108,7 +77,7 @@ TEST_F(MethodTable, EveryRowAsTheTableSays) {
     const MethodCodeRow& row = kMethodCodes[k];
     if (row.data == mcode::kUser) continue;  // the templates end the run
     if ((row.routes & mcode::kAllRoutes) == 0) continue;  // other routes: their own tests
-    if (mcodes_set(row.data, row.first) == 0) {
+    if (set_of_data(row.data, row.first) == 0) {
       // Only a row driven elsewhere may lack a fixture here.
       EXPECT_NE(row.tested_by, nullptr) << row.name;
       continue;
@@ -117,7 +86,7 @@ TEST_F(MethodTable, EveryRowAsTheTableSays) {
       if ((row.routes & (1 << route)) == 0) continue;
       for (INTEGER code = row.first; code <= row.last; ++code) {
         SCOPED_TRACE(testing::Message() << code << " on " << method_route_name(route));
-        use(mcodes_set(row.data, code));
+        use(set_of_data(row.data, code));
         const McodesCall c = mcodes_call(route, code);
         ++driven;
         if (row.reason == nullptr) {
@@ -185,7 +154,7 @@ TEST_F(MethodTable, KValueRowsAsTheTableSays) {
       // the fugacity routes read as a block of more components: the
       // LIBRARY set's block is the plain one.
       const bool plain = row.data == mcode::kCubic || row.data == mcode::kCompany;
-      const INTEGER set = plain ? kSetLibrary : mcodes_set(row.data, code);
+      const INTEGER set = plain ? kSetLibrary : set_of_data(row.data, code);
       ASSERT_NE(set, 0) << row.name;
       use(set);
       const McodesK r = mcodes_kcalc(code);

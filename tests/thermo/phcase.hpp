@@ -67,6 +67,7 @@
 #include "runtime/irdiff.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/hvcalc.hpp"
+#include "thermo/mcodes.hpp"
 #include "thermo/thblk.hpp"
 #include "thermo/xpcalc.hpp"
 #include "tools/lib/tvxbuild.hpp"
@@ -576,6 +577,37 @@ inline ModelState model_state(INTEGER set, int phase, REAL t, REAL p, RVec y, in
   }
   s.sdep -= std::log(p / 101.325);
   return s;
+}
+
+// The fixture set whose method data serve a row's data family (for the
+// Lee-Kesler rules, the code's own vectors); 0: none here (the row names
+// the test that drives it, or it does not answer).
+inline INTEGER set_of_data(int data, INTEGER code) {
+  switch (data) {
+    case mcode::kConstants: return kSetPr;
+    case mcode::kCorrelations: return kSetLibrary;
+    case mcode::kCubic: return kSetPr;
+    case mcode::kCubicPairs: return kSetTb;
+    case mcode::kAssociation: return kSetHf;
+    case mcode::kNrtlRule: return kSetNrtl;
+    case mcode::kUnifacRule: return kSetUnifac;
+    case mcode::kLeeKesler: return kSetLk;
+    case mcode::kLeeKeslerRules:
+      return code == lkcode::kLeeKesler ? kSetLk203 : code == lkcode::kSbvLorentz ? kSetLk214 : kSetLk6;
+    case mcode::kBwrs: return kSetBwrs;
+    case mcode::kHaydenOConnell: return kSetHoc;
+    case mcode::kDimerisation: return kSetDim;
+    case mcode::kVirial: return kSetVirial;
+    case mcode::kSaft: return kSetSaft;
+    case mcode::kPhsc: return kSetPhsc;
+    case mcode::kRackett: return kSetDens;
+    case mcode::kCostald: return kSetCostald;
+    case mcode::kJohnsonGrayson: return kSetJg;
+    case mcode::kCorrespondingStates: return kSetCp;
+    case mcode::kCorrespondingStatesJ: return kSetCp4;
+    case mcode::kCompany: return kSetPr;
+    default: return 0;
+  }
 }
 
 // Relative closeness with an absolute floor.

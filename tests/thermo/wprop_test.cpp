@@ -92,6 +92,29 @@ TEST(Wprop, EnthalpyDerivativeIsPerKelvin) {
   }
 }
 
+// At exactly 400 K (tau = 1000/T = 2.5, which the Helmholtz function moves
+// to 2.50001) steam and liquid lie on the curve of their neighbours: value
+// midway between T - 0.1 and T + 0.1 K, the slope their difference quotient,
+// to the precision of the density search (the quotients were once taken across the move, which gave steam an
+// enthalpy 90,000 kJ/kmol low and a slope of 160,000).
+TEST(Wprop, FourHundredKelvinOnTheCurve) {
+  struct Case { REAL p, pdry; INTEGER phase; };
+  const Case cases[] = {{300.0, 270.0, kWpSteam}, {100.0, 0.0, kWpSteam}, {1000.0, 0.0, kWpLiquid}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.p << " kPa, phase " << c.phase);
+    const Out lo = wprop(kWpEnthalpy, kSteamTables, 399.9, c.p, c.phase, c.pdry);
+    const Out mid = wprop(kWpEnthalpy, kSteamTables, 400.0, c.p, c.phase, c.pdry);
+    const Out hi = wprop(kWpEnthalpy, kSteamTables, 400.1, c.p, c.phase, c.pdry);
+    // Within the density search's tolerance (of the liquid mainly).
+    EXPECT_NEAR(mid.v, 0.5 * (lo.v + hi.v), 1e-4 * std::fabs(mid.v));
+    EXPECT_NEAR(mid.d, (hi.v - lo.v) / 0.2, 0.01 * mid.d);
+    const Out slo = wprop(kWpEntropy, kSteamTables, 399.9, c.p, c.phase, c.pdry);
+    const Out smid = wprop(kWpEntropy, kSteamTables, 400.0, c.p, c.phase, c.pdry);
+    const Out shi = wprop(kWpEntropy, kSteamTables, 400.1, c.p, c.phase, c.pdry);
+    EXPECT_NEAR(smid.v, 0.5 * (slo.v + shi.v), 1e-4 * std::fabs(smid.v));
+  }
+}
+
 // The simple route within its band: enthalpy within 0.7 % of the same
 // tables (steam up to its saturation pressure, liquid also compressed),
 // entropy within 0.7 % at saturation and low pressure.

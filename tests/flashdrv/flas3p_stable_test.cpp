@@ -1,0 +1,474 @@
+// The vapour-liquid-liquid flash through the isothermal dispatch (debug
+// word 141 at 2) and VFLASH on systems of the test's own cubic data: the
+// answer is judged by the test's own closed-form cubic alone (equal
+// fugacities across every pair of phases, material balance, Gibbs energy
+// below every two-phase split the test's own substitution finds, and no
+// negative tangent-plane distance from the answer's potentials), never by
+// numbers the library printed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "datamgr/gblock.hpp"
+#include "datamgr/srform.hpp"
+#include "datamgr/srset.hpp"
+#include "eos/tlalfa.hpp"
+#include "flash/flastp.hpp"
+#include "flash/flwrk.hpp"
+#include "flash3/flasht.hpp"
+#include "flash3/vlle.hpp"
+#include "runtime/tolx1.hpp"
+#include "tests/dbaccess/patest.hpp"
+#include "tests/dbaccess/sampletest.hpp"
+#include "tests/flash/isocall.hpp"
+#include "tests/flash3/gbtest.hpp"
+#include "tests/phaseeq/kvtest.hpp"
+#include "thermo/fcinit.hpp"
+#include "thermo/srvlle.hpp"
+#include "thermo/thblk.hpp"
+#include "tools/lib/tvxsample.hpp"
+
+namespace tvx::dbtest {
+namespace {
+
+using RVec = std::vector<REAL>;
+using gbtest::Cubic;
+
+// The K-value and flash tolerances a client asks for equilibrium to about
+// 1e-9 in ln f with (the defaults stop near 1e-4 and 1e-6).
+void tighten() {
+  g_tol.w(4) = 1e-8;
+  g_tol.w(5) = 1e-6;
+}
+
+// One phase of an answer: its fraction of the feed and its composition.
+struct StPhase {
+  REAL frac = 0;
+  RVec x;
+};
+struct StAnswer {
+  INTEGER status = -1;
+  std::vector<StPhase> phases;
+  bool two_liquids = false;  // the phases are two liquids, no vapour
+};
+
+RVec normalised(RVec x) {
+  REAL s = 0;
+  for (REAL v : x) s += v;
+  for (REAL& v : x) v /= s;
+  return x;
+}
+
+// Everything the test's cubic says about an answer.
+struct Verdict {
+  REAL balance = 0;     // largest |sum frac x - z|
+  REAL fug_gap = 0;     // largest |ln f_i^a - ln f_i^b| over present pairs
+  REAL tpd = 1e300;     // smallest tangent-plane distance found
+  REAL gibbs = 0;       // G/RT of the answer
+  // Stable: no trial below -1e-8, beyond what the answer's own fugacity gap
+  // lets a trial that lands on another of its phases show (that trial's
+  // distance is sum w (d_w - d), at least -gap).
+  bool stable() const { return tpd >= -1e-8 - fug_gap; }
+};
+
+// A component whose mole fraction in a phase lies below this is a trace
+// the flash holds at its K-value floor: its fugacity is not compared.
+constexpr REAL kTrace = 1e-13;
+
+Verdict st_judge(const Cubic& eos, const RVec& z, REAL t, REAL p, const StAnswer& a,
+                 int seeds = 20, int iters = 150) {
+  Verdict v;
+  const std::size_t n = z.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    REAL s = 0;
+    for (const StPhase& ph : a.phases) s += ph.frac * ph.x[i];
+    v.balance = std::max(v.balance, std::fabs(s - z[i]));
+  }
+  std::vector<RVec> lnf;
+  for (const StPhase& ph : a.phases) {
+    const RVec x = normalised(ph.x);
+    const Cubic::Phase e = eos.eval(x, t, p, 0);
+    RVec f(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) f[i] = x[i] > 0 ? std::log(x[i]) + e.lnphi[i] : -1e300;
+    lnf.push_back(f);
+    v.gibbs += ph.frac * eos.gibbs(x, t, p);
+  }
+  for (std::size_t a1 = 0; a1 < lnf.size(); ++a1)
+    for (std::size_t b1 = a1 + 1; b1 < lnf.size(); ++b1)
+      for (std::size_t i = 0; i < n; ++i)
+        if (z[i] > 0 && a.phases[a1].x[i] > kTrace && a.phases[b1].x[i] > kTrace)
+          v.fug_gap = std::max(v.fug_gap, std::fabs(lnf[a1][i] - lnf[b1][i]));
+  if (a.phases.empty()) return v;
+  // The potentials of the answer: each component's from the phase richest
+  // in it (a trace held at the flash's K-value floor carries none).
+  RVec d(n, -1e300);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!(z[i] > 0)) continue;
+    std::size_t rich = 0;
+    for (std::size_t k = 1; k < a.phases.size(); ++k)
+      if (a.phases[k].x[i] > a.phases[rich].x[i]) rich = k;
+    d[i] = lnf[rich][i];
+  }
+  v.tpd = eos.lowest_tpd_at(z, d, t, p, seeds, 11, iters);
+  return v;
+}
+
+// Lowest G/RT of the two-phase splits the test's substitution finds from
+// Wilson K and from each near-pure trial.
+REAL st_best_two_phase(const Cubic& eos, const RVec& z, REAL t, REAL p) {
+  REAL best = INFINITY;
+  for (const RVec& w : eos.trials(z, t, p, 0)) {
+    const RVec wn = normalised(w);
+    RVec k(z.size(), 1.0);
+    for (std::size_t i = 0; i < z.size(); ++i) k[i] = z[i] > 0 ? wn[i] / z[i] : 1.0;
+    best = std::min(best, eos.ss_split_gibbs(z, k, t, p, true));
+  }
+  return best;
+}
+
+// The answer of one dispatch call: on the vapour-liquid-liquid route the
+// liquids from the two-liquid vectors when both shares are set, else the
+// vapour and the liquid of the call.
+StAnswer st_answer(const fltest::IsoCall& c, bool two_liquid_route) {
+  StAnswer a;
+  a.status = c.iffail;
+  const std::size_t n = c.z.size();
+  const REAL s1 = TwoLiquid::share(1), s2 = TwoLiquid::share(2);
+  if (c.fvapor > 0) a.phases.push_back({c.fvapor, c.y});
+  if (two_liquid_route && s1 >= 0 && s2 >= 0) {
+    const Vec<REAL> v1 = TwoLiquid::vec(1, l2p::kVecX, static_cast<INTEGER>(n));
+    const Vec<REAL> v2 = TwoLiquid::vec(2, l2p::kVecX, static_cast<INTEGER>(n));
+    if (s1 > 0) a.phases.push_back({c.ftotlq * s1, RVec(v1.p, v1.p + n)});
+    if (s2 > 0) a.phases.push_back({c.ftotlq * s2, RVec(v2.p, v2.p + n)});
+    a.two_liquids = !(c.fvapor > 0) && s1 > 0 && s2 > 0;
+  } else if (c.fvapor < 1) {
+    a.phases.push_back({1.0 - c.fvapor, c.x});
+  }
+  return a;
+}
+
+// Water, methane and n-octane of the builder's sample under its
+// Peng-Robinson set with water-hydrocarbon kij 0.485 and 0.5 (Peng and
+// Robinson's constant values for these pairs) and a methane/n-octane kij
+// of 0.05; the feed in equal parts.
+constexpr REAL kMethaneOctane = 0.05;
+const RVec kThirds = {1.0 / 3.0, 1.0 / 3.0, 1.0 / 3.0};
+
+class VlleTernary : public PaFiles {
+ protected:
+  void SetUp() override {
+    PaFiles::SetUp();
+    DatabaseSpec s = vlle_sample(support_stem());
+    CubicBlock v;
+    v.nc = 3;
+    v.q = 3;
+    for (BuildMethodData& d : s.method_data)
+      d.reals[static_cast<std::size_t>(v.w_pairs() - 1 + 2)] = kMethaneOctane;
+    s.streams[0].z = kThirds;
+    ASSERT_EQ(open_and_count(build("tern", s)).ierr, 0);
+    const BuildComponent w = sample_components()[6], m = sample_components()[0],
+                         o = alkane_components()[7];
+    for (const BuildComponent& b : {w, m, o}) eos_.c.push_back({b.id.c_str(), b.tc, b.pc, b.omega});
+    const VlleKij k = vlle_kij();
+    eos_.km = {{0.0, k.water_methane, k.water_octane},
+                 {k.water_methane, 0.0, kMethaneOctane},
+                 {k.water_octane, kMethaneOctane, 0.0}};
+    g_ths.current_set = -1;
+    INTEGER a = 0, b = 0, c = 0, d = 0;
+    FCINIT(a, b, c, d, 1);
+    tighten();
+  }
+  void TearDown() override {
+    ::PACLOS();
+    PaFiles::TearDown();
+  }
+  // FEED current with a fresh two-liquid record.
+  static void fresh_record() {
+    SRSET(ISRNO("FEED"), kSrWritable);
+    INTEGER st = -1;
+    SRAUX(kSrAuxForm, 3, sr::kWork, st);
+    ASSERT_EQ(st, 0);
+    SRVLLE();
+    ASSERT_TRUE(TwoLiquid::set());
+  }
+  StAnswer flash(const RVec& z, REAL t, REAL p) {
+    fresh_record();
+    TwoLiquid::share(1) = TwoLiquid::share(2) = vlle::kNoShare;
+    fltest::IsoCall c(z, 1);
+    c.t = t;
+    c.p = p;
+    c.unit = 6;
+    c.run();
+    return st_answer(c, true);
+  }
+  Cubic eos_;
+};
+
+// Equal parts at ambient conditions and at 8 MPa: vapour and two liquids,
+// each pair of phases at equal fugacities, in balance with the feed, below
+// the Gibbs energy of every two-phase split and stable. The same feed
+// rounded to single precision (as a client's stored feed comes, its sum off
+// 1 by about 3e-8) answers the same three phases, through the dispatch and
+// through VFLASH.
+TEST_F(VlleTernary, ThreePhasesStandAtAmbientAndHighPressure) {
+  struct Case {
+    REAL t, p;
+  };
+  const Case cases[] = {{298.15, 101.325}, {298.15, 8000.0}};
+  RVec rounded(3);
+  for (std::size_t i = 0; i < 3; ++i) rounded[i] = static_cast<float>(kThirds[i]);
+  for (const Case& cs : cases) {
+    for (const RVec& z : {kThirds, rounded}) {
+      SCOPED_TRACE(testing::Message() << cs.p << " feed sum - 1 " << z[0] + z[1] + z[2] - 1.0);
+      const StAnswer a = flash(z, cs.t, cs.p);
+      ASSERT_EQ(a.status, 0);
+      ASSERT_EQ(a.phases.size(), 3u);
+      const Verdict v = st_judge(eos_, z, cs.t, cs.p, a);
+      EXPECT_LE(v.balance, 1e-10);
+      EXPECT_LE(v.fug_gap, 1e-6);
+      EXPECT_TRUE(v.stable()) << v.tpd;
+      EXPECT_LT(v.gibbs, st_best_two_phase(eos_, kThirds, cs.t, cs.p) - 1e-6);
+      EXPECT_LT(v.gibbs, eos_.gibbs(kThirds, cs.t, cs.p) - 1e-6);
+    }
+    const StAnswer a = flash(kThirds, cs.t, cs.p);
+    fresh_record();
+    const SampleFlash f = sample_vflash("FEED", kThirds, cs.t, cs.p);
+    ASSERT_EQ(f.status, 0);
+    EXPECT_NEAR(f.fv, a.phases[0].frac, 1e-6);
+    EXPECT_NEAR(f.fl + f.fw, 1.0 - a.phases[0].frac, 1e-6);
+    ASSERT_GT(f.fl, 0.0);
+    ASSERT_GT(f.fw, 0.0);
+    const StAnswer b{0, {{f.fv, f.y}, {f.fl, f.x}, {f.fw, f.w}}};
+    const Verdict vb = st_judge(eos_, kThirds, cs.t, cs.p, b, 0);
+    EXPECT_LE(vb.balance, 2e-6);  // the service's feed and outputs in single precision
+    EXPECT_LE(vb.fug_gap, 1e-6);
+  }
+}
+
+// The scan over the water / methane / n-octane ternary: 12 feeds at two
+// temperatures and three pressures through the vapour-liquid-liquid route
+// (a feed with water takes the Gibbs route's place to the free-water flash,
+// so the Gibbs route is scanned on the water-free system above). Every
+// answer of status 0 is in balance, its phases at equal fugacities and
+// stable; any other answer is a failure status.
+TEST_F(VlleTernary, ScanAnswersStableOrFail) {
+  const REAL waters[] = {0.1, 0.3, 0.5, 0.7};
+  const REAL methane_share[] = {0.2, 0.5, 0.8};
+  const REAL temps[] = {298.15, 350.0};
+  const REAL press[] = {101.325, 2000.0, 8000.0};
+  int n = 0, failures = 0;
+  for (REAL w : waters)
+    for (REAL m : methane_share)
+      for (REAL t : temps)
+        for (REAL p : press) {
+          ++n;
+          const RVec z = {w, (1 - w) * m, (1 - w) * (1 - m)};
+          const StAnswer a = flash(z, t, p);
+          if (a.status != 0) {
+            ++failures;
+            continue;
+          }
+          const Verdict v = st_judge(eos_, z, t, p, a);
+          EXPECT_TRUE(v.balance <= 1e-10 && v.fug_gap <= 1e-6 && v.stable())
+              << "z " << z[0] << " " << z[1] << " T " << t << " P " << p << " phases "
+              << a.phases.size() << " balance " << v.balance << " gap " << v.fug_gap << " tpd "
+              << v.tpd;
+        }
+  std::printf("ternary scan: %d flashes, %d failure statuses\n", n, failures);
+}
+
+// Nitrogen, methane, ethane, propane, n-butane and n-pentane under
+// Soave-Redlich-Kwong (critical constants of the test cubic's table) with
+// nitrogen-hydrocarbon kij 0.028, 0.041, 0.076, 0.070, 0.080 and 0 between
+// the hydrocarbons (the test's own data), both liquids' K-values from the
+// one method; the feed of the liquid-liquid case below.
+const std::vector<eostest::Component> kCryoComps = {eostest::kNitrogen, eostest::kMethane,
+                                                    eostest::kEthane,   eostest::kPropane,
+                                                    eostest::kButane,   eostest::kPentane};
+constexpr REAL kCryoKij[] = {0.028, 0.041, 0.076, 0.070, 0.080};
+const RVec kCryoFeed = {0.30, 0.30, 0.15, 0.10, 0.10, 0.05};
+
+class VlleCryo : public kvtest::KvFiles {
+ protected:
+  void SetUp() override {
+    kvtest::KvFiles::SetUp();
+    const std::size_t n = kCryoComps.size();
+    eos_.c = kCryoComps;
+    eos_.srk = true;
+    eos_.km.assign(n, RVec(n, 0.0));
+    for (std::size_t i = 1; i < n; ++i) eos_.km[i][0] = eos_.km[0][i] = kCryoKij[i - 1];
+    DatabaseSpec spec = gbtest::pair_spec(kCryoComps, eos_.km, true);
+    ThSetSpec& set = spec.method_sets[0];
+    set.code[th::kSlotK2] = 101;
+    set.dir[th::kSlotK2] = 1;
+    set.option[th::kSlotK2] = th::kRouteEos;
+    open_spec(spec, "cryo");
+    tighten();
+  }
+  void TearDown() override {
+    g_gdp.w(fdbg::kMethod) = 0;
+    g_gdp.w(fdbg::kGibbs) = 0;
+    g_fls = FlashState{};
+    kvtest::KvFiles::TearDown();
+  }
+  // One dispatch call on the vapour-liquid-liquid route (gibbs false) or
+  // the Gibbs route.
+  StAnswer flash(const RVec& z, REAL t, REAL p, bool gibbs) {
+    SRSET(ISRNO("FEED"), kSrWritable);
+    INTEGER st = -1;
+    SRAUX(kSrAuxForm, 3, sr::kWork, st);
+    EXPECT_EQ(st, 0);
+    SRVLLE();
+    EXPECT_TRUE(TwoLiquid::set());
+    TwoLiquid::share(1) = TwoLiquid::share(2) = vlle::kNoShare;
+    g_gdp.w(fdbg::kMethod) = gibbs ? 0 : 2;
+    g_gdp.w(fdbg::kGibbs) = gibbs ? 1 : 0;
+    g_fls = FlashState{};
+    fltest::IsoCall c(z, 0);
+    c.t = t;
+    c.p = p;
+    c.unit = 6;
+    c.kxopt = 0;
+    c.run();
+    return st_answer(c, !gibbs);
+  }
+  // The Gibbs route on the same feed answers the same two phases: fractions
+  // and compositions within 1e-6 (phases matched by their nitrogen), Gibbs
+  // energy within 1e-8.
+  void same_as_gibbs_route(const StAnswer& a, const Verdict& v, const RVec& z, REAL t, REAL p) {
+    const StAnswer g = flash(z, t, p, true);
+    ASSERT_EQ(g.status, 0);
+    ASSERT_EQ(g.phases.size(), 2u);
+    ASSERT_EQ(a.phases.size(), 2u);
+    const Verdict vg = st_judge(eos_, z, t, p, g, 0);
+    EXPECT_NEAR(vg.gibbs, v.gibbs, 1e-8);
+    const bool swap =
+        (a.phases[0].x[0] > a.phases[1].x[0]) != (g.phases[0].x[0] > g.phases[1].x[0]);
+    for (std::size_t k = 0; k < 2; ++k) {
+      const StPhase& pa = a.phases[k];
+      const StPhase& pg = g.phases[swap ? 1 - k : k];
+      EXPECT_NEAR(pa.frac, pg.frac, 1e-6) << k;
+      for (std::size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(pa.x[i], pg.x[i], 1e-6) << k << " " << i;
+    }
+  }
+  Cubic eos_;
+};
+
+// Two liquids at 110 K and 3 MPa whose second liquid the key-component
+// estimate starts far from: the vapour-liquid-liquid route answers both
+// liquids in equilibrium, stable and in balance, and the Gibbs route the
+// same split (fractions and compositions within 1e-6, Gibbs energy within
+// 1e-8): two routes, one answer.
+TEST_F(VlleCryo, TwoLiquidsEqualTheGibbsRoute) {
+  const REAL t = 110.0, p = 3000.0;
+  const StAnswer a = flash(kCryoFeed, t, p, false);
+  ASSERT_EQ(a.status, 0);
+  ASSERT_EQ(a.phases.size(), 2u);
+  const Verdict v = st_judge(eos_, kCryoFeed, t, p, a);
+  EXPECT_LE(v.balance, 1e-10);
+  EXPECT_LE(v.fug_gap, 1e-6);
+  EXPECT_TRUE(v.stable()) << v.tpd;
+  EXPECT_LT(v.gibbs, eos_.gibbs(kCryoFeed, t, p) - 1e-6);
+
+  EXPECT_TRUE(a.two_liquids);
+  same_as_gibbs_route(a, v, kCryoFeed, t, p);
+}
+
+// The scan over the cryogenic system: 6 feeds at 95 to 125 K and 0.5 to
+// 5 MPa through the vapour-liquid-liquid route and the Gibbs route. Every
+// answer of status 0 is in balance, its phases at equal fugacities and
+// stable; any other answer is a failure status.
+//
+// The Gibbs route's stability test seeds its trials from the K-values of
+// the feed and of its own split only; where neither leads to the phase
+// that lowers the Gibbs energy (a near-pure nitrogen trial does) it answers
+// an unstable phase set. Those cases are listed, and each must stay either
+// such a miss or a sound answer.
+TEST_F(VlleCryo, ScanAnswersStableOrFail) {
+  const RVec feeds[] = {{0.30, 0.30, 0.15, 0.10, 0.10, 0.05}, {0.50, 0.20, 0.10, 0.10, 0.05, 0.05},
+                        {0.20, 0.40, 0.15, 0.10, 0.10, 0.05}, {0.40, 0.10, 0.10, 0.15, 0.15, 0.10},
+                        {0.15, 0.15, 0.20, 0.20, 0.15, 0.15}, {0.60, 0.15, 0.05, 0.05, 0.10, 0.05}};
+  const REAL temps[] = {95.0, 105.0, 115.0, 125.0};
+  const REAL press[] = {500.0, 1500.0, 3000.0, 5000.0};
+  struct Miss {
+    int feed;
+    REAL t, p;
+  };
+  const Miss gibbs_misses[] = {{0, 95.0, 500.0},  {1, 95.0, 500.0},  {2, 95.0, 500.0},
+                               {2, 105.0, 1500.0}, {4, 95.0, 500.0}, {4, 105.0, 1500.0},
+                               {5, 95.0, 500.0}};
+  int n = 0, failures = 0, misses = 0;
+  for (int f = 0; f < 6; ++f)
+    for (REAL t : temps)
+      for (REAL p : press)
+        for (bool gibbs : {false, true}) {
+          ++n;
+          const RVec& z = feeds[f];
+          const StAnswer a = flash(z, t, p, gibbs);
+          if (a.status != 0) {
+            ++failures;
+            continue;
+          }
+          const Verdict v = st_judge(eos_, z, t, p, a);
+          const bool sound = v.balance <= 1e-10 && v.fug_gap <= 1e-6 && v.stable();
+          const bool listed = gibbs && std::any_of(std::begin(gibbs_misses), std::end(gibbs_misses),
+                                                   [&](const Miss& m) {
+                                                     return m.feed == f && m.t == t && m.p == p;
+                                                   });
+          if (!sound && listed) {
+            ++misses;
+            std::printf("listed Gibbs-route miss: feed %d T %g P %g, %zu phase(s), tpd %g\n", f, t,
+                        p, a.phases.size(), v.tpd);
+          }
+          EXPECT_TRUE(sound || listed)
+              << (gibbs ? "gibbs" : "vlle") << " feed " << f << " T " << t << " P " << p
+              << " phases " << a.phases.size() << " balance " << v.balance << " gap "
+              << v.fug_gap << " tpd " << v.tpd;
+        }
+  EXPECT_EQ(n, 192);
+  std::printf("cryogenic scan: %d flashes, %d failure statuses, %d listed misses\n", n, failures,
+              misses);
+}
+
+// Methane-rich feeds whose key-component estimate starts the stage far
+// from the answer: the stage drove a phase to its bound and answered one
+// liquid that the tangent-plane test shows unstable. The restart from the
+// test's split answers the stable two liquids, the Gibbs route's answer;
+// where the restarts end unstable too, the dispatch answers a failure
+// status, never the unstable phase.
+TEST_F(VlleCryo, UnstableAnswerRestartsOrFails) {
+  struct Case {
+    RVec z;
+    REAL t, p;
+    bool solved;  // the restart reaches a stable answer
+  };
+  const Case cases[] = {
+      {{0.3367, 0.5388, 0.0708, 0.0145, 0.0078, 0.0315}, 118.36, 6058.9, true},
+      {{0.3081, 0.5217, 0.0709, 0.0611, 0.0070, 0.0314}, 105.50, 6055.3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    const RVec z = normalised(c.z);
+    const StAnswer a = flash(z, c.t, c.p, false);
+    if (c.solved) {
+      ASSERT_EQ(a.status, 0);
+    }
+    if (a.status != 0) continue;
+    const Verdict v = st_judge(eos_, z, c.t, c.p, a);
+    EXPECT_GE(a.phases.size(), 2u);
+    EXPECT_LE(v.balance, 1e-10);
+    EXPECT_LE(v.fug_gap, 1e-6);
+    EXPECT_TRUE(v.stable()) << v.tpd;
+    EXPECT_LT(v.gibbs, eos_.gibbs(z, c.t, c.p) - 1e-6);
+    EXPECT_TRUE(a.two_liquids);
+    same_as_gibbs_route(a, v, z, c.t, c.p);
+  }
+}
+
+}  // namespace
+}  // namespace tvx::dbtest
