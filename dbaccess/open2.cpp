@@ -37,6 +37,7 @@
 #include "dbaccess/thpart.hpp"
 #include "dbaccess/ufactr.hpp"
 #include "flash/flhook.hpp"
+#include "flash3/flasgb.hpp"
 #include "flash3/flashw.hpp"
 #include "petro/speval.hpp"
 #include "petro/sprst1.hpp"
@@ -172,6 +173,7 @@ void t8_startup() {
   install_company_thermo();
   install_phase_kernels();
   install_split_kernels();
+  install_feed_stability();
   install_flash_spec();
   install_refinery_hooks();
   g_flash_hooks.database_open = t8_database_open;
