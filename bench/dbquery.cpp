@@ -32,7 +32,9 @@
 #include <sstream>
 #include <string>
 
+#include "datamgr/srset.hpp"
 #include "include/tarvex.h"
+#include "runtime/chstor.hpp"
 #include "tools/lib/tvxbuild.hpp"
 #include "tools/lib/tvxsample.hpp"
 
@@ -412,5 +414,33 @@ void BM_CloseUnchanged(benchmark::State& st) {
   label(st, size);
 }
 BENCHMARK(BM_CloseUnchanged)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The close of a database whose session changed a stream's temperature (a
+// copy of the database; the open and the change are not timed): the
+// records the change rewrites, made durable with their journal.
+void BM_CloseChanged(benchmark::State& st) {
+  const int size = static_cast<int>(st.range(0));
+  const std::string stem = databases().stem(size) + "_changed";
+  for (int u = 1; u <= 3; ++u)
+    std::filesystem::copy_file(databases().stem(size) + ".tx" + std::to_string(u),
+                               stem + ".tx" + std::to_string(u),
+                               std::filesystem::copy_options::overwrite_existing);
+  const std::string id = sized_stream_id(1);
+  double temp = 300.0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    int nc = 0, ns = 0, nu = 0;
+    open_db(stem, nc, ns, nu);
+    const tvx::INTEGER s = tvx::ISRNO(id);
+    tvx::SRSET(s, 0);
+    temp = temp == 300.0 ? 301.0 : 300.0;
+    tvx::cm_setr(tvx::g_head.cur(tvx::sr::kWork).rh(tvx::sr::kRhTemp), temp);
+    tvx::SRFREE(s, 0);
+    st.ResumeTiming();
+    PACLOS();
+  }
+  label(st, size);
+}
+BENCHMARK(BM_CloseChanged)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -47,6 +47,25 @@ void unit_name(FiUnitSlot& s, Str stem, int k) {
   n[stem.size()] = Vec<const char>(kUnitDigits, 9)(k);
 }
 
+// Writes what the open files of group seq hold (funit_hold_writes) as one
+// change; a change that cannot be written leaves the files as they were and
+// ends the run, naming the reason.
+void commit_group(int seq) {
+  FiTables& t = g_fi;
+  int luns[kFiGroupUnits] = {};
+  int n = 0;
+  for (INTEGER iu = t.first(seq); iu <= t.last(seq); ++iu) {
+    const FiUnitSlot& s = t.u(iu);
+    if (s.state == kFiOpen && s.lun >= 1 && funit_holds(s.lun) && n < kFiGroupUnits) luns[n++] = s.lun;
+  }
+  if (n == 0) return;
+  std::string stem(ftrim(t.u(t.first(seq)).name.view()));  // unit 1: the stem and its digit
+  stem.pop_back();
+  const std::string journal = fi_journal_name(stem);
+  if (funit_commit(luns, n, journal) != kFuOk)
+    FIABRT(kFiErrNotSaved, "FIDTCH", funit_error().empty() ? Str(journal) : funit_error());
+}
+
 // An earlier attachment of group id igroup stops being active and its files
 // are closed (kept), its tables written back first when it is the output
 // group; its slots stay until it is detached.
@@ -56,6 +75,7 @@ void retire_earlier(INTEGER igroup) {
     const INTEGER f = t.first(s);
     if (f == 0 || t.u(f).group != igroup) continue;
     FISTA1(s, f, t.last(s), t.u(f).status, kFiInactive);
+    commit_group(s);
     for (INTEGER iu = f; iu <= t.last(s); ++iu) FIUC(iu, 3);
   }
 }
@@ -93,6 +113,14 @@ void FIATCH(INTEGER igroup, INTEGER& iseq, INTEGER irsiz1, INTEGER irw, INTEGER 
     FIABRT(kFiErrNameLong, "FIATCH", fullname, kFiNameLen, static_cast<INTEGER>(stem.size() + 1));
 
   retire_earlier(igroup);
+
+  // A journal beside the files is a detach cut short: the files go back to
+  // their state before it.
+  {
+    const std::string journal = fi_journal_name(stem);
+    if (funit_recover(journal) != kFuOk)
+      FIABRT(kFiErrRestore, "FIATCH", funit_error().empty() ? Str(journal) : funit_error());
+  }
 
   // Unit 1, then its group description record.
   const INTEGER iu1 = ++t.nunits;
@@ -172,7 +200,8 @@ void FIDTCH(INTEGER iseq, INTEGER iclose) {
   }
   if (iseq < 1 || iseq > kFiGroups || t.first(iseq) == 0 || t.u(t.first(iseq)).group < 1)
     FIABRT(11, "FIDTCH", " ", iseq);
-  FISTA2(iseq, kFiInactive);
+  FISTA2(iseq, kFiInactive);  // the group's tables written back
+  if (iclose == 3) commit_group(iseq);
   const INTEGER f = t.first(iseq), l = t.last(iseq), n = l - f + 1;
   for (INTEGER iu = f; iu <= l; ++iu) {
     FIUC(iu, iclose);
@@ -218,6 +247,12 @@ void FIUO(INTEGER iu) {
   if (rc == kFuNotFound) FIABRT(19, "FIUO", s.name);
   if (rc != kFuOk) FIABRT(21, "FIUO", s.name, rc, s.lun, s.ucode);
   s.state = kFiOpen;
+}
+
+std::string fi_journal_name(Str stem) {
+  std::string j(ftrim(stem));
+  j += 'j';
+  return j;
 }
 
 void FIUC(INTEGER iu, INTEGER iopt) {

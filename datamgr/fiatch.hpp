@@ -1,6 +1,8 @@
 // File groups: attach and detach, the files of a group, block address
 // checks, and the sequential files of the other layers.
 #pragma once
+#include <string>
+
 #include "datamgr/fiinit.hpp"
 
 namespace tvx {
@@ -18,6 +20,15 @@ namespace tvx {
 void FIATCH(INTEGER igroup, INTEGER& iseq, INTEGER irsiz1, INTEGER irw, INTEGER lun,
             Str fullname, Str shortname, Txt file, Txt levl, Txt desc, INTEGER& iumlen,
             INTEGER& iumpnt);
+
+// A detach of a group whose file units hold their writes (funit_hold_writes)
+// writes them as one change (funit_commit) through the group's journal: a
+// detach cut short, or one that cannot write, leaves all the files of the
+// group as they were before it. A journal the attach of a group finds
+// beside its files (a detach cut short) is undone first.
+// The journal file of the group whose files are stem followed by the unit
+// digit: stem followed by "j".
+std::string fi_journal_name(Str stem);
 
 // Detaches group iseq: writes back its tables when it is the output group,
 // closes its files (iclose 3 keeps them, other values delete them) and

@@ -168,9 +168,11 @@ constexpr FiError kErrors[] = {
     {"FILE NAME TOO LONG - ", true, {"MAX LEN", "NAM LEN"}},
     {"CORRUPTED FILE GROUP DESCRIPTION RECORD", false, {"GROUP", "WORD", "VALUE"}},
     {"CORRUPTED FREE-SPACE TABLE", false, {"GROUP", "WORD", "VALUE"}},
+    {"INTERRUPTED SAVE COULD NOT BE UNDONE - ", true, {}},
+    {"CHANGES NOT SAVED, FILES LEFT AS THEY WERE - ", true, {}},
 };
 constexpr int kNumErrors = static_cast<int>(sizeof kErrors / sizeof kErrors[0]);
-static_assert(kNumErrors == kFiErrBadFreeTable);
+static_assert(kNumErrors == kFiErrNotSaved);
 
 }  // namespace
 

@@ -187,6 +187,8 @@ void FIRES2(INTEGER ifirst, INTEGER ilast);
 inline constexpr INTEGER kFiErrNameLong = 32;     // a file name longer than its field
 inline constexpr INTEGER kFiErrBadGroup = 33;     // group description record out of range
 inline constexpr INTEGER kFiErrBadFreeTable = 34; // free-space table out of range
+inline constexpr INTEGER kFiErrRestore = 35;      // an interrupted save could not be undone
+inline constexpr INTEGER kFiErrNotSaved = 36;     // a group's changes could not be written
 
 // Reports file-system error icode (failing routine, file name for the errors
 // that show one, up to nine values) and ends the run.

@@ -296,6 +296,20 @@ bool pa_tables_current() { return t8_database_open() && g_paidx.open == g_t8_ope
 
 void DBCLOS() { t8_close_database(); }
 
+PaCloseState g_paclose;
+
+bool pa_take_close_failure() {
+  const bool f = g_paclose.failed;
+  g_paclose.failed = false;
+  return f;
+}
+
+bool pa_export_close() {
+  if (!t8_database_open() || export_run([] { DBCLOS(); })) return true;
+  g_paclose.failed = true;
+  return false;
+}
+
 // ---------------------------------------------------------------------------
 // Identifier lookups
 
@@ -445,8 +459,19 @@ bool bad_lengths(std::initializer_list<int> lens) {
 TVX_EXPORT void PAOPEN(const char* dbname, int dbname_len, const char* workdir, int workdir_len,
                        int* iout, int* ierr) {
   if (ierr == nullptr) return;
+  if (tvx::pa_take_close_failure()) {
+    *ierr = tvx::pa::kCloseFailed;
+    return;
+  }
   if (iout == nullptr || bad_lengths({dbname_len, workdir_len})) {
     *ierr = tvx::pa::kFailed;
+    return;
+  }
+  // A database still open is closed first, on its own: a close that fails
+  // is answered as such, and nothing is opened.
+  if (!tvx::pa_export_close()) {
+    *ierr = tvx::pa::kCloseFailed;
+    tvx::g_paclose.failed = false;
     return;
   }
   INTEGER unit = 0, st = 0;
@@ -464,6 +489,10 @@ TVX_EXPORT void PAOPEN(const char* dbname, int dbname_len, const char* workdir, 
 
 TVX_EXPORT void PAMISC(int* ncomp, int* nstrm, int* nunit, int* ierr) {
   if (ierr == nullptr) return;
+  if (tvx::pa_take_close_failure()) {
+    *ierr = tvx::pa::kCloseFailed;
+    return;
+  }
   if (ncomp == nullptr || nstrm == nullptr || nunit == nullptr) {
     *ierr = tvx::pa::kFailed;
     return;
@@ -498,6 +527,10 @@ TVX_EXPORT void PADATR(const char* cls, int cls_len, const char* attr, int attr_
                        int* idim, int* ierr) {
   using namespace tvx;
   if (ierr == nullptr) return;
+  if (pa_take_close_failure()) {
+    *ierr = pa::kCloseFailed;
+    return;
+  }
   if (values == nullptr || nval == nullptr || iuom == nullptr || idim == nullptr ||
       bad_lengths({cls_len, attr_len, objid_len}) || !t8_database_open() ||
       without_tables(cls, cls_len)) {
@@ -532,6 +565,10 @@ TVX_EXPORT void PADATI(const char* cls, int cls_len, const char* attr, int attr_
                        const char* objid, int objid_len, int* values, int* nval, int* ierr) {
   using namespace tvx;
   if (ierr == nullptr) return;
+  if (pa_take_close_failure()) {
+    *ierr = pa::kCloseFailed;
+    return;
+  }
   if (values == nullptr || nval == nullptr || bad_lengths({cls_len, attr_len, objid_len}) ||
       !t8_database_open() ||
       without_tables(cls, cls_len)) {
@@ -560,6 +597,10 @@ TVX_EXPORT void PADATC(const char* cls, int cls_len, const char* attr, int attr_
                        int* lcval, int* nval, int* ierr) {
   using namespace tvx;
   if (ierr == nullptr) return;
+  if (pa_take_close_failure()) {
+    *ierr = pa::kCloseFailed;
+    return;
+  }
   if (values == nullptr || lcval == nullptr || nval == nullptr ||
       bad_lengths({cls_len, attr_len, objid_len, values_len}) || !t8_database_open() ||
       without_tables(cls, cls_len)) {
@@ -583,6 +624,4 @@ TVX_EXPORT void PADATC(const char* cls, int cls_len, const char* attr, int attr_
   });
 }
 
-TVX_EXPORT void PACLOS(void) {
-  tvx::export_run([] { tvx::DBCLOS(); });
-}
+TVX_EXPORT void PACLOS(void) { tvx::pa_export_close(); }

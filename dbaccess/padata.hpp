@@ -41,6 +41,10 @@ inline constexpr INTEGER kOverTables = 2;  // PAMISC: counts beyond the query ta
 // A fatal condition of the storage or message layers ended the call: the
 // database was dropped without writing anything back.
 inline constexpr INTEGER kUnusable = 3;
+// The last close could not write the session's changes: its database holds
+// what it held before that session. Answered once, by the next database
+// call, which does nothing else.
+inline constexpr INTEGER kCloseFailed = 4;
 
 inline constexpr INTEGER kReal = 0;
 inline constexpr INTEGER kInteger = 1;
@@ -194,6 +198,19 @@ void PAOPEN(Str dbname, Str workdir, INTEGER& iout, INTEGER& ierr);
 
 // The close sequence behind PACLOS.
 void DBCLOS();
+
+// Whether a close failed since the last database call asked: the close
+// sets it, the next database call takes it (and answers kCloseFailed). It
+// outlives the drop of the database, which a failed close is.
+struct PaCloseState {
+  bool failed = false;
+};
+extern PaCloseState g_paclose;
+bool pa_take_close_failure();
+
+// The exported close: false when the close failed (recorded for the next
+// database call).
+bool pa_export_close();
 
 // Message routines: each forms its line and passes it to PA1000, which cuts
 // or pads it to 200 characters, packs the blanks and hands it, with code 0,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dbaccess/open2.hpp"
+#include "dbaccess/padata.hpp"
 #include "platform/export.hpp"
 #include "runtime/chstor.hpp"
 #include "runtime/dmconv.hpp"
@@ -69,6 +70,10 @@ void pa_uom_label(const int* idim, const int* iset, int* ierr, char* label, int 
 
 TVX_EXPORT void PAUOM1(const int* idim, const int* iset, int* ierr, char* label, int label_len) {
   if (ierr == nullptr) return;
+  if (tvx::pa_take_close_failure()) {
+    *ierr = tvx::pa::kCloseFailed;
+    return;
+  }
   if (!tvx::t8_database_open() || label_len < 0) {
     *ierr = tvx::kUomFailed;
     return;

@@ -21,8 +21,10 @@
  *     unknown class, attribute or object, a unit operation without data, a
  *     value of another kind than the function's, a text length below 0;
  *     2 (PAMISC) counts beyond the query tables; 3 the database could not
- *     be used (see below). On any status but 0 nothing is written but the
- *     status (PAMISC 2: and the counts).
+ *     be used (see below); 4 the last close failed (see PACLOS): answered
+ *     once, by the first database call after that close, which does
+ *     nothing else (made again, it works). On any status but 0 nothing is
+ *     written but the status (PAMISC 2: and the counts).
  *   VFLASH and VPROPS: 0 done; 1 a null address; > 1 the I/O status of
  *     the trace file; < 0 an error, -5 .. -8 the input statuses and -8 the
  *     unusable database (listed at each call).
@@ -215,7 +217,8 @@ TARVEX_API void PADATC(const char* cls, int cls_len, const char* attr, int attr_
 
 /* Closes the database, forgetting the session's working records: the
  * database files are not written (Files, above); nothing when none is
- * open. */
+ * open. A close ended by a fatal condition drops the database and the next
+ * database call answers 4. */
 TARVEX_API void PACLOS(void);
 
 /* Label (out, 30 characters, blank-padded; at most label_len are written) of

@@ -1,19 +1,50 @@
+// File units.
+//
+// Held writes and their commit. A database is three files whose records
+// point into each other, changed by a close in many places. So that a close
+// cut short (the process killed, the disk full, the power gone) never leaves
+// them torn, the units of a database hold their writes in memory and the
+// close commits them with a rollback journal:
+//   1. the journal, beside the files, gets each file's name, its size and
+//      the old bytes of every record about to be overwritten, then a check
+//      sum; it is fsynced, and so is its folder;
+//   2. the held records are written into the files, which are fsynced;
+//   3. the journal is removed and the folder fsynced: this one removal is
+//      the moment all three files change together.
+// The next open that finds a journal whose check sum holds writes the old
+// bytes back and cuts each file to its old size: every file as before. A
+// journal whose check sum fails was cut while being written, before any
+// file was touched, and is removed. A write that fails in step 2 (a full
+// disk) restores the files from the journal at once.
+// Why not each changed file written whole to a temporary and renamed over
+// it: that copies every byte of a file to change a few records, needs the
+// free space of a whole copy, and three renames are still three moments, so
+// a marker file would be needed all the same. The journal holds only the
+// overwritten records (a close that only appends journals the sizes), its
+// removal is a single atomic step on every Linux file system, and the files
+// keep their inodes, owners and links.
 #include "platform/funit.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tvx {
+
+FuFaults g_fu_faults;
+
 namespace {
 
 enum class FuLast : unsigned char { None, Read, Write };
@@ -80,7 +111,9 @@ struct FuSlot {
   bool pending = false;    // connected to a file that the first write creates (FuStatus::Lazy)
   FuLast last = FuLast::None;
   long long pos = 0;   // direct: byte offset of the stream
-  long long size = 0;  // direct: bytes in the file
+  long long size = 0;  // direct: bytes in the file (with the records held past its end)
+  long long disk = 0;  // direct: bytes the file itself holds
+  bool hold = false;   // direct: writes held in memory until a commit
   // Direct: bytes written since the stream was last flushed lie within
   // [dirty_from, dirty_to) (empty when equal).
   long long dirty_from = 0, dirty_to = 0;
@@ -88,13 +121,41 @@ struct FuSlot {
   ino_t ino = 0;
 };
 
+// Records a unit holds (funit_hold_writes): each whole, at its offset in
+// the pool, by record number.
+struct FuHeld {
+  std::unordered_map<long, std::size_t> at;
+  std::vector<char> pool;
+  const char* find(long r) const {
+    if (at.empty()) return nullptr;
+    const auto it = at.find(r);
+    return it == at.end() ? nullptr : pool.data() + it->second;
+  }
+};
+
 // The unit table; units 5 and 6 are connected on first use.
 struct FuTable {
   bool ready = false;
   FuSlot unit[kFuMaxUnit + 1];
   FuRecCache cache[kFuMaxUnit + 1];  // of the direct units
+  FuHeld held[kFuMaxUnit + 1];       // of the units that hold writes
+  std::string why;                   // reason of the last failed commit or recovery
 };
 FuTable g_fu;
+
+// One system call that writes a file (see FuFaults); false with errno
+// ENOSPC where a full disk is injected and the call would lengthen a file.
+bool fault_point(bool lengthens, bool frees = false) {
+  FuFaults& f = g_fu_faults;
+  ++f.calls;
+  if (f.kill_at != 0 && f.calls == f.kill_at) ::raise(SIGKILL);
+  if (frees && f.full_from != 0 && f.calls >= f.full_from) f.full_from = 0;
+  if (f.full_from != 0 && f.calls >= f.full_from && lengthens) {
+    errno = ENOSPC;
+    return false;
+  }
+  return true;
+}
 
 void connect_std(FuSlot& s, std::FILE* f, FuAction action) {
   s = FuSlot();
@@ -287,6 +348,7 @@ int funit_open(int unit, Str path, const FuOpen& how) {
 
   *s = FuSlot();
   g_fu.cache[unit].reset();
+  g_fu.held[unit] = FuHeld{};
   s->f = f;
   s->name = std::move(name);
   s->action = scratch ? FuAction::ReadWrite : how.action;
@@ -295,6 +357,7 @@ int funit_open(int unit, Str path, const FuOpen& how) {
   s->recl = direct ? how.recl : 0;
   s->regular = S_ISREG(st.st_mode);
   s->size = static_cast<long long>(st.st_size);
+  s->disk = s->size;
   s->dev = st.st_dev;
   s->ino = st.st_ino;
   return kFuOk;
@@ -317,6 +380,7 @@ int funit_close(int unit, FuClose disp) {
   }
   *s = FuSlot();
   g_fu.cache[unit].reset();
+  g_fu.held[unit] = FuHeld{};  // held writes not committed are forgotten
   return rc;
 }
 
@@ -365,6 +429,7 @@ int funit_write(int unit, Str text) {
   FuSlot* s = nullptr;
   if (int rc = seq_slot(unit, true, s)) return rc;
   if (!turn(*s, FuLast::Write)) return kFuWriteErr;
+  if (s->regular && !fault_point(true)) return kFuWriteErr;
   std::FILE* f = s->f;
   if (!s->cut && s->regular) {
     // A sequential write ends the file: drop whatever followed this point.
@@ -418,6 +483,16 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
   if (int rc = rec_slot(unit, rec, nbytes, false, s, off)) return rc;
   if (off + nbytes > s->size) return kFuPastEnd;
   if (nbytes == 0) return kFuOk;
+  if (s->hold) {
+    if (const char* h = g_fu.held[unit].find(rec)) {
+      std::memcpy(buf, h, static_cast<std::size_t>(nbytes));
+      return kFuOk;
+    }
+    if (off >= s->disk) {  // between the file's end and a record held past it
+      std::memset(buf, 0, static_cast<std::size_t>(nbytes));
+      return kFuOk;
+    }
+  }
   FuRecCache& c = g_fu.cache[unit];
   long w = c.find(rec, nbytes);
   if (w < 0) {
@@ -435,7 +510,7 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
     }
     const long w0 = static_cast<long>(c.way(first));
     const long long from = static_cast<long long>(first - 1) * s->recl;
-    const long long n = std::min<long long>(room * s->recl, s->size - from);
+    const long long n = std::min<long long>(room * s->recl, s->disk - from);
     for (long long k = 0; k * s->recl < n; ++k) c.rec[static_cast<std::size_t>(w0 + k)] = 0;
     // Straight from the file, past the stream's buffer (written data is
     // flushed first); the stream's position is not moved.
@@ -470,6 +545,18 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
 
 namespace {
 
+// Reads n bytes at offset off of fd; false on an error or a short file.
+bool read_at(int fd, char* to, long long n, long long off) {
+  for (long long got = 0; got < n;) {
+    const ssize_t k = pread(fd, to + got, static_cast<std::size_t>(n - got),
+                            static_cast<off_t>(off + got));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    got += k;
+  }
+  return true;
+}
+
 // Whether the file holds the nbytes of buf at the start of record rec (byte
 // offset off): from the record cache when it has the record, else read.
 bool holds(int unit, FuSlot& s, long rec, long long off, const void* buf, int nbytes) {
@@ -491,14 +578,31 @@ bool holds(int unit, FuSlot& s, long rec, long long off, const void* buf, int nb
     heap = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(nbytes));
     old = heap.get();
   }
-  for (long long got = 0; got < nbytes;) {
-    const ssize_t k = pread(fileno(s.f), old + got, static_cast<std::size_t>(nbytes - got),
-                            static_cast<off_t>(off + got));
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return false;
-    got += k;
+  return read_at(fileno(s.f), old, nbytes, off) &&
+         std::memcmp(buf, old, static_cast<std::size_t>(nbytes)) == 0;
+}
+
+// A write of a unit that holds its writes: into the record held in memory,
+// which starts as the file's record (zeros past its end). A write that
+// changes nothing the file holds is not held.
+int hold_write(int unit, FuSlot& s, long rec, long long off, const void* buf, int nbytes) {
+  FuHeld& h = g_fu.held[unit];
+  auto it = h.at.find(rec);
+  if (it == h.at.end()) {
+    if (nbytes > 0 && off + s.recl <= s.disk && holds(unit, s, rec, off, buf, nbytes)) return kFuOk;
+    const std::size_t at = h.pool.size();
+    h.pool.resize(at + static_cast<std::size_t>(s.recl));  // zeros
+    const long long have = std::min<long long>(s.recl, s.disk - off);
+    if (have > 0 && !read_at(fileno(s.f), h.pool.data() + at, have, off)) {
+      h.pool.resize(at);
+      return kFuWriteErr;
+    }
+    it = h.at.emplace(rec, at).first;
   }
-  return std::memcmp(buf, old, static_cast<std::size_t>(nbytes)) == 0;
+  std::memcpy(h.pool.data() + it->second, buf, static_cast<std::size_t>(nbytes));
+  g_fu.cache[unit].forget(rec);
+  s.size = std::max(s.size, off + s.recl);
+  return kFuOk;
 }
 
 }  // namespace
@@ -508,12 +612,14 @@ int funit_write_rec(int unit, long rec, const void* buf, int nbytes) {
   FuSlot* s = nullptr;
   long long off = 0;
   if (int rc = rec_slot(unit, rec, nbytes, true, s, off)) return rc;
+  if (s->hold) return hold_write(unit, *s, rec, off, buf, nbytes);
   // Bytes the file already holds are not written again: a record saved
   // unchanged moves nothing, and the changed ones that follow each other
   // reach the file as one run through the stream's buffer.
   // (A record the file holds only in part is written: it is completed.)
   if (nbytes > 0 && off + s->recl <= s->size && holds(unit, *s, rec, off, buf, nbytes)) return kFuOk;
   g_fu.cache[unit].forget(rec);
+  if (s->regular && !fault_point(off + s->recl > s->size)) return kFuWriteErr;
   if (!seek_to(*s, off, FuLast::Write)) return kFuWriteErr;
   std::FILE* f = s->f;
   bool ok = nbytes == 0 || std::fwrite(buf, 1, static_cast<std::size_t>(nbytes), f) ==
@@ -529,7 +635,7 @@ int funit_write_rec(int unit, long rec, const void* buf, int nbytes) {
       ok = std::fwrite(zeros, 1, k, f) == k;
       at += static_cast<long long>(k);
     }
-    if (ok) s->size = end;
+    if (ok) s->size = s->disk = end;
   }
   if (!ok) {
     std::clearerr(f);
@@ -588,5 +694,335 @@ long long funit_cache_bytes() {
   for (const FuRecCache& c : g_fu.cache) n += static_cast<long long>(c.capacity);
   return n;
 }
+
+// ---------------------------------------------------------------------------
+// Held writes, the journal and the commit.
+
+namespace {
+
+constexpr char kJournalHead[8] = {'T', 'V', 'X', 'J', 'R', 'N', 'L', '1'};
+constexpr char kJournalEnd[8] = {'T', 'V', 'X', 'J', 'E', 'N', 'D', '1'};
+
+std::string folder_of(const std::string& path) {
+  const std::size_t k = path.rfind('/');
+  if (k == std::string::npos) return ".";
+  return k == 0 ? std::string("/") : path.substr(0, k);
+}
+
+std::string base_of(const std::string& path) {
+  const std::size_t k = path.rfind('/');
+  return k == std::string::npos ? path : path.substr(k + 1);
+}
+
+// Records the reason of a failure (the system's text of errno).
+void failed(const std::string& file, const char* what) {
+  g_fu.why = file + ": " + what + ": " + std::strerror(errno);
+}
+
+// Writes n bytes at offset off of fd, whose file holds size bytes.
+bool write_at(int fd, const char* from, long long n, long long off, long long size) {
+  for (long long put = 0; put < n;) {
+    if (!fault_point(off + n > size)) return false;
+    const ssize_t k = pwrite(fd, from + put, static_cast<std::size_t>(n - put),
+                             static_cast<off_t>(off + put));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    put += k;
+  }
+  return true;
+}
+
+bool sync_fd(int fd) {
+  fault_point(false);
+  return ::fsync(fd) == 0;
+}
+
+// Makes the folder's entries (a journal made or removed) durable. A file
+// system that cannot sync a folder (EINVAL) orders its entries itself.
+bool sync_folder(const std::string& folder) {
+  fault_point(false);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return ok;
+}
+
+bool remove_file(const std::string& path) {
+  fault_point(false, true);
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+std::uint64_t check_sum(const char* p, std::size_t n) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (std::size_t k = 0; k < n; ++k) h = (h ^ static_cast<unsigned char>(p[k])) * 1099511628211ull;
+  return h;
+}
+
+template <class T>
+void put(std::string& j, T v) {
+  j.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// A file of a journal: its name (in the journal's folder), its size before
+// the commit, and the old bytes of its records the commit overwrites.
+struct JournalFile {
+  std::string name;
+  long long size = 0;
+  int recl = 0;
+  std::vector<std::pair<long long, const char*>> recs;  // offset, recl bytes
+};
+
+// Reads a journal; false when it is not whole (cut while being written).
+bool parse_journal(const std::string& j, std::vector<JournalFile>& files) {
+  std::size_t at = 0;
+  auto take = [&](void* to, std::size_t n) {
+    if (j.size() - at < n) return false;
+    std::memcpy(to, j.data() + at, n);
+    at += n;
+    return true;
+  };
+  const std::size_t tail = sizeof(std::uint64_t) + sizeof kJournalEnd;
+  if (j.size() < sizeof kJournalHead + tail || std::memcmp(j.data(), kJournalHead, 8) != 0 ||
+      std::memcmp(j.data() + j.size() - 8, kJournalEnd, 8) != 0)
+    return false;
+  std::uint64_t sum = 0;
+  std::memcpy(&sum, j.data() + j.size() - tail, sizeof sum);
+  if (sum != check_sum(j.data(), j.size() - tail)) return false;
+  at = sizeof kJournalHead;
+  std::uint32_t nfiles = 0;
+  if (!take(&nfiles, sizeof nfiles) || nfiles > kFuMaxUnit) return false;
+  files.assign(nfiles, JournalFile{});
+  for (JournalFile& f : files) {
+    std::uint32_t len = 0, nrec = 0;
+    if (!take(&len, sizeof len) || len == 0 || len > 4096 || j.size() - at < len) return false;
+    f.name.assign(j.data() + at, len);
+    at += len;
+    if (!take(&f.size, sizeof f.size) || !take(&f.recl, sizeof f.recl) ||
+        !take(&nrec, sizeof nrec) || f.size < 0 || f.recl <= 0)
+      return false;
+    for (std::uint32_t k = 0; k < nrec; ++k) {
+      long long off = 0;
+      if (!take(&off, sizeof off) || off < 0 || j.size() - at < static_cast<std::size_t>(f.recl))
+        return false;
+      f.recs.emplace_back(off, j.data() + at);
+      at += static_cast<std::size_t>(f.recl);
+    }
+  }
+  return at == j.size() - tail;
+}
+
+// Writes the old bytes back and cuts each file to its old size.
+bool apply_journal(const std::vector<JournalFile>& files, const std::string& folder) {
+  for (const JournalFile& f : files) {
+    const std::string path = folder + "/" + f.name;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+      failed(path, "restore");
+      return false;
+    }
+    bool ok = true;
+    for (const auto& [off, bytes] : f.recs)
+      ok = ok && write_at(fd, bytes, std::min<long long>(f.recl, f.size - off), off, f.size);
+    ok = ok && (fault_point(false, true), ::ftruncate(fd, static_cast<off_t>(f.size)) == 0) && sync_fd(fd);
+    if (!ok) failed(path, "restore");
+    ::close(fd);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Reads the whole file at path into j; false (errno set) when it cannot.
+bool read_file(const std::string& path, std::string& j) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok) {
+    j.assign(static_cast<std::size_t>(st.st_size), '\0');
+    ok = read_at(fd, j.data(), st.st_size, 0);
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+int funit_hold_writes(int unit) {
+  FuSlot* s = slot_of(unit);
+  if (!s) return kFuBadUnit;
+  if (!s->f) return kFuNotOpen;
+  if (s->access != FuAccess::Direct || !can_write(*s) || !s->regular || s->name.empty())
+    return kFuBadMode;
+  if (s->last == FuLast::Write && std::fflush(s->f) != 0) return kFuWriteErr;
+  s->hold = true;
+  return kFuOk;
+}
+
+bool funit_holds(int unit) {
+  const FuSlot* s = slot_of(unit);
+  return s != nullptr && s->f != nullptr && s->hold;
+}
+
+int funit_commit(const int* units, int n, Str journal) {
+  g_fu.why.clear();
+  struct Part {
+    int unit;
+    FuSlot* s;
+    std::vector<long> recs;  // held records that differ from the file's, ascending
+  };
+  std::vector<Part> parts;
+  std::vector<char> old;
+  bool any = false;
+  for (int k = 0; k < n; ++k) {
+    FuSlot* s = slot_of(units[k]);
+    if (!s || !s->f || !s->hold) return kFuBadMode;
+    const FuHeld& h = g_fu.held[units[k]];
+    Part p{units[k], s, {}};
+    old.resize(static_cast<std::size_t>(s->recl));
+    for (const auto& [rec, at] : h.at) {
+      const long long off = static_cast<long long>(rec - 1) * s->recl;
+      // A record changed and changed back is not written.
+      if (off + s->recl <= s->disk && read_at(fileno(s->f), old.data(), s->recl, off) &&
+          std::memcmp(old.data(), h.pool.data() + at, old.size()) == 0)
+        continue;
+      p.recs.push_back(rec);
+    }
+    std::sort(p.recs.begin(), p.recs.end());
+    any = any || !p.recs.empty();
+    parts.push_back(std::move(p));
+  }
+  auto settle = [&parts] {
+    for (Part& p : parts) {
+      p.s->disk = p.s->size;
+      g_fu.held[p.unit] = FuHeld{};
+      g_fu.cache[p.unit].reset();
+    }
+  };
+  if (!any) {
+    settle();
+    return kFuOk;
+  }
+
+  // 1. The journal: each file's name and size and the old bytes of the
+  // records to be overwritten, with a check sum; made durable.
+  const std::string jpath = path_of(journal);
+  const std::string folder = folder_of(jpath);
+  std::string j(kJournalHead, sizeof kJournalHead);
+  put(j, static_cast<std::uint32_t>(parts.size()));
+  for (const Part& p : parts) {
+    const std::string name = base_of(p.s->name);
+    put(j, static_cast<std::uint32_t>(name.size()));
+    j += name;
+    put(j, p.s->disk);
+    put(j, static_cast<std::int32_t>(p.s->recl));
+    std::uint32_t nold = 0;
+    for (long rec : p.recs) nold += static_cast<long long>(rec - 1) * p.s->recl < p.s->disk;
+    put(j, nold);
+    for (long rec : p.recs) {
+      const long long off = static_cast<long long>(rec - 1) * p.s->recl;
+      if (off >= p.s->disk) continue;
+      put(j, off);
+      const std::size_t at = j.size();
+      j.resize(at + static_cast<std::size_t>(p.s->recl), '\0');
+      if (!read_at(fileno(p.s->f), j.data() + at, std::min<long long>(p.s->recl, p.s->disk - off), off)) {
+        failed(p.s->name, "read");
+        return kFuWriteErr;
+      }
+    }
+  }
+  put(j, check_sum(j.data(), j.size()));
+  j.append(kJournalEnd, sizeof kJournalEnd);
+  const int jfd = ::open(jpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (jfd < 0) {
+    failed(jpath, "create");
+    return kFuWriteErr;
+  }
+  bool ok = write_at(jfd, j.data(), static_cast<long long>(j.size()), 0, 0) && sync_fd(jfd);
+  if (!ok) failed(jpath, "write");
+  ::close(jfd);
+  if (ok && !sync_folder(folder)) {
+    failed(folder, "sync");
+    ok = false;
+  }
+  if (!ok) {
+    remove_file(jpath);  // no file was touched
+    return kFuWriteErr;
+  }
+
+  // 2. The held records, runs of consecutive records in one write each;
+  // then every file made durable.
+  std::vector<char> run;
+  for (Part& p : parts) {
+    const FuHeld& h = g_fu.held[p.unit];
+    const int fd = fileno(p.s->f);
+    long long size = p.s->disk;
+    for (std::size_t a = 0; ok && a < p.recs.size();) {
+      std::size_t b = a + 1;
+      while (b < p.recs.size() && p.recs[b] == p.recs[b - 1] + 1) ++b;
+      run.clear();
+      for (std::size_t k = a; k < b; ++k) {
+        const char* r = h.pool.data() + h.at.at(p.recs[k]);
+        run.insert(run.end(), r, r + p.s->recl);
+      }
+      const long long off = static_cast<long long>(p.recs[a] - 1) * p.s->recl;
+      ok = write_at(fd, run.data(), static_cast<long long>(run.size()), off, size);
+      if (!ok) failed(p.s->name, "write");
+      size = std::max(size, off + static_cast<long long>(run.size()));
+      a = b;
+    }
+    if (!ok) break;
+  }
+  for (Part& p : parts) {
+    if (!ok) break;
+    if (p.recs.empty()) continue;
+    ok = sync_fd(fileno(p.s->f));
+    if (!ok) failed(p.s->name, "sync");
+  }
+  if (!ok) {
+    // The files back as they were, from the journal; kept for the next open
+    // when even that fails.
+    std::vector<JournalFile> files;
+    const int e = errno;
+    if (parse_journal(j, files) && apply_journal(files, folder)) {
+      remove_file(jpath);
+      sync_folder(folder);
+    }
+    errno = e;
+    for (Part& p : parts) g_fu.cache[p.unit].reset();
+    return kFuWriteErr;
+  }
+
+  // 3. The journal removed: the moment every file takes its new state.
+  if (!remove_file(jpath) || !sync_folder(folder)) {
+    failed(jpath, "remove");
+    return kFuWriteErr;
+  }
+  settle();
+  return kFuOk;
+}
+
+int funit_recover(Str journal) {
+  g_fu.why.clear();
+  const std::string jpath = path_of(journal);
+  if (jpath.empty()) return kFuOk;
+  std::string j;
+  if (!read_file(jpath, j)) {
+    if (errno == ENOENT) return kFuOk;
+    failed(jpath, "read");
+    return kFuWriteErr;
+  }
+  const std::string folder = folder_of(jpath);
+  std::vector<JournalFile> files;
+  // A journal that is not whole was cut before any file was written.
+  if (parse_journal(j, files) && !apply_journal(files, folder)) return kFuWriteErr;
+  if (!remove_file(jpath) || !sync_folder(folder)) {
+    failed(jpath, "remove");
+    return kFuWriteErr;
+  }
+  return kFuOk;
+}
+
+Str funit_error() { return Str(g_fu.why); }
 
 }  // namespace tvx

@@ -102,4 +102,47 @@ inline constexpr long long kFuReadAhead = 64 * 1024;
 // Bytes of records the caches of all units have taken memory for now.
 long long funit_cache_bytes();
 
+// Held writes. A direct unit open for writing may hold its writes: from
+// funit_hold_writes on, a written record is kept in memory (whole, read
+// from the file first) and reads see it there, while the file stays as it
+// was; funit_size answers the size the file will have. funit_commit then
+// writes the held records of several units so that a cut anywhere (a
+// killed process, a full disk, a power loss) leaves every file as it was
+// before or every file as it is after: see funit.cpp. A unit closed
+// without a commit forgets what it held.
+int funit_hold_writes(int unit);
+bool funit_holds(int unit);  // the unit holds its writes
+
+// Writes the records units[0..n) hold to their files as one change, through
+// the journal file at path (beside the files): 0 when written, or when
+// nothing differs from the files (then nothing is written at all);
+// kFuWriteErr when they could not be written: the files are then as they
+// were (the journal restored them) and funit_error() tells why; the units
+// keep what they hold. kFuBadMode for a unit that does not hold writes.
+int funit_commit(const int* units, int n, Str journal);
+
+// Brings the files of an earlier commit cut short back to their state before
+// it, when the journal at path says it began writing them, and removes the
+// journal; nothing when there is none. 0 done; kFuWriteErr when the files
+// could not be restored (the journal stays for the next try).
+int funit_recover(Str journal);
+
+// The system's reason for the last failed commit or recovery, as a text
+// ("No space left on device"); empty when none.
+Str funit_error();
+
+// Fault injection of the tests (production leaves it zero). Each system
+// call that writes a file (a write, an fsync of a file or a folder, a
+// truncation, a removal) is one call: the call numbered kill_at ends the
+// process with SIGKILL before it is made, and from the call numbered
+// full_from on every write that would make a file longer fails as on a
+// full disk (ENOSPC), until a call gives space back (a file removed or
+// cut shorter).
+struct FuFaults {
+  long long calls = 0;
+  long long kill_at = 0;
+  long long full_from = 0;
+};
+extern FuFaults g_fu_faults;
+
 }  // namespace tvx
