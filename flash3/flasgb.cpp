@@ -47,6 +47,7 @@ constexpr REAL kGmaxTol = 1e-7;
 constexpr REAL kRise = 1e-10;
 constexpr REAL kLambdaCap = 0.95;
 constexpr REAL kSplitOffset = 1e-6;
+constexpr REAL kSameRoot = 1e-9;  // relative Z difference of one root
 constexpr int kPrecheck = 3, kAccelPasses = 3, kAccelSteps = 3;
 // Near-pure trials. A component is screened when ln z_i + ln phi_i(z) less
 // its pure-phase estimate min(0, ln K_i) (pure liquid fugacity near the
@@ -195,6 +196,28 @@ struct Stabl {
     return icode;
   }
 
+  // Each phase of the split lies on the root of its lower Gibbs sum: the
+  // liquid on the liquid root, the vapour on the vapour root (one real root
+  // serves both). A phase left on the other, metastable root is no
+  // equilibrium of the real fluid even where its fugacities match.
+  bool roots_stable() {
+    std::array<REAL, kN> lnphi{};
+    INTEGER e = 0;
+    const INTEGER feed_root = g_gbfl.feed_root;
+    bool ok = true;
+    for (INTEGER label : {gbm::kLiquid, gbm::kVapour}) {
+      const REAL* u = label == gbm::kLiquid ? x : y;
+      REAL zlab = 0.0, zlow = 0.0;
+      EOS(nc, gbm::kValues, gbm::kLower, e, t, p, zlow, u, lnphi.data(), nullptr);
+      if (g_gbfl.feed_root == label) continue;
+      // The other root is lower, or the one real root took the tie.
+      EOS(nc, gbm::kValues, label, e, t, p, zlab, u, lnphi.data(), nullptr);
+      ok = ok && std::fabs(zlab - zlow) <= kSameRoot * std::max(1.0, zlab);
+    }
+    g_gbfl.feed_root = feed_root;
+    return ok;
+  }
+
   // G/RT of the split x, y, vf less the feed's.
   REAL split_gibbs() {
     std::array<REAL, kN> lnphi{};
@@ -211,10 +234,8 @@ struct Stabl {
 
   // Tangent-plane test of the answer: potentials of its liquid, trials
   // x K0 and y / K0 with the incoming K-values K0, each evaluated on the
-  // root of its lower Gibbs sum (a methane-rich liquid below a vapour-liquid
-  // split is invisible on the vapour root); w receives the trial that
-  // showed a negative distance.
-  bool answer_unstable(REAL* w) {
+  // EOS root `root`; w receives the trial that showed a negative distance.
+  bool answer_unstable(REAL* w, INTEGER root) {
     std::array<REAL, kN> da{}, lnphi{};
     INTEGER e = 0;
     REAL zz = 0.0;
@@ -229,7 +250,7 @@ struct Stabl {
         w[i] = z[i] > 0.0 ? (side == 0 ? x[i] * k0 : y[i] / k0) : 0.0;
       }
       REAL tpd = 0.0;
-      if (trial(w, tpd, da.data(), gbm::kLower)) return true;
+      if (trial(w, tpd, da.data(), root)) return true;
     }
     return false;
   }
@@ -382,8 +403,11 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
     if (!unstable) {
       // Both trials of the current K call the feed stable: a nearly pure
       // phase they do not reach (water in a gas or a hydrocarbon liquid)
-      // may still lower the Gibbs energy.
+      // may still lower the Gibbs energy. The feed's root stays the one
+      // FLASVL reads, whatever root the pure phases took.
+      const INTEGER feed_root = g_gbfl.feed_root;
       const int side = s.near_pure(big_x, big_y);
+      g_gbfl.feed_root = feed_root;
       if (side == 0) return;
       liquid_trial = side == 1;
     }
@@ -393,26 +417,37 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
   icode = s.converge();
   if (icode != 0) return;
   // The answer's own stability: trials from its phases through the
-  // incoming K-values. A negative distance means the split found is not the
-  // lowest; the split from that trial replaces it when its Gibbs energy is
-  // lower.
+  // incoming K-values, on the root of each trial's lower Gibbs sum (a
+  // methane-rich liquid below a vapour-liquid split is invisible on the
+  // vapour root), then on the vapour root. A negative distance means the
+  // split found is not the lowest; the split from that trial replaces it
+  // when it converges with each phase on its own stable root and its Gibbs
+  // energy is lower. A split that keeps a phase on a metastable root fails.
   std::array<REAL, kN> w{}, x0{}, y0{}, lnk0{};
   const REAL g_first = s.split_gibbs();
-  if (!s.answer_unstable(w.data())) return;
+  const bool first_sound = s.roots_stable();
   std::copy_n(x, nc, x0.data());
   std::copy_n(y, nc, y0.data());
   std::copy_n(lnk, nc, lnk0.data());
   const REAL vf0 = vf;
-  REAL zw = 0.0;
-  EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zw, w.data(), lnphi.data(), nullptr);
-  const bool vapour_like = zw > s.zfeed;
-  std::copy_n(w.data(), nc, vapour_like ? y : x);
-  s.start(!vapour_like);
-  if (s.converge() == 0 && s.split_gibbs() < g_first) return;
-  std::copy_n(x0.data(), nc, x);
-  std::copy_n(y0.data(), nc, y);
-  std::copy_n(lnk0.data(), nc, lnk);
-  vf = vf0;
+  for (INTEGER root : {gbm::kLower, gbm::kVapour}) {
+    if (!s.answer_unstable(w.data(), root)) {
+      if (first_sound) break;
+      continue;
+    }
+    REAL zw = 0.0;
+    EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zw, w.data(), lnphi.data(), nullptr);
+    const bool vapour_like = zw > s.zfeed;
+    std::copy_n(w.data(), nc, vapour_like ? y : x);
+    s.start(!vapour_like);
+    if (s.converge() == 0 && s.roots_stable() && (!first_sound || s.split_gibbs() < g_first))
+      return;
+    std::copy_n(x0.data(), nc, x);
+    std::copy_n(y0.data(), nc, y);
+    std::copy_n(lnk0.data(), nc, lnk);
+    vf = vf0;
+  }
+  if (!first_sound) icode = 1;
 }
 
 INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,

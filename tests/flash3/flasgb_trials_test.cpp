@@ -146,5 +146,27 @@ TEST_F(GibbsTrials, AcidGasFeeds) {
   }
 }
 
+// Nitrogen with methane to n-pentane (Soave-Redlich-Kwong, nitrogen
+// interactions 0.028 to 0.08, hydrocarbon pairs 0) at 105 K and 1.5 MPa,
+// where a split with a heavy liquid and a methane-lean "vapour" held on
+// its metastable vapour root has equal fugacities on the roots it is
+// labelled with but not on the real fluid's roots: the answer must be the
+// split whose phases each lie on their stable root, or a failure.
+TEST_F(GibbsTrials, CryogenicFeedsOnStableRoots) {
+  const std::vector<Component> comps = {eostest::kNitrogen, eostest::kMethane,
+                                        eostest::kEthane,   eostest::kPropane,
+                                        eostest::kButane,   eostest::kPentane};
+  const REAL kn2[] = {0.028, 0.041, 0.076, 0.070, 0.080};
+  std::vector<RVec> km(comps.size(), RVec(comps.size(), 0.0));
+  for (std::size_t i = 1; i < comps.size(); ++i) km[i][0] = km[0][i] = kn2[i - 1];
+  open_pairs(comps, km, true);
+  const Feed feeds[] = {
+      {"nitrogen 0.4, heavy", {0.40, 0.10, 0.10, 0.15, 0.15, 0.10}, 105.0, 1500.0},
+      {"nitrogen 0.3", {0.30, 0.30, 0.15, 0.10, 0.10, 0.05}, 115.0, 1500.0},
+      {"nitrogen 0.5", {0.50, 0.20, 0.10, 0.10, 0.05, 0.05}, 125.0, 3000.0},
+  };
+  for (const Feed& f : feeds) judge(f);
+}
+
 }  // namespace
 }  // namespace tvx::gbtest

@@ -80,7 +80,9 @@ TEST_F(VflashPoint, AnswerIsASaturationPointOrTheFailedStatus) {
         continue;
       }
       EXPECT_EQ(o.t, c.t);
-      if (c.p_near > 0) EXPECT_NEAR(o.p, c.p_near, 0.005 * c.p_near);
+      if (c.p_near > 0) {
+        EXPECT_NEAR(o.p, c.p_near, 0.005 * c.p_near);
+      }
       const bool bubble = c.type == 6;
       // The returned state: no vapour at a bubble point, all vapour at a dew
       // point; the phases make up the feed.
@@ -110,7 +112,9 @@ TEST_F(VflashPoint, AnswerIsASaturationPointOrTheFailedStatus) {
       ++points;
     }
     // Some start finds the point where one exists.
-    if (c.expect != Expect::kNone) EXPECT_GT(points, 0) << "type " << c.type << " T " << c.t;
+    if (c.expect != Expect::kNone) {
+      EXPECT_GT(points, 0) << "type " << c.type << " T " << c.t;
+    }
   }
 }
 
