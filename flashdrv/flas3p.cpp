@@ -42,6 +42,7 @@ constexpr REAL kFracFloor = 1e-10;
 // The K-value tolerance a two-phase answer is refined to when its stability
 // test fails.
 constexpr REAL kPolishTol = 1e-10;
+constexpr REAL kNearlyPure = 0.99;  // a phase this rich in one component
 constexpr INTEGER kMsgWarning = vlle::kMsgWarning;
 constexpr const char* kNoConvergence = "FLAS3P - KVALUES FOR ALL VAPOR DID NOT CONVERGE";
 
@@ -270,20 +271,24 @@ class Run {
     bool polished = false;
     for (int round = 0;; ++round) {
       if (iphtyp_ == ptype::kThree) return true;
-      INTEGER verdict = test_answer();
+      INTEGER verdict = test_answer(nearly_pure_largest());
       if (print_ >= 1) {
         FLine l;
         line(l.A(" FLAS3P- STABILITY OF THE ANSWER=").I(3, verdict).I(3, iphtyp_).str());
       }
       // Near a three-phase state a third phase's tangent-plane distance is
       // about 0, and the error a two-phase answer keeps at the flash's
-      // tolerance can tip it below: such an answer is refined to
-      // kPolishTol once and tested again before it counts as unstable.
-      if (verdict > 0 && !polished && two_phase_answer() && eps_ > kPolishTol) {
+      // tolerance can tip it below: the test then finds no split of lower
+      // Gibbs energy (verdict 2). Such an answer is refined to kPolishTol
+      // once and tested again, both its phases now (the trials of one phase
+      // seeded by K-values may miss what those of the other find), before
+      // it counts as unstable; a split the test did find (verdict 1) stands
+      // against the answer as it is.
+      if (verdict == 2 && !polished && two_phase_answer() && eps_ > kPolishTol) {
         polished = true;
         if (print_ >= 1) tline("REFINING THE ANSWER BEFORE ITS STABILITY TEST");
         if (two_phases(kPolishTol, true)) {
-          verdict = test_answer();
+          verdict = test_answer(true);
           if (print_ >= 1) {
             FLine l;
             line(l.A(" FLAS3P- STABILITY OF THE ANSWER=").I(3, verdict).I(3, iphtyp_).str());
@@ -301,6 +306,16 @@ class Run {
       restart_from_split();
       if (!(stages(round == 1) && finish())) return false;
     }
+  }
+
+  // The answer's largest phase is nearly one component: the trials its
+  // K-values seed stay near that component, so the other phase is tested
+  // too.
+  bool nearly_pure_largest() const {
+    const Vec<REAL> ph = largest_phase();
+    REAL top = 0.0;
+    for (INTEGER i = 1; i <= nc_; ++i) top = std::max(top, ph(i));
+    return top > kNearlyPure;
   }
 
   bool two_phase_answer() const {
@@ -342,11 +357,19 @@ class Run {
   // Tangent-plane test of the answer's largest phase, seeded with the
   // answer's K-values: -1 not run, 0 stable, 1 or 2 unstable (split_a_,
   // split_b_ hold the split the test found).
-  INTEGER test_answer() {
+  // both: a test of the largest phase that finds it stable is followed by a
+  // test of the other phase of a two-phase answer.
+  INTEGER test_answer(bool both = false) {
     if (nc_ > gbe::kMaxComp) return -1;
     const Vec<REAL> ph = largest_phase();
-    for (INTEGER i = 1; i <= nc_; ++i) tested_[static_cast<std::size_t>(i - 1)] = ph(i);
-    return stabl_phase(nc_, *a_.t, *a_.p, tested_.data(), other_phase(ph), a_.k, split_a_.data(),
+    const REAL* other = other_phase(ph);
+    const INTEGER verdict = test_phase(ph.p, other);
+    if (verdict != 0 || !both || other == nullptr) return verdict;
+    return test_phase(other, ph.p);
+  }
+  INTEGER test_phase(const REAL* ph, const REAL* other) {
+    for (INTEGER i = 0; i < nc_; ++i) tested_[static_cast<std::size_t>(i)] = ph[i];
+    return stabl_phase(nc_, *a_.t, *a_.p, tested_.data(), other, a_.k, split_a_.data(),
                        split_b_.data(), split_vf_);
   }
 

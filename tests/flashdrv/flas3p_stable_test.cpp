@@ -300,6 +300,35 @@ TEST_F(VlleTernary, ScanAnswersStableOrFail) {
   }
 }
 
+// Water-rich feeds at 280 to 420 K and 4 to 18 MPa, where the route ends
+// with a water phase of more than 99 % beside a methane-rich phase that an
+// n-octane-rich liquid undercuts: the test of the water phase, seeded by
+// the answer's K-values, stays near water and misses it, so such an answer
+// has its other phase tested too. Every answer (default tolerances) is a
+// failure status or sound: in balance, its phases at equal fugacities
+// within what the tolerances promise and stable; most are sound.
+TEST_F(VlleTernary, WaterRichAnswerHasBothPhasesTested) {
+  struct Case {
+    REAL w, m, t, p;
+  };
+  const Case cases[] = {{0.60, 0.90, 300.0, 10995.1}, {0.60, 0.90, 360.0, 17592.2},
+                        {0.80, 0.70, 400.0, 17592.2}, {0.80, 0.90, 280.0, 10995.1},
+                        {0.95, 0.70, 360.0, 10995.1}, {0.95, 0.90, 320.0, 17592.2}};
+  g_tol = TolBlock{};
+  int solved = 0;
+  for (const Case& c : cases) {
+    const RVec z = {c.w, (1 - c.w) * c.m, (1 - c.w) * (1 - c.m)};
+    const StAnswer a = flash(z, c.t, c.p);
+    if (a.status != 0) continue;
+    ++solved;
+    const Verdict v = st_judge(eos_, z, c.t, c.p, a);
+    EXPECT_TRUE(v.balance <= 1e-10 && v.fug_gap <= promised_gap() && v.stable())
+        << "z " << z[0] << " " << z[1] << " T " << c.t << " P " << c.p << " phases "
+        << a.phases.size() << " balance " << v.balance << " gap " << v.fug_gap << " tpd " << v.tpd;
+  }
+  EXPECT_GE(solved, 4);
+}
+
 // Nitrogen, methane, ethane, propane, n-butane and n-pentane under
 // Soave-Redlich-Kwong (critical constants of the test cubic's table) with
 // nitrogen-hydrocarbon kij 0.028, 0.041, 0.076, 0.070, 0.080 and 0 between
