@@ -49,8 +49,9 @@ constexpr const char* kNoConvergence = "FLAS3P - KVALUES FOR ALL VAPOR DID NOT C
 // Vectors of one call, 1-based over NC components.
 struct Views {
   Vec<REAL> z, x, y, k;
-  Vec<REAL> zc, k1, k2, kprev, kscr, xrr, xs1, yrr, ys2, x1, yv, x2, s56, s57, s58, kin;
-  // The two-phase refinement: extrapolated K-values, the last change of ln K.
+  Vec<REAL> zc, k1, k2, kprev, kscr, xrr, xs1, yrr, ys2, x1, yv, x2, s57, kin;
+  // The two-phase refinement's extrapolated K-values and last change of ln K
+  // (in solver work the stages no longer need).
   Vec<REAL> kx, dprev;
 };
 
@@ -75,9 +76,7 @@ class Run {
     v_.x1 = Vec<REAL>(w.x1, n);
     v_.yv = Vec<REAL>(w.y, n);
     v_.x2 = Vec<REAL>(w.x2, n);
-    v_.s56 = Vec<REAL>(w.s56, n);
     v_.s57 = Vec<REAL>(w.s57, n);
-    v_.s58 = Vec<REAL>(w.s58, n);
     v_.kx = Vec<REAL>(w.s47, n);
     v_.dprev = Vec<REAL>(w.s56, n);
     v_.kin = Vec<REAL>(w.kin, n);
