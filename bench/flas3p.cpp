@@ -97,7 +97,8 @@ void BM_Flas3pCold(benchmark::State& s) { BM_Flas3p(s, false); }
 
 // A feed of a trace of water and n-octane at the same state: vapour and one
 // liquid, an answer the tangent-plane test checks (its equation-of-state
-// calls counted), cold.
+// calls counted) after the two-phase refinement (its K-value calls
+// counted), cold.
 void BM_Flas3pTwoPhaseCold(benchmark::State& state) {
   the_case();
   use(1);
@@ -106,7 +107,9 @@ void BM_Flas3pTwoPhaseCold(benchmark::State& state) {
   fltest::IsoCall c(z, 1);
   c.t = vlle_feed_temp();
   c.p = vlle_feed_pres();
+  g_vlle_kcalc = &counting;
   const INTEGER e0 = g_gbfl.eos_calls;
+  const long d0 = g_direct;
   for (auto _ : state) {
     state.PauseTiming();
     fresh_record();
@@ -118,6 +121,9 @@ void BM_Flas3pTwoPhaseCold(benchmark::State& state) {
   state.counters["V"] = c.fvapor;
   state.counters["eos_per_flash"] =
       static_cast<double>(g_gbfl.eos_calls - e0) / static_cast<double>(state.iterations());
+  state.counters["kcalc1_per_flash"] =
+      static_cast<double>(g_direct - d0) / static_cast<double>(state.iterations());
+  g_vlle_kcalc = &KCALC1;
   if (c.iffail != 0 || !(c.fvapor > 0 && c.fvapor < 1)) state.SkipWithError("no two-phase answer");
 }
 void BM_Flas3pWarm(benchmark::State& s) { BM_Flas3p(s, true); }

@@ -6,6 +6,7 @@
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/gblock.hpp"
+#include "flash/convrule.hpp"
 #include "flash/flashk.hpp"
 #include "flash/flastp.hpp"
 #include "flash/flcrit.hpp"
@@ -98,11 +99,6 @@ constexpr INTEGER kSolverCountLimit = 10;      // all-vapour or all-liquid solve
 constexpr INTEGER kRunLimit = 10;              // "10 IN A ROW"
 constexpr INTEGER kRunMinPasses = 5;
 constexpr INTEGER kFirstTested = 10;
-constexpr REAL kFracLeft = 1e-5;               // vapour fraction's error left, relative
-constexpr REAL kContracting = 0.995;            // change ratio of a sequence still contracting
-constexpr REAL kAccelFrom = 0.5;                // slower sequences are extrapolated
-constexpr REAL kAccelSteady = 0.05;             // relative spread of two ratios called steady
-constexpr REAL kAccelCap = 200.0;               // largest extrapolation factor
 constexpr INTEGER kDampFrom = 41;              // passes before damping starts by itself
 constexpr INTEGER kDampRun = 10;               // damped passes before AVCNEW is halved
 constexpr REAL kAvcStart = 0.5, kAvcFloor = 0.1;
@@ -397,12 +393,11 @@ struct Flashn {
     // pass moves the phases only a share of the way, so its change is
     // compared with the last one in undamped terms.
     const REAL dk_full = dkpct / damped_by;
-    const REAL ratio = dk_last > 0.0 ? dk_full / dk_last : 0.0;
-    const REAL ahead = ratio > 0.0 && ratio < 1.0 ? std::max(1.0, ratio / (1.0 - ratio)) : 1.0;
+    const REAL ratio = conv::change_ratio(dk_full, dk_last);
+    const REAL ahead = conv::ahead(ratio);
     const REAL fv_left = ahead * std::fabs(fvapor - fv_last);
-    contracting = ratio > 0.0 && ratio < kContracting && ratio_last > 0.0 && ratio_last < kContracting;
-    const bool steady = contracting && ratio >= kAccelFrom &&
-                        std::fabs(ratio - ratio_last) <= kAccelSteady * ratio;
+    contracting = conv::contracting(ratio, ratio_last);
+    const bool steady = conv::steady(ratio, ratio_last);
     ratio_last = ratio;
     dk_last = dk_full;
     fv_last = fvapor;
@@ -420,7 +415,7 @@ struct Flashn {
     if (left < tol) {
       if (ierr == flk::kAllOne) return Go::kCritical;
       if (fvapor >= 0.0 && fvapor <= 1.0) {
-        if (fv_left <= kFracLeft * fvapor) return Go::kEnd;
+        if (fv_left <= conv::kFracLeft * fvapor) return Go::kEnd;
       } else if (left < 0.1 * tol) {
         return Go::kEnd;
       }
@@ -657,10 +652,10 @@ struct Flashn {
   // the pass's when it has two phases. The ratio is measured afresh from
   // there. Work: the liquid vector holds the K-values before the pass.
   void extrapolate(REAL r) {
-    const REAL c = std::min(r / (1.0 - r), kAccelCap);
+    const REAL c = conv::lead(r);
     for (INTEGER i = 1; i <= nctot; ++i) {
       const REAL kp = wx(i);
-      wk(i) = i <= ncvl && k(i) > 0.0 && kp > 0.0 ? k(i) * std::pow(k(i) / kp, c)
+      wk(i) = i <= ncvl && k(i) > 0.0 && kp > 0.0 ? conv::extrapolated(k(i), kp, c)
                                                  : std::max(k(i), kKFloor);
     }
     REAL th = 0.0;

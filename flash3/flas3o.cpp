@@ -68,17 +68,6 @@ struct Slots {
 
 bool in_band(REAL v) { return v > kBandLo && v < kBandHi; }
 
-// True when the residuals f of the active slots are those of a balance that
-// holds: each within kStandsPerSlot of the feed's sum offset.
-bool balance_stands(const std::array<REAL, 3>& f, int count, REAL offset) {
-  REAL dev = 0.0;
-  for (int k = 0; k < count; ++k) {
-    const REAL d = f[static_cast<std::size_t>(k)] - offset;
-    dev += d * d;
-  }
-  return dev < count * kStandsPerSlot * kStandsPerSlot;
-}
-
 void line(INTEGER unit, Str text) { funit_write(unit, text); }
 
 void fractions_line(INTEGER unit, REAL ty, REAL tx, REAL tz) {
@@ -87,6 +76,12 @@ void fractions_line(INTEGER unit, REAL ty, REAL tx, REAL tz) {
 }
 
 }  // namespace
+
+bool balance_stands(const std::array<REAL, 3>& f, int count, REAL offset) {
+  for (int k = 0; k < count; ++k)
+    if (!(std::fabs(f[static_cast<std::size_t>(k)] - offset) < kStandsPerSlot)) return false;
+  return true;
+}
 
 void FLLUNC(INTEGER& iflag, INTEGER m, INTEGER, const REAL* v, REAL* f, REAL* fjac) {
   const INTEGER nc = g_fl3.w(fl3::kResCount);

@@ -5,6 +5,8 @@
 // balance cannot hold is eliminated and the stage repeated with two phases,
 // and a feed that does not split at all comes back as one phase.
 #pragma once
+#include <array>
+
 #include "platform/ftypes.hpp"
 
 namespace tvx {
@@ -36,6 +38,13 @@ extern FlluncData g_fllunc;
 // f1 = a, f2 = 1 - a and F(1), F(2). iflag 1: residuals only; else also the
 // Jacobian fjac(m, n), column-major. n is not read.
 void FLLUNC(INTEGER& iflag, INTEGER m, INTEGER n, const REAL* v, REAL* f, REAL* fjac);
+
+// True when the residuals f of the count active slots are those of a
+// balance that holds: each slot's residual within 1e-6 of the feed's sum
+// offset (sum z - 1), the offset every slot carries when the balance holds
+// at fixed K-values. A phase the balance cannot hold leaves 1e-5 and more
+// on some slot.
+bool balance_stands(const std::array<REAL, 3>& f, int count, REAL offset);
 
 // The stage. Phases: liquid 1 (thetax, x), vapour (thetay, y), liquid 2
 // (thetaz, w). kxy, kzy: slot ratio vectors, on a normal end K1 = y/x and

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "datamgr/cminit.hpp"
+#include "flash/convrule.hpp"
 #include "flash/flashk.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flas3b.hpp"
@@ -33,6 +34,15 @@ constexpr REAL kSplitTol = 1e-12; // vapour-liquid split tolerance
 constexpr INTEGER kOnePhaseLimit = 100;  // refinements after the first evaluation
 constexpr INTEGER kTwoPhaseLimit = 100;  // solves of the two-phase refinement
 constexpr INTEGER kAverageFrom = 6;      // one-phase passes averaged from this one on
+// The two-phase refinement: a sequence whose contraction is not measured yet
+// is taken to be this many changes from its limit (a ratio of 0.99); a
+// fraction's error left below this absolute floor is the split's rounding.
+constexpr REAL kUnknownAhead = 100.0;
+constexpr REAL kFracFloor = 1e-10;
+// The K-value tolerance a two-phase answer is refined to when its stability
+// test fails.
+constexpr REAL kPolishTol = 1e-10;
+constexpr REAL kNearlyPure = 0.99;  // a phase this rich in one component
 constexpr INTEGER kMsgWarning = vlle::kMsgWarning;
 constexpr const char* kNoConvergence = "FLAS3P - KVALUES FOR ALL VAPOR DID NOT CONVERGE";
 
@@ -40,6 +50,9 @@ constexpr const char* kNoConvergence = "FLAS3P - KVALUES FOR ALL VAPOR DID NOT C
 struct Views {
   Vec<REAL> z, x, y, k;
   Vec<REAL> zc, k1, k2, kprev, kscr, xrr, xs1, yrr, ys2, x1, yv, x2, s57, kin;
+  // The two-phase refinement's extrapolated K-values and last change of ln K
+  // (in solver work the stages no longer need).
+  Vec<REAL> kx, dprev;
 };
 
 class Run {
@@ -64,6 +77,8 @@ class Run {
     v_.yv = Vec<REAL>(w.y, n);
     v_.x2 = Vec<REAL>(w.x2, n);
     v_.s57 = Vec<REAL>(w.s57, n);
+    v_.kx = Vec<REAL>(w.s47, n);
+    v_.dprev = Vec<REAL>(w.s56, n);
     v_.kin = Vec<REAL>(w.kin, n);
     eps_ = g_tol.w(kTolK) / 10.0;
     two_ = TwoLiquid::set();
@@ -217,7 +232,7 @@ class Run {
       case ptype::kVapourLiquid1:
       case ptype::kVapourLiquid2:
       case ptype::kLiquids:
-        return two_phases();
+        return two_phases(eps_);
       default:
         return false;
     }
@@ -252,12 +267,32 @@ class Run {
   // stands as found.
   bool settle() {
     const bool liquid_answer = iphtyp_ == ptype::kLiquid1 || iphtyp_ == ptype::kLiquid2;
+    bool polished = false;
     for (int round = 0;; ++round) {
       if (iphtyp_ == ptype::kThree) return true;
-      const INTEGER verdict = test_answer();
+      INTEGER verdict = test_answer(nearly_pure_largest());
       if (print_ >= 1) {
         FLine l;
         line(l.A(" FLAS3P- STABILITY OF THE ANSWER=").I(3, verdict).I(3, iphtyp_).str());
+      }
+      // Near a three-phase state a third phase's tangent-plane distance is
+      // about 0, and the error a two-phase answer keeps at the flash's
+      // tolerance can tip it below: the test then finds no split of lower
+      // Gibbs energy (verdict 2). Such an answer is refined to kPolishTol
+      // once and tested again, both its phases now (the trials of one phase
+      // seeded by K-values may miss what those of the other find), before
+      // it counts as unstable; a split the test did find (verdict 1) stands
+      // against the answer as it is.
+      if (verdict == 2 && !polished && two_phase_answer() && eps_ > kPolishTol) {
+        polished = true;
+        if (print_ >= 1) tline("REFINING THE ANSWER BEFORE ITS STABILITY TEST");
+        if (two_phases(kPolishTol, true)) {
+          verdict = test_answer(true);
+          if (print_ >= 1) {
+            FLine l;
+            line(l.A(" FLAS3P- STABILITY OF THE ANSWER=").I(3, verdict).I(3, iphtyp_).str());
+          }
+        }
       }
       if (verdict <= 0) return true;
       // A second try for a liquid answer: the split as the two liquids of
@@ -270,6 +305,21 @@ class Run {
       restart_from_split();
       if (!(stages(round == 1) && finish())) return false;
     }
+  }
+
+  // The answer's largest phase is nearly one component: the trials its
+  // K-values seed stay near that component, so the other phase is tested
+  // too.
+  bool nearly_pure_largest() const {
+    const Vec<REAL> ph = largest_phase();
+    REAL top = 0.0;
+    for (INTEGER i = 1; i <= nc_; ++i) top = std::max(top, ph(i));
+    return top > kNearlyPure;
+  }
+
+  bool two_phase_answer() const {
+    return iphtyp_ == ptype::kVapourLiquid1 || iphtyp_ == ptype::kVapourLiquid2 ||
+           iphtyp_ == ptype::kLiquids;
   }
 
   // The composition of the answer's largest phase.
@@ -306,11 +356,19 @@ class Run {
   // Tangent-plane test of the answer's largest phase, seeded with the
   // answer's K-values: -1 not run, 0 stable, 1 or 2 unstable (split_a_,
   // split_b_ hold the split the test found).
-  INTEGER test_answer() {
+  // both: a test of the largest phase that finds it stable is followed by a
+  // test of the other phase of a two-phase answer.
+  INTEGER test_answer(bool both = false) {
     if (nc_ > gbe::kMaxComp) return -1;
     const Vec<REAL> ph = largest_phase();
-    for (INTEGER i = 1; i <= nc_; ++i) tested_[static_cast<std::size_t>(i - 1)] = ph(i);
-    return stabl_phase(nc_, *a_.t, *a_.p, tested_.data(), other_phase(ph), a_.k, split_a_.data(),
+    const REAL* other = other_phase(ph);
+    const INTEGER verdict = test_phase(ph.p, other);
+    if (verdict != 0 || !both || other == nullptr) return verdict;
+    return test_phase(other, ph.p);
+  }
+  INTEGER test_phase(const REAL* ph, const REAL* other) {
+    for (INTEGER i = 0; i < nc_; ++i) tested_[static_cast<std::size_t>(i)] = ph[i];
+    return stabl_phase(nc_, *a_.t, *a_.p, tested_.data(), other, a_.k, split_a_.data(),
                        split_b_.data(), split_vf_);
   }
 
@@ -417,11 +475,84 @@ class Run {
     return false;
   }
 
-  bool two_phases() {
+  // The passes' K-value changes. The ratio of their largest parts says how
+  // far the sequence still is from its limit (flash/convrule.hpp); until a
+  // ratio is measured (the first pass, the pass after an extrapolation) the
+  // sequence is taken to contract as slowly as kUnknownAhead says, since the
+  // stage before may have stopped short on a slow one. The ratio of the
+  // whole change vectors (ln K, signed) feeds the extrapolation: two modes
+  // of the substitution mixed in the largest part make its ratio drift, and
+  // an extrapolation by a drifting ratio overshoots.
+  struct Contraction {
+    REAL dk_last = 0.0, ahead = kUnknownAhead;
+    REAL lam = 0.0, lam_last = 0.0;
+    bool have_change = false;
+    void pass(REAL dk) {
+      ahead = dk_last > 0.0 ? conv::ahead(conv::change_ratio(dk, dk_last)) : kUnknownAhead;
+      dk_last = dk;
+    }
+    void restart() {
+      dk_last = lam = lam_last = 0.0;
+      have_change = false;
+    }
+    // The K-values' error left within eps and the split's fraction settled:
+    // within kFracLeft of its limit relative to the smaller phase (a split
+    // outside (0, 1) is judged on its K-values alone, ten times tighter).
+    bool settled(REAL dk, REAL eps, REAL teta, REAL teta_last) const {
+      const REAL left = ahead * dk;
+      if (!(left < eps)) return false;
+      if (!(teta > 0.0 && teta < 1.0)) return left < 0.1 * eps;
+      const REAL scale = std::min(teta, 1.0 - teta);
+      return ahead * std::fabs(teta - teta_last) <= conv::kFracLeft * scale + kFracFloor;
+    }
+  };
+
+  // The change of ln K over the pass (kept in dprev for the next pass) and
+  // its ratio to the last pass's change, projected on it.
+  void vector_ratio(Contraction& seq) const {
+    REAL num = 0.0, den = 0.0;
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      const REAL k = v_.kscr(i), kp = v_.kprev(i);
+      const REAL d = v_.z(i) > eps_ && k > 0.0 && kp > 0.0 ? std::log(k / kp) : 0.0;
+      num += d * v_.dprev(i);
+      den += v_.dprev(i) * v_.dprev(i);
+      v_.dprev(i) = d;
+    }
+    seq.lam_last = seq.lam;
+    seq.lam = seq.have_change && den > 0.0 ? num / den : 0.0;
+    seq.have_change = true;
+  }
+
+  // K-values of a split that contracts steadily by r, moved on r/(1 - r)
+  // times their last change in ln K; kept when the split they give still
+  // has two phases.
+  bool extrapolate(REAL r) {
+    const REAL c = conv::lead(r);
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      const REAL k = v_.kscr(i), kp = v_.kprev(i);
+      v_.kx(i) = k > 0.0 && kp > 0.0 ? conv::extrapolated(k, kp, c) : k;
+    }
+    REAL th = 0.0;
+    INTEGER it = 0, ie = 0;
+    FLASHK(nc_, v_.zc.p, v_.kx.p, kSplitTol, v_.xrr.p, v_.ys2.p, th, it, ie);
+    if (ie != flk::kTwoPhase || !(th > 0.0 && th < 1.0)) return false;
+    copy(v_.kscr, v_.kx, nc_);
+    if (print_ >= 2) {
+      FLine l;
+      line(l.A("  K-VALUES EXTRAPOLATED - RATIO=").E(12, 4, r).A(" TETA=").E(13, 5, th).str());
+    }
+    return true;
+  }
+
+  // The two-phase refinement to the K-value tolerance tol, from the
+  // stages' K-values, or (resume) from the K-values of its own last answer.
+  bool two_phases(REAL tol, bool resume = false) {
     const Vec<REAL>& z = v_.z;
     const bool liquids = iphtyp_ == ptype::kLiquids;
     if (print_ >= 2) table3(" COMP      YD= VAPOR      XD= LIQ1      ZD= LIQ2", v_.yrr, v_.xs1, v_.ys2);
-    for (INTEGER i = 1; i <= nc_; ++i) {
+    for (INTEGER i = 1; i <= nc_ && resume; ++i)
+      v_.kscr(i) = liquids ? TwoLiquid::dcoef(nc_)(i) : v_.k(i);
+    for (INTEGER i = 1; i <= nc_ && !resume; ++i) {
       if (iphtyp_ == ptype::kVapourLiquid1) {
         v_.kscr(i) = v_.k1(i);
       } else if (iphtyp_ == ptype::kVapourLiquid2) {
@@ -432,7 +563,12 @@ class Run {
         v_.y(i) = v_.k(i) * z(i);
       }
     }
+    // The fraction of the phase the split calls vapour (liquid 1 of two
+    // liquids) as the stages or the last answer left it starts the
+    // fraction's history.
     REAL teta = 0.0, dk = 0.0;
+    REAL teta_last = resume ? (liquids ? share(1) : *a_.fvapor) : (liquids ? thx_ : thy_);
+    Contraction seq;
     INTEGER iriter = 0;
     for (INTEGER iterk = 1;; ++iterk) {
       INTEGER ierr = 0;
@@ -475,8 +611,12 @@ class Run {
         line(l.A("  ITERK=").I(5, iterk).A(" IRITER=").I(5, iriter).A(" TETA=").E(13, 5, teta)
                  .A(" DKMAX=").E(13, 5, dk).str());
       }
-      if (dk < eps_) break;
+      seq.pass(dk);
+      if (seq.settled(dk, tol, teta, teta_last)) break;
       if (iterk >= kTwoPhaseLimit) return false;
+      teta_last = teta;
+      vector_ratio(seq);
+      if (conv::agree(seq.lam, seq.lam_last) && extrapolate(seq.lam)) seq.restart();
     }
     if (print_ >= 1) {
       FLine l;

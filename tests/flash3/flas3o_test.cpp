@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "flash/flwrk.hpp"
@@ -58,6 +60,33 @@ TEST(Fllunc, JacobianMatchesCentralDifferences) {
     for (std::size_t i = 0; i < z.size(); ++i) s1 += z[i] / (f1 + f2 * kxy[i] + f3 * kzy[i]);
     EXPECT_NEAR(f[0], s1 - 1, 1e-14);
   }
+}
+
+// The balance stands when each active slot's residual lies within 1e-6 of
+// the feed's sum offset: one slot off by 1.5e-6 fails it though the sum of
+// the squares (2.25e-12) stays below three slots' share (3e-12); slots past
+// the active count are not read; a residual that is not a number fails.
+TEST(Flas3oBalance, EachActiveSlotWithin1e6) {
+  struct Case {
+    std::array<REAL, 3> f;
+    int count;
+    REAL offset;
+    bool stands;
+  };
+  const Case cases[] = {
+      {{1.5e-6, 0.0, 0.0}, 3, 0.0, false},
+      {{0.0, -1.5e-6, 0.0}, 3, 0.0, false},
+      {{0.9e-6, -0.9e-6, 0.9e-6}, 3, 0.0, true},
+      {{0.0, 0.0, 1.5e-6}, 2, 0.0, true},
+      {{0.0, 1.1e-6, 0.0}, 2, 0.0, false},
+      {{3.05e-8 + 0.9e-6, 3.05e-8, 3.05e-8 - 0.9e-6}, 3, 3.05e-8, true},
+      {{3.05e-8 + 1.1e-6, 3.05e-8, 3.05e-8}, 3, 3.05e-8, false},
+      {{1.0e-6, 0.0, 0.0}, 3, 0.0, false},
+      {{std::nan(""), 0.0, 0.0}, 3, 0.0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(balance_stands(c.f, c.count, c.offset), c.stands)
+        << c.f[0] << " " << c.f[1] << " " << c.f[2] << " slots " << c.count;
 }
 
 class Flas3o : public vlletest::StageTest {

@@ -46,6 +46,19 @@ void tighten() {
   g_tol.w(5) = 1e-6;
 }
 
+// The tolerance settings the scans run at: the defaults, and tightened.
+enum class Tols { kDefault, kTight };
+constexpr Tols kBothTols[] = {Tols::kDefault, Tols::kTight};
+void use_tols(Tols s) {
+  g_tol = TolBlock{};
+  if (s == Tols::kTight) tighten();
+}
+const char* tols_name(Tols s) { return s == Tols::kTight ? "tight" : "default"; }
+// The fugacity gap a status-0 answer of the route promises at the current
+// tolerances: the error left in its K-values, a tenth of the K-value
+// tolerance word (1e-4 at the defaults), never asked below 1e-9.
+REAL promised_gap() { return std::max(g_tol.w(4) / 10.0, 1e-9); }
+
 // One phase of an answer: its fraction of the feed and its composition.
 struct StPhase {
   REAL frac = 0;
@@ -253,33 +266,67 @@ TEST_F(VlleTernary, ThreePhasesStandAtAmbientAndHighPressure) {
 // The scan over the water / methane / n-octane ternary: 12 feeds at two
 // temperatures and three pressures through the vapour-liquid-liquid route
 // (a feed with water takes the Gibbs route's place to the free-water flash,
-// so the Gibbs route is scanned on the water-free system above). Every
-// answer of status 0 is in balance, its phases at equal fugacities and
-// stable; any other answer is a failure status.
+// so the Gibbs route is scanned on the water-free system above), at the
+// default and at tightened tolerances. Every answer is status 0, in
+// balance, its phases at equal fugacities within what the tolerances
+// promise and stable.
 TEST_F(VlleTernary, ScanAnswersStableOrFail) {
   const REAL waters[] = {0.1, 0.3, 0.5, 0.7};
   const REAL methane_share[] = {0.2, 0.5, 0.8};
   const REAL temps[] = {298.15, 350.0};
   const REAL press[] = {101.325, 2000.0, 8000.0};
-  int n = 0, failures = 0;
-  for (REAL w : waters)
-    for (REAL m : methane_share)
-      for (REAL t : temps)
-        for (REAL p : press) {
-          ++n;
-          const RVec z = {w, (1 - w) * m, (1 - w) * (1 - m)};
-          const StAnswer a = flash(z, t, p);
-          if (a.status != 0) {
-            ++failures;
-            continue;
+  for (Tols tols : kBothTols) {
+    use_tols(tols);
+    int n = 0, failures = 0;
+    for (REAL w : waters)
+      for (REAL m : methane_share)
+        for (REAL t : temps)
+          for (REAL p : press) {
+            ++n;
+            const RVec z = {w, (1 - w) * m, (1 - w) * (1 - m)};
+            const StAnswer a = flash(z, t, p);
+            if (a.status != 0) {
+              ++failures;
+              continue;
+            }
+            const Verdict v = st_judge(eos_, z, t, p, a);
+            EXPECT_TRUE(v.balance <= 1e-10 && v.fug_gap <= promised_gap() && v.stable())
+                << tols_name(tols) << " z " << z[0] << " " << z[1] << " T " << t << " P " << p
+                << " phases " << a.phases.size() << " balance " << v.balance << " gap "
+                << v.fug_gap << " tpd " << v.tpd;
           }
-          const Verdict v = st_judge(eos_, z, t, p, a);
-          EXPECT_TRUE(v.balance <= 1e-10 && v.fug_gap <= 1e-6 && v.stable())
-              << "z " << z[0] << " " << z[1] << " T " << t << " P " << p << " phases "
-              << a.phases.size() << " balance " << v.balance << " gap " << v.fug_gap << " tpd "
-              << v.tpd;
-        }
-  std::printf("ternary scan: %d flashes, %d failure statuses\n", n, failures);
+    EXPECT_EQ(n, 72);
+    EXPECT_EQ(failures, 0) << tols_name(tols);
+  }
+}
+
+// Water-rich feeds at 280 to 420 K and 4 to 18 MPa, where the route ends
+// with a water phase of more than 99 % beside a methane-rich phase that an
+// n-octane-rich liquid undercuts: the test of the water phase, seeded by
+// the answer's K-values, stays near water and misses it, so such an answer
+// has its other phase tested too. Every answer (default tolerances) is a
+// failure status or sound: in balance, its phases at equal fugacities
+// within what the tolerances promise and stable; most are sound.
+TEST_F(VlleTernary, WaterRichAnswerHasBothPhasesTested) {
+  struct Case {
+    REAL w, m, t, p;
+  };
+  const Case cases[] = {{0.60, 0.90, 300.0, 10995.1}, {0.60, 0.90, 360.0, 17592.2},
+                        {0.80, 0.70, 400.0, 17592.2}, {0.80, 0.90, 280.0, 10995.1},
+                        {0.95, 0.70, 360.0, 10995.1}, {0.95, 0.90, 320.0, 17592.2}};
+  g_tol = TolBlock{};
+  int solved = 0;
+  for (const Case& c : cases) {
+    const RVec z = {c.w, (1 - c.w) * c.m, (1 - c.w) * (1 - c.m)};
+    const StAnswer a = flash(z, c.t, c.p);
+    if (a.status != 0) continue;
+    ++solved;
+    const Verdict v = st_judge(eos_, z, c.t, c.p, a);
+    EXPECT_TRUE(v.balance <= 1e-10 && v.fug_gap <= promised_gap() && v.stable())
+        << "z " << z[0] << " " << z[1] << " T " << c.t << " P " << c.p << " phases "
+        << a.phases.size() << " balance " << v.balance << " gap " << v.fug_gap << " tpd " << v.tpd;
+  }
+  EXPECT_GE(solved, 4);
 }
 
 // Nitrogen, methane, ethane, propane, n-butane and n-pentane under
@@ -292,6 +339,15 @@ const std::vector<eostest::Component> kCryoComps = {eostest::kNitrogen, eostest:
                                                     eostest::kButane,   eostest::kPentane};
 constexpr REAL kCryoKij[] = {0.028, 0.041, 0.076, 0.070, 0.080};
 const RVec kCryoFeed = {0.30, 0.30, 0.15, 0.10, 0.10, 0.05};
+// A feed whose two liquids lie near their critical point at 111.32 K and
+// 2125.3 kPa.
+const RVec kNearCritical = {0.2387, 0.4936, 0.1487, 0.0291, 0.0168, 0.0731};
+
+// How closely two answers agree: fractions (relative; 0 asks 1e-6
+// absolute), compositions, Gibbs energy.
+struct Agreement {
+  REAL frac = 0, x = 1e-6, gibbs = 1e-8;
+};
 
 class VlleCryo : public kvtest::KvFiles {
  protected:
@@ -338,81 +394,172 @@ class VlleCryo : public kvtest::KvFiles {
     return st_answer(c, !gibbs);
   }
   // The Gibbs route on the same feed answers the same two phases: fractions
-  // and compositions within 1e-6 (phases matched by their nitrogen), Gibbs
-  // energy within 1e-8.
-  void same_as_gibbs_route(const StAnswer& a, const Verdict& v, const RVec& z, REAL t, REAL p) {
+  // within 1e-6 (or, relative, as asked), compositions and Gibbs energy as
+  // asked (phases matched by their nitrogen).
+  void same_as_gibbs_route(const StAnswer& a, const Verdict& v, const RVec& z, REAL t, REAL p,
+                           Agreement agree = {}) {
     const StAnswer g = flash(z, t, p, true);
     ASSERT_EQ(g.status, 0);
     ASSERT_EQ(g.phases.size(), 2u);
     ASSERT_EQ(a.phases.size(), 2u);
     const Verdict vg = st_judge(eos_, z, t, p, g, 0);
-    EXPECT_NEAR(vg.gibbs, v.gibbs, 1e-8);
+    EXPECT_NEAR(vg.gibbs, v.gibbs, agree.gibbs);
     const bool swap =
         (a.phases[0].x[0] > a.phases[1].x[0]) != (g.phases[0].x[0] > g.phases[1].x[0]);
     for (std::size_t k = 0; k < 2; ++k) {
       const StPhase& pa = a.phases[k];
       const StPhase& pg = g.phases[swap ? 1 - k : k];
-      EXPECT_NEAR(pa.frac, pg.frac, 1e-6) << k;
-      for (std::size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(pa.x[i], pg.x[i], 1e-6) << k << " " << i;
+      EXPECT_NEAR(pa.frac, pg.frac, agree.frac > 0 ? agree.frac * pg.frac : 1e-6) << k;
+      for (std::size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(pa.x[i], pg.x[i], agree.x) << k << " " << i;
     }
   }
   Cubic eos_;
 };
 
 // Two liquids at 110 K and 3 MPa whose second liquid the key-component
-// estimate starts far from: the vapour-liquid-liquid route answers both
-// liquids in equilibrium, stable and in balance, and the Gibbs route the
-// same split (fractions and compositions within 1e-6, Gibbs energy within
-// 1e-8): two routes, one answer.
+// estimate starts far from, and two liquids near their critical point
+// (111.32 K, 2125.3 kPa, a 2 % second liquid; the passes of substitution
+// contract by 0.93 there): at the default and at tightened tolerances the
+// vapour-liquid-liquid route answers both liquids, stable, in balance and
+// at equal fugacities within what the tolerances promise, and the Gibbs
+// route the same split: two routes, one answer (tightened: fractions and
+// compositions within 1e-6, Gibbs energy within 1e-8; defaults: fractions
+// within 2e-4 relative, compositions within 2e-5).
 TEST_F(VlleCryo, TwoLiquidsEqualTheGibbsRoute) {
-  const REAL t = 110.0, p = 3000.0;
-  const StAnswer a = flash(kCryoFeed, t, p, false);
-  ASSERT_EQ(a.status, 0);
-  ASSERT_EQ(a.phases.size(), 2u);
-  const Verdict v = st_judge(eos_, kCryoFeed, t, p, a);
-  EXPECT_LE(v.balance, 1e-10);
-  EXPECT_LE(v.fug_gap, 1e-6);
-  EXPECT_TRUE(v.stable()) << v.tpd;
-  EXPECT_LT(v.gibbs, eos_.gibbs(kCryoFeed, t, p) - 1e-6);
+  struct Case {
+    RVec z;
+    REAL t, p;
+  };
+  const Case cases[] = {{kCryoFeed, 110.0, 3000.0}, {kNearCritical, 111.32, 2125.3}};
+  for (Tols tols : kBothTols)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << tols_name(tols) << " T " << c.t);
+      use_tols(tols);
+      const RVec z = normalised(c.z);
+      const StAnswer a = flash(z, c.t, c.p, false);
+      ASSERT_EQ(a.status, 0);
+      ASSERT_EQ(a.phases.size(), 2u);
+      const Verdict v = st_judge(eos_, z, c.t, c.p, a);
+      EXPECT_LE(v.balance, 1e-10);
+      EXPECT_LE(v.fug_gap, promised_gap());
+      EXPECT_TRUE(v.stable()) << v.tpd;
+      EXPECT_LT(v.gibbs, eos_.gibbs(z, c.t, c.p) - 1e-6);
+      EXPECT_TRUE(a.two_liquids);
+      if (tols == Tols::kTight)
+        same_as_gibbs_route(a, v, z, c.t, c.p);
+      else
+        same_as_gibbs_route(a, v, z, c.t, c.p, Agreement{2e-4, 2e-5, 1e-6});
+    }
+}
 
-  EXPECT_TRUE(a.two_liquids);
-  same_as_gibbs_route(a, v, kCryoFeed, t, p);
+// Near the critical point of the two liquids (the state of the case above,
+// 0.5 K and 50 kPa either side): every status-0 answer of the route keeps
+// its fugacities equal within what its tolerances promise (the two-phase
+// refinement ended with gaps up to 5e-4 there when it stopped on the last
+// change alone), in balance and stable, at both settings.
+TEST_F(VlleCryo, NearCriticalLiquidsKeepEqualFugacities) {
+  const RVec z = normalised(kNearCritical);
+  int n = 0, solved = 0;
+  for (Tols tols : kBothTols)
+    for (REAL t : {110.82, 111.32, 111.82})
+      for (REAL p : {2075.3, 2125.3, 2175.3}) {
+        ++n;
+        use_tols(tols);
+        const StAnswer a = flash(z, t, p, false);
+        if (a.status != 0) continue;
+        ++solved;
+        const Verdict v = st_judge(eos_, z, t, p, a);
+        EXPECT_LE(v.fug_gap, promised_gap()) << tols_name(tols) << " T " << t << " P " << p;
+        EXPECT_LE(v.balance, 1e-10);
+        EXPECT_TRUE(v.stable()) << v.tpd;
+      }
+  EXPECT_EQ(n, 18);
+  EXPECT_EQ(solved, n);
+}
+
+// The route through the isothermal dispatch at the default tolerances
+// against the same route at a 1e-10 tolerance (K-value and flash words):
+// the liquids near their critical point, and states near the envelope
+// where one phase holds 0.015 % to 0.6 % of the feed (vapour and liquid,
+// two liquids, three phases); every phase's fraction within 2e-4
+// relative, both answers in balance.
+TEST_F(VlleCryo, DefaultTolerancesMatchTheTightRoute) {
+  struct Case {
+    RVec z;
+    REAL t, p;
+    std::size_t phases;
+  };
+  const Case cases[] = {
+      {kNearCritical, 111.32, 2125.3, 2},
+      {kNearCritical, 115.0, 1750.0, 2},
+      {{0.20, 0.40, 0.15, 0.10, 0.10, 0.05}, 117.5, 1500.0, 2},
+      {{0.20, 0.40, 0.15, 0.10, 0.10, 0.05}, 112.5, 2000.0, 2},
+      {{0.15, 0.15, 0.20, 0.20, 0.15, 0.15}, 107.5, 4000.0, 2},
+      {{0.40, 0.10, 0.10, 0.15, 0.15, 0.10}, 115.0, 1750.0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "T " << c.t << " P " << c.p);
+    const RVec z = normalised(c.z);
+    g_tol = TolBlock{};
+    const StAnswer a = flash(z, c.t, c.p, false);
+    g_tol.w(4) = g_tol.w(5) = 1e-10;
+    const StAnswer ref = flash(z, c.t, c.p, false);
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(ref.status, 0);
+    ASSERT_EQ(ref.phases.size(), c.phases);
+    ASSERT_EQ(a.phases.size(), c.phases);
+    for (std::size_t k = 0; k < c.phases; ++k)
+      EXPECT_NEAR(a.phases[k].frac, ref.phases[k].frac, 2e-4 * ref.phases[k].frac) << k;
+    EXPECT_LE(st_judge(eos_, z, c.t, c.p, ref, 0).fug_gap, 1e-9);
+    for (const StAnswer* s : {&a, &ref}) EXPECT_LE(st_judge(eos_, z, c.t, c.p, *s, 0).balance, 1e-10);
+  }
 }
 
 // The scan over the cryogenic system: 6 feeds at 95 to 125 K and 0.5 to
-// 5 MPa through the vapour-liquid-liquid route and the Gibbs route. Every
-// answer of status 0 is in balance, its phases at equal fugacities and
-// stable; any other answer is a failure status. The Gibbs route answers at
-// most two phases: where a second liquid lies below its vapour-liquid split
-// (95 K, 0.5 MPa) it fails, and a liquid feed that a nitrogen-rich second
-// liquid undercuts (105 K, 1.5 MPa) is not answered as one phase.
+// 5 MPa through the vapour-liquid-liquid route and the Gibbs route, at the
+// default and at tightened tolerances. Every answer of status 0 is in
+// balance, its phases at equal fugacities within what the tolerances
+// promise and stable. The vapour-liquid-liquid route answers every state;
+// the Gibbs route answers at most two phases: it fails only where a second
+// liquid lies below its vapour-liquid split (95 K, 0.5 MPa, five of the six
+// feeds), and a liquid feed that a nitrogen-rich second liquid undercuts
+// (105 K, 1.5 MPa) is not answered as one phase.
 TEST_F(VlleCryo, ScanAnswersStableOrFail) {
   const RVec feeds[] = {{0.30, 0.30, 0.15, 0.10, 0.10, 0.05}, {0.50, 0.20, 0.10, 0.10, 0.05, 0.05},
                         {0.20, 0.40, 0.15, 0.10, 0.10, 0.05}, {0.40, 0.10, 0.10, 0.15, 0.15, 0.10},
                         {0.15, 0.15, 0.20, 0.20, 0.15, 0.15}, {0.60, 0.15, 0.05, 0.05, 0.10, 0.05}};
   const REAL temps[] = {95.0, 105.0, 115.0, 125.0};
   const REAL press[] = {500.0, 1500.0, 3000.0, 5000.0};
-  int n = 0, failures = 0;
-  for (int f = 0; f < 6; ++f)
-    for (REAL t : temps)
-      for (REAL p : press)
-        for (bool gibbs : {false, true}) {
-          ++n;
-          const RVec& z = feeds[f];
-          const StAnswer a = flash(z, t, p, gibbs);
-          if (a.status != 0) {
-            ++failures;
-            continue;
+  for (Tols tols : kBothTols) {
+    int n = 0, vlle_failures = 0, gibbs_failures = 0;
+    for (int f = 0; f < 6; ++f)
+      for (REAL t : temps)
+        for (REAL p : press) {
+          for (bool gibbs : {false, true}) {
+            ++n;
+            use_tols(tols);
+            const RVec& z = feeds[f];
+            const StAnswer a = flash(z, t, p, gibbs);
+            SCOPED_TRACE(testing::Message() << tols_name(tols) << (gibbs ? " gibbs" : " vlle")
+                                            << " feed " << f << " T " << t << " P " << p);
+            if (a.status != 0) {
+              ++(gibbs ? gibbs_failures : vlle_failures);
+              EXPECT_TRUE(gibbs && t == 95.0 && p == 500.0) << "status " << a.status;
+              continue;
+            }
+            // The Gibbs route converges to its own tolerance, not the
+            // K-value word.
+            const Verdict v = st_judge(eos_, z, t, p, a);
+            const REAL gap = gibbs ? 1e-6 : promised_gap();
+            EXPECT_TRUE(v.balance <= 1e-10 && v.fug_gap <= gap && v.stable())
+                << " phases " << a.phases.size() << " balance " << v.balance << " gap "
+                << v.fug_gap << " tpd " << v.tpd;
           }
-          const Verdict v = st_judge(eos_, z, t, p, a);
-          const bool sound = v.balance <= 1e-10 && v.fug_gap <= 1e-6 && v.stable();
-          EXPECT_TRUE(sound)
-              << (gibbs ? "gibbs" : "vlle") << " feed " << f << " T " << t << " P " << p
-              << " phases " << a.phases.size() << " balance " << v.balance << " gap "
-              << v.fug_gap << " tpd " << v.tpd;
         }
-  EXPECT_EQ(n, 192);
-  std::printf("cryogenic scan: %d flashes, %d failure statuses\n", n, failures);
+    EXPECT_EQ(n, 192);
+    EXPECT_EQ(vlle_failures, 0) << tols_name(tols);
+    EXPECT_LE(gibbs_failures, 5) << tols_name(tols);
+  }
 }
 
 // Methane-rich feeds whose key-component estimate starts the stage far
