@@ -416,3 +416,42 @@ TEST_F(VflashSat, EveryAnswerIsASaturationPointOrFails) {
 
 }  // namespace
 }  // namespace tvx::svctest
+
+namespace tvx::svctest {
+namespace {
+// The vapour-fraction search between given enthalpies across the label
+// flip of the 20 % water feed's one hydrocarbon phase at 12.68 MPa: the T,P
+// flashes give no vapour up to 348 K and about 0.80 of the feed from 352 K
+// on, with a smooth enthalpy. No state has half the feed vapour: the
+// bracket closes on the jump and the search answers its jump status, not a
+// state with no vapour or 0.80 of it. (Today the adiabatic flash at the
+// flip itself fails first, which ends the search with its own status.)
+TEST_F(VflashSat, FractionSearchAcrossAJumpFails) {
+  REAL h[2];
+  const REAL t[2] = {340.0, 360.0};
+  for (int k = 0; k < 2; ++k) {
+    VfIn in;
+    in.z = kWater20;
+    in.t = t[k];
+    in.p = 12.68e6;
+    const VfOut o = vflash(in);
+    ASSERT_EQ(o.status, 0);
+    ASSERT_NEAR(o.fv, k == 0 ? 0.0 : 0.80, 0.01);
+    h[k] = o.h();
+  }
+  VfIn in;
+  in.z = kWater20;
+  in.type = 12;
+  in.t = 350.0;
+  in.p = 12.68e6;
+  in.vfrac = 0.5;
+  in.iesti = 1;
+  in.hmin = h[0];
+  in.hmax = h[1];
+  in.tol = 1e-4;
+  const VfOut o = vflash(in);
+  EXPECT_TRUE(o.status == vfl::kNoFraction || o.status == vfl::kSearch - ufl::kFailed) << o.status;
+  expect_outputs_zero(o);
+}
+}  // namespace
+}  // namespace tvx::svctest
