@@ -37,9 +37,11 @@ constexpr REAL kIncipientMax = 0.05;
 // A phase amount at most kTraceAmount is absent (the records are single
 // precision with a feed rate of 1).
 constexpr REAL kTraceAmount = 1e-9;
-// A feed this pure changes its one phase at its saturation point: all
-// liquid on one side, all vapour on the other.
-constexpr REAL kVeryPure = 0.99999;
+// A pure component or an azeotrope turns whole into the other phase at its
+// saturation point, its compressibility factor jumping by more than
+// kZJump of the larger; the label of one phase that flips keeps its
+// compressibility factor.
+constexpr REAL kZJump = 0.1;
 
 // Largest miss of the vapour fraction at a closed bracket of the type-12
 // search that is not a jump.
@@ -57,10 +59,12 @@ REAL enthalpy_sum(const ServiceRecords& r) {
 // search hold a saturation point: T,P flashes beside it find the phase that
 // appears there (vapour at a bubble point, hydrocarbon liquid or water at a
 // dew point) absent on one side and present on the other in an amount that
-// vanishes with the step. A search that stopped where the flash changes the
+// vanishes with the step, or (a pure component, an azeotrope) the whole feed
+// one phase on each side with a jump of its compressibility factor. A
+// search that stopped where the flash changes the
 // label of its one phase, or on a jump of the phase fractions, or inside the
 // two-phase region, fails the check. The records are put back as they came.
-bool saturation_point(ServiceRecords& r, INTEGER type, INTEGER nc) {
+bool saturation_point(ServiceRecords& r, INTEGER type) {
   const ServiceRecords kept = r;
   const bool bubble = type == kBubbleAtT || type == kBubbleAtP;
   const bool at_t = type == kDewAtT || type == kBubbleAtT;
@@ -71,13 +75,11 @@ bool saturation_point(ServiceRecords& r, INTEGER type, INTEGER nc) {
   const REAL v = DMCONV(srw(kept.vap, word), cls, kIn, kSi);
   srw(r.feed, svr::kTemp) = srw(kept.vap, svr::kTemp);
   srw(r.feed, svr::kPres) = srw(kept.vap, svr::kPres);
-  REAL zmax = 0;
-  for (INTEGER i = 1; i <= nc; ++i) zmax = std::max<REAL>(zmax, srw(r.feed, svr::comp(i)));
   // Amount of the appearing phase at v (1 + d); negative: the flash failed.
-  auto amount = [&](REAL d) -> REAL {
+  auto amount = [&](REAL d, INTEGER outputs) -> REAL {
     srw(r.feed, word) = static_cast<SINGLE>(DMCONV(v * (1 + d), cls, kSi, kIn));
     INTEGER st = 0;
-    UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kIsothermal, st, ufl::kNoEnthalpy);
+    UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kIsothermal, st, outputs);
     if (st != 0) return -1;
     const REAL f = srw(r.feed, svr::kRate);
     return bubble ? srw(r.vap, svr::kRate) / f
@@ -92,7 +94,7 @@ bool saturation_point(ServiceRecords& r, INTEGER type, INTEGER nc) {
   REAL last = 2;
   REAL step = at_t ? kSideStepP : kSideStepT;
   for (int level = 0; level < kSideLevels; ++level, step /= 10) {
-    const REAL a[2] = {amount(-step), amount(step)};
+    const REAL a[2] = {amount(-step, ufl::kNoEnthalpy), amount(step, ufl::kNoEnthalpy)};
     if (a[0] < 0 || a[1] < 0) break;
     const bool absent[2] = {a[0] <= kTraceAmount, a[1] <= kTraceAmount};
     if (level > 0 && absent[0] && absent[1]) {
@@ -104,9 +106,19 @@ bool saturation_point(ServiceRecords& r, INTEGER type, INTEGER nc) {
     if (absent_side >= 0 && side != absent_side) break;
     absent_side = side;
     const REAL present = a[1 - side];
-    // A nearly pure feed turns whole into the other phase.
-    if (present <= kIncipientMax || (zmax > kVeryPure && present >= 1 - kTraceAmount)) {
+    if (present <= kIncipientMax) {
       point = true;
+      break;
+    }
+    if (present >= 1 - kTraceAmount) {
+      // The whole feed on either side: the compressibility factors of the
+      // two single phases tell a phase change from a flipped label.
+      REAL zf[2];
+      for (int k = 0; k < 2; ++k) {
+        if (amount(k == 0 ? -step : step, ufl::kAllWords) < 0) break;
+        zf[k] = srw(srw(r.vap, svr::kRate) > 0 ? r.vap : r.liq, svr::kZ);
+        if (k == 1) point = std::fabs(zf[0] - zf[1]) > kZJump * std::max(zf[0], zf[1]);
+      }
       break;
     }
     if (present >= last) break;  // a jump: it does not shrink with the step
@@ -430,7 +442,7 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
     }
     UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, in.iftype, st);
     if (st != 0) return fail(vfl::kFlash - st);
-    if (in.iftype >= kDewAtT && in.iftype <= kBubbleAtP && !saturation_point(r, in.iftype, nc)) {
+    if (in.iftype >= kDewAtT && in.iftype <= kBubbleAtP && !saturation_point(r, in.iftype)) {
       trace.line(" No saturation point: the phase does not appear there");
       return fail(vfl::kFlash - ufl::kFailed);
     }
@@ -441,11 +453,11 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
       // Bounds only from saturation points: a failed check counts as a
       // failed flash.
       UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kBubbleAtP, st);
-      if (st == 0 && !saturation_point(r, kBubbleAtP, nc)) st = ufl::kFailed;
+      if (st == 0 && !saturation_point(r, kBubbleAtP)) st = ufl::kFailed;
       if (st != 0) return fail(vfl::kBubble - st);
       a = enthalpy_sum(r) * vfl::kEnthScale;
       UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kDewAtP, st);
-      if (st == 0 && !saturation_point(r, kDewAtP, nc)) st = ufl::kFailed;
+      if (st == 0 && !saturation_point(r, kDewAtP)) st = ufl::kFailed;
       if (st != 0) return fail(vfl::kDew - st);
       b = enthalpy_sum(r) * vfl::kEnthScale;
       trace.line(" Limits are %.10g %.10g", a, b);
