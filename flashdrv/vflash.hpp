@@ -24,12 +24,15 @@ inline constexpr INTEGER kBadValue = -7;       // a value not finite or not phys
 inline constexpr INTEGER kUnusable = -8;       // a fatal condition dropped the database
 inline constexpr INTEGER kNotAvailable = -9;   // a method the call needs is not available; the database stays open
 inline constexpr INTEGER kMaxIter = 10000;     // type 12 iteration limits: 1..kMaxIter in size
-inline constexpr INTEGER kFlash = -100;        // - (100 + UFLSH status), types 1..11
-inline constexpr INTEGER kBubble = -150;       // type 12 bounds: bubble point
-inline constexpr INTEGER kDew = -250;          // type 12 bounds: dew point
+// - (100 + UFLSH status), types 1..11; -101 also for a bubble or dew point
+// (types 4..7) that T,P flashes beside it do not show as a saturation point.
+inline constexpr INTEGER kFlash = -100;
+inline constexpr INTEGER kBubble = -150;       // type 12 bounds: bubble point (checked likewise)
+inline constexpr INTEGER kDew = -250;          // type 12 bounds: dew point (checked likewise)
 inline constexpr INTEGER kSearch = -1000;      // type 12: an adiabatic flash of the search
 inline constexpr INTEGER kScanLimit = -1010;   // iteration limit before bracketing
 inline constexpr INTEGER kBracketLimit = -1020;  // iteration limit while bracketed
+inline constexpr INTEGER kNoFraction = -1030;  // the bracket closed on a jump of the fraction across VFRAC
 inline constexpr INTEGER kVapEntropy = -200;   // - (200 + UHS status)
 inline constexpr INTEGER kLiqEntropy = -300;
 inline constexpr INTEGER kFractionType = 12;
@@ -74,7 +77,8 @@ void VFROOT(INTEGER& state, REAL a, REAL b, REAL tol, REAL& x, REAL f, INTEGER i
 
 // Type-12 search: adiabatic flashes at the feed's pressure with the feed's
 // molar enthalpy (input units, class 28) between a and b until the vapour
-// fraction is vfrac within tol. status 0; -(1000 + s); -1010; -1020.
+// fraction is vfrac within tol. status 0; -(1000 + s); -1010; -1020; -1030
+// when the bracket closes on a jump of the fraction across vfrac.
 void FRACFL(ServiceTrace& trace, REAL vfrac, INTEGER itmax, REAL tol, REAL a, REAL b,
             ServiceRecords& r, INTEGER& status);
 

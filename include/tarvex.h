@@ -278,10 +278,14 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * -9 the question needs a method or model the method set lacks (the
  * database stays open: "Stops a call can meet" below);
  * -(100 + s) the flash of types 1..11 returned UFLSH status s (-101 the
- * flash failed, -103 no flow); type 12: -(150 + s) bubble point, -(250 +
- * s) dew point, -(1000 + s) a flash of the search (s as UFLSH), -1010
- * iteration limit before the fraction was bracketed, -1020 limit while
- * bracketed; -(200 + s) and -(300 + s) the vapour and liquid entropy, s
+ * flash failed, -103 no flow; -101 also for a bubble or dew point, types
+ * 4..7, that T,P flashes beside it do not show as a saturation point: the
+ * phase that appears there absent on one side, present in a small amount
+ * on the other); type 12: -(150 + s) bubble point, -(250 + s) dew point
+ * (each checked likewise), -(1000 + s) a flash of the search (s as UFLSH),
+ * -1010 iteration limit before the fraction was bracketed, -1020 limit
+ * while bracketed, -1030 the bracket closed where the vapour fraction
+ * jumps across VFRAC (no state has it); -(200 + s) and -(300 + s) the vapour and liquid entropy, s
  * the entropy routine's status (1 phase, 2 property, 3 the calculator
  * failed, 4 the density failed, 5 the record's conditions out of range).
  * Every error leaves the outputs at zero; an input status also leaves the

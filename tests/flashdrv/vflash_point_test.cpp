@@ -5,7 +5,11 @@
 // answer is the failed-flash status, whatever the start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "flashdrv/vflash.hpp"
 #include "tests/flash/svctest.hpp"
@@ -118,5 +122,336 @@ TEST_F(VflashPoint, AnswerIsASaturationPointOrTheFailedStatus) {
   }
 }
 
+}  // namespace
+}  // namespace tvx::svctest
+
+// ---------------------------------------------------------------------------
+// Saturation searches from a table of starts on the flash fixture (water
+// decanting as free water): bubble and dew points at T (types 6, 4) and at P
+// (types 7, 5), and the vapour-fraction search (type 12).
+
+namespace tvx::svctest {
+namespace {
+
+class VflashSat : public SvcDb {};
+
+// Independent Peng-Robinson (kij 0) tangent-plane test of the present
+// components of z at t (K), p (kPa): the largest sum of trial-phase mole
+// numbers over stationary points reached by successive substitution from a
+// vapour-like and a liquid-like Wilson start (Michelsen, Fluid Phase
+// Equilibria 9 (1982) 1-19). Above 1 the feed splits; a trial that falls
+// onto the feed counts 0. Each phase takes the root of lower Gibbs energy.
+REAL tpd_sum(const RVec& z, REAL t, REAL p) {
+  const std::vector<eostest::Component> all = components();
+  std::vector<eostest::Component> c;
+  RVec zz;
+  for (std::size_t i = 0; i < z.size(); ++i)
+    if (z[i] > 0) {
+      c.push_back(all[i]);
+      zz.push_back(z[i]);
+    }
+  const std::size_t n = c.size();
+  const std::vector<RVec> kij(n, RVec(n, 0.0));
+  auto lnphi = [&](const RVec& x) {
+    const kvtest::PrResult v = kvtest::pr_lnphi(c, kij, x, t, p, true);
+    const kvtest::PrResult l = kvtest::pr_lnphi(c, kij, x, t, p, false);
+    REAL gv = 0, gl = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      gv += x[i] * v.lnphi[i];
+      gl += x[i] * l.lnphi[i];
+    }
+    return gv <= gl ? v.lnphi : l.lnphi;
+  };
+  const RVec fz = lnphi(zz);
+  RVec d(n);
+  for (std::size_t i = 0; i < n; ++i) d[i] = std::log(zz[i]) + fz[i];
+  REAL best = 0;
+  for (int trial = 0; trial < 2; ++trial) {
+    RVec w(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const REAL k = c[i].pc / p * std::exp(5.373 * (1 + c[i].omega) * (1 - c[i].tc / t));
+      w[i] = trial == 0 ? zz[i] * k : zz[i] / k;
+    }
+    REAL sum = 0;
+    for (int it = 0; it < 1000; ++it) {
+      sum = 0;
+      for (REAL v : w) sum += v;
+      RVec x(n);
+      for (std::size_t i = 0; i < n; ++i) x[i] = w[i] / sum;
+      const RVec fw = lnphi(x);
+      REAL dmax = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const REAL wn = std::exp(d[i] - fw[i]);
+        dmax = std::max(dmax, std::fabs(std::log(wn / w[i])));
+        w[i] = wn;
+      }
+      if (dmax < 1e-10) break;
+    }
+    sum = 0;
+    REAL dist = 0;
+    for (REAL v : w) sum += v;
+    for (std::size_t i = 0; i < n; ++i) dist = std::max(dist, std::fabs(w[i] / sum - zz[i]));
+    if (dist > 1e-5) best = std::max(best, sum);
+  }
+  return best;
+}
+
+// Saturation pressure (kPa) of the one component of z at t (K) by the
+// independent Peng-Robinson closed form: equal fugacities of the liquid and
+// vapour roots, by successive substitution from p (kPa).
+REAL pure_psat(const RVec& z, REAL t, REAL p) {
+  const std::vector<eostest::Component> all = components();
+  std::size_t i = 0;
+  while (z[i] != 1.0) ++i;
+  const std::vector<eostest::Component> c = {all[i]};
+  const std::vector<RVec> kij(1, RVec(1, 0.0));
+  for (int it = 0; it < 200; ++it) {
+    const kvtest::PrResult l = kvtest::pr_lnphi(c, kij, {1.0}, t, p, false);
+    const kvtest::PrResult v = kvtest::pr_lnphi(c, kij, {1.0}, t, p, true);
+    p *= std::exp(l.lnphi[0] - v.lnphi[0]);
+  }
+  return p;
+}
+
+// The independent test splits the feed on exactly one side of a point
+// found at t (K), p (Pa): 0.3 % of a searched pressure or 0.1 % of a
+// searched temperature either side.
+bool independent_boundary(const RVec& z, bool at_t, REAL t, REAL p) {
+  bool split[2];
+  for (int s = 0; s < 2; ++s) {
+    const REAL f = 1 + (s == 0 ? -1 : 1) * (at_t ? 3e-3 : 1e-3);
+    split[s] = tpd_sum(z, at_t ? t : t * f, (at_t ? p * f : p) / 1000) > 1 + 1e-9;
+  }
+  return split[0] != split[1];
+}
+
+// Amount of the phase a saturation point sees appear: vapour at a bubble
+// point, liquid (hydrocarbon or water) at a dew point.
+REAL incipient(const VfOut& f, bool bubble) { return bubble ? f.fv : f.fl + f.fw; }
+
+// The test's own check of a status-0 answer of a bubble or dew search (type
+// 4..7): T,P flashes either side at relative steps of the searched variable
+// shrinking fivefold from 0.1 % (pressure) or 0.02 % (temperature). The
+// incipient phase is absent on one side at every step down to the first
+// where it is present on the other side in less than 5 % of the feed (or
+// gone from both: the point lies between two steps), and its amount there
+// shrinks with the step; a pure feed is all of the other phase on that side
+// instead. The answer itself holds none of it. Empty: a saturation point;
+// else why not.
+std::string saturation_fault(const RVec& z, int type, const VfOut& o) {
+  const bool bubble = type == 6 || type == 7, at_t = type == 4 || type == 6;
+  if (std::fabs(incipient(o, bubble)) > 1e-6) return "incipient phase in the answer";
+  if (std::fabs(o.fv + o.fl + o.fw - 1) > 1e-6) return "phases do not make up the feed";
+  const bool pure = *std::max_element(z.begin(), z.end()) == 1.0;
+  int absent_side = -1;
+  REAL last = 2;
+  std::string seen;
+  REAL step = at_t ? 1e-3 : 2e-4;
+  for (int k = 0; k < 5; ++k, step /= 5) {
+    REAL a[2];
+    for (int s = 0; s < 2; ++s) {
+      const REAL f = 1 + (s == 0 ? -step : step);
+      const VfOut n = tp_flash(z, at_t ? o.t : o.t * f, at_t ? o.p * f : o.p);
+      if (n.status != 0) return "a T,P flash beside it fails";
+      a[s] = incipient(n, bubble);
+    }
+    seen += testing::PrintToString(std::vector<REAL>{a[0], a[1]});
+    // Gone from both sides at a finer step: the point lies between it and
+    // the step before.
+    if (k > 0 && a[0] == 0 && a[1] == 0) return {};
+    const int absent = a[0] == 0 && a[1] > 0 ? 0 : (a[1] == 0 && a[0] > 0 ? 1 : -1);
+    if (absent < 0 || (absent_side >= 0 && absent != absent_side)) return seen;
+    absent_side = absent;
+    const REAL present = a[1 - absent];
+    if (pure && present == 1.0) return {};
+    if (present > last) return seen;
+    if (present < 0.05) return {};
+    last = present;
+  }
+  return seen;
+}
+
+// A status-0 answer of the vapour-fraction search: the T,P flash at its
+// temperature and pressure has the fraction, and T,P flashes 0.05 K either
+// side stay close to it on either side (no jump across it).
+std::string fraction_fault(const RVec& z, REAL vfrac, const VfOut& o) {
+  const VfOut at = tp_flash(z, o.t, o.p);
+  if (at.status != 0 || std::fabs(at.fv - vfrac) > 1e-4) return "the T,P flash misses the fraction";
+  const VfOut lo = tp_flash(z, o.t - 0.05, o.p), hi = tp_flash(z, o.t + 0.05, o.p);
+  if (lo.status != 0 || hi.status != 0) return "a T,P flash beside it fails";
+  if (!(lo.fv <= vfrac + 1e-4 && hi.fv >= vfrac - 1e-4 && hi.fv - lo.fv < 0.05))
+    return testing::PrintToString(std::vector<REAL>{lo.fv, hi.fv});
+  return {};
+}
+
+// Feeds (C1, C2, C3, nC4, N2, CO2, H2O).
+const RVec kWater2 = {0.55, 0.12, 0.12, 0.12, 0.03, 0.04, 0.02};
+const RVec kLean = {0.88, 0.05, 0.02, 0.01, 0.02, 0.02, 0.0};
+const RVec kWater20 = {0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2};
+const RVec kPropane = {0, 0, 1, 0, 0, 0, 0};
+const RVec kPropane999 = {0.001, 0, 0.999, 0, 0, 0, 0};
+const RVec kWater99 = {0.01, 0, 0, 0, 0, 0, 0.99};
+const RVec kWater50 = {0.2, 0.1, 0.1, 0.1, 0, 0, 0.5};
+
+struct SatCase {
+  const char* what;
+  RVec z;
+  int type;
+  REAL fixed;  // T (K) of types 4 and 6, P (Pa) of types 5, 7 and 12
+  REAL vfrac;  // type 12
+  int found;   // status-0 answers that are saturation points, at least
+};
+
+// Every search type from a table of starts (pressures 0.1-100 MPa for the
+// types at T; temperatures 120-520 K for those at P and type 12). The
+// issue's three feeds: 2 % water at 300 K, where every start used to answer
+// about 10.45 MPa with 0.42 of the feed vapour on both sides; the lean gas
+// at 260 K, which has no dew point (its envelope lies below 250 K) and used
+// to answer the label flips of its one phase at 19.46 and 46.29 MPa; 20 %
+// water at 350 and 450 K, which has no bubble point up to 100 MPa (the
+// water-free part's envelope lies below 331 K) and used to answer where its
+// one hydrocarbon phase turns from vapour (0.80 and 0.86 of the feed) to
+// liquid. Feeds with points: normal bubble and dew branches, the retrograde
+// (upper) dew branch of two gases (at 215 K and 240 K, both dew points
+// between the critical temperature and the cricondentherm), a bubble point
+// 0.5 % below the mixture's critical pressure (320 K), pure and nearly pure
+// propane (a two-phase band of 1.4 %), water from 50 % to 99 %. Each status
+// 0 answer is checked as a saturation point by T,P flashes beside it; on
+// the water-free feeds each distinct point (0.1 % apart) also by the
+// independent tangent-plane test. Every other answer is the failed status.
+// The counts are those of the search from these starts: before its answers
+// were checked, 22 of 229 status-0 answers here were no saturation points,
+// and the same 207 true points were found.
+TEST_F(VflashSat, EveryAnswerIsASaturationPointOrFails) {
+  const std::vector<REAL> p_starts = {0.1e6, 0.3e6, 1e6, 1.88e6, 2.66e6, 5e6, 8e6, 12e6,
+                                      15e6, 20e6, 30e6, 42e6, 71e6, 100e6};
+  const std::vector<REAL> t_starts = {120, 150, 180, 210, 240, 270, 300, 330, 360, 400, 450, 520};
+  const SatCase cases[] = {
+      {"2 % water, bubble at 300 K", kWater2, 6, 300.0, 0, 0},
+      {"2 % water, dew at 300 K", kWater2, 4, 300.0, 0, 13},
+      {"lean gas, dew at 260 K", kLean, 4, 260.0, 0, 0},
+      {"20 % water, bubble at 350 K", kWater20, 6, 350.0, 0, 0},
+      {"20 % water, bubble at 450 K", kWater20, 6, 450.0, 0, 0},
+      {"20 % water, bubble at 12.68 MPa", kWater20, 7, 12.68e6, 0, 0},
+      {"lean gas, dew at 19.46 MPa", kLean, 5, 19.46e6, 0, 0},
+      {"two-phase feed, bubble at 260 K", fltest::kTwoPhase, 6, 260.0, 0, 14},
+      {"two-phase feed, dew at 260 K", fltest::kTwoPhase, 4, 260.0, 0, 14},
+      {"two-phase feed, bubble at 320 K", fltest::kTwoPhase, 6, 320.0, 0, 4},
+      {"two-phase feed, bubble at 2 MPa", fltest::kTwoPhase, 7, 2e6, 0, 12},
+      {"two-phase feed, dew at 2 MPa", fltest::kTwoPhase, 5, 2e6, 0, 12},
+      {"two-phase feed, bubble at 10 MPa", fltest::kTwoPhase, 7, 10e6, 0, 10},
+      {"two-phase feed, dew at 10 MPa", fltest::kTwoPhase, 5, 10e6, 0, 1},
+      {"gas, dew at 200 K", fltest::kVapour, 4, 200.0, 0, 14},
+      {"gas, dew at 215 K", fltest::kVapour, 4, 215.0, 0, 9},
+      {"lean gas, dew at 240 K", kLean, 4, 240.0, 0, 10},
+      {"lean gas, dew at 5 MPa", kLean, 5, 5e6, 0, 12},
+      {"lean gas, bubble at 5 MPa", kLean, 7, 5e6, 0, 12},
+      {"propane, bubble at 300 K", kPropane, 6, 300.0, 0, 14},
+      {"propane, dew at 300 K", kPropane, 4, 300.0, 0, 14},
+      {"propane 0.999, bubble at 300 K", kPropane999, 6, 300.0, 0, 14},
+      {"propane 0.999, dew at 300 K", kPropane999, 4, 300.0, 0, 14},
+      {"water 0.99, bubble at 400 K", kWater99, 6, 400.0, 0, 0},
+      {"water 0.99, dew at 400 K", kWater99, 4, 400.0, 0, 2},
+      {"water 0.5, bubble at 400 K", kWater50, 6, 400.0, 0, 0},
+      {"water 0.5, dew at 400 K", kWater50, 4, 400.0, 0, 0},
+      {"two-phase feed, half vapour at 2 MPa", fltest::kTwoPhase, 12, 2e6, 0.5, 12},
+      {"20 % water, half vapour at 12.68 MPa", kWater20, 12, 12.68e6, 0.5, 0},
+  };
+  int answers = 0, found_total = 0;
+  for (const SatCase& c : cases) {
+    const bool at_t = c.type == 4 || c.type == 6;
+    // The independent test is the test's own arithmetic, slow near critical
+    // points, with nothing for the sanitizers to see: release builds only.
+#ifdef TVX_SANITIZERS
+    const bool dry = false;
+#else
+    const bool dry = c.z[fltest::kWater - 1] == 0 && c.type != 12;
+#endif
+    int found = 0;
+    std::vector<REAL> checked;  // points already put to the independent test
+    for (REAL start : at_t ? p_starts : t_starts) {
+      SCOPED_TRACE(testing::Message() << c.what << ", start " << start);
+      VfIn in;
+      in.z = c.z;
+      in.type = c.type;
+      in.t = at_t ? c.fixed : start;
+      in.p = at_t ? start : c.fixed;
+      in.vfrac = c.vfrac;
+      const VfOut o = vflash(in);
+      if (o.status != 0) {
+        if (c.type == 12) {
+          EXPECT_TRUE(o.status == vfl::kBubble - 1 || o.status == vfl::kDew - 1 ||
+                      o.status <= vfl::kSearch)
+              << o.status;
+        } else {
+          EXPECT_EQ(o.status, vfl::kFlash - 1);
+        }
+        expect_outputs_zero(o);
+        continue;
+      }
+      ++answers;
+      const std::string why =
+          c.type == 12 ? fraction_fault(c.z, c.vfrac, o) : saturation_fault(c.z, c.type, o);
+      EXPECT_EQ(why, "") << "T " << o.t << " P " << o.p;
+      if (!why.empty()) continue;
+      ++found;
+      const REAL v = at_t ? o.p : o.t;
+      const bool seen = std::any_of(checked.begin(), checked.end(),
+                                    [v](REAL u) { return std::fabs(u - v) <= 1e-3 * v; });
+      if (dry && !seen) {
+        checked.push_back(v);
+        if (*std::max_element(c.z.begin(), c.z.end()) == 1.0) {
+          EXPECT_NEAR(o.p, 1000 * pure_psat(c.z, o.t, o.p / 1000), 1e-4 * o.p);
+        } else {
+          EXPECT_TRUE(independent_boundary(c.z, at_t, o.t, o.p)) << "T " << o.t << " P " << o.p;
+        }
+      }
+    }
+    EXPECT_GE(found, c.found) << c.what;
+    found_total += found;
+  }
+  EXPECT_EQ(found_total, answers);
+  EXPECT_GE(found_total, 207);
+}
+
+}  // namespace
+}  // namespace tvx::svctest
+
+namespace tvx::svctest {
+namespace {
+// The vapour-fraction search between given enthalpies across the label
+// flip of the 20 % water feed's one hydrocarbon phase at 12.68 MPa: the T,P
+// flashes give no vapour up to 348 K and about 0.80 of the feed from 352 K
+// on, with a smooth enthalpy. No state has half the feed vapour: the
+// bracket closes on the jump and the search answers its jump status, not a
+// state with no vapour or 0.80 of it. (Today the adiabatic flash at the
+// flip itself fails first, which ends the search with its own status.)
+TEST_F(VflashSat, FractionSearchAcrossAJumpFails) {
+  REAL h[2];
+  const REAL t[2] = {340.0, 360.0};
+  for (int k = 0; k < 2; ++k) {
+    VfIn in;
+    in.z = kWater20;
+    in.t = t[k];
+    in.p = 12.68e6;
+    const VfOut o = vflash(in);
+    ASSERT_EQ(o.status, 0);
+    ASSERT_NEAR(o.fv, k == 0 ? 0.0 : 0.80, 0.01);
+    h[k] = o.h();
+  }
+  VfIn in;
+  in.z = kWater20;
+  in.type = 12;
+  in.t = 350.0;
+  in.p = 12.68e6;
+  in.vfrac = 0.5;
+  in.iesti = 1;
+  in.hmin = h[0];
+  in.hmax = h[1];
+  in.tol = 1e-4;
+  const VfOut o = vflash(in);
+  EXPECT_TRUE(o.status == vfl::kNoFraction || o.status == vfl::kSearch - ufl::kFailed) << o.status;
+  expect_outputs_zero(o);
+}
 }  // namespace
 }  // namespace tvx::svctest

@@ -1,0 +1,87 @@
+// Cost of the saturation searches of the SI flash service VFLASH on the gas
+// plant sample (Peng-Robinson, water decanting as free water): bubble and
+// dew points at 260 K (types 6, 4) and at 2 MPa (types 7, 5) of a feed with
+// both, the half-vapour temperature at 2 MPa (type 12, bounds searched),
+// and a bubble point asked where none exists (20 % water at 350 K from a
+// 30 MPa start: the failed status, where an unchecked search answered a
+// point inside the two-phase region), each with its status and the
+// isothermal flashes per call.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "flash/flastp.hpp"
+#include "flashdrv/vflash.hpp"
+#include "runtime/cpu.hpp"
+#include "runtime/gblock.hpp"
+#include "thermo/fcinit.hpp"
+#include "tools/lib/tvxbuild.hpp"
+#include "tools/lib/tvxsample.hpp"
+#include "benchdb.hpp"
+
+namespace {
+
+using namespace tvx;
+
+DatabaseSpec plant(const std::string& support) {
+  DatabaseSpec s = sample_gas_plant(support);
+  s.method_sets[0].option[th::kSlotK] = th::kRouteEos + th::kDecantDigit;
+  return s;
+}
+
+tvxbench::BenchDatabase& the_db() {
+  static tvxbench::BenchDatabase db{"vflashsat", &plant};
+  return db;
+}
+
+// C1, C2, C3, nC4, N2, CO2, H2O.
+const std::vector<REAL> kTwoPhase = {0.50, 0.10, 0.15, 0.20, 0.02, 0.03, 0.0};
+const std::vector<REAL> kWater20 = {0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2};
+
+void run(benchmark::State& state, int type, REAL t, REAL p, const std::vector<REAL>& feed) {
+  the_db();
+  std::vector<REAL> z = feed, xv(z.size()), xl(z.size()), xw(z.size());
+  VflashIn in;
+  in.id = Str("FEED");
+  in.tempin = t;
+  in.presin = p;
+  in.vfrac = 0.5;
+  in.itmax = 100;
+  in.tol = 1e-7;
+  in.iftype = type;
+  in.ncomp = static_cast<INTEGER>(z.size());
+  in.comp = z.data();
+  VflashOut out;
+  out.compv = xv.data();
+  out.compl_ = xl.data();
+  out.compw = xw.data();
+  g_gdp.w(gdp::kStatistics) = 1;
+  const INTEGER f0 = g_calls.calls(fslot::kFlastp);
+  INTEGER st = 0;
+  for (auto _ : state) {
+    z = feed;
+    VFLASH(in, out, st);
+    benchmark::DoNotOptimize(out.presot);
+  }
+  state.counters["flashes"] =
+      static_cast<double>(g_calls.calls(fslot::kFlastp) - f0) / static_cast<double>(state.iterations());
+  state.counters["status"] = st;
+  g_gdp.w(gdp::kStatistics) = 0;
+}
+
+void BM_BubbleAt260K(benchmark::State& s) { run(s, 6, 260.0, 2e6, kTwoPhase); }
+void BM_DewAt260K(benchmark::State& s) { run(s, 4, 260.0, 2e6, kTwoPhase); }
+void BM_BubbleAt2MPa(benchmark::State& s) { run(s, 7, 250.0, 2e6, kTwoPhase); }
+void BM_DewAt2MPa(benchmark::State& s) { run(s, 5, 250.0, 2e6, kTwoPhase); }
+void BM_HalfVapourAt2MPa(benchmark::State& s) { run(s, 12, 250.0, 2e6, kTwoPhase); }
+void BM_NoBubbleAt350K(benchmark::State& s) { run(s, 6, 350.0, 30e6, kWater20); }
+
+BENCHMARK(BM_BubbleAt260K)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DewAt260K)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BubbleAt2MPa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DewAt2MPa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HalfVapourAt2MPa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NoBubbleAt350K)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
