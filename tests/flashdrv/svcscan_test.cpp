@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cmath>
 #include <map>
 #include <string>
@@ -63,6 +64,21 @@ bool water_only(const RVec& z) {
 // Tally of the statuses one scan met.
 using Tally = std::map<int, int>;
 
+// No fluid phase has a heat capacity below the ideal monatomic gas's 2.5 R
+// (J/(kmol K)).
+constexpr REAL kCpFloor = 2.5 * kGasConstant * 1000.0;
+
+// Molar volume (m3/kmol) of a VPROPS answer: the wet volume flow (m3/h) of
+// the feed of one molar-rate unit of the input set.
+REAL molar_volume(const VpOut& o) {
+  return o.v[vpr::kWetVol - 1] / DMCONV(1.0, 31, dmtab::kSetInput, dmtab::kSetInternal);
+}
+
+// P V / (n R T) of an answer at t (K), p (Pa).
+REAL z_of_volume(const VpOut& o, REAL t, REAL p) {
+  return p / 1000 * molar_volume(o) / (kGasConstant * t);
+}
+
 // One VPROPS answer: status 0 within the physical bounds, else a documented
 // status with every value zero (the transport status keeps 4 to 9, which
 // must then be sound).
@@ -86,19 +102,14 @@ void check_vprops(const VpOut& o, int phase, bool water, REAL t, REAL p, Tally& 
   } else {
     for (int k : {vpr::kCond, vpr::kVisc, vpr::kSurf}) EXPECT_EQ(o.v[k - 1], 0.0);
   }
-  EXPECT_GT(o.v[vpr::kCp - 1], 0.0);
+  EXPECT_GE(o.v[vpr::kCp - 1], kCpFloor);
   EXPECT_GT(o.v[vpr::kZ - 1], 0.0);
   EXPECT_GT(o.v[vpr::kWetVol - 1], 0.0);
   EXPECT_GE(o.v[vpr::kDryVol - 1], 0.0);
   EXPECT_LE(o.v[vpr::kDryVol - 1], o.v[vpr::kWetVol - 1] * (1 + 1e-6));
-  if (water) {
-    // Water alone: Z is that of the phase's own volume, Z = P V / (n R T),
-    // for the feed of one molar-rate unit of the input set.
-    const REAL n = DMCONV(1.0, 31, dmtab::kSetInput, dmtab::kSetInternal);
-    EXPECT_NEAR(o.v[vpr::kZ - 1], p / 1000 * o.v[vpr::kWetVol - 1] / (n * kGasConstant * t),
-                1e-5 * o.v[vpr::kZ - 1]);
-    EXPECT_EQ(o.v[vpr::kDryVol - 1], 0.0);  // no water-free part
-  }
+  // Z is that of the phase's own (wet) volume, Z = P V / (n R T).
+  EXPECT_NEAR(o.v[vpr::kZ - 1], z_of_volume(o, t, p), 1e-6 * o.v[vpr::kZ - 1]);
+  if (water) EXPECT_EQ(o.v[vpr::kDryVol - 1], 0.0);  // no water-free part
 }
 
 // One VFLASH type-1 answer: status 0 with fractions on [0, 1] summing to 1,
@@ -230,7 +241,9 @@ TEST_F(SampleScan, EveryAnswerIsSoundOrADocumentedStatus) {
   Tally vp, vf, uf;
   scan(comps, fltest::kNc, 1, vp, vf, uf);
   // Most of the grid has answers: the scan is not passing on statuses alone.
-  EXPECT_GT(vp[0], 800) << tally_text(vp);
+  // (Every stream carries water: below the ice point, 5 of the 20
+  // temperatures, its phases answer no phase.)
+  EXPECT_GT(vp[0], 700) << tally_text(vp);
   EXPECT_GT(vf[0], 900) << tally_text(vf);
   EXPECT_GT(uf[0], 900) << tally_text(uf);
   // The sample's methods give no heat capacity or compressibility out of
@@ -240,14 +253,18 @@ TEST_F(SampleScan, EveryAnswerIsSoundOrADocumentedStatus) {
 
 // The condensate asked as vapour at 303 K and 59.5 bar: the equation of
 // state has only a liquid root there, so the answer is no phase, not a
-// negative heat capacity; the separator's own phases at their conditions
-// answer, each with the values of a sound phase.
+// negative heat capacity; so is the condensate, which carries dissolved
+// water, below the ice point, where liquid water is no state of the water
+// formulation. The separator's own phases at their conditions answer, each
+// with the values of a sound phase.
 TEST_F(SampleScan, APhaseWithoutARootOfItsKindIsNoPhase) {
   std::map<std::string, RVec> z;
   for (const ScanComposition& c : sample_compositions()) z[c.id] = c.z;
-  const VpOut o = vprops(z["CONDENSATE"], 1, 303.0, 59.5e5, "CONDENSATE");
-  EXPECT_EQ(o.status, vpr::kNoPhase);
-  for (REAL v : o.v) EXPECT_EQ(v, 0.0);
+  for (const VpOut& o : {vprops(z["CONDENSATE"], 1, 303.0, 59.5e5, "CONDENSATE"),
+                         vprops(z["CONDENSATE"], 2, 250.0, 3.0e6, "CONDENSATE")}) {
+    EXPECT_EQ(o.status, vpr::kNoPhase);
+    for (REAL v : o.v) EXPECT_EQ(v, 0.0);
+  }
   struct Case {
     const char* id;
     int phase;
@@ -256,7 +273,7 @@ TEST_F(SampleScan, APhaseWithoutARootOfItsKindIsNoPhase) {
       {"GAS", 1, 300.0, 1.0e5},
       {"GAS", 1, 303.0, 59.5e5},
       {"CONDENSATE", 2, 303.0, 59.5e5},
-      {"CONDENSATE", 2, 250.0, 3.0e6},
+      {"CONDENSATE", 2, 280.0, 3.0e6},
       {"WATER", 2, 298.15, 101325.0},
       {"WATER", 1, 400.0, 1.0e5},
   };
@@ -372,6 +389,108 @@ TEST_F(SampleScan, FreeWaterRecordCarriesItsCompressibility) {
   const REAL zw = 3000.0 * 0.100215168e-2 / (0.461526 * 300.0);
   EXPECT_NEAR(srw(r.wat, svr::kZ), zw, 5e-3 * zw);
   EXPECT_GT(srw(r.vap, svr::kZ), 0.5F);
+}
+
+// Water-bearing phases of the sample's components: water from 0.001 to
+// 0.999 with each other component, and four three-component mixtures; 250
+// to 800 K with the ice point (273.16 K) and water's critical region (640,
+// 646.5, 650, 660 K); 1 kPa to 50 MPa; both phases. Every status 0 answer
+// is a phase of one equation of state: Z = P V / (n R T) of its own wet
+// volume, Cp at least 2.5 R, Cp the slope of its own enthalpy (central
+// difference over T -+ 1e-4 T, within 1 %), and Cv = Cp - T (dV/dT)^2 /
+// (-dV/dP) from its own volume (central differences over T -+ 1e-3 T and
+// P -+ 2 % P) above 0 and not above Cp; each difference is taken where both
+// neighbours answer 0 too, and the volume's pressure slope only where the
+// single-precision flows resolve it. Every other answer is a documented
+// status. (The sanitizer build takes every third composition.)
+struct WaterScanCount {
+  Tally status;
+  int slope = 0, cv = 0, cv_unresolved = 0;
+};
+
+std::vector<RVec> water_mixtures() {
+  std::vector<RVec> out;
+  for (int other = 1; other <= fltest::kNc; ++other) {
+    if (other == fltest::kWater) continue;
+    for (REAL w : {0.001, 0.01, 0.1, 0.5, 0.9, 0.999}) {
+      RVec z(fltest::kNc, 0.0);
+      z[static_cast<std::size_t>(other - 1)] = 1 - w;
+      z[fltest::kWater - 1] = w;
+      out.push_back(z);
+    }
+  }
+  // C1/nC4/H2O, CO2/C3/H2O, N2/C2/H2O and C1/CO2/H2O.
+  out.push_back({0.45, 0, 0, 0.45, 0, 0, 0.1});
+  out.push_back({0, 0, 0.3, 0, 0, 0.3, 0.4});
+  out.push_back({0, 0.05, 0, 0, 0.05, 0, 0.9});
+  out.push_back({0.6, 0, 0, 0, 0, 0.3, 0.1});
+  return out;
+}
+
+void water_scan_point(const RVec& z, int phase, REAL t, REAL p, WaterScanCount& n) {
+  const VpOut o = vprops(z, phase, t, p, "FEED");
+  check_vprops(o, phase, false, t, p, n.status);
+  if (o.status != 0) return;
+  SCOPED_TRACE(testing::Message() << "x_w " << z[fltest::kWater - 1] << " phase " << phase << " T "
+                                  << t << " P " << p);
+  const REAL cp = o.v[vpr::kCp - 1];
+  auto at = [&](REAL tt, REAL pp) { return vprops(z, phase, tt, pp, "FEED"); };
+  const REAL dth = 1e-4 * t;
+  const VpOut hu = at(t + dth, p), hd = at(t - dth, p);
+  if (hu.status == 0 && hd.status == 0) {
+    ++n.slope;
+    const REAL dhdt = (hu.v[vpr::kEnth - 1] - hd.v[vpr::kEnth - 1]) / (2 * dth);
+    EXPECT_NEAR(dhdt, cp, 0.01 * cp);
+  }
+  const REAL dtv = 1e-3 * t, dp = 0.02 * p;
+  const VpOut tu = at(t + dtv, p), td = at(t - dtv, p), pu = at(t, p + dp), pd = at(t, p - dp);
+  if (tu.status != 0 || td.status != 0 || pu.status != 0 || pd.status != 0) return;
+  const REAL v = molar_volume(o);
+  const REAL dv = molar_volume(pu) - molar_volume(pd);
+  if (!(std::fabs(dv) > 1e-5 * v)) {
+    ++n.cv_unresolved;
+    return;
+  }
+  ++n.cv;
+  const REAL dvdt = (molar_volume(tu) - molar_volume(td)) / (2 * dtv);
+  const REAL dvdp = dv / (2 * dp);
+  EXPECT_LT(dvdp, 0.0);
+  const REAL cv = cp - t * dvdt * dvdt / -dvdp;
+  EXPECT_GT(cv, 0.0);
+  EXPECT_LE(cv, cp * (1 + 1e-6));
+}
+
+TEST_F(SampleScan, WaterBearingPhasesAreOnePhaseOfOneEquationOfState) {
+#ifdef TVX_SANITIZERS
+  constexpr std::size_t kStep = 3;
+#else
+  constexpr std::size_t kStep = 1;
+#endif
+  const std::vector<RVec> comps = water_mixtures();
+  ASSERT_EQ(comps.size(), 40U);
+  const REAL temps[] = {250.0, 273.16, 300.0, 373.15, 450.0, 550.0, 640.0, 646.5, 650.0, 660.0, 800.0};
+  const REAL pres[] = {1.0e3, 1.0e4, 1.0e5, 1.0e6, 5.0e6, 2.18e7, 5.0e7};
+  WaterScanCount n;
+  int calls = 0;
+  for (std::size_t k = 0; k < comps.size(); k += kStep)
+    for (REAL t : temps)
+      for (REAL p : pres)
+        for (int phase : {1, 2}) {
+          water_scan_point(comps[k], phase, t, p, n);
+          ++calls;
+        }
+  std::printf("water scan: %d answers,%s; %d slope checks, %d Cv checks, %d Cv unresolved\n", calls,
+              tally_text(n.status).c_str(), n.slope, n.cv, n.cv_unresolved);
+  const int scale = static_cast<int>(kStep);
+  EXPECT_EQ(calls, static_cast<int>((comps.size() + kStep - 1) / kStep) * 11 * 7 * 2);
+  // Bounds on every count: answers of both kinds, and the slope and Cv
+  // checks made on most of the answers.
+  EXPECT_GT(n.status[0], 2400 / scale) << tally_text(n.status);
+  EXPECT_GT(n.status[vpr::kNoPhase], 1000 / scale) << tally_text(n.status);
+  EXPECT_EQ(n.status.count(vpr::kUnphysical), 0U) << tally_text(n.status);
+  EXPECT_GT(n.slope, 2000 / scale);
+  EXPECT_GT(n.cv, 1200 / scale);
+  EXPECT_LT(n.cv_unresolved, n.cv);
 }
 
 // The scale plant: 300 components, a subsample of the grid (every third
