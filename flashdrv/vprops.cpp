@@ -124,12 +124,15 @@ bool water_phase(const REAL* comp, INTEGER nc) {
   return true;
 }
 
-// Water's molar entropy (kJ/(kmol K)) in phase iphase at t (K), p (Pa) by
-// the method set's water method.
-REAL water_entropy(INTEGER iphase, REAL t, REAL p) {
+// Water's molar entropy (kJ/(kmol K)) in phase iphase at the record's
+// temperature and pressure (the state of its other properties) by the
+// method set's water method.
+REAL water_entropy(INTEGER iphase, const SINGLE* rec) {
+  const REAL t = DMCONV(srw(rec, svr::kTemp), kClassTemp, kIn, kInt);
+  const REAL p = DMCONV(srw(rec, svr::kPres), kClassPres, kIn, kInt);
   REAL s = 0, ds = 0;
-  WPROP(kWpEntropy, g_ths.water_method, t, p / vfl::kPresScale, s, ds,
-        iphase == 1 ? kWpSteam : kWpLiquid, g_ths.gas_water, 0, 0, 0.0);
+  WPROP(kWpEntropy, g_ths.water_method, t, p, s, ds, iphase == 1 ? kWpSteam : kWpLiquid,
+        g_ths.gas_water, 0, 0, 0.0);
   return s;
 }
 
@@ -271,7 +274,7 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   // A phase of water alone has no water-free part for the mixture
   // calculators: its entropy is the water method's own.
   if (water_only) {
-    props[vpr::kEntr - 1] = water_entropy(iphase, t, p) * vfl::kEntrScale;
+    props[vpr::kEntr - 1] = water_entropy(iphase, r.feed) * vfl::kEntrScale;
   } else {
     // The phase's composition after an adiabatic flash of the feed at the
     // enthalpy of these products is that of the products themselves: taken

@@ -668,7 +668,11 @@ bool water_phase_claimed(REAL t, REAL p, INTEGER phase) {
 
 void water_state(REAL t, REAL pw, INTEGER phase, bool alone, WaterState& ws) {
   WaterStateMemo& m = g_wsmemo;
-  if (m.t == t && m.pw == pw && m.phase == phase && m.alone == alone) {
+  // The same state within the rounding of the callers' own conversions
+  // (a pressure less a dry pressure, a temperature through single
+  // precision and back) is the remembered one.
+  auto same = [](REAL a, REAL b) { return std::fabs(a - b) <= 1e-12 * std::fabs(b); };
+  if (m.phase == phase && m.alone == alone && same(t, m.t) && same(pw, m.pw)) {
     ws = m.ws;
     return;
   }

@@ -323,29 +323,32 @@ TEST_F(SampleScan, AnswersComeFromTheRootOfTheAskedKind) {
   EXPECT_GT(refused, 5);
 }
 
-// Water alone through VPROPS: Z, entropy and volume from the water method,
-// against the IAPWS-IF97 verification values (IAPWS, Revised Release on
-// the IAPWS Industrial Formulation 1997, Tables 5 and 15; M = 18.015268
-// kg/kmol, R = 0.461526 kJ/(kg K)) and, at 25 C and 1 atm, the IAPWS-95
-// values (Wagner and Pruss 2002: 997.05 kg/m3, 0.36722 kJ/(kg K)). The
-// method set's water method is a steam-table fit of its own: within 1.5 %
-// for the entropy, 0.5 % for the volume. Steam where the liquid is stable,
-// liquid above the critical temperature or below the ice point: no phase.
+// Water alone through VPROPS: Z, entropy, heat capacity and volume of one
+// water state, against the IAPWS-IF97 verification values (IAPWS R7-97(2012),
+// Revised Release on the IAPWS Industrial Formulation 1997, Tables 5 and 15;
+// M = 18.015268 kg/kmol, R = 0.461526 kJ/(kg K)) and, at 25 C and 1 atm,
+// the IAPWS-95 values (Wagner and Pruss 2002: 997.05 kg/m3, 0.36722 and
+// 4.1813 kJ/(kg K)). The water formulation is the steam-table Helmholtz
+// function: within 0.3 % for Z and the volume, 0.5 % for the entropy and
+// 1 % for the heat capacity (2.5 % for the dilute steam at 300 K). Steam
+// where the liquid is stable, liquid above the critical temperature, below
+// the ice point or under the vapour pressure, steam above it: no phase.
 TEST_F(SampleScan, WaterAloneAgainstTheSteamTables) {
   constexpr REAL kM = 18.015268, kRs = 0.461526;
   RVec water(fltest::kNc, 0.0);
   water[fltest::kWater - 1] = 1.0;
   struct Case {
     int phase;
-    REAL t, p;  // K, Pa
-    REAL v, s;  // m3/kg, kJ/(kg K); s 0: not compared
+    REAL t, p;      // K, Pa
+    REAL v, s, cp;  // m3/kg, kJ/(kg K), kJ/(kg K); s 0: not compared
+    REAL cp_tol;
   } cases[] = {
-      {2, 298.15, 101325.0, 1.0 / 997.05, 0.36722},
-      {2, 300.0, 3.0e6, 0.100215168e-2, 0.0},
-      {2, 500.0, 3.0e6, 0.120241800e-2, 2.58041912},
-      {1, 300.0, 3.5e3, 0.394913866e2, 8.52238967},
-      {1, 700.0, 3.5e3, 0.923015898e2, 10.1749996},
-      {1, 700.0, 30.0e6, 0.542946619e-2, 0.0},
+      {2, 298.15, 101325.0, 1.0 / 997.05, 0.36722, 4.1813, 0.01},
+      {2, 300.0, 3.0e6, 0.100215168e-2, 0.392294792, 0.417301218e1, 0.01},
+      {2, 500.0, 3.0e6, 0.120241800e-2, 2.58041912, 0.465580682e1, 0.01},
+      {1, 300.0, 3.5e3, 0.394913866e2, 8.52238967, 0.191300162e1, 0.025},
+      {1, 700.0, 3.5e3, 0.923015898e2, 10.1749996, 0.208141274e1, 0.01},
+      {1, 700.0, 30.0e6, 0.542946619e-2, 5.17540298, 0.103505092e2, 0.01},
   };
   const REAL n = DMCONV(1.0, 31, dmtab::kSetInput, dmtab::kSetInternal);  // kmol/h of the feed
   for (const Case& c : cases) {
@@ -353,19 +356,17 @@ TEST_F(SampleScan, WaterAloneAgainstTheSteamTables) {
     const VpOut o = vprops(water, c.phase, c.t, c.p, "WATER");
     ASSERT_EQ(o.status, 0);
     const REAL z = c.p / 1000 * c.v / (kRs * c.t);
-    EXPECT_NEAR(o.v[vpr::kZ - 1], z, 5e-3 * z);
-    EXPECT_NEAR(o.v[vpr::kWetVol - 1], n * c.v * kM, 5e-3 * n * c.v * kM);
+    EXPECT_NEAR(o.v[vpr::kZ - 1], z, 3e-3 * z);
+    EXPECT_NEAR(o.v[vpr::kWetVol - 1], n * c.v * kM, 3e-3 * n * c.v * kM);
     EXPECT_EQ(o.v[vpr::kDryVol - 1], 0.0);
-    if (c.s > 0) {
-      EXPECT_NEAR(o.v[vpr::kEntr - 1], c.s * kM * 1000, 1.5e-2 * c.s * kM * 1000);
-    }
-    EXPECT_GT(o.v[vpr::kCp - 1], 0.0);
+    EXPECT_NEAR(o.v[vpr::kEntr - 1], c.s * kM * 1000, 5e-3 * c.s * kM * 1000);
+    EXPECT_NEAR(o.v[vpr::kCp - 1], c.cp * kM * 1000, c.cp_tol * c.cp * kM * 1000);
   }
   struct None {
     int phase;
     REAL t, p;
   } none[] = {{1, 298.15, 1.0e6}, {1, 400.0, 1.0e6}, {2, 400.0, 1.0e5}, {2, 700.0, 30.0e6},
-              {2, 250.0, 1.0e5}, {1, 200.0, 1.0e3}};
+              {2, 250.0, 1.0e5}, {1, 200.0, 1.0e3}, {2, 653.6, 21.0e6}, {1, 500.0, 5.0e6}};
   for (const None& c : none) {
     SCOPED_TRACE(testing::Message() << "phase " << c.phase << " T " << c.t << " P " << c.p);
     const VpOut o = vprops(water, c.phase, c.t, c.p, "WATER");
@@ -491,6 +492,58 @@ TEST_F(SampleScan, WaterBearingPhasesAreOnePhaseOfOneEquationOfState) {
   EXPECT_GT(n.slope, 2000 / scale);
   EXPECT_GT(n.cv, 1200 / scale);
   EXPECT_LT(n.cv_unresolved, n.cv);
+}
+
+// The states the fault report names. Methane and water vapour at 700 K and
+// 0.1 MPa is a near-ideal gas whatever its water (Z within 0.2 % of 1, not
+// 1 - x_w); liquids of n-butane and water at 653.6 K (above water's
+// critical temperature) and a vapour of 99.9 % water at 123 K (below the
+// ice point) answer no phase; a vapour whose water is above its vapour
+// pressure (50 % water at 500 K and 10 MPa), steam near the critical point
+// (646.5 K, 21.8 MPa) and steam at 759 K and 35.9 MPa answer with Cp the
+// slope of their own enthalpy and a Cv from their own volume in (0, Cp].
+TEST_F(SampleScan, TheReportedWaterStates) {
+  auto mix = [](int other, REAL w) {
+    RVec z(fltest::kNc, 0.0);
+    if (other > 0) z[static_cast<std::size_t>(other - 1)] = 1 - w;
+    z[fltest::kWater - 1] = w;
+    return z;
+  };
+  constexpr int kC1 = 1, kNc4 = 4, kCo2 = 6;
+  for (REAL w : {0.1, 0.5, 0.9, 0.99}) {
+    SCOPED_TRACE(w);
+    const VpOut o = vprops(mix(kC1, w), 1, 700.0, 1.0e5, "FEED");
+    ASSERT_EQ(o.status, 0);
+    EXPECT_NEAR(o.v[vpr::kZ - 1], 1.0, 2e-3);
+    EXPECT_NEAR(o.v[vpr::kZ - 1], z_of_volume(o, 700.0, 1.0e5), 1e-6);
+  }
+  for (REAL w : {0.9, 0.99, 0.999, 0.99998}) {
+    EXPECT_EQ(vprops(mix(kNc4, w), 2, 653.6, 2.1e7, "FEED").status, vpr::kNoPhase) << w;
+  }
+  EXPECT_EQ(vprops(mix(kCo2, 0.999), 1, 123.0, 4.9e6, "FEED").status, vpr::kNoPhase);
+  // Methane and water 50/50 at 349 K and 17.3 MPa: 8.65 MPa of water at
+  // 349 K lies beyond the end of the steam branch (no stable root), so no
+  // phase.
+  EXPECT_EQ(vprops(mix(kC1, 0.5), 1, 349.0, 1.73e7, "FEED").status, vpr::kNoPhase);
+  // (Near the critical point the pressure neighbour 2 % up is liquid, not
+  // steam: that state's Cv is checked on the water state itself,
+  // WaterState.OneEquationOfState.)
+  struct Case {
+    RVec z;
+    int phase;
+    REAL t, p;
+    int cv_checks;
+  } cases[] = {{mix(kC1, 0.5), 1, 500.0, 1.0e7, 1},
+               {mix(0, 1.0), 1, 646.5, 2.18e7, 0},
+               {mix(0, 1.0), 1, 759.0, 3.59e7, 1},
+               {mix(0, 1.0), 1, 600.0, 1.0e7, 1}};
+  for (const Case& c : cases) {
+    WaterScanCount n;
+    water_scan_point(c.z, c.phase, c.t, c.p, n);
+    EXPECT_EQ(n.status[0], 1) << c.t << " " << tally_text(n.status);
+    EXPECT_EQ(n.slope, 1) << c.t;
+    EXPECT_EQ(n.cv, c.cv_checks) << c.t;
+  }
 }
 
 // The scale plant: 300 components, a subsample of the grid (every third
