@@ -393,17 +393,18 @@ TEST_F(SampleScan, FreeWaterRecordCarriesItsCompressibility) {
 }
 
 // Water-bearing phases of the sample's components: water from 0.001 to
-// 0.999 with each other component, and four three-component mixtures; 250
-// to 800 K with the ice point (273.16 K) and water's critical region (640,
-// 646.5, 650, 660 K); 1 kPa to 50 MPa; both phases. Every status 0 answer
-// is a phase of one equation of state: Z = P V / (n R T) of its own wet
-// volume, Cp at least 2.5 R, Cp the slope of its own enthalpy (central
-// difference over T -+ 1e-4 T, within 1 %), and Cv = Cp - T (dV/dT)^2 /
-// (-dV/dP) from its own volume (central differences over T -+ 1e-3 T and
-// P -+ 2 % P) above 0 and not above Cp; each difference is taken where both
-// neighbours answer 0 too, and the volume's pressure slope only where the
-// single-precision flows resolve it. Every other answer is a documented
-// status. (The sanitizer build takes every third composition.)
+// 0.999 with each other component, four three-component mixtures and water
+// alone; 250 to 800 K with the ice point (273.16 K, and 273.2 K, whose
+// slopes stay above it) and water's critical region (640, 646.5, 650,
+// 660 K); 1 kPa to 50 MPa; both phases. Every status 0 answer is a phase
+// of one equation of state: Z = P V / (n R T) of its own wet volume, Cp at
+// least 2.5 R, Cp the slope of its own enthalpy (central difference over
+// T -+ 1e-4 T, within 1 %), and Cv = Cp - T (dV/dT)^2 / (-dV/dP) from its
+// own volume (central differences over T -+ 1e-3 T and P -+ 2 % P) above 0
+// and not above Cp; each difference is taken where both neighbours answer
+// 0 too, and the volume's pressure slope only where the single-precision
+// flows resolve it. Every other answer is a documented status. (The
+// sanitizer build takes every third composition.)
 struct WaterScanCount {
   Tally status;
   int slope = 0, cv = 0, cv_unresolved = 0;
@@ -425,6 +426,7 @@ std::vector<RVec> water_mixtures() {
   out.push_back({0, 0, 0.3, 0, 0, 0.3, 0.4});
   out.push_back({0, 0.05, 0, 0, 0.05, 0, 0.9});
   out.push_back({0.6, 0, 0, 0, 0, 0.3, 0.1});
+  out.push_back({0, 0, 0, 0, 0, 0, 1.0});  // and water alone
   return out;
 }
 
@@ -468,8 +470,9 @@ TEST_F(SampleScan, WaterBearingPhasesAreOnePhaseOfOneEquationOfState) {
   constexpr std::size_t kStep = 1;
 #endif
   const std::vector<RVec> comps = water_mixtures();
-  ASSERT_EQ(comps.size(), 40U);
-  const REAL temps[] = {250.0, 273.16, 300.0, 373.15, 450.0, 550.0, 640.0, 646.5, 650.0, 660.0, 800.0};
+  ASSERT_EQ(comps.size(), 41U);
+  const REAL temps[] = {250.0,  273.16, 273.2, 300.0, 373.15, 450.0,
+                        550.0, 640.0,  646.5, 650.0, 660.0,  800.0};
   const REAL pres[] = {1.0e3, 1.0e4, 1.0e5, 1.0e6, 5.0e6, 2.18e7, 5.0e7};
   WaterScanCount n;
   int calls = 0;
@@ -483,7 +486,7 @@ TEST_F(SampleScan, WaterBearingPhasesAreOnePhaseOfOneEquationOfState) {
   std::printf("water scan: %d answers,%s; %d slope checks, %d Cv checks, %d Cv unresolved\n", calls,
               tally_text(n.status).c_str(), n.slope, n.cv, n.cv_unresolved);
   const int scale = static_cast<int>(kStep);
-  EXPECT_EQ(calls, static_cast<int>((comps.size() + kStep - 1) / kStep) * 11 * 7 * 2);
+  EXPECT_EQ(calls, static_cast<int>((comps.size() + kStep - 1) / kStep) * 12 * 7 * 2);
   // Bounds on every count: answers of both kinds, and the slope and Cv
   // checks made on most of the answers.
   EXPECT_GT(n.status[0], 2400 / scale) << tally_text(n.status);
@@ -498,8 +501,9 @@ TEST_F(SampleScan, WaterBearingPhasesAreOnePhaseOfOneEquationOfState) {
 // 0.1 MPa is a near-ideal gas whatever its water (Z within 0.2 % of 1, not
 // 1 - x_w); liquids of n-butane and water at 653.6 K (above water's
 // critical temperature) and a vapour of 99.9 % water at 123 K (below the
-// ice point) answer no phase; a vapour whose water is above its vapour
-// pressure (50 % water at 500 K and 10 MPa), steam near the critical point
+// ice point) answer no phase; a liquid of ethane and water across the ice
+// point, a vapour whose water is above its vapour pressure (50 % water at
+// 500 K and 10 MPa), steam near the critical point
 // (646.5 K, 21.8 MPa) and steam at 759 K and 35.9 MPa answer with Cp the
 // slope of their own enthalpy and a Cv from their own volume in (0, Cp].
 TEST_F(SampleScan, TheReportedWaterStates) {
@@ -509,7 +513,7 @@ TEST_F(SampleScan, TheReportedWaterStates) {
     z[fltest::kWater - 1] = w;
     return z;
   };
-  constexpr int kC1 = 1, kNc4 = 4, kCo2 = 6;
+  constexpr int kC1 = 1, kC2 = 2, kNc4 = 4, kCo2 = 6;
   for (REAL w : {0.1, 0.5, 0.9, 0.99}) {
     SCOPED_TRACE(w);
     const VpOut o = vprops(mix(kC1, w), 1, 700.0, 1.0e5, "FEED");
@@ -525,15 +529,18 @@ TEST_F(SampleScan, TheReportedWaterStates) {
   // 349 K lies beyond the end of the steam branch (no stable root), so no
   // phase.
   EXPECT_EQ(vprops(mix(kC1, 0.5), 1, 349.0, 1.73e7, "FEED").status, vpr::kNoPhase);
-  // (Near the critical point the pressure neighbour 2 % up is liquid, not
-  // steam: that state's Cv is checked on the water state itself,
-  // WaterState.OneEquationOfState.)
+  // Ethane and water 0.1 / 0.9 liquid just above the ice point (273.2 K,
+  // 612 Pa): Cp is the slope of its enthalpy. (There, and near the
+  // critical point, where the pressure neighbour 2 % up is liquid, not
+  // steam, a neighbour of the volume's slopes has no phase: those states'
+  // Cv is checked on the water state itself, WaterState.OneEquationOfState.)
   struct Case {
     RVec z;
     int phase;
     REAL t, p;
     int cv_checks;
-  } cases[] = {{mix(kC1, 0.5), 1, 500.0, 1.0e7, 1},
+  } cases[] = {{mix(kC2, 0.9), 2, 273.2, 612.0, 0},
+               {mix(kC1, 0.5), 1, 500.0, 1.0e7, 1},
                {mix(0, 1.0), 1, 646.5, 2.18e7, 0},
                {mix(0, 1.0), 1, 759.0, 3.59e7, 1},
                {mix(0, 1.0), 1, 600.0, 1.0e7, 1}};
