@@ -535,7 +535,6 @@ void WNGPSA(REAL t, REAL p, REAL& result) {
   result = std::exp(lw) * p / kScfFactor;
 }
 
-
 namespace {
 
 // Coefficients of PSI's Q as sums over j of T_j(tau) S_j(rho): the
@@ -588,6 +587,8 @@ QTerms q_terms(REAL tau, REAL rho) {
 }
 
 constexpr REAL kPsiR = 0.46151;  // J/(g K), PSI's gas constant
+constexpr REAL kIceT = 273.15, kCritT = 647.096, kTopT = 1573.15;  // K
+constexpr REAL kTopP = 1.0e5;                                     // kPa
 
 // Pressure (MPa) and its density derivative at t (K), rho (g/cm3).
 struct PressurePoint {
@@ -608,10 +609,13 @@ PressurePoint psi_pressure(REAL t, REAL rho) {
 // finds no stable root of the branch.
 REAL branch_density(REAL t, REAL pm, bool steam) {
   constexpr REAL kLiquidMax = 1.25;  // g/cm3, above any liquid of the range
+  constexpr REAL kCritRho = 0.322;   // g/cm3, the critical density
   REAL lo = 0.0, hi = kLiquidMax;
   REAL rho = steam ? pm / (kPsiR * t) : 1.0 / vsat_liquid(t);
-  if (steam && t < 647.096) hi = 0.4;    // steam below Tc stays under the critical density
-  if (!steam) lo = 0.25;                 // liquid stays above it
+  // Below the critical temperature steam stays under the critical density
+  // and liquid above it (liquid exists only there).
+  if (steam && t < kCritT) hi = kCritRho;
+  if (!steam) lo = kCritRho;
   if (!(rho > lo && rho < hi)) rho = 0.5 * (lo + hi);
   for (int it = 0; it < 100; ++it) {
     const PressurePoint pp = psi_pressure(t, rho);
@@ -643,8 +647,6 @@ struct WaterStateMemo {
 };
 WaterStateMemo g_wsmemo;
 
-constexpr REAL kIceT = 273.15, kCritT = 647.096, kTopT = 1573.15;  // K
-constexpr REAL kTopP = 1.0e5;                                     // kPa
 constexpr REAL kSatMargin = 0.02;
 
 // The range of the function: the ice point to 1573.15 K, up to 100 MPa;
