@@ -105,8 +105,9 @@ REAL phase_entropy(INTEGER iphase, const RecordState& r, const std::vector<REAL>
   return DMCONV(s, kClassEntropy, kInt, kIn) * r.f;
 }
 
-// Density of the phase of composition x at t (K), p (kPa) and molar rate fi
-// from the density calculator on the service stream.
+// Wet density of the phase of composition x (water included) at t (K),
+// p (kPa) and molar rate fi from the density calculator on the service
+// stream.
 REAL phase_rho(INTEGER iphase, INTEGER nt, const std::vector<REAL>& x, REAL t, REAL p, REAL fi,
                INTEGER& ierr) {
   const INTEGER before = g_head.cur(sr::kWork).stream();
@@ -126,12 +127,12 @@ REAL phase_rho(INTEGER iphase, INTEGER nt, const std::vector<REAL>& x, REAL t, R
   cm_setr(cs.rh(rhw::kVapFrac), vapour ? 1.0 : 0.0);
   cm_setr(cs.rh(rhw::kWaterFrac), 0.0);
   cm_setr(cs.rh(rhw::kLiqFrac), vapour ? 0.0 : 1.0);
-  REAL rho = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+  REAL dry = 0, rho = 0, c = 0, d = 0, e = 0, f = 0;
   INTEGER st = 0;
   if (vapour)
-    VDENS(isno, rho, b, c, d, st);
+    VDENS(isno, dry, rho, c, d, st);
   else
-    LDENS(isno, rho, b, c, d, e, f, st);
+    LDENS(isno, dry, rho, c, d, e, f, st);
   if (st > 0) ierr = uhs::kDensError;
   svc_stream_give(before);
   return rho;
@@ -174,7 +175,7 @@ void UHS(INTEGER iprop, INTEGER iphase, const SINGLE* rec, SINGLE& out1, SINGLE&
     product_fractions(prod, r.nt, x);
     r1 = phase_entropy(iphase, r, x, ierr);
   } else {
-    r1 = uhs_z(rec, phase_rho(iphase, r.nt, x, r.t, r.p, r.fi, ierr), r.t, r.p);
+    r1 = uhs_z(phase_rho(iphase, r.nt, x, r.t, r.p, r.fi, ierr), r.t, r.p);
   }
   done();
 }
@@ -189,12 +190,6 @@ void uhs_entropy(INTEGER iphase, const SINGLE* rec, const SINGLE* prod, SINGLE& 
   out = static_cast<SINGLE>(phase_entropy(iphase, r, x, ierr));
 }
 
-REAL uhs_z(const SINGLE* rec, REAL rho, REAL t, REAL p) {
-  const REAL f = srw(rec, svr::kRate);
-  REAL pw = p;
-  const INTEGER w = g_head.water;
-  if (w >= 1 && w <= svc_ncomp()) pw = (1.0 - srw(rec, svr::comp(w)) / f) * p;
-  return rho > 0 ? pw / (rho * kGasConstant * t) : 0.0;
-}
+REAL uhs_z(REAL rho, REAL t, REAL p) { return rho > 0 ? p / (rho * kGasConstant * t) : 0.0; }
 
 }  // namespace tvx

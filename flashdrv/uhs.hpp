@@ -28,7 +28,9 @@ inline constexpr REAL kPMin = 1.0e-6, kPMax = 1.0e10;    // kPa
 //      heat capacity (class 30);
 //   2: entropy of the record's amount (class 29 times the rate), from the
 //      composition of that phase after an adiabatic flash of the record;
-//   3: compressibility factor (dry pressure with water), and 0.
+//   3: compressibility factor of the phase, water included: P over the
+//      phase's wet molar density times R T, so Z = P V / (n R T) with V
+//      the phase's wet volume; and 0.
 // ierr: 0 (also for a zero rate, results 0); uhs:: statuses. The record is
 // not changed; the stream current at position 2 is current again after.
 void UHS(INTEGER iprop, INTEGER iphase, const SINGLE* rec, SINGLE& out1, SINGLE& out2,
@@ -42,10 +44,9 @@ void UHS(INTEGER iprop, INTEGER iphase, const SINGLE* rec, SINGLE& out1, SINGLE&
 // and pressure, which that adiabatic flash would find again. ierr as UHS.
 void uhs_entropy(INTEGER iphase, const SINGLE* rec, const SINGLE* prod, SINGLE& out, INTEGER& ierr);
 
-// Compressibility factor of property 3 of the record's phase from the
-// density rho (internal units) the phase's density calculator gave at the
-// record's conditions t, p (internal units): the dry pressure over rho R T,
-// 0 without a density.
-REAL uhs_z(const SINGLE* rec, REAL rho, REAL t, REAL p);
+// Compressibility factor of property 3 from the phase's wet molar density
+// rho (internal units) at t, p (internal units): p / (rho R T), 0 without a
+// density.
+REAL uhs_z(REAL rho, REAL t, REAL p);
 
 }  // namespace tvx

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
@@ -123,40 +124,28 @@ bool water_phase(const REAL* comp, INTEGER nc) {
   return true;
 }
 
-// Water's molar entropy (kJ/(kmol K)) in phase iphase at t (K), p (Pa) by
-// the method set's water method.
-REAL water_entropy(INTEGER iphase, REAL t, REAL p) {
+// Water's molar entropy (kJ/(kmol K)) in phase iphase at the record's
+// temperature and pressure (the state of its other properties) by the
+// method set's water method.
+REAL water_entropy(INTEGER iphase, const SINGLE* rec) {
+  const REAL t = DMCONV(srw(rec, svr::kTemp), kClassTemp, kIn, kInt);
+  const REAL p = DMCONV(srw(rec, svr::kPres), kClassPres, kIn, kInt);
   REAL s = 0, ds = 0;
-  WPROP(kWpEntropy, g_ths.water_method, t, p / vfl::kPresScale, s, ds,
-        iphase == 1 ? kWpSteam : kWpLiquid, g_ths.gas_water, 0, 0, 0.0);
+  WPROP(kWpEntropy, g_ths.water_method, t, p, s, ds, iphase == 1 ? kWpSteam : kWpLiquid,
+        g_ths.gas_water, 0, 0, 0.0);
   return s;
 }
 
-// Whether water exists as phase iphase at t (K), p (Pa): liquid between the
-// ice point and the critical temperature at or above its vapour pressure,
-// steam from the ice point at or below its vapour pressure and at any
-// pressure above the critical temperature. The water methods' stand-ins
-// below the ice point and their liquid beyond the critical point describe
-// no such phase; a state within kSatMargin of saturation on the other side
-// (a vapour pressure of another source) counts as saturated.
-bool water_phase_exists(INTEGER iphase, REAL t, REAL p) {
-  constexpr REAL kIcePoint = 273.15, kCritTemp = 647.096;  // K
-  constexpr REAL kSatMargin = 0.02;
-  if (!(t >= kIcePoint)) return false;
-  if (t >= kCritTemp) return iphase == 1;
-  REAL ps = 0, dps = 0;
-  const REAL pk = p / vfl::kPresScale;
-  WPROP(kWpVapPress, 0, t, pk, ps, dps, kWpLiquid, 0, 0, 0, 0.0);
-  return iphase == 1 ? pk <= ps * (1 + kSatMargin) : pk >= ps * (1 - kSatMargin);
-}
-
-// Properties 4 to 9 of a sound answer: finite, heat capacity, compressibility
-// and wet volume above zero, the dry volume not below.
+// Properties 4 to 9 of a sound answer: finite, compressibility and wet
+// volume above zero, the dry volume not below, and a heat capacity of a
+// fluid: at least 2.5 R, the ideal monatomic gas's (J/(kmol K), within the
+// single-precision words' rounding).
 bool thermo_physical(const REAL* props) {
+  constexpr REAL kCpFloor = 2.5 * kGasConstant * 1000.0 * (1 - 1e-4);
   for (int k = vpr::kEnth; k <= vpr::kWetVol; ++k)
     if (!std::isfinite(props[k - 1])) return false;
-  return props[vpr::kCp - 1] > 0 && props[vpr::kZ - 1] > 0 && props[vpr::kWetVol - 1] > 0 &&
-         props[vpr::kDryVol - 1] >= 0;
+  return props[vpr::kCp - 1] >= kCpFloor && props[vpr::kZ - 1] > 0 &&
+         props[vpr::kWetVol - 1] > 0 && props[vpr::kDryVol - 1] >= 0;
 }
 
 }  // namespace
@@ -268,6 +257,13 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   const bool free_water = srw(r.wat, svr::kLiqFrac) == 1.0F;
   srw(r.feed, svr::kWaterFrac) = free_water ? static_cast<SINGLE>(w / f) : 0.0F;
 
+  // The phase's water part, where it has one, is one state of the water
+  // formulation for every property below; a water part the formulation
+  // does not claim as that phase leaves no phase to describe.
+  const INTEGER iw = g_head.water;
+  const bool water_only = water_phase(comp, nc);
+  std::optional<WaterServiceScope> water_scope;
+  if (iw >= 1 && iw <= nc && comp[iw - 1] > 0) water_scope.emplace(water_only);
   SINGLE o1 = 0, o2 = 0;
   UHS(uhs::kEnthalpy, iphase, r.feed, o1, o2, st);
   if (st != 0) return fail(vpr::kEnthalpy);
@@ -276,11 +272,9 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   trace.line(" ENTH, CP (input units) = %.10g %.10g", o1, o2);
   trace.line(" ENTH, CP (SI units) = %.10g %.10g", props[vpr::kEnth - 1], props[vpr::kCp - 1]);
   // A phase of water alone has no water-free part for the mixture
-  // calculators: its entropy, compressibility and volume are the water
-  // method's own.
-  const bool water_only = water_phase(comp, nc);
+  // calculators: its entropy is the water method's own.
   if (water_only) {
-    props[vpr::kEntr - 1] = water_entropy(iphase, t, p) * vfl::kEntrScale;
+    props[vpr::kEntr - 1] = water_entropy(iphase, r.feed) * vfl::kEntrScale;
   } else {
     // The phase's composition after an adiabatic flash of the feed at the
     // enthalpy of these products is that of the products themselves: taken
@@ -292,22 +286,11 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   }
   trace.line(" ENTR (SI units) = %.10g", props[vpr::kEntr - 1]);
   // Z (UHS property 3) and the volume flows (UDENS) from one density
-  // evaluation where both would set the service stream alike: the vapour,
-  // or a liquid without free water. Water alone: Z from the phase's
-  // (wet) density.
-  const bool one_density = iphase == 1 || !(srw(r.feed, svr::kWaterFrac) > 0) || water_only;
-  PhaseDensity dens;
-  if (one_density) {
-    dens = phase_density(iphase, r.feed);
-    if (dens.st > 0) return fail(vpr::kCompress);
-    if (water_only)
-      o1 = static_cast<SINGLE>(dens.wet > 0 ? dens.p / (dens.wet * kGasConstant * dens.t) : 0.0);
-    else
-      o1 = static_cast<SINGLE>(uhs_z(r.feed, dens.dry, dens.t, dens.p));
-  } else {
-    UHS(uhs::kZ, iphase, r.feed, o1, o2, st);
-    if (st != 0) return fail(vpr::kCompress);
-  }
+  // evaluation: Z is that of the phase's wet volume, Z = P V / (n R T),
+  // whether the phase carries water or not.
+  const PhaseDensity dens = phase_density(iphase, r.feed);
+  if (dens.st > 0) return fail(vpr::kCompress);
+  o1 = static_cast<SINGLE>(uhs_z(dens.wet, dens.t, dens.p));
   props[vpr::kZ - 1] = o1;
   trace.line(" Compressibility = %.10g", o1);
   if (trace.on())
@@ -315,10 +298,7 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
 
   SINGLE dry = 0, wet = 0;
   st = 0;
-  if (one_density)
-    volume_flows(iphase, dens, dry, wet, st);
-  else
-    UDENS(iphase, r.feed, dry, wet, st);
+  volume_flows(iphase, dens, dry, wet, st);
   if (st != 0) return fail(vpr::kVolume);
   const DmConv volume(iphase == 1 ? kClassVapVol : kClassLiqVol, kIn, kInt);
   props[vpr::kDryVol - 1] = volume(dry);
@@ -328,10 +308,11 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   trace.line(" Wet volume flow = %.10g", props[vpr::kWetVol - 1]);
 
   // The asked phase must exist at these conditions: a mixture phase the
-  // equation of state met only as a pseudo-root, or water whose method
-  // found no density of that phase, has no properties to give.
-  if (g_cpseudo.roots > 0 || (water_only && !water_phase_exists(iphase, t, p)))
-    return fail(vpr::kNoPhase);
+  // equation of state met only as a pseudo-root, or a water part the water
+  // formulation does not claim as that phase, has no properties to give.
+  const bool water_exists = !water_scope || water_scope->all_exist();
+  water_scope.reset();
+  if (g_cpseudo.roots > 0 || !water_exists) return fail(vpr::kNoPhase);
   if (!thermo_physical(props)) return fail(vpr::kUnphysical);
 
   // Transport on the kept service stream: no stream made and deleted per call.

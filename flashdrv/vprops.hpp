@@ -31,11 +31,14 @@ inline constexpr INTEGER kCompress = -43;
 inline constexpr INTEGER kVolume = -53;
 // The asked phase does not exist at these conditions: the equation of state
 // has no root of its kind there (only an extrapolated pseudo-root), or the
-// water method finds no density of water in that phase.
+// phase's water is no state of that phase in the water formulation
+// (water_state: below the ice point, liquid at or above the critical
+// temperature, no stable root of the branch; water alone within 2 % of
+// its vapour pressure on the phase's side).
 inline constexpr INTEGER kNoPhase = -63;
 // A property of the phase came out outside its physical bounds (a heat
-// capacity, compressibility or wet volume not above zero, a value not
-// finite).
+// capacity below 2.5 R, a compressibility or wet volume not above zero, a
+// value not finite).
 inline constexpr INTEGER kUnphysical = -73;
 inline constexpr INTEGER kNullAddress = 1;  // an argument's address is null
 inline constexpr INTEGER kFlash = -400;    // -(400 + UFLSH status)

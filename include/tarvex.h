@@ -262,7 +262,11 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * with trivial K-values or where the phase fraction jumps.
  * Out: tempot (K), presot (Pa), enthv, enthl, enthw (per kmol of phase),
  * entrv, entrl, entrw (entrw 0 without a water phase), fracv, fracl, fracw,
- * compv, compl, compw (ncomp each; zeros for a phase without amount),
+ * compv, compl, compw (ncomp each; zeros for a phase without amount;
+ * every output is copied from the single-precision words of the service
+ * records, so each carries about 7 significant digits and the fractions
+ * and each composition sum to 1 within about 1e-7: 0.999 comes back as
+ * 0.9990000129),
  * status: 0 done; 1 a null address (of any argument but the status: nothing
  * is written); > 1 the trace file could not be opened (its I/O status);
  * -1 composition sum <= 0; -2 blank identifier or one naming no stream;
@@ -310,11 +314,16 @@ TARVEX_API void VFLASH(const int* debug, const char* id, int id_len, const doubl
  * volume flow (m3/h, internal volume-rate unit, for a feed of one
  * molar-rate unit of the input set; the dry flow is that of the phase's
  * water-free part, 0 for water alone). H, Cp, Z and volumes are those of
- * the composition as given in the chosen phase; for water alone the
- * entropy, Z and volume are those of the method set's water method. A
+ * the composition as given in the chosen phase, Z that of its wet volume:
+ * Z = P V / (n R T) with V property 9. The water in a phase is one state
+ * of the water formulation (the steam-table Helmholtz function for the
+ * library's water methods), at its partial pressure in a vapour and at the
+ * pressure in a liquid: its volume, enthalpy, heat capacity and entropy
+ * hold together, so Cp is the slope of H. Properties 4 to 9 pass through
+ * single-precision words: about 7 significant digits (relative 6e-8). A
  * status 0 answers a phase that exists at the state, with every value
- * finite, Cp, Z and the wet volume above zero, conductivity and viscosity
- * above zero. status: 0; 1 a null address (of any argument but the status:
+ * finite, Cp at least 2.5 R, Z and the wet volume above zero, conductivity
+ * and viscosity above zero. status: 0; 1 a null address (of any argument but the status:
  * nothing written); > 1 trace file ("VProps.txt") I/O status; -1
  * composition sum <= 0; -3 blank identifier
  * or one naming no stream; -4 ncomp not the problem's count; -5 no database
@@ -326,12 +335,15 @@ TARVEX_API void VFLASH(const int* debug, const char* id, int id_len, const doubl
  * the flash returned UFLSH status s; -23, -33, -43 the enthalpy, entropy,
  * compressibility failed; -53 the volume flows; -63 the asked phase does
  * not exist at the state (the equation of state has no root of that kind
- * there, only an extrapolated pseudo-root; water alone: liquid above the
- * critical temperature or below the ice point or more than 2 % under its
- * vapour pressure, steam below the ice point or more than 2 % above its
- * vapour pressure); -73 a property of the phase came out outside its
- * physical bounds (Cp, Z or the wet volume not above zero, a value not
- * finite); -13 the transport properties (properties 1-3 stay 0, the others
+ * there, only an extrapolated pseudo-root; a phase with water whose water
+ * is no state of that phase: below the ice point, liquid water at or
+ * above the critical temperature, water outside 1573.15 K or 100 MPa, or
+ * water whose formulation has no stable root of the phase's branch, as
+ * steam far above its vapour pressure; water alone moreover: liquid more
+ * than 2 % under its vapour pressure, steam more than 2 % above it);
+ * -73 a property of the phase came out outside its physical bounds (Cp
+ * below 2.5 R, Z or the wet volume not above zero, a value not finite);
+ * -13 the transport properties (properties 1-3 stay 0, the others
  * are set and sound: the method set names no transport method, or one
  * gave no value above zero). Every other error leaves the properties at
  * zero. */
@@ -348,7 +360,8 @@ TARVEX_API void VPROPS(const int* debug, const char* id, int id_len, const doubl
  * second liquid) records: 1 phase rate, 2 temperature, 3 pressure, 4
  * enthalpy flow, 5 liquid fraction, 6 water fraction, 7 compressibility
  * factor (free water: from the water method's volume), 11.. component
- * rates; aux (nc words): the K-values. Enthalpy
+ * rates (single precision: a record's component rates sum to its rate
+ * within about 1e-7 of it); aux (nc words): the K-values. Enthalpy
  * flows are in the duty unit of the input set (class 26, PAUOM1 names it)
  * times 1000. iftype 1..11 as VFLASH; the words must be finite and the
  * temperature and pressure the type fixes above absolute zero. status: 0

@@ -16,6 +16,7 @@
 namespace tvx {
 
 WpropStatus g_wprop;
+WaterServiceBlock g_wsvc;
 
 // Method code of a slot of the current method set (0 when no set is current).
 INTEGER thermo_slot_code(INTEGER slot) {
@@ -377,7 +378,22 @@ void WPROP(INTEGER iprop, INTEGER wmeth, REAL t, REAL p, REAL& waterp, REAL& dwp
   g_wprop.company = 0;
   const bool steam = phase == kWpSteam;
 
-  if (wmeth == 2 || wmeth == 3) {
+  bool served = false;
+  if (g_wsvc.active != 0 && wmeth != 2 && wmeth != 3 && iprop >= kWpVolume &&
+      iprop <= kWpEntropy) {
+    // The property services' water: one state of the Helmholtz function.
+    WaterState ws;
+    water_state(t, steam ? std::max(p - pdry, 1e-10) : p, phase, g_wsvc.alone != 0, ws);
+    if (ws.exists) {
+      served = true;
+      waterp = iprop == kWpVolume ? ws.v : iprop == kWpEnthalpy ? ws.h : ws.s;
+      if (iprop == kWpEnthalpy) dwpdt = ws.cp;
+    } else {
+      g_wsvc.missing = 1;
+    }
+  }
+  if (served) {
+  } else if (wmeth == 2 || wmeth == 3) {
     SPCWAT(iprop, t, steam ? p - pdry : p, waterp, dwpdt, phase, wmeth);
     if (is_undef(waterp)) g_wprop.company = kWpCompanyNoValue;
   } else {
@@ -517,6 +533,199 @@ void WNGPSA(REAL t, REAL p, REAL& result) {
   }
   lw = std::clamp(lw, -70.0, 70.0);
   result = std::exp(lw) * p / kScfFactor;
+}
+
+namespace {
+
+// Coefficients of PSI's Q as sums over j of T_j(tau) S_j(rho): the
+// derivatives of Q by rho and tau up to the second, for one state.
+struct QTerms {
+  REAL q, qr, qrr, qt, qtt, qrt;
+};
+QTerms q_terms(REAL tau, REAL rho) {
+  constexpr REAL tauc = 1.544912;
+  const REAL ex = std::exp(-4.8 * rho);
+  const REAL u = tau - 2.5, a = tau - tauc;
+  QTerms o{0, 0, 0, 0, 0, 0};
+  REAL up[8];  // u^k
+  up[0] = 1.0;
+  for (int k = 1; k < 8; ++k) up[k] = up[k - 1] * u;
+  for (int j = 0; j < 7; ++j) {
+    const REAL dr = rho - (j == 0 ? 0.634 : 1.0);
+    // S_j and its first two rho derivatives.
+    REAL s = kPsiA[0][j], s1 = 0, s2 = 0, rp = 1.0;  // rp = dr^(i-1)
+    REAL rm1 = 0.0, rm2 = 0.0;                        // dr^(i-2), dr^(i-3)
+    for (int i = 1; i < 8; ++i) {
+      rm2 = rm1;
+      rm1 = rp;
+      rp *= dr;
+      s += kPsiA[i][j] * rp;
+      s1 += i * kPsiA[i][j] * rm1;
+      if (i >= 2) s2 += i * (i - 1) * kPsiA[i][j] * rm2;
+    }
+    const REAL e9 = kPsiA[8][j], e10 = kPsiA[9][j];
+    s += ex * (e9 + e10 * rho);
+    s1 += ex * (e10 - 4.8 * (e9 + e10 * rho));
+    s2 += ex * (23.04 * (e9 + e10 * rho) - 9.6 * e10);
+    // T_j = 1 for j = 1, else (tau - tauc)(tau - 2.5)^(j-2), and its tau
+    // derivatives.
+    REAL tj = 1.0, tj1 = 0.0, tj2 = 0.0;
+    if (j > 0) {
+      const int n = j - 1;  // power of u
+      tj = a * up[n];
+      tj1 = up[n] + (n >= 1 ? a * n * up[n - 1] : 0.0);
+      tj2 = (n >= 1 ? 2.0 * n * up[n - 1] : 0.0) + (n >= 2 ? a * n * (n - 1) * up[n - 2] : 0.0);
+    }
+    o.q += tj * s;
+    o.qr += tj * s1;
+    o.qrr += tj * s2;
+    o.qt += tj1 * s;
+    o.qtt += tj2 * s;
+    o.qrt += tj1 * s1;
+  }
+  return o;
+}
+
+constexpr REAL kPsiR = 0.46151;  // J/(g K), PSI's gas constant
+constexpr REAL kIceT = 273.15, kCritT = 647.096, kTopT = 1573.15;  // K
+constexpr REAL kTopP = 1.0e5;                                     // kPa
+
+// Pressure (MPa) and its density derivative at t (K), rho (g/cm3).
+struct PressurePoint {
+  REAL p, dp;
+};
+PressurePoint psi_pressure(REAL t, REAL rho) {
+  const QTerms q = q_terms(1000.0 / t, rho);
+  const REAL prho = kPsiR * t * (1.0 / rho + q.q + rho * q.qr);
+  const REAL prr = kPsiR * t * (-1.0 / (rho * rho) + 2.0 * q.qr + rho * q.qrr);
+  return {rho * rho * prho, 2.0 * rho * prho + rho * rho * prr};
+}
+
+// Density (g/cm3) of the branch of phase at t (K) where the pressure is pm
+// (MPa): a Newton search kept inside a bracket that it narrows, starting
+// from the ideal gas (steam) or the saturated liquid's volume (liquid). On
+// the steam branch the density may only grow past a point of rising
+// pressure, on the liquid branch only fall past one; 0 when the search
+// finds no stable root of the branch.
+REAL branch_density(REAL t, REAL pm, bool steam) {
+  constexpr REAL kLiquidMax = 1.25;  // g/cm3, above any liquid of the range
+  constexpr REAL kCritRho = 0.322;   // g/cm3, the critical density
+  REAL lo = 0.0, hi = kLiquidMax;
+  REAL rho = steam ? pm / (kPsiR * t) : 1.0 / vsat_liquid(t);
+  // Below the critical temperature steam stays under the critical density
+  // and liquid above it (liquid exists only there).
+  if (steam && t < kCritT) hi = kCritRho;
+  if (!steam) lo = kCritRho;
+  if (!(rho > lo && rho < hi)) rho = 0.5 * (lo + hi);
+  for (int it = 0; it < 100; ++it) {
+    const PressurePoint pp = psi_pressure(t, rho);
+    const REAL f = pp.p - pm;
+    // Converged once the Newton step is below the pressure's rounding: a
+    // liquid's pressure is a small difference of large terms, so the test
+    // is on the density the residual stands for.
+    if (pp.dp > 0 && std::fabs(f) <= 1e-13 * rho * pp.dp) return rho - f / pp.dp;
+    if (!(pp.dp > 0)) {
+      // An unstable point: the branch lies below it (steam) or above (liquid).
+      (steam ? hi : lo) = rho;
+    } else {
+      (f < 0 ? lo : hi) = rho;
+    }
+    REAL next = pp.dp > 0 ? rho - f / pp.dp : -1.0;
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    rho = next;
+  }
+  return 0.0;
+}
+
+// One-entry memory of the last state: the services ask the enthalpy,
+// entropy and volume of one water state in turn.
+struct WaterStateMemo {
+  REAL t = -1, pw = -1;
+  INTEGER phase = 0;
+  bool alone = false;
+  WaterState ws;
+};
+WaterStateMemo g_wsmemo;
+
+constexpr REAL kSatMargin = 0.02;
+
+// The range of the function: the ice point to 1573.15 K, up to 100 MPa;
+// liquid below the critical temperature only.
+bool in_range(REAL t, REAL p, INTEGER phase) {
+  return t >= kIceT && t <= kTopT && p > 0 && p <= kTopP && (phase == kWpSteam || t < kCritT);
+}
+
+}  // namespace
+
+bool water_phase_claimed(REAL t, REAL p, INTEGER phase) {
+  if (!in_range(t, p, phase)) return false;
+  const bool steam = phase == kWpSteam;
+  if (t >= kCritT) return true;
+  REAL ps = 0, dps = 0;
+  Work w;
+  w.tf = 1.8 * t - 459.67;
+  vapour_pressure(w, t, p, 0, ps, dps);
+  return steam ? p <= ps * (1 + kSatMargin) : p >= ps * (1 - kSatMargin);
+}
+
+void water_state(REAL t, REAL pw, INTEGER phase, bool alone, WaterState& ws) {
+  WaterStateMemo& m = g_wsmemo;
+  // The same state within the rounding of the callers' own conversions
+  // (a pressure less a dry pressure, a temperature through single
+  // precision and back) is the remembered one.
+  auto same = [](REAL a, REAL b) { return std::fabs(a - b) <= 1e-12 * std::fabs(b); };
+  if (m.phase == phase && m.alone == alone && same(t, m.t) && same(pw, m.pw)) {
+    ws = m.ws;
+    return;
+  }
+  ws = WaterState{};
+  const bool steam = phase == kWpSteam;
+  if (alone ? water_phase_claimed(t, pw, phase) : in_range(t, pw, phase)) {
+    const REAL rho = branch_density(t, pw / 1000.0, steam);
+    if (rho > 0) {
+      const REAL tau = 1000.0 / t;
+      const QTerms q = q_terms(tau, rho);
+      // psi0 and its first two temperature derivatives.
+      const REAL x = t / 1000.0;
+      REAL psi0 = kPsiC[0], d0 = 0, d1 = 0, xp = 1.0;  // xp = x^(i-2)
+      for (int i = 2; i <= 6; ++i) {
+        psi0 += kPsiC[i - 1] * xp * x;
+        d0 += kPsiC[i - 1] * (i - 1) * xp / 1000.0;
+        if (i >= 3) d1 += kPsiC[i - 1] * (i - 1) * (i - 2) * (xp / x) / 1.0e6;
+        xp *= x;
+      }
+      const REAL c7 = kPsiC[6], c8 = kPsiC[7];
+      psi0 += (c7 + c8 * x) * std::log(t);
+      const REAL psi = psi0 + kPsiR * t * (std::log(rho) + rho * q.q);
+      const REAL psi0t = d0 + c8 / 1000.0 * std::log(t) + (c7 + c8 * x) / t;
+      const REAL psi0tt = d1 + c8 / (1000.0 * t) - c7 / (t * t);
+      const REAL psit = psi0t + kPsiR * (std::log(rho) + rho * q.q - rho * tau * q.qt);
+      const REAL psitt = psi0tt + kPsiR * rho * tau * tau * q.qtt / t;
+      const REAL prho = kPsiR * t * (1.0 / rho + q.q + rho * q.qr);
+      const REAL prr = kPsiR * t * (-1.0 / (rho * rho) + 2.0 * q.qr + rho * q.qrr);
+      const REAL prt = kPsiR * (1.0 / rho + q.q + rho * q.qr - tau * q.qt - rho * tau * q.qrt);
+      const REAL p = rho * rho * prho;                      // MPa
+      const REAL dpdr = 2.0 * rho * prho + rho * rho * prr;  // MPa cm3/g
+      const REAL dpdt = rho * rho * prt;                     // MPa/K
+      const REAL s = -psit;                                  // J/(g K)
+      const REAL h = psi + t * s + p / rho;                  // J/g
+      const REAL cv = -t * psitt;
+      const REAL cp = cv + t * dpdt * dpdt / (rho * rho * dpdr);
+      if (dpdr > 0 && cv > 0 && std::isfinite(cp)) {
+        ws.exists = true;
+        ws.v = kMw / (1000.0 * rho);
+        ws.h = kMw * h;
+        ws.s = kMw * s;
+        ws.cp = kMw * cp;
+        ws.cv = kMw * cv;
+      }
+    }
+  }
+  m.t = t;
+  m.pw = pw;
+  m.phase = phase;
+  m.alone = alone;
+  m.ws = ws;
 }
 
 void SPCWAT(INTEGER iprop, REAL t, REAL p, REAL& waterp, REAL& dwpdt, INTEGER phase,

@@ -42,6 +42,62 @@ extern WpropStatus g_wprop;
 inline constexpr INTEGER kWpSearchUnconverged = 1;
 inline constexpr INTEGER kWpCompanyNoValue = 1;
 
+// Water as one state of the steam-table Helmholtz function (PSI) at T (K)
+// and water pressure pw (kPa): the density of the asked phase's branch
+// solved to full precision and, from the same function and its analytic
+// derivatives, the molar volume, enthalpy, entropy and heat capacities, so
+// that cp is the slope of h and cv, cp and v obey the identities of one
+// equation of state. Units as WPROP's (m3/kmol, kJ/kmol, kJ/(kmol K)).
+struct WaterState {
+  bool exists = false;  // the function claims the phase at the state (water_state)
+  REAL v = 0, h = 0, s = 0, cp = 0, cv = 0;
+};
+
+// The state of phase (kWpSteam or kWpLiquid) at t, pw. exists is false, and
+// the other words 0, where the formulation has no such phase: outside the
+// range it was fitted to (below the ice point, 273.15 K, or above 1573.15 K
+// or 100 MPa); liquid at or above the critical temperature (647.096 K);
+// where the function has no mechanically stable root (dp/drho > 0) on the
+// phase's branch, searched from the dilute side for steam and from the
+// saturated liquid for liquid. A metastable state on the branch (steam
+// above, liquid under the vapour pressure) exists as the water part of a
+// mixed phase, where the water is not a phase of its own. Water alone
+// (alone true) exists only as water_phase_claimed says.
+void water_state(REAL t, REAL pw, INTEGER phase, bool alone, WaterState& ws);
+
+// Whether water alone exists as phase at t (K), p (kPa): within the range
+// of water_state, liquid below the critical temperature at or above its
+// vapour pressure, steam at or below it or above the critical temperature,
+// each with a margin of 2 % for a vapour pressure of another source (the
+// Antoine rows of WPROP). No root is solved here.
+bool water_phase_claimed(REAL t, REAL p, INTEGER phase);
+
+// The property services' water: while a WaterServiceScope is alive, WPROP
+// answers the volume, enthalpy (its derivative the heat capacity) and
+// entropy of the library's own water methods (not the company's) from
+// water_state, for steam at the water pressure p - pdry and for liquid
+// at p, so that the water part of a phase is one state whatever property
+// is asked. A state that does not exist sets missing (WPROP then answers
+// as outside the scope), and the service answers no phase.
+struct WaterServiceBlock {
+  INTEGER active = 0;   // 1 inside a scope
+  INTEGER alone = 0;    // 1: the phase is water alone
+  INTEGER missing = 0;  // 1 once a water state was asked that does not exist
+};
+extern WaterServiceBlock g_wsvc;
+class WaterServiceScope {
+ public:
+  explicit WaterServiceScope(bool alone) : saved_(g_wsvc) { g_wsvc = {1, alone ? 1 : 0, 0}; }
+  ~WaterServiceScope() { g_wsvc = saved_; }
+  WaterServiceScope(const WaterServiceScope&) = delete;
+  WaterServiceScope& operator=(const WaterServiceScope&) = delete;
+  // Whether every water state asked so far existed.
+  bool all_exist() const { return g_wsvc.missing == 0; }
+
+ private:
+  WaterServiceBlock saved_;
+};
+
 // Specific volume of steam (ft3/lb) at T (K) and p (atm), from the virial
 // steam equation.
 void KEEN1(REAL t, REAL p, REAL& v);

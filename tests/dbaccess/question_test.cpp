@@ -134,7 +134,7 @@ struct ServiceAnswer {
 ServiceAnswer flash_services(const std::string& id, int phase = 2) {
   ServiceAnswer a;
   double comp[3] = {0.9, 0.08, 0.02}, cv[3] = {}, cl[3] = {}, cw[3] = {};
-  const double t = 260.0, p = 2.0e6, zero = 0.0, tol = 1e-6;
+  const double t = 300.0, p = 2.0e6, zero = 0.0, tol = 1e-6;
   double po = 0, hv = 0, hl = 0, hw = 0, sv = 0, sl = 0, sw = 0, fv = 0, fl = 0, fw = 0;
   const int debug = 0, type = 1, nc = 3, iesti = 0, itmax = 50, nprop = 9;
   ::VFLASH(&debug, id.data(), static_cast<int>(id.size()), &t, &p, &zero, &zero, &zero, comp, &type,
@@ -149,8 +149,8 @@ ServiceAnswer flash_services(const std::string& id, int phase = 2) {
 
 // Both runs flash FEED (the sample's set) first and last: the flash services'
 // own scratch stream then holds the same last flash in both. The sound
-// query asks the vapour: the composition, nine tenths methane, has no
-// liquid at 260 K and 2 MPa.
+// query asks the vapour: the composition, nine tenths methane, at 300 K and
+// 2 MPa (above the ice point, where its water can be part of a vapour).
 TEST_F(Question, KValuesOfCodesWithoutModelOrWithTheUserTemplate) {
   const std::string stem = build("codes", question_spec());
   for (const QuestionSet& q : kQuestionSets) {

@@ -1,7 +1,7 @@
 // Stream property at given conditions on service stream records of the
 // sample gas plant: statuses and range bounds, the enthalpy proportional to
-// the rate with a rate-free heat capacity, the dry-pressure compressibility
-// of water, and the current stream kept. (The record's temperature is single
+// the rate with a rate-free heat capacity, the compressibility of the wet
+// volume, and the current stream kept. (The record's temperature is single
 // precision in degrees C, so the bound itself is not representable.)
 #include "dbaccess/uhs.hpp"
 
@@ -103,14 +103,24 @@ TEST_F(Uhs, EnthalpyScalesWithTheRate) {
   }
 }
 
-// A phase of pure water: the dry pressure is 0, so Z = 0; the compressibility
-// leaves no stream behind and keeps the current one.
-TEST_F(Uhs, CompressibilityUsesTheDryPressure) {
+// Z is that of the phase's wet volume, Z = P V / (n R T): a phase of pure
+// water gives liquid water's Z (IAPWS-IF97, IAPWS R7-97(2012) Table 5,
+// 300 K and 3 MPa: v = 1.00215168e-3 m3/kg, R = 0.461526 kJ/(kg K)), within
+// the water method's 0.5 %, not the 0 of a water-free pressure; a vapour
+// with water has the Z of its wet volume (VDENS's whole-vapour density).
+// The compressibility leaves no stream behind and keeps the current one.
+TEST_F(Uhs, CompressibilityIsThatOfTheWetVolume) {
   const INTEGER gas = ISRNO("GAS");
   SRSET(gas, kSrWritable);
   const INTEGER streams = ISRNOS();
   const Out w = uhs(uhs::kZ, uhs::kLiquid, record(1.0, kWaterOnly, 300, 3000));
-  EXPECT_EQ(w.a, 0.0F);
+  const REAL zw = 3000.0 * 1.00215168e-3 / (0.461526 * 300.0);
+  EXPECT_EQ(w.ierr, 0);
+  EXPECT_NEAR(w.a, zw, 5e-3 * zw);
+  const std::vector<REAL> wet = {0.5, 0, 0, 0, 0, 0, 0.5};
+  const Out m = uhs(uhs::kZ, uhs::kVapour, record(1.0, wet, 700, 100));
+  EXPECT_EQ(m.ierr, 0);
+  EXPECT_NEAR(m.a, 1.0, 2e-3);  // a dilute gas at 700 K and 0.1 MPa
   const Out g = uhs(uhs::kZ, uhs::kVapour, record(1.0, kUhsGas, 300, 3000));
   EXPECT_EQ(g.ierr, 0);
   EXPECT_GT(g.a, 0.8F);

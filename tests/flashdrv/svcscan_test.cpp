@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cmath>
 #include <map>
 #include <string>
@@ -63,6 +64,21 @@ bool water_only(const RVec& z) {
 // Tally of the statuses one scan met.
 using Tally = std::map<int, int>;
 
+// No fluid phase has a heat capacity below the ideal monatomic gas's 2.5 R
+// (J/(kmol K)).
+constexpr REAL kCpFloor = 2.5 * kGasConstant * 1000.0;
+
+// Molar volume (m3/kmol) of a VPROPS answer: the wet volume flow (m3/h) of
+// the feed of one molar-rate unit of the input set.
+REAL molar_volume(const VpOut& o) {
+  return o.v[vpr::kWetVol - 1] / DMCONV(1.0, 31, dmtab::kSetInput, dmtab::kSetInternal);
+}
+
+// P V / (n R T) of an answer at t (K), p (Pa).
+REAL z_of_volume(const VpOut& o, REAL t, REAL p) {
+  return p / 1000 * molar_volume(o) / (kGasConstant * t);
+}
+
 // One VPROPS answer: status 0 within the physical bounds, else a documented
 // status with every value zero (the transport status keeps 4 to 9, which
 // must then be sound).
@@ -86,19 +102,14 @@ void check_vprops(const VpOut& o, int phase, bool water, REAL t, REAL p, Tally& 
   } else {
     for (int k : {vpr::kCond, vpr::kVisc, vpr::kSurf}) EXPECT_EQ(o.v[k - 1], 0.0);
   }
-  EXPECT_GT(o.v[vpr::kCp - 1], 0.0);
+  EXPECT_GE(o.v[vpr::kCp - 1], kCpFloor);
   EXPECT_GT(o.v[vpr::kZ - 1], 0.0);
   EXPECT_GT(o.v[vpr::kWetVol - 1], 0.0);
   EXPECT_GE(o.v[vpr::kDryVol - 1], 0.0);
   EXPECT_LE(o.v[vpr::kDryVol - 1], o.v[vpr::kWetVol - 1] * (1 + 1e-6));
-  if (water) {
-    // Water alone: Z is that of the phase's own volume, Z = P V / (n R T),
-    // for the feed of one molar-rate unit of the input set.
-    const REAL n = DMCONV(1.0, 31, dmtab::kSetInput, dmtab::kSetInternal);
-    EXPECT_NEAR(o.v[vpr::kZ - 1], p / 1000 * o.v[vpr::kWetVol - 1] / (n * kGasConstant * t),
-                1e-5 * o.v[vpr::kZ - 1]);
-    EXPECT_EQ(o.v[vpr::kDryVol - 1], 0.0);  // no water-free part
-  }
+  // Z is that of the phase's own (wet) volume, Z = P V / (n R T).
+  EXPECT_NEAR(o.v[vpr::kZ - 1], z_of_volume(o, t, p), 1e-6 * o.v[vpr::kZ - 1]);
+  if (water) EXPECT_EQ(o.v[vpr::kDryVol - 1], 0.0);  // no water-free part
 }
 
 // One VFLASH type-1 answer: status 0 with fractions on [0, 1] summing to 1,
@@ -230,7 +241,9 @@ TEST_F(SampleScan, EveryAnswerIsSoundOrADocumentedStatus) {
   Tally vp, vf, uf;
   scan(comps, fltest::kNc, 1, vp, vf, uf);
   // Most of the grid has answers: the scan is not passing on statuses alone.
-  EXPECT_GT(vp[0], 800) << tally_text(vp);
+  // (Every stream carries water: below the ice point, 5 of the 20
+  // temperatures, its phases answer no phase.)
+  EXPECT_GT(vp[0], 700) << tally_text(vp);
   EXPECT_GT(vf[0], 900) << tally_text(vf);
   EXPECT_GT(uf[0], 900) << tally_text(uf);
   // The sample's methods give no heat capacity or compressibility out of
@@ -240,14 +253,18 @@ TEST_F(SampleScan, EveryAnswerIsSoundOrADocumentedStatus) {
 
 // The condensate asked as vapour at 303 K and 59.5 bar: the equation of
 // state has only a liquid root there, so the answer is no phase, not a
-// negative heat capacity; the separator's own phases at their conditions
-// answer, each with the values of a sound phase.
+// negative heat capacity; so is the condensate, which carries dissolved
+// water, below the ice point, where liquid water is no state of the water
+// formulation. The separator's own phases at their conditions answer, each
+// with the values of a sound phase.
 TEST_F(SampleScan, APhaseWithoutARootOfItsKindIsNoPhase) {
   std::map<std::string, RVec> z;
   for (const ScanComposition& c : sample_compositions()) z[c.id] = c.z;
-  const VpOut o = vprops(z["CONDENSATE"], 1, 303.0, 59.5e5, "CONDENSATE");
-  EXPECT_EQ(o.status, vpr::kNoPhase);
-  for (REAL v : o.v) EXPECT_EQ(v, 0.0);
+  for (const VpOut& o : {vprops(z["CONDENSATE"], 1, 303.0, 59.5e5, "CONDENSATE"),
+                         vprops(z["CONDENSATE"], 2, 250.0, 3.0e6, "CONDENSATE")}) {
+    EXPECT_EQ(o.status, vpr::kNoPhase);
+    for (REAL v : o.v) EXPECT_EQ(v, 0.0);
+  }
   struct Case {
     const char* id;
     int phase;
@@ -256,7 +273,7 @@ TEST_F(SampleScan, APhaseWithoutARootOfItsKindIsNoPhase) {
       {"GAS", 1, 300.0, 1.0e5},
       {"GAS", 1, 303.0, 59.5e5},
       {"CONDENSATE", 2, 303.0, 59.5e5},
-      {"CONDENSATE", 2, 250.0, 3.0e6},
+      {"CONDENSATE", 2, 280.0, 3.0e6},
       {"WATER", 2, 298.15, 101325.0},
       {"WATER", 1, 400.0, 1.0e5},
   };
@@ -306,29 +323,32 @@ TEST_F(SampleScan, AnswersComeFromTheRootOfTheAskedKind) {
   EXPECT_GT(refused, 5);
 }
 
-// Water alone through VPROPS: Z, entropy and volume from the water method,
-// against the IAPWS-IF97 verification values (IAPWS, Revised Release on
-// the IAPWS Industrial Formulation 1997, Tables 5 and 15; M = 18.015268
-// kg/kmol, R = 0.461526 kJ/(kg K)) and, at 25 C and 1 atm, the IAPWS-95
-// values (Wagner and Pruss 2002: 997.05 kg/m3, 0.36722 kJ/(kg K)). The
-// method set's water method is a steam-table fit of its own: within 1.5 %
-// for the entropy, 0.5 % for the volume. Steam where the liquid is stable,
-// liquid above the critical temperature or below the ice point: no phase.
+// Water alone through VPROPS: Z, entropy, heat capacity and volume of one
+// water state, against the IAPWS-IF97 verification values (IAPWS R7-97(2012),
+// Revised Release on the IAPWS Industrial Formulation 1997, Tables 5 and 15;
+// M = 18.015268 kg/kmol, R = 0.461526 kJ/(kg K)) and, at 25 C and 1 atm,
+// the IAPWS-95 values (Wagner and Pruss 2002: 997.05 kg/m3, 0.36722 and
+// 4.1813 kJ/(kg K)). The water formulation is the steam-table Helmholtz
+// function: within 0.3 % for Z and the volume, 0.5 % for the entropy and
+// 1 % for the heat capacity (2.5 % for the dilute steam at 300 K). Steam
+// where the liquid is stable, liquid above the critical temperature, below
+// the ice point or under the vapour pressure, steam above it: no phase.
 TEST_F(SampleScan, WaterAloneAgainstTheSteamTables) {
   constexpr REAL kM = 18.015268, kRs = 0.461526;
   RVec water(fltest::kNc, 0.0);
   water[fltest::kWater - 1] = 1.0;
   struct Case {
     int phase;
-    REAL t, p;  // K, Pa
-    REAL v, s;  // m3/kg, kJ/(kg K); s 0: not compared
+    REAL t, p;      // K, Pa
+    REAL v, s, cp;  // m3/kg, kJ/(kg K), kJ/(kg K); s 0: not compared
+    REAL cp_tol;
   } cases[] = {
-      {2, 298.15, 101325.0, 1.0 / 997.05, 0.36722},
-      {2, 300.0, 3.0e6, 0.100215168e-2, 0.0},
-      {2, 500.0, 3.0e6, 0.120241800e-2, 2.58041912},
-      {1, 300.0, 3.5e3, 0.394913866e2, 8.52238967},
-      {1, 700.0, 3.5e3, 0.923015898e2, 10.1749996},
-      {1, 700.0, 30.0e6, 0.542946619e-2, 0.0},
+      {2, 298.15, 101325.0, 1.0 / 997.05, 0.36722, 4.1813, 0.01},
+      {2, 300.0, 3.0e6, 0.100215168e-2, 0.392294792, 0.417301218e1, 0.01},
+      {2, 500.0, 3.0e6, 0.120241800e-2, 2.58041912, 0.465580682e1, 0.01},
+      {1, 300.0, 3.5e3, 0.394913866e2, 8.52238967, 0.191300162e1, 0.025},
+      {1, 700.0, 3.5e3, 0.923015898e2, 10.1749996, 0.208141274e1, 0.01},
+      {1, 700.0, 30.0e6, 0.542946619e-2, 5.17540298, 0.103505092e2, 0.01},
   };
   const REAL n = DMCONV(1.0, 31, dmtab::kSetInput, dmtab::kSetInternal);  // kmol/h of the feed
   for (const Case& c : cases) {
@@ -336,19 +356,17 @@ TEST_F(SampleScan, WaterAloneAgainstTheSteamTables) {
     const VpOut o = vprops(water, c.phase, c.t, c.p, "WATER");
     ASSERT_EQ(o.status, 0);
     const REAL z = c.p / 1000 * c.v / (kRs * c.t);
-    EXPECT_NEAR(o.v[vpr::kZ - 1], z, 5e-3 * z);
-    EXPECT_NEAR(o.v[vpr::kWetVol - 1], n * c.v * kM, 5e-3 * n * c.v * kM);
+    EXPECT_NEAR(o.v[vpr::kZ - 1], z, 3e-3 * z);
+    EXPECT_NEAR(o.v[vpr::kWetVol - 1], n * c.v * kM, 3e-3 * n * c.v * kM);
     EXPECT_EQ(o.v[vpr::kDryVol - 1], 0.0);
-    if (c.s > 0) {
-      EXPECT_NEAR(o.v[vpr::kEntr - 1], c.s * kM * 1000, 1.5e-2 * c.s * kM * 1000);
-    }
-    EXPECT_GT(o.v[vpr::kCp - 1], 0.0);
+    EXPECT_NEAR(o.v[vpr::kEntr - 1], c.s * kM * 1000, 5e-3 * c.s * kM * 1000);
+    EXPECT_NEAR(o.v[vpr::kCp - 1], c.cp * kM * 1000, c.cp_tol * c.cp * kM * 1000);
   }
   struct None {
     int phase;
     REAL t, p;
   } none[] = {{1, 298.15, 1.0e6}, {1, 400.0, 1.0e6}, {2, 400.0, 1.0e5}, {2, 700.0, 30.0e6},
-              {2, 250.0, 1.0e5}, {1, 200.0, 1.0e3}};
+              {2, 250.0, 1.0e5}, {1, 200.0, 1.0e3}, {2, 653.6, 21.0e6}, {1, 500.0, 5.0e6}};
   for (const None& c : none) {
     SCOPED_TRACE(testing::Message() << "phase " << c.phase << " T " << c.t << " P " << c.p);
     const VpOut o = vprops(water, c.phase, c.t, c.p, "WATER");
@@ -372,6 +390,167 @@ TEST_F(SampleScan, FreeWaterRecordCarriesItsCompressibility) {
   const REAL zw = 3000.0 * 0.100215168e-2 / (0.461526 * 300.0);
   EXPECT_NEAR(srw(r.wat, svr::kZ), zw, 5e-3 * zw);
   EXPECT_GT(srw(r.vap, svr::kZ), 0.5F);
+}
+
+// Water-bearing phases of the sample's components: water from 0.001 to
+// 0.999 with each other component, four three-component mixtures and water
+// alone; 250 to 800 K with the ice point (273.16 K, and 273.2 K, whose
+// slopes stay above it) and water's critical region (640, 646.5, 650,
+// 660 K); 1 kPa to 50 MPa; both phases. Every status 0 answer is a phase
+// of one equation of state: Z = P V / (n R T) of its own wet volume, Cp at
+// least 2.5 R, Cp the slope of its own enthalpy (central difference over
+// T -+ 1e-4 T, within 1 %), and Cv = Cp - T (dV/dT)^2 / (-dV/dP) from its
+// own volume (central differences over T -+ 1e-3 T and P -+ 2 % P) above 0
+// and not above Cp; each difference is taken where both neighbours answer
+// 0 too, and the volume's pressure slope only where the single-precision
+// flows resolve it. Every other answer is a documented status. (The
+// sanitizer build takes every third composition.)
+struct WaterScanCount {
+  Tally status;
+  int slope = 0, cv = 0, cv_unresolved = 0;
+};
+
+std::vector<RVec> water_mixtures() {
+  std::vector<RVec> out;
+  for (int other = 1; other <= fltest::kNc; ++other) {
+    if (other == fltest::kWater) continue;
+    for (REAL w : {0.001, 0.01, 0.1, 0.5, 0.9, 0.999}) {
+      RVec z(fltest::kNc, 0.0);
+      z[static_cast<std::size_t>(other - 1)] = 1 - w;
+      z[fltest::kWater - 1] = w;
+      out.push_back(z);
+    }
+  }
+  // C1/nC4/H2O, CO2/C3/H2O, N2/C2/H2O and C1/CO2/H2O.
+  out.push_back({0.45, 0, 0, 0.45, 0, 0, 0.1});
+  out.push_back({0, 0, 0.3, 0, 0, 0.3, 0.4});
+  out.push_back({0, 0.05, 0, 0, 0.05, 0, 0.9});
+  out.push_back({0.6, 0, 0, 0, 0, 0.3, 0.1});
+  out.push_back({0, 0, 0, 0, 0, 0, 1.0});  // and water alone
+  return out;
+}
+
+void water_scan_point(const RVec& z, int phase, REAL t, REAL p, WaterScanCount& n) {
+  const VpOut o = vprops(z, phase, t, p, "FEED");
+  check_vprops(o, phase, false, t, p, n.status);
+  if (o.status != 0) return;
+  SCOPED_TRACE(testing::Message() << "x_w " << z[fltest::kWater - 1] << " phase " << phase << " T "
+                                  << t << " P " << p);
+  const REAL cp = o.v[vpr::kCp - 1];
+  auto at = [&](REAL tt, REAL pp) { return vprops(z, phase, tt, pp, "FEED"); };
+  const REAL dth = 1e-4 * t;
+  const VpOut hu = at(t + dth, p), hd = at(t - dth, p);
+  if (hu.status == 0 && hd.status == 0) {
+    ++n.slope;
+    const REAL dhdt = (hu.v[vpr::kEnth - 1] - hd.v[vpr::kEnth - 1]) / (2 * dth);
+    EXPECT_NEAR(dhdt, cp, 0.01 * cp);
+  }
+  const REAL dtv = 1e-3 * t, dp = 0.02 * p;
+  const VpOut tu = at(t + dtv, p), td = at(t - dtv, p), pu = at(t, p + dp), pd = at(t, p - dp);
+  if (tu.status != 0 || td.status != 0 || pu.status != 0 || pd.status != 0) return;
+  const REAL v = molar_volume(o);
+  const REAL dv = molar_volume(pu) - molar_volume(pd);
+  if (!(std::fabs(dv) > 1e-5 * v)) {
+    ++n.cv_unresolved;
+    return;
+  }
+  ++n.cv;
+  const REAL dvdt = (molar_volume(tu) - molar_volume(td)) / (2 * dtv);
+  const REAL dvdp = dv / (2 * dp);
+  EXPECT_LT(dvdp, 0.0);
+  const REAL cv = cp - t * dvdt * dvdt / -dvdp;
+  EXPECT_GT(cv, 0.0);
+  EXPECT_LE(cv, cp * (1 + 1e-6));
+}
+
+TEST_F(SampleScan, WaterBearingPhasesAreOnePhaseOfOneEquationOfState) {
+#ifdef TVX_SANITIZERS
+  constexpr std::size_t kStep = 3;
+#else
+  constexpr std::size_t kStep = 1;
+#endif
+  const std::vector<RVec> comps = water_mixtures();
+  ASSERT_EQ(comps.size(), 41U);
+  const REAL temps[] = {250.0,  273.16, 273.2, 300.0, 373.15, 450.0,
+                        550.0, 640.0,  646.5, 650.0, 660.0,  800.0};
+  const REAL pres[] = {1.0e3, 1.0e4, 1.0e5, 1.0e6, 5.0e6, 2.18e7, 5.0e7};
+  WaterScanCount n;
+  int calls = 0;
+  for (std::size_t k = 0; k < comps.size(); k += kStep)
+    for (REAL t : temps)
+      for (REAL p : pres)
+        for (int phase : {1, 2}) {
+          water_scan_point(comps[k], phase, t, p, n);
+          ++calls;
+        }
+  std::printf("water scan: %d answers,%s; %d slope checks, %d Cv checks, %d Cv unresolved\n", calls,
+              tally_text(n.status).c_str(), n.slope, n.cv, n.cv_unresolved);
+  const int scale = static_cast<int>(kStep);
+  EXPECT_EQ(calls, static_cast<int>((comps.size() + kStep - 1) / kStep) * 12 * 7 * 2);
+  // Bounds on every count: answers of both kinds, and the slope and Cv
+  // checks made on most of the answers.
+  EXPECT_GT(n.status[0], 2400 / scale) << tally_text(n.status);
+  EXPECT_GT(n.status[vpr::kNoPhase], 1000 / scale) << tally_text(n.status);
+  EXPECT_EQ(n.status.count(vpr::kUnphysical), 0U) << tally_text(n.status);
+  EXPECT_GT(n.slope, 2000 / scale);
+  EXPECT_GT(n.cv, 1200 / scale);
+  EXPECT_LT(n.cv_unresolved, n.cv);
+}
+
+// The states the fault report names. Methane and water vapour at 700 K and
+// 0.1 MPa is a near-ideal gas whatever its water (Z within 0.2 % of 1, not
+// 1 - x_w); liquids of n-butane and water at 653.6 K (above water's
+// critical temperature) and a vapour of 99.9 % water at 123 K (below the
+// ice point) answer no phase; a liquid of ethane and water across the ice
+// point, a vapour whose water is above its vapour pressure (50 % water at
+// 500 K and 10 MPa), steam near the critical point
+// (646.5 K, 21.8 MPa) and steam at 759 K and 35.9 MPa answer with Cp the
+// slope of their own enthalpy and a Cv from their own volume in (0, Cp].
+TEST_F(SampleScan, TheReportedWaterStates) {
+  auto mix = [](int other, REAL w) {
+    RVec z(fltest::kNc, 0.0);
+    if (other > 0) z[static_cast<std::size_t>(other - 1)] = 1 - w;
+    z[fltest::kWater - 1] = w;
+    return z;
+  };
+  constexpr int kC1 = 1, kC2 = 2, kNc4 = 4, kCo2 = 6;
+  for (REAL w : {0.1, 0.5, 0.9, 0.99}) {
+    SCOPED_TRACE(w);
+    const VpOut o = vprops(mix(kC1, w), 1, 700.0, 1.0e5, "FEED");
+    ASSERT_EQ(o.status, 0);
+    EXPECT_NEAR(o.v[vpr::kZ - 1], 1.0, 2e-3);
+    EXPECT_NEAR(o.v[vpr::kZ - 1], z_of_volume(o, 700.0, 1.0e5), 1e-6);
+  }
+  for (REAL w : {0.9, 0.99, 0.999, 0.99998}) {
+    EXPECT_EQ(vprops(mix(kNc4, w), 2, 653.6, 2.1e7, "FEED").status, vpr::kNoPhase) << w;
+  }
+  EXPECT_EQ(vprops(mix(kCo2, 0.999), 1, 123.0, 4.9e6, "FEED").status, vpr::kNoPhase);
+  // Methane and water 50/50 at 349 K and 17.3 MPa: 8.65 MPa of water at
+  // 349 K lies beyond the end of the steam branch (no stable root), so no
+  // phase.
+  EXPECT_EQ(vprops(mix(kC1, 0.5), 1, 349.0, 1.73e7, "FEED").status, vpr::kNoPhase);
+  // Ethane and water 0.1 / 0.9 liquid just above the ice point (273.2 K,
+  // 612 Pa): Cp is the slope of its enthalpy. (There, and near the
+  // critical point, where the pressure neighbour 2 % up is liquid, not
+  // steam, a neighbour of the volume's slopes has no phase: those states'
+  // Cv is checked on the water state itself, WaterState.OneEquationOfState.)
+  struct Case {
+    RVec z;
+    int phase;
+    REAL t, p;
+    int cv_checks;
+  } cases[] = {{mix(kC2, 0.9), 2, 273.2, 612.0, 0},
+               {mix(kC1, 0.5), 1, 500.0, 1.0e7, 1},
+               {mix(0, 1.0), 1, 646.5, 2.18e7, 0},
+               {mix(0, 1.0), 1, 759.0, 3.59e7, 1},
+               {mix(0, 1.0), 1, 600.0, 1.0e7, 1}};
+  for (const Case& c : cases) {
+    WaterScanCount n;
+    water_scan_point(c.z, c.phase, c.t, c.p, n);
+    EXPECT_EQ(n.status[0], 1) << c.t << " " << tally_text(n.status);
+    EXPECT_EQ(n.slope, 1) << c.t;
+    EXPECT_EQ(n.cv, c.cv_checks) << c.t;
+  }
 }
 
 // The scale plant: 300 components, a subsample of the grid (every third

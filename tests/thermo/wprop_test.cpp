@@ -376,5 +376,160 @@ TEST(Wprop, SteamEquationIdealGasLimit) {
   EXPECT_NEAR(v / 0.016018461 / 1000.0, 1.6729, 0.003);
 }
 
+// One water state of the Helmholtz function against the IAPWS-IF97
+// verification values (IAPWS R7-97(2012), Revised Release on the IAPWS
+// Industrial Formulation 1997: Table 5, region 1; Table 15, region 2;
+// Table 33, region 3, given there at T and density, asked here at the
+// table's pressure). Both formulations put the internal energy and entropy
+// of the saturated liquid at the triple point at zero. Per kg with
+// M = 18.015 (the water method's molar mass). The 1969 function is within
+// 0.3 % of IF97 in volume, 2.5 kJ/kg in enthalpy, 0.005 kJ/(kg K) in
+// entropy and 1 % in heat capacity, except the dilute steam at 300 K (heat
+// capacity 2.5 %: the ideal-gas part's fit at its lower end) and the
+// near-critical state of Table 33 at 650 K and 200 kg/m3 (1.5 %, 8 kJ/kg,
+// 0.012 kJ/(kg K), 6 %).
+TEST(WaterState, AgainstIf97VerificationTables) {
+  enum Band { kFar, kDilute, kNearCritical };
+  struct Tol {
+    REAL v, h, s, cp;
+  };
+  const Tol tol[] = {{3e-3, 2.5, 5e-3, 0.01}, {3e-3, 2.5, 5e-3, 0.025}, {0.015, 8.0, 0.012, 0.06}};
+  struct Case {
+    const char* table;
+    INTEGER phase;
+    REAL t, p;         // K, kPa
+    REAL v, h, s, cp;  // m3/kg, kJ/kg, kJ/(kg K), kJ/(kg K)
+    Band band;
+  } cases[] = {
+      {"5", kWpLiquid, 300.0, 3000.0, 0.100215168e-2, 0.115331273e3, 0.392294792, 0.417301218e1, kFar},
+      {"5", kWpLiquid, 300.0, 80000.0, 0.971180894e-3, 0.184142828e3, 0.368563852, 0.401008987e1, kFar},
+      {"5", kWpLiquid, 500.0, 3000.0, 0.120241800e-2, 0.975542239e3, 0.258041912e1, 0.465580682e1, kFar},
+      {"15", kWpSteam, 300.0, 3.5, 0.394913866e2, 0.254991145e4, 0.852238967e1, 0.191300162e1, kDilute},
+      {"15", kWpSteam, 700.0, 3.5, 0.923015898e2, 0.333568375e4, 0.101749996e2, 0.208141274e1, kFar},
+      {"15", kWpSteam, 700.0, 30000.0, 0.542946619e-2, 0.263149474e4, 0.517540298e1, 0.103505092e2, kFar},
+      {"33", kWpSteam, 650.0, 25583.7018, 1.0 / 500.0, 0.186343019e4, 0.405427273e1, 0.138935717e2, kFar},
+      {"33", kWpSteam, 650.0, 22293.0643, 1.0 / 200.0, 0.237512401e4, 0.485438792e1, 0.446579342e2,
+       kNearCritical},
+      {"33", kWpSteam, 750.0, 78309.5639, 1.0 / 500.0, 0.225868845e4, 0.446971906e1, 0.634165359e1, kFar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Table " << c.table << " T " << c.t << " p " << c.p);
+    const Tol& e = tol[c.band];
+    WaterState ws;
+    water_state(c.t, c.p, c.phase, true, ws);
+    ASSERT_TRUE(ws.exists);
+    EXPECT_NEAR(ws.v / kMwWater, c.v, e.v * c.v);
+    EXPECT_NEAR(ws.h / kMwWater, c.h, e.h);
+    EXPECT_NEAR(ws.s / kMwWater, c.s, e.s);
+    EXPECT_NEAR(ws.cp / kMwWater, c.cp, e.cp * c.cp);
+    EXPECT_GT(ws.cv, 0.0);
+    EXPECT_LE(ws.cv, ws.cp);
+  }
+}
+
+// The state's own identities, by central differences at constant water
+// pressure and temperature, over liquid, steam and supercritical states,
+// near the critical point (646.5 K, 21.8 MPa steam) and at the ice point:
+// cp = dh/dT, T ds/dT = cp, and cp - cv = T (dv/dT)^2 / (-dv/dp).
+TEST(WaterState, OneEquationOfState) {
+  struct Case {
+    INTEGER phase;
+    REAL t, p;  // K, kPa
+  } cases[] = {{kWpLiquid, 273.16, 0.612},  {kWpLiquid, 300.0, 100.0},   {kWpLiquid, 450.0, 5000.0},
+               {kWpLiquid, 640.0, 30000.0}, {kWpSteam, 273.16, 0.5},     {kWpSteam, 500.0, 1000.0},
+               {kWpSteam, 646.5, 21800.0},  {kWpSteam, 650.0, 30000.0}, {kWpSteam, 800.0, 50000.0},
+               {kWpSteam, 760.0, 35900.0}};
+  int checked = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "phase " << c.phase << " T " << c.t << " p " << c.p);
+    WaterState w, tp, tm, pp, pm;
+    water_state(c.t, c.p, c.phase, true, w);
+    ASSERT_TRUE(w.exists);
+    const REAL dt = 1e-3, dp = 1e-5 * c.p;
+    water_state(c.t + dt, c.p, c.phase, true, tp);
+    water_state(c.t - dt, c.p, c.phase, true, tm);
+    water_state(c.t, c.p + dp, c.phase, true, pp);
+    water_state(c.t, c.p - dp, c.phase, true, pm);
+    ASSERT_TRUE(tp.exists && tm.exists && pp.exists && pm.exists);
+    const REAL dhdt = (tp.h - tm.h) / (2 * dt);
+    EXPECT_NEAR(dhdt, w.cp, 1e-4 * w.cp);
+    EXPECT_NEAR(c.t * (tp.s - tm.s) / (2 * dt), w.cp, 1e-4 * w.cp);
+    const REAL dvdt = (tp.v - tm.v) / (2 * dt), dvdp = (pp.v - pm.v) / (2 * dp);
+    ASSERT_LT(dvdp, 0.0);
+    EXPECT_NEAR(w.cp - w.cv, c.t * dvdt * dvdt / -dvdp, 1e-3 * w.cp);
+    EXPECT_GT(w.cv, 0.0);
+    EXPECT_LE(w.cv, w.cp);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 10);
+}
+
+// States without water of that phase: below the ice point, liquid at or
+// above the critical temperature, beyond the fitted range, and no stable
+// root of the branch (steam at 600 K, 15 MPa, beyond its spinodal) answer
+// none, alone or in a mixture. Water alone is moreover no liquid more than
+// 2 % under its vapour pressure and no steam more than 2 % above it, where
+// the water part of a mixed phase may be the metastable state of the branch
+// (steam at 300 K and 100 kPa of water pressure, liquid at 400 K and
+// 100 kPa): a state of the one function, with cv above 0 and below cp.
+TEST(WaterState, StatesWithoutThePhase) {
+  struct Case {
+    INTEGER phase;
+    REAL t, p;        // K, kPa
+    bool in_mixture;  // exists as the water part of a mixed phase
+  } cases[] = {{kWpLiquid, 700.0, 30000.0, false}, {kWpLiquid, 653.6, 21000.0, false},
+               {kWpLiquid, 250.0, 100.0, false},   {kWpSteam, 250.0, 0.01, false},
+               {kWpSteam, 123.0, 4900.0, false},   {kWpSteam, 1600.0, 100.0, false},
+               {kWpSteam, 700.0, 2.0e5, false},    {kWpSteam, 600.0, 15000.0, false},
+               {kWpLiquid, 400.0, 100.0, true},    {kWpSteam, 400.0, 1000.0, true},
+               {kWpSteam, 300.0, 100.0, true},     {kWpSteam, 500.0, 4000.0, true}};
+  int mixture = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "phase " << c.phase << " T " << c.t << " p " << c.p);
+    WaterState ws;
+    ws.h = 1.0;
+    water_state(c.t, c.p, c.phase, true, ws);
+    EXPECT_FALSE(ws.exists);
+    EXPECT_EQ(ws.h, 0.0);
+    EXPECT_FALSE(water_phase_claimed(c.t, c.p, c.phase));
+    water_state(c.t, c.p, c.phase, false, ws);
+    EXPECT_EQ(ws.exists, c.in_mixture);
+    if (ws.exists) {
+      ++mixture;
+      EXPECT_GT(ws.cv, 0.0);
+      EXPECT_LE(ws.cv, ws.cp);
+      EXPECT_GT(ws.v, 0.0);
+    }
+  }
+  EXPECT_EQ(mixture, 4);
+}
+
+// Inside the services' scope WPROP answers the library's water methods
+// from the one state (steam at the water pressure p - pdry) and flags a
+// state that does not exist; the company methods and the scope's end
+// leave WPROP as it was.
+TEST(WaterState, ServiceScope) {
+  const Out before = wprop(kWpEnthalpy, kSimple, 500.0, 2000.0, kWpSteam, 1000.0);
+  WaterState ws;
+  water_state(500.0, 1000.0, kWpSteam, false, ws);
+  ASSERT_TRUE(ws.exists);
+  {
+    WaterServiceScope scope(false);
+    for (INTEGER m : {kSimple, kSteamTables}) {
+      const Out h = wprop(kWpEnthalpy, m, 500.0, 2000.0, kWpSteam, 1000.0);
+      EXPECT_EQ(h.v, ws.h);
+      EXPECT_EQ(h.d, ws.cp);
+      EXPECT_EQ(wprop(kWpVolume, m, 500.0, 2000.0, kWpSteam, 1000.0).v, ws.v);
+      EXPECT_EQ(wprop(kWpEntropy, m, 500.0, 2000.0, kWpSteam, 1000.0).v, ws.s);
+    }
+    EXPECT_TRUE(scope.all_exist());
+    wprop(kWpEntropy, kSimple, 700.0, 30000.0, kWpLiquid);
+    EXPECT_FALSE(scope.all_exist());
+    EXPECT_TRUE(is_undef(wprop(kWpEnthalpy, kCompanyMethod, 500.0, 2000.0, kWpSteam, 1000.0).v));
+  }
+  EXPECT_EQ(g_wsvc.active, 0);
+  EXPECT_EQ(wprop(kWpEnthalpy, kSimple, 500.0, 2000.0, kWpSteam, 1000.0).v, before.v);
+}
+
 }  // namespace
 }  // namespace tvx
