@@ -1,4 +1,4 @@
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 
 #include <algorithm>
 #include <array>
@@ -383,11 +383,8 @@ IsoRoutes make_defaults() { return iso_routes_default(); }
 
 IsoRoutes g_iso_routes = make_defaults();
 
-void iso_route_not_built(IsoFlash& a) { *a.iffail = kIsoFailed; }
-
 IsoRoutes iso_routes_default() {
   IsoRoutes r;
-  r.fn.fill(&iso_route_not_built);
   r.at(IsoRoute::kFlashn) = &flashn_route;
   r.at(IsoRoute::kFlashc) = &flashc_route;
   r.at(IsoRoute::kFlasht) = &flasht_route;
