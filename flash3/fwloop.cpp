@@ -41,6 +41,7 @@ constexpr REAL kZeroRate = 1e-30;
 constexpr REAL kFlFirst = 0.5001;      // first FLIQHC without an initial split
 constexpr REAL kHistEmpty = 1.1;       // a vapour fraction no pass can give
 constexpr INTEGER kInnerLimit = 60;
+constexpr REAL kInnerTight = 1e-3;     // the flash's split residual, relative to GTOL
 constexpr int kRetryLimit = 4;         // single-phase retries of one inner loop
 constexpr REAL kIdSum = 0.01;          // phase identification: smallest usable sum
 constexpr REAL kKClampLo = 1e-15, kKClampHi = 1e15;  // K window of the K-value change
@@ -213,9 +214,12 @@ bool FwLoop::inner(INTEGER pass_kxopt, bool& first_step) {
     }
     // The first split of the call skips the residual test, but not an exact
     // root (a warm start at a stored answer): the bracketing steps cannot
-    // leave a point whose residual is zero.
+    // leave a point whose residual is zero. The flash solves the split
+    // kInnerTight below GTOL: near the phase envelope the residual's slope
+    // in FLIQHC is small, and a split left at GTOL would hold the fraction
+    // still while the K-values settle around it.
     if ((!skip_test || gflsh == 0.0) &&
-        (std::fabs(gflsh) <= gtol || (gflsh > 0.0 && fliqhc <= pr) ||
+        (std::fabs(gflsh) <= (scheme == fwl::Scheme::kFlash ? kInnerTight * gtol : gtol) || (gflsh > 0.0 && fliqhc <= pr) ||
          (gflsh < 0.0 && fvapor <= pr)))
       return true;
     INTEGER jump = fwz::kContinue;
@@ -345,6 +349,7 @@ fwl::End FwLoop::run() {
     iffail = fti::kFailed;
     return fwl::End::kKFailed;
   };
+  pc.span = 2;  // the Wegstein steps alternate
   for (;;) {
     const INTEGER pass_kxopt = kxopt;
     const REAL fl_start = fliqhc, fv_start = fvapor;
@@ -390,11 +395,18 @@ fwl::End FwLoop::run() {
     if (stagnant) dkpct *= kStagnant;
     std::copy(vhist.begin() + 1, vhist.end(), vhist.begin());
     vhist.back() = fvapor;
+    // The flash judges its K-values on the error the passes leave: near the
+    // phase envelope they contract slowly, and a change below the tolerance
+    // is still far from the limit; averaged passes move the phases only a
+    // share w2 of the way, so their change counts in full. The estimates
+    // keep the change itself.
+    if (!estimate) pc.pass(averaging ? dkpct / w2 : dkpct, fvapor, averaging ? w2 : 1.0);
+    const bool k_settled = estimate ? dkpct < dfktol : pc.k_settled(dkpct, dfktol);
     // K-value acceptance.
     const bool single_hc = estimate ? fliqhc <= 0.0 || fliqhc >= flone
                                     : std::fabs(fliqhc - flone) <= pr || fliqhc <= 0.0 ||
                                           fliqhc > flone;
-    if (dkpct < dfktol) {
+    if (k_settled) {
       icmpav = 0;
       if (iprint >= 1) funit_write(iout, " DKPCT.LT.DFKTOL");
     } else if (nosingle == 0 && ifixlw == 0 && ieos > 0 && single_hc) {
@@ -455,7 +467,12 @@ fwl::End FwLoop::run() {
     tolr = tolw(kTolRtol);
     if (kxiter > kRtolLoose) tolr = 5.0 * tolw(kTolRtol);
     if (loose_at_limit && kxiter >= limit) tolr = 50.0 * tolw(kTolRtol);
-    if (std::fabs(arsign) <= tolr) {
+    // The liquid fraction's change, and for the flash the error its passes
+    // leave in the liquid and in the vapour fraction (relative).
+    const bool settled = estimate ? std::fabs(arsign) <= tolr
+                                  : pc.ahead * std::fabs(arsign) <= tolr &&
+                                        pc.fraction_settled(fvapor);
+    if (settled) {
       if (iprint >= 1 && !estimate) {
         funit_write(iout, "FLASHT CONVERGED ON FLIQHC - ");
         funit_write(iout, "ARSIGN IS .LE. TOLR (THE ADJUSTED TOLERANCE)");
@@ -466,7 +483,7 @@ fwl::End FwLoop::run() {
       not_converged();
       return fwl::End::kDone;
     }
-    if (kxiter >= 6 && dkpct < dfktol) {
+    if (kxiter >= 6 && k_settled) {
       // K-values settled, FLIQHC still moving: accelerate from the previous pass.
       for (INTEGER i = 1; i <= ncdim; ++i) {
         xstor(i) = x(i) - dx(i);

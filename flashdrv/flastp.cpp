@@ -208,6 +208,32 @@ FlashSplit split_of(const IsoFlash& a) {
 
 enum class Outcome { kFreeWater, kTail, kCompare, kFailed };
 
+// The rigorous route of a feed without a second-liquid method: the rigorous
+// free-water flash when the feed holds water, else the two-phase flash with
+// the corrected flash after its failure under a cubic K-value method.
+// Returns the route whose answer stands.
+IsoRoute water_or_two_phase(IsoFlash& a, INTEGER code1, INTEGER eff_print, REAL zw) {
+  const INTEGER n = *a.n;
+  if (zw > 0) {
+    FLWRK(flw::kModeThreePhase, n);
+    run(IsoRoute::kFls3w1, a);
+    if (*a.iffail == kIsoSolved && !(*a.fwater > 0 && *a.fvapor > 0 && *a.fliqhc > 0))
+      g_flw.jflnew = 0;
+    return IsoRoute::kFls3w1;
+  }
+  FLWRK(flw::kModeTwoPhase, n);
+  run(IsoRoute::kFlashn, a);
+  if (*a.iffail == kIsoSolved || !cubic_k(code1)) return IsoRoute::kFlashn;
+  if (*a.iffail != kIsoQuietFail && 1 <= eff_print) failure_note("Flash-N - Negative", a);
+  FLWRK(flw::kModeCorrected, n);
+  const INTEGER kxopt = *a.kxopt;
+  trace(a, " FLASTP Before  FLASHC - ISEUDI=");
+  run(IsoRoute::kFlashc, a);
+  trace(a, " FLASTP After   FLASHC - ISEUDI=");
+  *a.kxopt = kxopt;
+  return IsoRoute::kFlashc;
+}
+
 // The rigorous routes; the outcome says where the dispatch goes on.
 Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, IsoRoute& used) {
   const INTEGER mdcfla = g_gdp.w(fdbg::kMethod);
@@ -236,36 +262,12 @@ Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, I
     run(used, a);
   } else {
     const REAL zw = water >= 1 && water <= n ? a.z[water - 1] : 0.0;
-    bool twophase = true;
-    if (water >= 1 && zw > 0) {
-      if (zw >= kAllWater) {
-        trace(a, " ** Feed is all water");
-        return Outcome::kFreeWater;
-      }
-      FLWRK(flw::kModeThreePhase, n);
-      used = IsoRoute::kFls3w1;
-      run(used, a);
-      twophase = false;
-      if (*a.iffail == kIsoSolved && !(*a.fwater > 0 && *a.fvapor > 0 && *a.fliqhc > 0))
-        g_flw.jflnew = 0;
-    } else if (water >= 1) {
-      trace(a, " ** No water in feed");
+    if (water >= 1 && zw >= kAllWater) {
+      trace(a, " ** Feed is all water");
+      return Outcome::kFreeWater;
     }
-    if (twophase) {
-      FLWRK(flw::kModeTwoPhase, n);
-      used = IsoRoute::kFlashn;
-      run(used, a);
-      if (*a.iffail > 0 && cubic_k(code1)) {
-        if (*a.iffail != kIsoQuietFail && 1 <= eff_print) failure_note("Flash-N - Negative", a);
-        FLWRK(flw::kModeCorrected, n);
-        const INTEGER kxopt = *a.kxopt;
-        trace(a, " FLASTP Before  FLASHC - ISEUDI=");
-        used = IsoRoute::kFlashc;
-        run(used, a);
-        trace(a, " FLASTP After   FLASHC - ISEUDI=");
-        *a.kxopt = kxopt;
-      }
-    }
+    if (water >= 1 && !(zw > 0)) trace(a, " ** No water in feed");
+    used = water_or_two_phase(a, code1, eff_print, water >= 1 ? zw : 0.0);
   }
   if (used == IsoRoute::kFlas3p && *a.iffail == kIsoUnstable) {
     if (eff_print >= 1) failure_note("FLAS3P - 3 phase", a);
@@ -295,6 +297,31 @@ Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, I
     return Outcome::kTail;
   }
   return mdcfla == 3 ? Outcome::kCompare : Outcome::kTail;
+}
+
+// A free-water flash that ran out of passes (near a critical point its
+// accelerated passes can cycle without settling) hands the feed, from the
+// dispatch's entry values, to the rigorous route of its kind; that route's
+// answer stands when it solved, else the free-water flash's failure code.
+// Not for a second-liquid method set or the Gibbs selector (their routes
+// are the rigorous ones already) nor an all-water feed. Its cost falls on
+// failed free-water flashes only.
+void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, INTEGER eff_print) {
+  const INTEGER failed = *a.iffail;
+  const INTEGER n = *a.n, water = g_head.water;
+  const REAL zw = water >= 1 && water <= n ? a.z[water - 1] : 0.0;
+  if (failed != fti::kOuterLimit || zw >= kAllWater || g_gdp.w(fdbg::kGibbs) > 0) return;
+  entry.restore(a);
+  g_flw.jflnew = 1;
+  *a.iffail = kIsoSolved;
+  water_or_two_phase(a, code1, eff_print, zw);
+  if (*a.iffail != kIsoSolved) {
+    *a.iffail = failed;
+    g_flw.jflnew = 0;
+    return;
+  }
+  trace(a, " ** The free-water flash failed: the rigorous route answers");
+  rigorous_tail(a);
 }
 
 // The free-water flash that stood in for a failed vapour-liquid-liquid
@@ -418,10 +445,11 @@ void FLASTP(IsoFlash& a) {
 
   Outcome out = Outcome::kFreeWater;
   IsoRoute used = IsoRoute::kFlasht;
+  const bool polymer = g_gcl.w(gcl::kFlashOption) != 1 && polymer_system(code1, iskle);
   if (g_gcl.w(gcl::kFlashOption) == 1) {
     company_flash(a);
     out = Outcome::kTail;
-  } else if (!polymer_system(code1, iskle)) {
+  } else if (!polymer) {
     out = rigorous(a, code1, iskle, eff_print, used);
   }
 
@@ -440,7 +468,11 @@ void FLASTP(IsoFlash& a) {
            split_of(a), rec);
   } else {
     free_water_flash(a);
-    if (used == IsoRoute::kFlas3p) fallback_must_be_stable(a);
+    if (used == IsoRoute::kFlas3p) {
+      fallback_must_be_stable(a);
+    } else if (used == IsoRoute::kFlasht && !polymer && iskle == 0) {
+      rigorous_after_free_water(a, entry, code1, eff_print);
+    }
   }
   if (stat_on()) {
     const INTEGER calls = g_calls.calls(fslot::kKcalc) - kcalls;
