@@ -88,6 +88,7 @@ void PassContraction::pass(REAL dk, REAL fv, REAL share) {
   dk_last2 = dk_last;
   dk_last = dk;
   fv_last = fv;
+  ++measured;
 }
 
 void PassContraction::extrapolated(INTEGER nctot, INTEGER ncvl, const REAL* kp_new,
@@ -179,7 +180,7 @@ struct Flashn {
   REAL tolk = 0.0;
   INTEGER kk100 = 0, npass = 0, kxflag = kKxRigorous, kxopt_entry = 0;
   REAL dkpct = 0.0, avcnew = kAvcStart, fv1 = kAvcStart, fv2 = kAvcStart;
-  PassContraction pc;    // the error the passes leave
+  PassContraction pc = {};  // the error the passes leave
   REAL damped_by = 1.0;  // share of the last damping, 1 when none
   INTEGER side = 0, run = 0, nvap = 0, nliq = 0, ndamp = 0, ntreat = 0, restarts = 0;
   bool damping = false, record = false;

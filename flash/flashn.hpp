@@ -54,6 +54,7 @@ struct PassContraction {
   // change the larger of the two).
   int span = 1;
   REAL dk_last2 = 0.0, dfv_last = 0.0;
+  int measured = 0;  // passes since the start or the last restart
 
   // One pass: its K-value change dk and vapour fraction fv; a damped pass
   // that moved the phases only a share of the way gives its fraction's
@@ -64,7 +65,10 @@ struct PassContraction {
   // The vapour fraction fv within kFracLeft of its limit, relative.
   bool fraction_settled(REAL fv) const { return fv_left <= kFracLeft * fv; }
   // The ratio is measured afresh from the next pass on.
-  void restart() { dk_last = dk_last2 = ratio_last = 0.0; }
+  void restart() {
+    dk_last = dk_last2 = ratio_last = 0.0;
+    measured = 0;
+  }
   // K-values of components 1..ncvl moved on along their last change (from
   // old to new): ln K steps r/(1 - r) times it further (at most 200), the
   // sum of the dominant eigenvalue's remaining steps; the others (and a

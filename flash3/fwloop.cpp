@@ -255,6 +255,50 @@ void FwLoop::accelerate() {
   }
 }
 
+// The flash's passes contracting by a steady ratio (near a critical point,
+// or averaged) move on towards their limit: the K-values step on along
+// their last change (PassContraction::extrapolated) and the split of those
+// K-values replaces the pass's when it keeps vapour and hydrocarbon liquid;
+// the acceleration's history starts afresh from there. True when it did.
+// Work: the previous pass's K-values are still in XKSTOR; DX1 keeps this
+// pass's K-values while the split is tried.
+bool FwLoop::extrapolate() {
+  if (scheme != fwl::Scheme::kFlash || ifixlw != 0 || !pc.steady || !(fvapor > 0.0) ||
+      !(fliqhc > 0.0) || fvapor >= 1.0)
+    return false;
+  const REAL keep[4] = {ftotlq, fliqhc, fwater, fvapor};
+  for (INTEGER i = 1; i <= ncdim; ++i) {
+    xstor(i) = x(i);
+    ystor(i) = y(i);
+    dx1(i) = k(i);
+  }
+  pc.extrapolated(ncdim, nc, dx1.p, xkstor.p, k.p);
+  bool first = false;
+  const bool split = inner(2, first) && iffail == fti::kSolved && fvapor > 0.0 && fvapor < 1.0 &&
+                     fliqhc > 0.0;
+  if (!split) {
+    for (INTEGER i = 1; i <= ncdim; ++i) {
+      x(i) = xstor(i);
+      y(i) = ystor(i);
+      k(i) = dx1(i);
+    }
+    ftotlq = keep[0];
+    fliqhc = keep[1];
+    fwater = keep[2];
+    fvapor = keep[3];
+    iffail = fti::kSolved;
+    return false;
+  }
+  for (INTEGER i = 1; i <= ncdim; ++i) dx(i) = dx1(i) = dy(i) = dy1(i) = 0.0;
+  pc.restart();
+  if (iprint >= 2) {
+    FLine line;
+    funit_write(iout, line.A(" K-VALUES EXTRAPOLATED - RATIO=").E(12, 4, pc.ratio)
+                          .A("  FVAPOR=").E(14, 6, fvapor).str());
+  }
+  return true;
+}
+
 // Hydrocarbon all liquid (or all vapour) at both ends of the pass with its
 // composition unchanged: KCALC need not redo that phase.
 void FwLoop::phase_hint(REAL fl_start, REAL fv_start) {
@@ -401,7 +445,10 @@ fwl::End FwLoop::run() {
     // share w2 of the way, so their change counts in full. The estimates
     // keep the change itself.
     if (!estimate) pc.pass(averaging ? dkpct / w2 : dkpct, fvapor, averaging ? w2 : 1.0);
-    const bool k_settled = estimate ? dkpct < dfktol : pc.k_settled(dkpct, dfktol);
+    // After an extrapolation the ratio is measured afresh over span + 1
+    // passes before the flash may stop.
+    const bool k_settled =
+        estimate ? dkpct < dfktol : pc.measured > pc.span && pc.k_settled(dkpct, dfktol);
     // K-value acceptance.
     const bool single_hc = estimate ? fliqhc <= 0.0 || fliqhc >= flone
                                     : std::fabs(fliqhc - flone) <= pr || fliqhc <= 0.0 ||
@@ -422,7 +469,7 @@ fwl::End FwLoop::run() {
         if (iprint >= 1) funit_write(iout, " DKPCT*DZ .LT. 0.005");
       }
     }
-    if (icmpav == 1 && kxiter > kWegFirst) accelerate();
+    if (icmpav == 1 && kxiter > kWegFirst && !extrapolate()) accelerate();
     for (INTEGER i = 1; i <= ncdim; ++i) {
       ystor(i) = y(i);
       xstor(i) = x(i);

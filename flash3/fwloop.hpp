@@ -97,6 +97,7 @@ struct FwLoop {
   Single single_phase();
   bool inner(INTEGER pass_kxopt, bool& first_step);
   void accelerate();
+  bool extrapolate();
   void phase_hint(REAL fl_start, REAL fv_start);
   void not_converged();
   void oscillation();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
@@ -300,7 +301,8 @@ Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, I
 }
 
 // A free-water flash that ran out of passes (near a critical point its
-// accelerated passes can cycle without settling) hands the feed, from the
+// accelerated passes can cycle without settling) or whose one hydrocarbon
+// phase is not stable hands the feed, from the
 // dispatch's entry values, to the rigorous route of its kind; that route's
 // answer stands when it solved, else the free-water flash's failure code.
 // Not for a second-liquid method set or the Gibbs selector (their routes
@@ -310,7 +312,9 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
   const INTEGER failed = *a.iffail;
   const INTEGER n = *a.n, water = g_head.water;
   const REAL zw = water >= 1 && water <= n ? a.z[water - 1] : 0.0;
-  if (failed != fti::kOuterLimit || zw >= kAllWater || g_gdp.w(fdbg::kGibbs) > 0) return;
+  if ((failed != fti::kOuterLimit && failed != fti::kUnstable) || zw >= kAllWater ||
+      g_gdp.w(fdbg::kGibbs) > 0)
+    return;
   entry.restore(a);
   g_flw.jflnew = 1;
   *a.iffail = kIsoSolved;
@@ -470,7 +474,8 @@ void FLASTP(IsoFlash& a) {
     free_water_flash(a);
     if (used == IsoRoute::kFlas3p) {
       fallback_must_be_stable(a);
-    } else if (used == IsoRoute::kFlasht && !polymer && iskle == 0) {
+    } else if (used == IsoRoute::kFlasht && !polymer && iskle == 0 &&
+               g_gdp.w(fdbg::kGibbs) <= 0) {
       rigorous_after_free_water(a, entry, code1, eff_print);
     }
   }
