@@ -159,6 +159,7 @@ void free_water_flash(IsoFlash& a) {
     run(IsoRoute::kFlasht, a);
     if (pass == 2) {
       g_thm.iseudi = 0;
+      if (*a.iffail == kIsoSolved && pseudo_present(a)) *a.iffail = kIsoFailed;
       if (*a.print >= 1 && g_flw.ctr(flw::kCtrPseudoRoot) < kRootNoteLimit) {
         FLine l;
         l.A("Using REAL roots ..........: FLIQHC =").E(12, 4, *a.fliqhc).A("  FVAPOR   =")
@@ -174,9 +175,11 @@ void free_water_flash(IsoFlash& a) {
       root_note(a, g_thm.iseudl == 0 && g_thm.iseudv == 0 ? "Solved at vapor and liquid pseudo roots"
                    : g_thm.iseudv == 0                    ? "Solved at vapor pseudo root"
                                                           : "Solved at liquid pseudo root.");
-    const INTEGER opt = g_thm.real_root;
-    if ((opt == g_thm.iseudl && opt == g_thm.iseudv) || !present) break;
-    g_thm.iseudi = opt;
+    // The repeat keeps a real root of the other kind where the phase's own
+    // kind has none (a real-root option of 0 would repeat the same pseudo
+    // roots): a status-0 answer stands on true roots of the equation of state.
+    if (!present) break;
+    g_thm.iseudi = g_thm.real_root != 0 ? g_thm.real_root : 1;
   }
   g_flw.jflnew = 0;
 }

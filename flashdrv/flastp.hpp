@@ -3,8 +3,11 @@
 // two-phase flash with the corrected flash as its fallback, the rigorous
 // free-water flash or the vapour-liquid-liquid flash when the flash method
 // switch asks for them), falls back to the free-water flash when a rigorous
-// route fails, repeats it on real roots, and keeps the stored-result record
-// and the step limits of the outer iteration.
+// route fails, repeats it on real roots where a present phase stood on a
+// pseudo root (failing when one still does), hands a free-water flash that
+// ran out of passes or found its one phase unstable to the rigorous route
+// of its kind, and keeps the stored-result record and the step limits of
+// the outer iteration.
 #pragma once
 #include <array>
 #include <cstddef>

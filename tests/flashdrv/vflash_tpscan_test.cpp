@@ -11,6 +11,8 @@
 
 #include "flashdrv/vflash.hpp"
 #include "tests/flash/svctest.hpp"
+#include "tests/flash3/gbtest.hpp"
+#include "tools/lib/tvxsample.hpp"
 
 namespace tvx::svctest {
 namespace {
@@ -23,6 +25,29 @@ constexpr int kTpFeeds = 60;
 constexpr int kTpTemps = 8, kTpPress = 8;
 
 class VflashTpScan : public SvcDb {};
+
+// The test's own Peng-Robinson cubic of the sample's hydrocarbons,
+// nitrogen and carbon dioxide (kij 0, as the sample's set; critical
+// constants of Poling, Prausnitz and O'Connell, App. A), and the
+// water-free part of a composition: the free water is its own phase.
+const gbtest::Cubic& sample_cubic() {
+  static const gbtest::Cubic eos{{eostest::kMethane, eostest::kEthane, eostest::kPropane,
+                                  eostest::kButane, eostest::kNitrogen, eostest::kCo2},
+                                 false, 0.0, {}};
+  return eos;
+}
+RVec water_free(const RVec& x) {
+  RVec h(x.begin(), x.begin() + (fltest::kWater - 1));
+  REAL s = 0;
+  for (REAL v : h) s += v;
+  for (REAL& v : h) v /= s;
+  return h;
+}
+// Lowest tangent-plane distance of the water-free part of z from the
+// water-free phase ph, over Wilson, near-pure and 20 random trials.
+REAL hc_tpd(const RVec& z, const RVec& ph, REAL t, REAL p_pa) {
+  return sample_cubic().lowest_tpd(water_free(z), water_free(ph), t, p_pa / 1000.0, 20, 1, 300);
+}
 
 TEST_F(VflashTpScan, FailuresStayRare) {
   std::mt19937 gen(87);
@@ -62,6 +87,44 @@ TEST_F(VflashTpScan, FailuresStayRare) {
   std::printf("type-1 scan: %d calls, %d failed\n", calls, failed);
 }
 
+// The sample's FEED at 280 K from 10.6 to 11.6 MPa, up to where its two
+// hydrocarbon phases merge near a critical point: the flash answered 0.83
+// vapour at 11.0 MPa and one phase at 11.1 MPa, a phase the tangent-plane
+// test of the test's cubic finds unstable up to about 11.17 MPa (TPD
+// -1.4e-4 at 11.1 MPa). Every one-phase answer is now stable; where the
+// successive-substitution routes cycle next to the critical point the flash
+// fails instead (a few pressures, bounded).
+TEST_F(VflashTpScan, OnePhaseNearTheFeedsCriticalPointIsStable) {
+  RVec z;
+  for (const BuildStream& s : sample_gas_plant(std::string(TVX_DATA_DIR) + "/tarvx.sp").streams)
+    if (s.id == "FEED") z = s.z;
+  ASSERT_EQ(z.size(), static_cast<std::size_t>(fltest::kNc));
+  const REAL t = 280.0;
+  int calls = 0, failed = 0, one = 0;
+  for (int j = 0; j <= 20; ++j) {
+    VfIn in;
+    in.z = z;
+    in.t = t;
+    in.p = 10.6e6 + 0.05e6 * j;
+    SCOPED_TRACE(in.p);
+    const VfOut o = vflash(in);
+    ++calls;
+    if (o.status != 0) {
+      EXPECT_EQ(o.status, vfl::kFlash - 1);
+      ++failed;
+      continue;
+    }
+    EXPECT_NEAR(o.fv + o.fl + o.fw, 1.0, 1e-6);
+    if (o.fv > 0 && o.fl > 0) continue;
+    ++one;
+    EXPECT_GT(hc_tpd(z, o.fv > 0 ? o.xv : o.xl, t, in.p), -1e-7);
+  }
+  EXPECT_EQ(calls, 21);
+  EXPECT_GE(one, 8);  // 11.2 MPa and above
+  EXPECT_LE(failed, 4);
+  std::printf("FEED at 280 K: %d flashes, %d one-phase, %d failed\n", calls, one, failed);
+}
+
 // The states where the flashes used to fail: nitrogen-rich mixtures near
 // nitrogen's critical point (126.2 K, 3.40 MPa) and the 20 %-water feed of
 // seven components where its one hydrocarbon phase turns from vapour to
@@ -70,14 +133,15 @@ TEST_F(VflashTpScan, NearCriticalAndLabelFlipStates) {
   struct Region {
     RVec z;
     REAL t0, t1, p0, p1;
+    bool label_flip;  // one hydrocarbon phase beside free water, checked stable
   };
   const Region regions[] = {
-      {{0.02, 0.0, 0.0, 0.0, 0.97, 0.01, 0.0}, 124.0, 129.0, 3.3e6, 3.7e6},
-      {{0.05, 0.0, 0.0, 0.0, 0.94, 0.01, 0.0}, 124.0, 129.0, 3.3e6, 3.7e6},
-      {{0.01, 0.0, 0.0, 0.0, 0.98, 0.0, 0.01}, 124.0, 129.0, 3.3e6, 3.7e6},
-      {{0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2}, 348.0, 352.0, 12.4e6, 13.0e6},
-      {{0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2}, 448.0, 452.0, 21.3e6, 21.9e6},
-      {{0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2}, 357.0, 450.0, 7.0e6, 22.0e6},
+      {{0.02, 0.0, 0.0, 0.0, 0.97, 0.01, 0.0}, 124.0, 129.0, 3.3e6, 3.7e6, false},
+      {{0.05, 0.0, 0.0, 0.0, 0.94, 0.01, 0.0}, 124.0, 129.0, 3.3e6, 3.7e6, false},
+      {{0.01, 0.0, 0.0, 0.0, 0.98, 0.0, 0.01}, 124.0, 129.0, 3.3e6, 3.7e6, false},
+      {{0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2}, 348.0, 352.0, 12.4e6, 13.0e6, true},
+      {{0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2}, 448.0, 452.0, 21.3e6, 21.9e6, true},
+      {{0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2}, 357.0, 450.0, 7.0e6, 22.0e6, true},
   };
   constexpr int kSide = 12;
   int calls = 0, failed = 0;
@@ -96,6 +160,11 @@ TEST_F(VflashTpScan, NearCriticalAndLabelFlipStates) {
           continue;
         }
         EXPECT_NEAR(o.fv + o.fl + o.fw, 1.0, 1e-6) << in.t << " " << in.p;
+        // One hydrocarbon phase beside free water: stable.
+        if (r.label_flip && !(o.fv > 0 && o.fl > 0)) {
+          EXPECT_GT(o.fw, 0.0) << in.t << " " << in.p;
+          EXPECT_GT(hc_tpd(r.z, o.fv > 0 ? o.xv : o.xl, in.t, in.p), -1e-7) << in.t << " " << in.p;
+        }
       }
   EXPECT_EQ(calls, 6 * kSide * kSide);
   EXPECT_LE(failed, calls / 100) << failed << " of " << calls;
