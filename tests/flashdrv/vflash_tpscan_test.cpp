@@ -58,14 +58,14 @@ TEST_F(VflashTpScan, FailuresStayRare) {
     // water from none through traces to a fifth of the feed.
     RVec z(fltest::kNc);
     REAL sum = 0;
-    for (REAL& v : z) {
+    for (std::size_t i = 0; i + 1 < z.size(); ++i) {
       const REAL r = u(gen);
-      v = r * r * r;
-      sum += v;
+      z[i] = r * r * r;
+      sum += z[i];
     }
     const REAL water = f % 3 == 0 ? 0.0 : (f % 3 == 1 ? 1e-4 : 0.2 * u(gen));
-    for (std::size_t i = 0; i < z.size(); ++i)
-      z[i] = static_cast<int>(i) + 1 == fltest::kWater ? water : (1.0 - water) * z[i] / sum;
+    for (std::size_t i = 0; i + 1 < z.size(); ++i) z[i] *= (1.0 - water) / sum;
+    z[fltest::kWater - 1] = water;
     for (int i = 0; i < kTpTemps; ++i)
       for (int j = 0; j < kTpPress; ++j) {
         VfIn in;
