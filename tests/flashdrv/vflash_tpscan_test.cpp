@@ -18,9 +18,11 @@ namespace tvx::svctest {
 namespace {
 
 #ifdef TVX_SANITIZERS
-constexpr int kTpFeeds = 12;  // the sanitizer build thins the scan
+constexpr int kTpFeeds = 12;  // the sanitizer build thins the scans
+constexpr int kSide = 6;
 #else
 constexpr int kTpFeeds = 60;
+constexpr int kSide = 12;
 #endif
 constexpr int kTpTemps = 8, kTpPress = 8;
 
@@ -143,7 +145,6 @@ TEST_F(VflashTpScan, NearCriticalAndLabelFlipStates) {
       {{0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2}, 448.0, 452.0, 21.3e6, 21.9e6, true},
       {{0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2}, 357.0, 450.0, 7.0e6, 22.0e6, true},
   };
-  constexpr int kSide = 12;
   int calls = 0, failed = 0;
   for (const Region& r : regions)
     for (int i = 0; i < kSide; ++i)
