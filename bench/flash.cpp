@@ -20,7 +20,7 @@
 #include "dbaccess/srprop.hpp"
 #include "flashdrv/flash.hpp"
 #include "flashdrv/flashg.hpp"
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "runtime/cpu.hpp"
 #include "thermo/enthal.hpp"

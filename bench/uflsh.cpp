@@ -23,13 +23,12 @@
 #include "dbaccess/open2.hpp"
 #include "flashdrv/flash.hpp"
 #include "flashdrv/flashg.hpp"
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flashdrv/uflsh.hpp"
 #include "flashdrv/vflash.hpp"
 #include "flashdrv/vprops.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/dmconv.hpp"
-#include "tests/flash/ssflash.hpp"
 #include "thermo/fcinit.hpp"
 #include "tools/lib/tvxbuild.hpp"
 #include "tools/lib/tvxsample.hpp"
@@ -49,16 +48,11 @@ constexpr REAL kT = 300.0, kP = 100.0;  // K, kPa
 // component count.
 int g_open = 0;
 
-void use_iso_route() {
-  if (g_iso_routes.at(IsoRoute::kFlasht) == &iso_route_not_built)
-    g_iso_routes.at(IsoRoute::kFlasht) = &fltest::ss_flash;
-}
 
 void open_stem(const std::string& stem, const std::string& data, int which) {
   if (g_open == which) return;
   INTEGER out = 0;
   OPEN2(stem, data, out, 0);
-  use_iso_route();
   INTEGER a = 0, b = 0, c = 0, d = 0;
   FCINIT(a, b, c, d, 1);
   g_open = which;

@@ -6,7 +6,6 @@
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/gblock.hpp"
-#include "flash/convrule.hpp"
 #include "flash/flashk.hpp"
 #include "flash/flastp.hpp"
 #include "flash/flcrit.hpp"
@@ -72,6 +71,32 @@ void fl_one_phase(INTEGER nctot, INTEGER ncvl, const REAL* zp, const REAL* kp, R
     }
     VNORM(nctot, xp);
   }
+}
+
+void PassContraction::pass(REAL dk, REAL fv, REAL share) {
+  ratio = span == 2 && dk_last2 > 0.0 ? std::sqrt(dk / dk_last2) : conv::change_ratio(dk, dk_last);
+  ahead = conv::ahead(ratio);
+  const REAL dfv = std::fabs(fv - fv_last) / share;
+  fv_left = ahead * (span == 2 ? std::max(dfv, dfv_last) : dfv);
+  dfv_last = dfv;
+  contracting = conv::contracting(ratio, ratio_last);
+  steady = conv::steady(ratio, ratio_last);
+  ratio_last = ratio;
+  dk_last2 = dk_last;
+  dk_last = dk;
+  fv_last = fv;
+  ++measured;
+}
+
+void PassContraction::extrapolated(INTEGER nctot, INTEGER ncvl, const REAL* kp_new,
+                                   const REAL* kp_old, REAL* out) const {
+  constexpr REAL kFloor = 1e-30;
+  const REAL c = conv::lead(ratio);
+  const Vec<const REAL> k(kp_new, nctot), kp(kp_old, nctot);
+  const Vec<REAL> o(out, nctot);
+  for (INTEGER i = 1; i <= nctot; ++i)
+    o(i) = i <= ncvl && k(i) > 0.0 && kp(i) > 0.0 ? conv::extrapolated(k(i), kp(i), c)
+                                                   : std::max(k(i), kFloor);
 }
 
 namespace {
@@ -151,10 +176,7 @@ struct Flashn {
   REAL tolk = 0.0;
   INTEGER kk100 = 0, npass = 0, kxflag = kKxRigorous, kxopt_entry = 0;
   REAL dkpct = 0.0, avcnew = kAvcStart, fv1 = kAvcStart, fv2 = kAvcStart;
-  REAL dk_last = 0.0;    // K-value change of the pass before, undamped
-  REAL fv_last = 0.0;    // vapour fraction of the pass before
-  REAL ratio_last = 0.0;  // ratio of the undamped K-value changes of the pass before
-  bool contracting = false;
+  PassContraction pc = {};  // the error the passes leave
   REAL damped_by = 1.0;  // share of the last damping, 1 when none
   INTEGER side = 0, run = 0, nvap = 0, nliq = 0, ndamp = 0, ntreat = 0, restarts = 0;
   bool damping = false, record = false;
@@ -387,20 +409,9 @@ struct Flashn {
       xkstor(i) = k(i);
     }
     ++npass;
-    // The error left: a sequence contracting by r per pass is still about
-    // d r/(1 - r) from its limit (d its last change), far more than d when
-    // r is near 1 (near the phase envelope, or under damping). A damped
-    // pass moves the phases only a share of the way, so its change is
-    // compared with the last one in undamped terms.
-    const REAL dk_full = dkpct / damped_by;
-    const REAL ratio = conv::change_ratio(dk_full, dk_last);
-    const REAL ahead = conv::ahead(ratio);
-    const REAL fv_left = ahead * std::fabs(fvapor - fv_last);
-    contracting = conv::contracting(ratio, ratio_last);
-    const bool steady = conv::steady(ratio, ratio_last);
-    ratio_last = ratio;
-    dk_last = dk_full;
-    fv_last = fvapor;
+    // The error left. A damped pass moves the phases only a share of the
+    // way, so its change is compared with the last one in undamped terms.
+    pc.pass(dkpct / damped_by, fvapor);
     damped_by = 1.0;
     // 12.
     if (kxopt != kKxGiven) {
@@ -411,12 +422,11 @@ struct Flashn {
     // the K-value error left; a split also needs its vapour fraction within
     // kFracLeft of its limit, relative, however small it is.
     const REAL tol = kk100 <= 20 ? tolk / 100.0 : (kk100 <= 40 ? tolk / 10.0 : tolk);
-    const REAL left = ahead * dkpct;
-    if (left < tol) {
+    if (pc.k_settled(dkpct, tol)) {
       if (ierr == flk::kAllOne) return Go::kCritical;
       if (fvapor >= 0.0 && fvapor <= 1.0) {
-        if (fv_left <= conv::kFracLeft * fvapor) return Go::kEnd;
-      } else if (left < 0.1 * tol) {
+        if (pc.fraction_settled(fvapor)) return Go::kEnd;
+      } else if (pc.k_settled(dkpct, 0.1 * tol)) {
         return Go::kEnd;
       }
     }
@@ -462,11 +472,11 @@ struct Flashn {
     // 19. Damping starts by itself after kDampFrom passes unless the passes
     // still contract (each change smaller than the last by a steady
     // ratio): damping such a sequence only slows it.
-    if (npass >= kDampFrom && !contracting) damping = true;
+    if (npass >= kDampFrom && !pc.contracting) damping = true;
     if (damping) {
       damp();
-    } else if (steady && ierr == flk::kTwoPhase && fvapor > 0.0 && fvapor < 1.0) {
-      extrapolate(ratio);
+    } else if (pc.steady && ierr == flk::kTwoPhase && fvapor > 0.0 && fvapor < 1.0) {
+      extrapolate();
     }
     return Go::kEvaluate;
   }
@@ -525,7 +535,7 @@ struct Flashn {
     osc_flsosc_reset();
     ifirst = kk100 + kFirstTested;
     for (INTEGER i = 1; i <= nctot; ++i) xkstor(i) = 0.0;
-    dk_last = 0.0;
+    pc.restart();
     return Go::kSolve;
   }
 
@@ -646,18 +656,13 @@ struct Flashn {
     return Go::kEvaluate;
   }
 
-  // A sequence contracting by a steady ratio r moves on towards its limit:
-  // ln K steps r/(1 - r) times its last change further (the dominant
-  // eigenvalue's remaining sum), and the split of those K-values replaces
-  // the pass's when it has two phases. The ratio is measured afresh from
-  // there. Work: the liquid vector holds the K-values before the pass.
-  void extrapolate(REAL r) {
-    const REAL c = conv::lead(r);
-    for (INTEGER i = 1; i <= nctot; ++i) {
-      const REAL kp = wx(i);
-      wk(i) = i <= ncvl && k(i) > 0.0 && kp > 0.0 ? conv::extrapolated(k(i), kp, c)
-                                                 : std::max(k(i), kKFloor);
-    }
+  // A sequence contracting by a steady ratio moves on towards its limit
+  // (PassContraction::extrapolated), and the split of those K-values
+  // replaces the pass's when it has two phases. The ratio is measured
+  // afresh from there. Work: the liquid vector holds the K-values before
+  // the pass.
+  void extrapolate() {
+    pc.extrapolated(nctot, ncvl, k.p, wx.p, wk.p);
     REAL th = 0.0;
     INTEGER it = 0, ie = 0;
     FLASHK(nctot, wz.p, wk.p, g_tol.flash_floor, wx.p, wy.p, th, it, ie);
@@ -668,7 +673,8 @@ struct Flashn {
       xkstor(i) = wk(i);
     }
     set_fraction(th);
-    dk_last = ratio_last = 0.0;
+    const REAL r = pc.ratio;
+    pc.restart();
     if (iprint >= 2) {
       FLine l;
       l.A(" ITER=").I(5, kk100).A("  K-VALUES EXTRAPOLATED - RATIO=").E(12, 4, r)
@@ -727,7 +733,7 @@ struct Flashn {
     kxopt = kxopt_entry;
     osc_flsosc_reset();
     for (INTEGER i = 1; i <= nctot; ++i) xstor(i) = ystor(i) = xkstor(i) = 0.0;
-    dk_last = 0.0;
+    pc.restart();
     rerun = 1;
     g_flw.ctr(flw::kCtrPseudoRoot) = 0;
     return true;

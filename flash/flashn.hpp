@@ -1,5 +1,6 @@
 // Two-phase isothermal flash FLASHN and its balance sums.
 #pragma once
+#include "flash/convrule.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
@@ -32,6 +33,50 @@ void fl_pass_line(INTEGER iout, bool heading, INTEGER npass, INTEGER iter, REAL 
 // normalised; fvapor and fliqhc set. Inside [0, 1] nothing changes.
 void fl_one_phase(INTEGER nctot, INTEGER ncvl, const REAL* z, const REAL* k, REAL* x, REAL* y,
                   REAL& fvapor, REAL& fliqhc);
+
+// The error a sequence of successive-substitution passes leaves: passes
+// whose changes contract by a ratio r per pass are still about
+// d r/(1 - r) from their limit (d the last change), far more than d when r
+// is near 1 (near the phase envelope or a critical point). Fed once a pass
+// with the pass's K-value change (in undamped terms) and its vapour
+// fraction; the two-phase flash and the free-water flash judge their
+// convergence on it and extrapolate steadily contracting passes.
+struct PassContraction {
+  static constexpr REAL kFracLeft = conv::kFracLeft;  // vapour fraction's error left, relative
+  REAL ratio = 0.0;          // this pass's change over the last one; 0 unknown
+  REAL ahead = 1.0;          // max(1, r/(1 - r)) for 0 < r < 1, else 1
+  REAL fv_left = 0.0;        // the vapour fraction's error left
+  bool contracting = false;  // this ratio and the last below 0.995
+  bool steady = false;       // contracting by a steady ratio of 0.5 or more
+  REAL dk_last = 0.0, fv_last = 0.0, ratio_last = 0.0;
+  // Passes over which the ratio and the fraction's change are measured: 1,
+  // or 2 for passes that an acceleration makes alternate between a long and
+  // a short step (the ratio is then the mean per pass of the two, the
+  // change the larger of the two).
+  int span = 1;
+  REAL dk_last2 = 0.0, dfv_last = 0.0;
+  int measured = 0;  // passes since the start or the last restart
+
+  // One pass: its K-value change dk and vapour fraction fv; a damped pass
+  // that moved the phases only a share of the way gives its fraction's
+  // change in full terms by that share.
+  void pass(REAL dk, REAL fv, REAL share = 1.0);
+  // The K-value error left (change dk) below tol.
+  bool k_settled(REAL dk, REAL tol) const { return ahead * dk < tol; }
+  // The vapour fraction fv within kFracLeft of its limit, relative.
+  bool fraction_settled(REAL fv) const { return fv_left <= kFracLeft * fv; }
+  // The ratio is measured afresh from the next pass on.
+  void restart() {
+    dk_last = dk_last2 = ratio_last = 0.0;
+    measured = 0;
+  }
+  // K-values of components 1..ncvl moved on along their last change (from
+  // old to new): ln K steps r/(1 - r) times it further (at most 200), the
+  // sum of the dominant eigenvalue's remaining steps; the others (and a
+  // K-value not positive) kept, floored at 1e-30. Vectors of nctot.
+  void extrapolated(INTEGER nctot, INTEGER ncvl, const REAL* k_new, const REAL* k_old,
+                    REAL* out) const;
+};
 
 // Successive substitution on the K-values of components 1..ncvl (vectors of
 // nctot) with the Rachford-Rice split at each pass, from computed (kxopt 0),

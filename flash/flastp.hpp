@@ -1,10 +1,7 @@
-// Isothermal flash dispatch: chooses the algorithm that splits a feed at
-// fixed temperature and pressure (the free-water flash by default; the
-// two-phase flash with the corrected flash as its fallback, the rigorous
-// free-water flash or the vapour-liquid-liquid flash when the flash method
-// switch asks for them), falls back to the free-water flash when a rigorous
-// route fails, repeats it on real roots, and keeps the stored-result record
-// and the step limits of the outer iteration.
+// The isothermal flash's argument record, result codes, debug words and
+// call-counter slots, which the flash kernels and the multiphase flashes
+// read and fill; the dispatch FLASTP that hands the record to them is a
+// driver (flashdrv/flastp.hpp).
 #pragma once
 #include <array>
 
@@ -96,28 +93,5 @@ struct IsoFlash {
   REAL* tc = nullptr;             // 44 critical temperatures
   REAL* dissolved = nullptr;      // 45 dissolved-solids flag, handed to the K-value calls
 };
-
-// Algorithms the dispatch reaches, one entry each; a stand-in may replace an
-// entry (the tests count calls that way). An algorithm that is not part of
-// this build answers IFFAIL 1.
-enum class IsoRoute : int { kFlasht = 0, kFlashn, kFlashc, kFlas3p, kFls3w1, kCount };
-using IsoRouteFn = void (*)(IsoFlash&);
-struct IsoRoutes {
-  std::array<IsoRouteFn, static_cast<std::size_t>(IsoRoute::kCount)> fn = {};
-  IsoRouteFn& at(IsoRoute r) { return fn[static_cast<std::size_t>(r)]; }
-};
-extern IsoRoutes g_iso_routes;
-
-// The entries of this build: the free-water flash FLASHT, the two-phase
-// flash FLASHN, the corrected two-phase flash FLASHC, the vapour-liquid-liquid
-// flash FLAS3P and the rigorous free-water flash FLS3W1; the others answer
-// IFFAIL 1 until they are built.
-IsoRoutes iso_routes_default();
-
-// Sets IFFAIL 1: the entry of an algorithm that is not part of this build.
-void iso_route_not_built(IsoFlash& a);
-
-// The isothermal flash dispatch.
-void FLASTP(IsoFlash& a);
 
 }  // namespace tvx

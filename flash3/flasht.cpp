@@ -11,6 +11,7 @@
 #include "datamgr/syinit.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flasgb.hpp"
+#include "flash3/flcald.hpp"
 #include "flash3/flashp.hpp"
 #include "flash3/fwloop.hpp"
 #include "phaseeq/kcalc.hpp"
@@ -20,6 +21,7 @@
 #include "runtime/cpu.hpp"
 #include "runtime/tolx1.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/sxprop.hpp"
 
 namespace tvx {
 
@@ -47,6 +49,70 @@ void handover_failed(INTEGER iout, INTEGER iout2, Str label) {
   if (iout2 != iout) funit_write(iout2, line.str());
 }
 
+// Near a critical point the passes can fall into the trivial solution,
+// every K-value near 1, and answer one hydrocarbon phase inside the
+// two-phase region. Such an answer (K-values of the present components
+// within [1/kTrivialK, kTrivialK]) stands only when the tangent-plane test
+// finds its hydrocarbon phase (water left out: free water is its own phase)
+// stable; ordinary single phases, whose K-values lie far from 1, are not
+// tested. The answer's K-values seed no trial away from the phase, so the
+// trials start from Wilson's K-values (Wilson, MIT report, 1969). True when
+// the phase is unstable: the split is then set as the start of a new run
+// (x, y and the fractions; the side richer in the component of lowest
+// critical temperature is the vapour), or iffail is kUnstable when the
+// test found no converged split.
+bool trivial_phase_unstable(FwLoop& f) {
+  constexpr REAL kTrivialK = 1.5;
+  constexpr REAL kWilsonA = 5.373;
+  const INTEGER n = f.nc, water = g_head.water;
+  if (f.iffail != fti::kSolved || n > gbe::kMaxComp) return false;
+  const bool vapour = f.fvapor > 0.0, liquid = f.fliqhc > 0.0;
+  if (vapour == liquid) return false;  // two hydrocarbon phases, or none
+  const Vec<REAL>& phase = vapour ? f.y : f.x;
+  std::array<REAL, gbe::kMaxComp> w{}, xa{}, xb{}, kw{};
+  REAL sum = 0.0;
+  INTEGER light = 0;
+  for (INTEGER i = 1; i <= n; ++i) {
+    if (i == water || !(f.z[i - 1] > 0.0)) continue;
+    if (!(f.k(i) >= 1.0 / kTrivialK && f.k(i) <= kTrivialK)) return false;
+    w[static_cast<std::size_t>(i - 1)] = phase(i);
+    sum += phase(i);
+    if (light == 0 || f.tc(i) < f.tc(light)) light = i;
+  }
+  if (!(sum > 0.0)) return false;
+  for (INTEGER i = 1; i <= n; ++i) {
+    const std::size_t j = static_cast<std::size_t>(i - 1);
+    w[j] /= sum;
+    REAL tc = 0, pc = 0, om = 0, all = 0, sx = 0, s = 0;
+    SXPROP(sxk::kTc, i, i, 0, w.data(), tc, all, sx, s);
+    SXPROP(sxk::kPc, i, i, 0, w.data(), pc, all, sx, s);
+    SXPROP(sxk::kOmega, i, i, 0, w.data(), om, all, sx, s);
+    kw[j] = tc > 0.0 && pc > 0.0 ? pc / f.p * std::exp(kWilsonA * (1.0 + om) * (1.0 - tc / f.t))
+                                 : 1.0;
+  }
+  REAL vf = 0.0;
+  const INTEGER st = stabl_phase(n, f.t, f.p, w.data(), nullptr, kw.data(), xa.data(), xb.data(), vf);
+  if (st <= 0) return false;
+  if (f.iprint >= 1) funit_write(f.iout, " FLASHT - SINGLE PHASE NOT STABLE");
+  if (st != 1) {
+    f.iffail = fti::kUnstable;
+    return false;
+  }
+  const std::size_t lj = static_cast<std::size_t>(light - 1);
+  const bool b_vapour = xb[lj] >= xa[lj];
+  const REAL* v = b_vapour ? xb.data() : xa.data();
+  const REAL* l = b_vapour ? xa.data() : xb.data();
+  const REAL hc = vapour ? f.fvapor : f.fliqhc;  // the hydrocarbon share of the feed
+  f.fvapor = hc * (b_vapour ? vf : 1.0 - vf);
+  f.fliqhc = hc - f.fvapor;
+  f.ftotlq = 1.0 - f.fvapor;
+  for (INTEGER i = 1; i <= n; ++i) {
+    f.y(i) = v[i - 1];
+    f.x(i) = l[i - 1];
+  }
+  return true;
+}
+
 }  // namespace
 
 REAL flasht_pstep(REAL p) {
@@ -68,13 +134,16 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
   // 1-2. Tolerances of this flash; word 4 and GTOL are restored on return.
   const REAL saved_dfk = g_tol.w(kTolDfk), saved_gtol = gtol;
   const INTEGER option = g_gcl.w(gcl::kFlashOption);
-  FwLoop f{iout, iout2, nc, ncdim, initfl, iprint, ieos, kxflag, itpfix, flags, iffail, ideriv,
-          ifixlw, kxopt, kxnew, nosingle, trate, z, Vec<REAL>(z, ncdim), Vec<REAL>(x, ncdim),
-          Vec<REAL>(y, ncdim), Vec<REAL>(k, ncdim), Vec<REAL>(xstor, ncdim),
-          Vec<REAL>(ystor, ncdim), t, p, gflsh, gtol, ftotlq, fliqhc, fwater, fvapor,
-          Vec<REAL>(dx, ncdim), Vec<REAL>(dx1, ncdim), Vec<REAL>(dy, ncdim),
-          Vec<REAL>(dy1, ncdim), Vec<REAL>(xkstor, ncdim), zw, zv, zl, Vec<const REAL>(tc, nc),
-          arg45};
+  auto loop = [&] {
+    return FwLoop{iout, iout2, nc, ncdim, initfl, iprint, ieos, kxflag, itpfix, flags, iffail,
+                  ideriv, ifixlw, kxopt, kxnew, nosingle, trate, z, Vec<REAL>(z, ncdim),
+                  Vec<REAL>(x, ncdim), Vec<REAL>(y, ncdim), Vec<REAL>(k, ncdim),
+                  Vec<REAL>(xstor, ncdim), Vec<REAL>(ystor, ncdim), t, p, gflsh, gtol, ftotlq,
+                  fliqhc, fwater, fvapor, Vec<REAL>(dx, ncdim), Vec<REAL>(dx1, ncdim),
+                  Vec<REAL>(dy, ncdim), Vec<REAL>(dy1, ncdim), Vec<REAL>(xkstor, ncdim), zw, zv,
+                  zl, Vec<const REAL>(tc, nc), arg45};
+  };
+  FwLoop f = loop();
   f.limit = kLimitReduced;
   f.loose_at_limit = option == kFlashOptReduced;
   f.dfktol = g_tol.w(kTolDfk);
@@ -140,6 +209,18 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
 
   if (!handed) {
     f.run();
+    if (ifixlw == 0 && kxflag != 1 && trivial_phase_unstable(f)) {
+      // Once more from the stability test's split, with the same rules;
+      // the split's fractions start the inner loop.
+      initfl = 1;
+      kxopt = 2;
+      FwLoop g = loop();
+      g.limit = f.limit;
+      g.loose_at_limit = f.loose_at_limit;
+      g.dfktol = f.dfktol;
+      g.run();
+      if (iffail == fti::kSolved && !(fvapor > 0.0 && fliqhc > 0.0)) iffail = fti::kUnstable;
+    }
     // 38.
     gabs = std::fabs(gflsh);
     if (iprint == 3) {

@@ -19,6 +19,10 @@ namespace fti {
 inline constexpr INTEGER kSolved = 0;
 inline constexpr INTEGER kFailed = 1;      // inner loop, hand-over or company flash failed
 inline constexpr INTEGER kOuterLimit = 4;  // outer K-value iteration limit reached
+// The passes fell into the trivial solution (every K-value near 1) and the
+// one hydrocarbon phase they answer is not stable, nor did a restart from
+// the stability test's split settle.
+inline constexpr INTEGER kUnstable = 5;
 }  // namespace fti
 
 // GDP words read by the free-water flash.

@@ -41,6 +41,7 @@ constexpr REAL kZeroRate = 1e-30;
 constexpr REAL kFlFirst = 0.5001;      // first FLIQHC without an initial split
 constexpr REAL kHistEmpty = 1.1;       // a vapour fraction no pass can give
 constexpr INTEGER kInnerLimit = 60;
+constexpr REAL kInnerTight = 1e-3;     // the flash's split residual, relative to GTOL
 constexpr int kRetryLimit = 4;         // single-phase retries of one inner loop
 constexpr REAL kIdSum = 0.01;          // phase identification: smallest usable sum
 constexpr REAL kKClampLo = 1e-15, kKClampHi = 1e15;  // K window of the K-value change
@@ -213,9 +214,12 @@ bool FwLoop::inner(INTEGER pass_kxopt, bool& first_step) {
     }
     // The first split of the call skips the residual test, but not an exact
     // root (a warm start at a stored answer): the bracketing steps cannot
-    // leave a point whose residual is zero.
+    // leave a point whose residual is zero. The flash solves the split
+    // kInnerTight below GTOL: near the phase envelope the residual's slope
+    // in FLIQHC is small, and a split left at GTOL would hold the fraction
+    // still while the K-values settle around it.
     if ((!skip_test || gflsh == 0.0) &&
-        (std::fabs(gflsh) <= gtol || (gflsh > 0.0 && fliqhc <= pr) ||
+        (std::fabs(gflsh) <= (scheme == fwl::Scheme::kFlash ? kInnerTight * gtol : gtol) || (gflsh > 0.0 && fliqhc <= pr) ||
          (gflsh < 0.0 && fvapor <= pr)))
       return true;
     INTEGER jump = fwz::kContinue;
@@ -249,6 +253,50 @@ void FwLoop::accelerate() {
     if (fliqhc < whole) WEGSTN(qmin, w1, dx(i), dx1(i), x(i), q);
     if (fvapor < whole) WEGSTN(qmin, w1, dy(i), dy1(i), y(i), q);
   }
+}
+
+// The flash's passes contracting by a steady ratio (near a critical point,
+// or averaged) move on towards their limit: the K-values step on along
+// their last change (PassContraction::extrapolated) and the split of those
+// K-values replaces the pass's when it keeps vapour and hydrocarbon liquid;
+// the acceleration's history starts afresh from there. True when it did.
+// Work: the previous pass's K-values are still in XKSTOR; DX1 keeps this
+// pass's K-values while the split is tried.
+bool FwLoop::extrapolate() {
+  if (scheme != fwl::Scheme::kFlash || ifixlw != 0 || !pc.steady || !(fvapor > 0.0) ||
+      !(fliqhc > 0.0) || fvapor >= 1.0)
+    return false;
+  const REAL keep[4] = {ftotlq, fliqhc, fwater, fvapor};
+  for (INTEGER i = 1; i <= ncdim; ++i) {
+    xstor(i) = x(i);
+    ystor(i) = y(i);
+    dx1(i) = k(i);
+  }
+  pc.extrapolated(ncdim, nc, dx1.p, xkstor.p, k.p);
+  bool first = false;
+  const bool split = inner(2, first) && iffail == fti::kSolved && fvapor > 0.0 && fvapor < 1.0 &&
+                     fliqhc > 0.0;
+  if (!split) {
+    for (INTEGER i = 1; i <= ncdim; ++i) {
+      x(i) = xstor(i);
+      y(i) = ystor(i);
+      k(i) = dx1(i);
+    }
+    ftotlq = keep[0];
+    fliqhc = keep[1];
+    fwater = keep[2];
+    fvapor = keep[3];
+    iffail = fti::kSolved;
+    return false;
+  }
+  for (INTEGER i = 1; i <= ncdim; ++i) dx(i) = dx1(i) = dy(i) = dy1(i) = 0.0;
+  pc.restart();
+  if (iprint >= 2) {
+    FLine line;
+    funit_write(iout, line.A(" K-VALUES EXTRAPOLATED - RATIO=").E(12, 4, pc.ratio)
+                          .A("  FVAPOR=").E(14, 6, fvapor).str());
+  }
+  return true;
 }
 
 // Hydrocarbon all liquid (or all vapour) at both ends of the pass with its
@@ -345,6 +393,7 @@ fwl::End FwLoop::run() {
     iffail = fti::kFailed;
     return fwl::End::kKFailed;
   };
+  pc.span = 2;  // the Wegstein steps alternate
   for (;;) {
     const INTEGER pass_kxopt = kxopt;
     const REAL fl_start = fliqhc, fv_start = fvapor;
@@ -390,11 +439,21 @@ fwl::End FwLoop::run() {
     if (stagnant) dkpct *= kStagnant;
     std::copy(vhist.begin() + 1, vhist.end(), vhist.begin());
     vhist.back() = fvapor;
+    // The flash judges its K-values on the error the passes leave: near the
+    // phase envelope they contract slowly, and a change below the tolerance
+    // is still far from the limit; averaged passes move the phases only a
+    // share w2 of the way, so their change counts in full. The estimates
+    // keep the change itself.
+    if (!estimate) pc.pass(averaging ? dkpct / w2 : dkpct, fvapor, averaging ? w2 : 1.0);
+    // After an extrapolation the ratio is measured afresh over span + 1
+    // passes before the flash may stop.
+    const bool k_settled =
+        estimate ? dkpct < dfktol : pc.measured > pc.span && pc.k_settled(dkpct, dfktol);
     // K-value acceptance.
     const bool single_hc = estimate ? fliqhc <= 0.0 || fliqhc >= flone
                                     : std::fabs(fliqhc - flone) <= pr || fliqhc <= 0.0 ||
                                           fliqhc > flone;
-    if (dkpct < dfktol) {
+    if (k_settled) {
       icmpav = 0;
       if (iprint >= 1) funit_write(iout, " DKPCT.LT.DFKTOL");
     } else if (nosingle == 0 && ifixlw == 0 && ieos > 0 && single_hc) {
@@ -410,7 +469,7 @@ fwl::End FwLoop::run() {
         if (iprint >= 1) funit_write(iout, " DKPCT*DZ .LT. 0.005");
       }
     }
-    if (icmpav == 1 && kxiter > kWegFirst) accelerate();
+    if (icmpav == 1 && kxiter > kWegFirst && !extrapolate()) accelerate();
     for (INTEGER i = 1; i <= ncdim; ++i) {
       ystor(i) = y(i);
       xstor(i) = x(i);
@@ -455,7 +514,12 @@ fwl::End FwLoop::run() {
     tolr = tolw(kTolRtol);
     if (kxiter > kRtolLoose) tolr = 5.0 * tolw(kTolRtol);
     if (loose_at_limit && kxiter >= limit) tolr = 50.0 * tolw(kTolRtol);
-    if (std::fabs(arsign) <= tolr) {
+    // The liquid fraction's change, and for the flash the error its passes
+    // leave in the liquid and in the vapour fraction (relative).
+    const bool settled = estimate ? std::fabs(arsign) <= tolr
+                                  : pc.ahead * std::fabs(arsign) <= tolr &&
+                                        pc.fraction_settled(fvapor);
+    if (settled) {
       if (iprint >= 1 && !estimate) {
         funit_write(iout, "FLASHT CONVERGED ON FLIQHC - ");
         funit_write(iout, "ARSIGN IS .LE. TOLR (THE ADJUSTED TOLERANCE)");
@@ -466,7 +530,7 @@ fwl::End FwLoop::run() {
       not_converged();
       return fwl::End::kDone;
     }
-    if (kxiter >= 6 && dkpct < dfktol) {
+    if (kxiter >= 6 && k_settled) {
       // K-values settled, FLIQHC still moving: accelerate from the previous pass.
       for (INTEGER i = 1; i <= ncdim; ++i) {
         xstor(i) = x(i) - dx(i);

@@ -9,6 +9,7 @@
 #pragma once
 #include <array>
 
+#include "flash/flashn.hpp"
 #include "platform/fview.hpp"
 #include "platform/ftypes.hpp"
 
@@ -81,6 +82,9 @@ struct FwLoop {
   std::array<REAL, 4> vhist{};
   REAL bx1 = 0, bx2 = 0, bx3 = 0, bg1 = 0, bg2 = 0, bg3 = 0;
   bool stopped = false;
+  // The flash's convergence: the K-value and fraction errors its passes
+  // leave, as the two-phase flash judges them.
+  PassContraction pc = {};
 
   // The whole scheme from the set-up on (the zero feed included).
   fwl::End run();
@@ -93,6 +97,7 @@ struct FwLoop {
   Single single_phase();
   bool inner(INTEGER pass_kxopt, bool& first_step);
   void accelerate();
+  bool extrapolate();
   void phase_hint(REAL fl_start, REAL fv_start);
   void not_converged();
   void oscillation();

@@ -10,7 +10,7 @@
 #include "flash/btplim.hpp"
 #include "flashdrv/flashr.hpp"
 #include "flash/flhook.hpp"
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flash/flsrs1.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"

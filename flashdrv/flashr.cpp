@@ -12,7 +12,7 @@
 #include "flashdrv/flash.hpp"
 #include "flash/flasl1.hpp"
 #include "flash/flasl2.hpp"
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flashw.hpp"
 #include "phaseeq/kcalc.hpp"

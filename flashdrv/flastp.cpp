@@ -1,7 +1,8 @@
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
@@ -158,6 +159,7 @@ void free_water_flash(IsoFlash& a) {
     run(IsoRoute::kFlasht, a);
     if (pass == 2) {
       g_thm.iseudi = 0;
+      if (*a.iffail == kIsoSolved && pseudo_present(a)) *a.iffail = kIsoFailed;
       if (*a.print >= 1 && g_flw.ctr(flw::kCtrPseudoRoot) < kRootNoteLimit) {
         FLine l;
         l.A("Using REAL roots ..........: FLIQHC =").E(12, 4, *a.fliqhc).A("  FVAPOR   =")
@@ -173,9 +175,11 @@ void free_water_flash(IsoFlash& a) {
       root_note(a, g_thm.iseudl == 0 && g_thm.iseudv == 0 ? "Solved at vapor and liquid pseudo roots"
                    : g_thm.iseudv == 0                    ? "Solved at vapor pseudo root"
                                                           : "Solved at liquid pseudo root.");
-    const INTEGER opt = g_thm.real_root;
-    if ((opt == g_thm.iseudl && opt == g_thm.iseudv) || !present) break;
-    g_thm.iseudi = opt;
+    // The repeat keeps a real root of the other kind where the phase's own
+    // kind has none (a real-root option of 0 would repeat the same pseudo
+    // roots): a status-0 answer stands on true roots of the equation of state.
+    if (!present) break;
+    g_thm.iseudi = g_thm.real_root != 0 ? g_thm.real_root : 1;
   }
   g_flw.jflnew = 0;
 }
@@ -208,6 +212,32 @@ FlashSplit split_of(const IsoFlash& a) {
 
 enum class Outcome { kFreeWater, kTail, kCompare, kFailed };
 
+// The rigorous route of a feed without a second-liquid method: the rigorous
+// free-water flash when the feed holds water, else the two-phase flash with
+// the corrected flash after its failure under a cubic K-value method.
+// Returns the route whose answer stands.
+IsoRoute water_or_two_phase(IsoFlash& a, INTEGER code1, INTEGER eff_print, REAL zw) {
+  const INTEGER n = *a.n;
+  if (zw > 0) {
+    FLWRK(flw::kModeThreePhase, n);
+    run(IsoRoute::kFls3w1, a);
+    if (*a.iffail == kIsoSolved && !(*a.fwater > 0 && *a.fvapor > 0 && *a.fliqhc > 0))
+      g_flw.jflnew = 0;
+    return IsoRoute::kFls3w1;
+  }
+  FLWRK(flw::kModeTwoPhase, n);
+  run(IsoRoute::kFlashn, a);
+  if (*a.iffail == kIsoSolved || !cubic_k(code1)) return IsoRoute::kFlashn;
+  if (*a.iffail != kIsoQuietFail && 1 <= eff_print) failure_note("Flash-N - Negative", a);
+  FLWRK(flw::kModeCorrected, n);
+  const INTEGER kxopt = *a.kxopt;
+  trace(a, " FLASTP Before  FLASHC - ISEUDI=");
+  run(IsoRoute::kFlashc, a);
+  trace(a, " FLASTP After   FLASHC - ISEUDI=");
+  *a.kxopt = kxopt;
+  return IsoRoute::kFlashc;
+}
+
 // The rigorous routes; the outcome says where the dispatch goes on.
 Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, IsoRoute& used) {
   const INTEGER mdcfla = g_gdp.w(fdbg::kMethod);
@@ -236,36 +266,12 @@ Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, I
     run(used, a);
   } else {
     const REAL zw = water >= 1 && water <= n ? a.z[water - 1] : 0.0;
-    bool twophase = true;
-    if (water >= 1 && zw > 0) {
-      if (zw >= kAllWater) {
-        trace(a, " ** Feed is all water");
-        return Outcome::kFreeWater;
-      }
-      FLWRK(flw::kModeThreePhase, n);
-      used = IsoRoute::kFls3w1;
-      run(used, a);
-      twophase = false;
-      if (*a.iffail == kIsoSolved && !(*a.fwater > 0 && *a.fvapor > 0 && *a.fliqhc > 0))
-        g_flw.jflnew = 0;
-    } else if (water >= 1) {
-      trace(a, " ** No water in feed");
+    if (water >= 1 && zw >= kAllWater) {
+      trace(a, " ** Feed is all water");
+      return Outcome::kFreeWater;
     }
-    if (twophase) {
-      FLWRK(flw::kModeTwoPhase, n);
-      used = IsoRoute::kFlashn;
-      run(used, a);
-      if (*a.iffail > 0 && cubic_k(code1)) {
-        if (*a.iffail != kIsoQuietFail && 1 <= eff_print) failure_note("Flash-N - Negative", a);
-        FLWRK(flw::kModeCorrected, n);
-        const INTEGER kxopt = *a.kxopt;
-        trace(a, " FLASTP Before  FLASHC - ISEUDI=");
-        used = IsoRoute::kFlashc;
-        run(used, a);
-        trace(a, " FLASTP After   FLASHC - ISEUDI=");
-        *a.kxopt = kxopt;
-      }
-    }
+    if (water >= 1 && !(zw > 0)) trace(a, " ** No water in feed");
+    used = water_or_two_phase(a, code1, eff_print, water >= 1 ? zw : 0.0);
   }
   if (used == IsoRoute::kFlas3p && *a.iffail == kIsoUnstable) {
     if (eff_print >= 1) failure_note("FLAS3P - 3 phase", a);
@@ -295,6 +301,34 @@ Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, I
     return Outcome::kTail;
   }
   return mdcfla == 3 ? Outcome::kCompare : Outcome::kTail;
+}
+
+// A free-water flash that ran out of passes (near a critical point its
+// accelerated passes can cycle without settling) or whose one hydrocarbon
+// phase is not stable hands the feed, from the
+// dispatch's entry values, to the rigorous route of its kind; that route's
+// answer stands when it solved, else the free-water flash's failure code.
+// Not for a second-liquid method set or the Gibbs selector (their routes
+// are the rigorous ones already) nor an all-water feed. Its cost falls on
+// failed free-water flashes only.
+void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, INTEGER eff_print) {
+  const INTEGER failed = *a.iffail;
+  const INTEGER n = *a.n, water = g_head.water;
+  const REAL zw = water >= 1 && water <= n ? a.z[water - 1] : 0.0;
+  if ((failed != fti::kOuterLimit && failed != fti::kUnstable) || zw >= kAllWater ||
+      g_gdp.w(fdbg::kGibbs) > 0)
+    return;
+  entry.restore(a);
+  g_flw.jflnew = 1;
+  *a.iffail = kIsoSolved;
+  water_or_two_phase(a, code1, eff_print, zw);
+  if (*a.iffail != kIsoSolved) {
+    *a.iffail = failed;
+    g_flw.jflnew = 0;
+    return;
+  }
+  trace(a, " ** The free-water flash failed: the rigorous route answers");
+  rigorous_tail(a);
 }
 
 // The free-water flash that stood in for a failed vapour-liquid-liquid
@@ -383,11 +417,8 @@ IsoRoutes make_defaults() { return iso_routes_default(); }
 
 IsoRoutes g_iso_routes = make_defaults();
 
-void iso_route_not_built(IsoFlash& a) { *a.iffail = kIsoFailed; }
-
 IsoRoutes iso_routes_default() {
   IsoRoutes r;
-  r.fn.fill(&iso_route_not_built);
   r.at(IsoRoute::kFlashn) = &flashn_route;
   r.at(IsoRoute::kFlashc) = &flashc_route;
   r.at(IsoRoute::kFlasht) = &flasht_route;
@@ -421,10 +452,11 @@ void FLASTP(IsoFlash& a) {
 
   Outcome out = Outcome::kFreeWater;
   IsoRoute used = IsoRoute::kFlasht;
+  const bool polymer = g_gcl.w(gcl::kFlashOption) != 1 && polymer_system(code1, iskle);
   if (g_gcl.w(gcl::kFlashOption) == 1) {
     company_flash(a);
     out = Outcome::kTail;
-  } else if (!polymer_system(code1, iskle)) {
+  } else if (!polymer) {
     out = rigorous(a, code1, iskle, eff_print, used);
   }
 
@@ -443,7 +475,12 @@ void FLASTP(IsoFlash& a) {
            split_of(a), rec);
   } else {
     free_water_flash(a);
-    if (used == IsoRoute::kFlas3p) fallback_must_be_stable(a);
+    if (used == IsoRoute::kFlas3p) {
+      fallback_must_be_stable(a);
+    } else if (used == IsoRoute::kFlasht && !polymer && iskle == 0 &&
+               g_gdp.w(fdbg::kGibbs) <= 0) {
+      rigorous_after_free_water(a, entry, code1, eff_print);
+    }
   }
   if (stat_on()) {
     const INTEGER calls = g_calls.calls(fslot::kKcalc) - kcalls;

@@ -21,7 +21,7 @@
 #include "datamgr/gblock.hpp"
 #include "flash/flashk.hpp"
 #include "flash/flashn.hpp"
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flash/flcrit.hpp"
 #include "flash/flsngl.hpp"
 #include "flash/flstrm.hpp"

@@ -11,7 +11,7 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/gblock.hpp"
 #include "flash/flashn.hpp"
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flash/flcrit.hpp"
 #include "flash/flsngl.hpp"
 #include "flash/flsnpc.hpp"

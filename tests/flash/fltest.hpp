@@ -26,7 +26,7 @@
 #include "datamgr/srset.hpp"
 #include "datamgr/syinit.hpp"
 #include "dbaccess/open2.hpp"
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "thermo/fcinit.hpp"
 #include "tools/lib/tvxbuild.hpp"

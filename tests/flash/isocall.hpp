@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 
 namespace tvx::fltest {
 

@@ -240,15 +240,11 @@ namespace tvx::fwtest {
 namespace {
 
 // The isothermal dispatch on the C1..C10 cases: the rigorous two-phase
-// route (flash method switch 2; where this build has none, an independent
-// successive-substitution flash stands in its place) gives the default
-// route's split within the K tolerance, and the comparison mode (switch 3)
-// notes no difference.
+// route (flash method switch 2) gives the default route's split within the
+// K tolerance, and the comparison mode (switch 3) notes no difference.
 TEST_F(Flasht, RigorousRouteAgreesWithTheDefault) {
   const IsoRoutes saved = g_iso_routes;
   g_iso_routes = iso_routes_default();
-  if (g_iso_routes.at(IsoRoute::kFlashn) == &iso_route_not_built)
-    g_iso_routes.at(IsoRoute::kFlashn) = &fltest::ss_flash;
   struct Case {
     RVec z;
     REAL t, p;

@@ -16,7 +16,7 @@
 #include "thermo/wprop.hpp"
 #include "thermo/xpcalc.hpp"
 #include "flashdrv/flashg.hpp"
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "tests/flash/fltest.hpp"
 #include "runtime/cpu.hpp"
@@ -308,8 +308,6 @@ TEST_F(DefaultRoute, EntropyAndEnthalpyAgreeAcrossTwoPhases) {
 // With the flash method switch at 2 the two-phase flash splits without the
 // float rounding: the identity holds to 1e-5 at a K tolerance of 1e-9.
 TEST_F(DefaultRoute, EntropyAndEnthalpyAgreeOnTheTwoPhaseFlash) {
-  if (g_iso_routes.at(IsoRoute::kFlashn) == &iso_route_not_built)
-    GTEST_SKIP() << "the two-phase flash is not part of this build";
   g_gdp.w(fdbg::kMethod) = 2;
   const REAL tol0 = g_gto.r(gto::kTwoPhaseTol);
   g_gto.r(gto::kTwoPhaseTol) = 1e-9;

@@ -11,7 +11,7 @@
 #include "datamgr/gblock.hpp"
 #include "flashdrv/flash.hpp"
 #include "flashdrv/flashg.hpp"
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "tests/flash/fltest.hpp"
 #include "tests/flash/frtest.hpp"

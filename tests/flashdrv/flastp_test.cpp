@@ -1,7 +1,7 @@
 // Isothermal flash dispatch: which algorithm runs for each flash method
 // switch, selector, method set and feed; the fallbacks, the notes and their
 // counters, the call count roll-over and the stored-result record.
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/gblock.hpp"
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/vlle.hpp"
 #include "tests/flash/fltest.hpp"

@@ -17,7 +17,7 @@
 #include "flash/flashk.hpp"
 #include "flashdrv/flashr.hpp"
 #include "flash/flasl1.hpp"
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "tests/flash/frtest.hpp"
 #include "thermo/thblk.hpp"

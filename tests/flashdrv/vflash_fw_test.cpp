@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "datamgr/gblock.hpp"
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/fls3w1.hpp"
 #include "flashdrv/uflsh.hpp"

@@ -14,7 +14,7 @@
 #include "dbaccess/comrd.hpp"
 #include "dbaccess/cvcomp.hpp"
 #include "dbaccess/pastrp.hpp"
-#include "flash/flastp.hpp"
+#include "flashdrv/flastp.hpp"
 #include "petro/spe400.hpp"
 #include "petro/spetvp.hpp"
 #include "petro/stmtbp.hpp"
@@ -208,7 +208,7 @@ TEST_F(WithAir, DegassedSampleIsTheChilledLiquid) {
 // undefined, never the preliminary 0.96 t; nothing is left behind.
 TEST_F(WithAir, FailedFlashGivesTheUndefinedValue) {
   const IsoRoutes saved = g_iso_routes;
-  g_iso_routes.fn.fill(&iso_route_not_built);
+  g_iso_routes.fn.fill(+[](IsoFlash& a) { *a.iffail = kIsoFailed; });
   for (INTEGER m = 3; m <= 6; ++m) {
     SCOPED_TRACE(m);
     const Stock before = Stock::take();

@@ -1,0 +1,37 @@
+// Isothermal flash dispatch: chooses the algorithm that splits a feed at
+// fixed temperature and pressure (the free-water flash by default; the
+// two-phase flash with the corrected flash as its fallback, the rigorous
+// free-water flash or the vapour-liquid-liquid flash when the flash method
+// switch asks for them), falls back to the free-water flash when a rigorous
+// route fails, repeats it on real roots where a present phase stood on a
+// pseudo root (failing when one still does), hands a free-water flash that
+// ran out of passes or found its one phase unstable to the rigorous route
+// of its kind, and keeps the stored-result record and the step limits of
+// the outer iteration.
+#pragma once
+#include <array>
+#include <cstddef>
+
+#include "flash/flastp.hpp"
+
+namespace tvx {
+
+// Algorithms the dispatch reaches, one entry each; a stand-in may replace an
+// entry (the tests count calls that way).
+enum class IsoRoute : int { kFlasht = 0, kFlashn, kFlashc, kFlas3p, kFls3w1, kCount };
+using IsoRouteFn = void (*)(IsoFlash&);
+struct IsoRoutes {
+  std::array<IsoRouteFn, static_cast<std::size_t>(IsoRoute::kCount)> fn = {};
+  IsoRouteFn& at(IsoRoute r) { return fn[static_cast<std::size_t>(r)]; }
+};
+extern IsoRoutes g_iso_routes;
+
+// The routes: the free-water flash FLASHT, the two-phase flash FLASHN, the
+// corrected two-phase flash FLASHC, the vapour-liquid-liquid flash FLAS3P
+// and the rigorous free-water flash FLS3W1.
+IsoRoutes iso_routes_default();
+
+// The isothermal flash dispatch.
+void FLASTP(IsoFlash& a);
+
+}  // namespace tvx

@@ -1,0 +1,176 @@
+// T,P flashes (VFLASH type 1) over mixtures of the sample's seven
+// components (methane, ethane, propane, n-butane, nitrogen, carbon dioxide,
+// water) from 150 K to 460 K and 0.5 to 22 MPa, near-critical and
+// water-bearing states among them: every status-0 answer closes its
+// balance, and the failed-flash status stays rare (bounded, not printed).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "flashdrv/vflash.hpp"
+#include "tests/flash/svctest.hpp"
+#include "tests/flash3/gbtest.hpp"
+#include "tools/lib/tvxsample.hpp"
+
+namespace tvx::svctest {
+namespace {
+
+#ifdef TVX_SANITIZERS
+constexpr int kTpFeeds = 12;  // the sanitizer build thins the scans
+constexpr int kSide = 6;
+#else
+constexpr int kTpFeeds = 60;
+constexpr int kSide = 12;
+#endif
+constexpr int kTpTemps = 8, kTpPress = 8;
+
+class VflashTpScan : public SvcDb {};
+
+// The test's own Peng-Robinson cubic of the sample's hydrocarbons,
+// nitrogen and carbon dioxide (kij 0, as the sample's set; critical
+// constants of Poling, Prausnitz and O'Connell, App. A), and the
+// water-free part of a composition: the free water is its own phase.
+const gbtest::Cubic& sample_cubic() {
+  static const gbtest::Cubic eos{{eostest::kMethane, eostest::kEthane, eostest::kPropane,
+                                  eostest::kButane, eostest::kNitrogen, eostest::kCo2},
+                                 false, 0.0, {}};
+  return eos;
+}
+RVec water_free(const RVec& x) {
+  RVec h(x.begin(), x.begin() + (fltest::kWater - 1));
+  REAL s = 0;
+  for (REAL v : h) s += v;
+  for (REAL& v : h) v /= s;
+  return h;
+}
+// Lowest tangent-plane distance of the water-free part of z from the
+// water-free phase ph, over Wilson, near-pure and 20 random trials.
+REAL hc_tpd(const RVec& z, const RVec& ph, REAL t, REAL p_pa) {
+  return sample_cubic().lowest_tpd(water_free(z), water_free(ph), t, p_pa / 1000.0, 20, 1, 300);
+}
+
+TEST_F(VflashTpScan, FailuresStayRare) {
+  std::mt19937 gen(87);
+  std::uniform_real_distribution<REAL> u(0.0, 1.0);
+  int calls = 0, failed = 0;
+  for (int f = 0; f < kTpFeeds; ++f) {
+    // Uneven mixtures: each component's share cubed, so one or two lead;
+    // water from none through traces to a fifth of the feed.
+    RVec z(fltest::kNc);
+    REAL sum = 0;
+    for (std::size_t i = 0; i + 1 < z.size(); ++i) {
+      const REAL r = u(gen);
+      z[i] = r * r * r;
+      sum += z[i];
+    }
+    const REAL water = f % 3 == 0 ? 0.0 : (f % 3 == 1 ? 1e-4 : 0.2 * u(gen));
+    for (std::size_t i = 0; i + 1 < z.size(); ++i) z[i] *= (1.0 - water) / sum;
+    z[fltest::kWater - 1] = water;
+    for (int i = 0; i < kTpTemps; ++i)
+      for (int j = 0; j < kTpPress; ++j) {
+        VfIn in;
+        in.z = z;
+        in.t = 150.0 + 310.0 * (i + u(gen)) / kTpTemps;
+        in.p = 5.0e5 * std::pow(44.0, (j + u(gen)) / kTpPress);
+        const VfOut o = vflash(in);
+        ++calls;
+        if (o.status != 0) {
+          EXPECT_EQ(o.status, vfl::kFlash - 1) << in.t << " " << in.p;
+          ++failed;
+          continue;
+        }
+        EXPECT_NEAR(o.fv + o.fl + o.fw, 1.0, 1e-6) << in.t << " " << in.p;
+      }
+  }
+  EXPECT_EQ(calls, kTpFeeds * kTpTemps * kTpPress);
+  EXPECT_LE(failed, calls / 200) << failed << " of " << calls;
+  std::printf("type-1 scan: %d calls, %d failed\n", calls, failed);
+}
+
+// The sample's FEED at 280 K from 10.6 to 11.6 MPa, up to where its two
+// hydrocarbon phases merge near a critical point: the flash answered 0.83
+// vapour at 11.0 MPa and one phase at 11.1 MPa, a phase the tangent-plane
+// test of the test's cubic finds unstable up to about 11.17 MPa (TPD
+// -1.4e-4 at 11.1 MPa). Every one-phase answer is now stable; where the
+// successive-substitution routes cycle next to the critical point the flash
+// fails instead (a few pressures, bounded).
+TEST_F(VflashTpScan, OnePhaseNearTheFeedsCriticalPointIsStable) {
+  RVec z;
+  for (const BuildStream& s : sample_gas_plant(std::string(TVX_DATA_DIR) + "/tarvx.sp").streams)
+    if (s.id == "FEED") z = s.z;
+  ASSERT_EQ(z.size(), static_cast<std::size_t>(fltest::kNc));
+  const REAL t = 280.0;
+  int calls = 0, failed = 0, one = 0;
+  for (int j = 0; j <= 20; ++j) {
+    VfIn in;
+    in.z = z;
+    in.t = t;
+    in.p = 10.6e6 + 0.05e6 * j;
+    SCOPED_TRACE(in.p);
+    const VfOut o = vflash(in);
+    ++calls;
+    if (o.status != 0) {
+      EXPECT_EQ(o.status, vfl::kFlash - 1);
+      ++failed;
+      continue;
+    }
+    EXPECT_NEAR(o.fv + o.fl + o.fw, 1.0, 1e-6);
+    if (o.fv > 0 && o.fl > 0) continue;
+    ++one;
+    EXPECT_GT(hc_tpd(z, o.fv > 0 ? o.xv : o.xl, t, in.p), -1e-7);
+  }
+  EXPECT_EQ(calls, 21);
+  EXPECT_GE(one, 8);  // 11.2 MPa and above
+  EXPECT_LE(failed, 4);
+  std::printf("FEED at 280 K: %d flashes, %d one-phase, %d failed\n", calls, one, failed);
+}
+
+// The states where the flashes used to fail: nitrogen-rich mixtures near
+// nitrogen's critical point (126.2 K, 3.40 MPa) and the 20 %-water feed of
+// seven components where its one hydrocarbon phase turns from vapour to
+// liquid (350 K near 12.68 MPa, 450 K near 21.6 MPa), beside free water.
+TEST_F(VflashTpScan, NearCriticalAndLabelFlipStates) {
+  struct Region {
+    RVec z;
+    REAL t0, t1, p0, p1;
+    bool label_flip;  // one hydrocarbon phase beside free water, checked stable
+  };
+  const Region regions[] = {
+      {{0.02, 0.0, 0.0, 0.0, 0.97, 0.01, 0.0}, 124.0, 129.0, 3.3e6, 3.7e6, false},
+      {{0.05, 0.0, 0.0, 0.0, 0.94, 0.01, 0.0}, 124.0, 129.0, 3.3e6, 3.7e6, false},
+      {{0.01, 0.0, 0.0, 0.0, 0.98, 0.0, 0.01}, 124.0, 129.0, 3.3e6, 3.7e6, false},
+      {{0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2}, 348.0, 352.0, 12.4e6, 13.0e6, true},
+      {{0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2}, 448.0, 452.0, 21.3e6, 21.9e6, true},
+      {{0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2}, 357.0, 450.0, 7.0e6, 22.0e6, true},
+  };
+  int calls = 0, failed = 0;
+  for (const Region& r : regions)
+    for (int i = 0; i < kSide; ++i)
+      for (int j = 0; j < kSide; ++j) {
+        VfIn in;
+        in.z = r.z;
+        in.t = r.t0 + (r.t1 - r.t0) * i / (kSide - 1);
+        in.p = r.p0 + (r.p1 - r.p0) * j / (kSide - 1);
+        const VfOut o = vflash(in);
+        ++calls;
+        if (o.status != 0) {
+          EXPECT_EQ(o.status, vfl::kFlash - 1) << in.t << " " << in.p;
+          ++failed;
+          continue;
+        }
+        EXPECT_NEAR(o.fv + o.fl + o.fw, 1.0, 1e-6) << in.t << " " << in.p;
+        // One hydrocarbon phase beside free water: stable.
+        if (r.label_flip && !(o.fv > 0 && o.fl > 0)) {
+          EXPECT_GT(o.fw, 0.0) << in.t << " " << in.p;
+          EXPECT_GT(hc_tpd(r.z, o.fv > 0 ? o.xv : o.xl, in.t, in.p), -1e-7) << in.t << " " << in.p;
+        }
+      }
+  EXPECT_EQ(calls, 6 * kSide * kSide);
+  EXPECT_LE(failed, calls / 100) << failed << " of " << calls;
+  std::printf("near-critical scan: %d calls, %d failed\n", calls, failed);
+}
+
+}  // namespace
+}  // namespace tvx::svctest
