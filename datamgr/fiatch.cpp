@@ -232,6 +232,13 @@ void FIUO(INTEGER iu) {
     TREND();
   }
   if (s.lun < 0) FIGET2(1, s.lun, kFiSystem);
+  // A held unit whose file the group has not created reads as an empty
+  // file: its records stay in memory and no file is made for it (its unit
+  // number stays unconnected until the close gives it back).
+  if (s.state == kFiNotCreated && fi_held(s.ucode) && fsub(s.name.view(), 1, 7) != "SCRATCH") {
+    s.state = kFiOpen;
+    return;
+  }
   FuOpen how;
   how.form = FuForm::Unformatted;
   how.access = FuAccess::Direct;

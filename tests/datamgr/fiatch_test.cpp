@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "datamgr/fihold.hpp"
 #include "fitest.hpp"
 #include "tests/platform/jrnltest.hpp"
 
@@ -213,6 +214,25 @@ TEST_F(Attach, OnlyAWritingAttachUndoesAJournalAndOnlyOfItsOwnFiles) {
   EXPECT_EQ(text(victim), "outside");
   EXPECT_EQ(text(unit_file(1)), unit1_now);
   EXPECT_TRUE(fs::exists(journal)) << "the refused journal stays";
+}
+
+// A group whose writes are held makes no file for a unit it has not
+// created: the unit's new blocks are read back from memory and its file
+// never appears.
+TEST_F(Attach, AHeldGroupMakesNoFileForAUnitNotCreated) {
+  create();
+  fi_hold_writes(21);
+  const INTEGER seq = attach(2);
+  ASSERT_EQ(g_fi.u(2).state, kFiNotCreated);
+  INTEGER blk = 212000000, w[3] = {7, 8, 9}, r[3] = {};
+  FILEIO(kFiWrite, w, 3, 3, blk);
+  FILEIO(kFiRead, r, 3, 3, blk);
+  EXPECT_EQ(r[2], 9);
+  EXPECT_FALSE(fs::exists(unit_file(2)));
+  FIDTCH(seq, 3);
+  fi_hold_writes(0);
+  EXPECT_FALSE(fs::exists(unit_file(2)));
+  EXPECT_FALSE(fs::exists(unit_file(3)));
 }
 
 TEST_F(Attach, StemTooLongForTheNameField) {
