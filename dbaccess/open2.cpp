@@ -210,10 +210,7 @@ void SPDBNM(Txt edition) {
   (void)edition;
 }
 
-std::uint64_t g_t8_opens = 0;
-
 void OPEN2(Str dbname, Str workdir, INTEGER& iout, INTEGER open_flag) {
-  ++g_t8_opens;
   // A database left open by an earlier call is saved and its files closed
   // first: the start-up below would otherwise drop them unwritten.
   if (t8_database_open()) t8_close_database();

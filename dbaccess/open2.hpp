@@ -167,10 +167,6 @@ struct DatabaseIdentity {
 // The identity of the database opened last (reset by the start-up).
 extern DatabaseIdentity g_t8ident;
 
-// The number of OPEN2 calls of the process (never reset, not even by the
-// start-up): the query tables answer only the open they were matched to.
-extern std::uint64_t g_t8_opens;
-
 // Start-up state: no database open, every block at its start value.
 void t8_forget();
 

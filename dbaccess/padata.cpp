@@ -72,7 +72,6 @@ const std::array<PaClass, kPaClassCount> kPaClasses = {{
 
 PaClass g_pa_test_class = {nullptr, nullptr};
 QueryIndex g_paidx;
-std::uint64_t g_pa_tables_open = 0;
 PaMsgSink g_pa_msg_sink = nullptr;
 
 namespace {
@@ -206,9 +205,6 @@ void PAOPEN(Str dbname, Str workdir, INTEGER& iout, INTEGER& ierr) {
       ~HoldWrites() { fi_hold_writes(0); }
     } hold;
     OPEN2(base, workdir, iout, 0);
-    // The tables answer this database when they came from its files as
-    // they are now (decided once here, not at every query).
-    if (g_t8ident.known && g_paidx.from == g_t8ident) g_pa_tables_open = g_t8_opens;
     return;
   }
   ierr = pa::kFailed;
@@ -294,10 +290,11 @@ void PAMISC(INTEGER& ncomp, INTEGER& nstrm, INTEGER& nunit, INTEGER& ierr) {
   }
   pa_hash_ids();
   t.from = g_t8ident;
-  g_pa_tables_open = g_t8_opens;
 }
 
-bool pa_tables_current() { return t8_database_open() && g_pa_tables_open == g_t8_opens; }
+bool pa_tables_current() {
+  return t8_database_open() && g_t8ident.known && g_paidx.from == g_t8ident;
+}
 
 void DBCLOS() { t8_close_database(); }
 

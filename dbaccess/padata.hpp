@@ -95,10 +95,6 @@ struct QueryIndex {
 
 extern QueryIndex g_paidx;
 
-// The open (g_t8_opens) the tables answer: the one whose PAMISC built them,
-// or a PAOPEN that found the files they came from unchanged (0: none).
-extern std::uint64_t g_pa_tables_open;
-
 // True when a database is open and PAMISC built the query tables from it.
 // The exported queries of every class that finds its objects through the
 // tables answer status 1 otherwise, with the message " NO TABLES FOR THIS
