@@ -114,13 +114,12 @@ void FIATCH(INTEGER igroup, INTEGER& iseq, INTEGER irsiz1, INTEGER irw, INTEGER 
 
   retire_earlier(igroup);
 
-  // A journal beside the files is a detach cut short: the files go back to
-  // their state before it.
-  {
-    const std::string journal = fi_journal_name(stem);
-    if (funit_recover(journal) != kFuOk)
-      FIABRT(kFiErrRestore, "FIATCH", funit_error().empty() ? Str(journal) : funit_error());
-  }
+  // A journal beside the files is a detach cut short: a writer of the group
+  // takes the files back to their state before it. An attach that reads, or
+  // holds its writes, runs no recovery: it changes no file, whatever lies
+  // beside the group's files.
+  if (asked == kFiReadWrite && igroup != g_fihold.want && fi_recover(stem) != kFuOk)
+    FIABRT(kFiErrRestore, "FIATCH", funit_error().empty() ? Str(fi_journal_name(stem)) : funit_error());
 
   // Unit 1, then its group description record.
   const INTEGER iu1 = ++t.nunits;
@@ -233,16 +232,26 @@ void FIUO(INTEGER iu) {
     TREND();
   }
   if (s.lun < 0) FIGET2(1, s.lun, kFiSystem);
+  // A held unit whose file the group has not created reads as an empty
+  // file: its records stay in memory and no file is made for it (its unit
+  // number stays unconnected until the close gives it back).
+  if (s.state == kFiNotCreated && fi_held(s.ucode) && fsub(s.name.view(), 1, 7) != "SCRATCH") {
+    s.state = kFiOpen;
+    return;
+  }
   FuOpen how;
   how.form = FuForm::Unformatted;
   how.access = FuAccess::Direct;
   how.recl = s.recl * static_cast<int>(sizeof(INTEGER));
   // A unit whose writes are held is never written: its file is read only.
   how.action = s.access == kFiReadOnly || fi_held(s.ucode) ? FuAction::Read : FuAction::ReadWrite;
+  // Only a writer creates a file the group lacks; a reader's missing file
+  // is one not found.
   if (fsub(s.name.view(), 1, 7) == "SCRATCH")
     how.status = FuStatus::Scratch;
   else
-    how.status = s.state == kFiNotCreated ? FuStatus::Unknown : FuStatus::Old;
+    how.status = s.state == kFiNotCreated && how.action != FuAction::Read ? FuStatus::Unknown
+                                                                           : FuStatus::Old;
   const int rc = funit_open(s.lun, s.name.view(), how);
   if (rc == kFuNotFound) FIABRT(19, "FIUO", s.name);
   if (rc != kFuOk) FIABRT(21, "FIUO", s.name, rc, s.lun, s.ucode);
@@ -253,6 +262,16 @@ std::string fi_journal_name(Str stem) {
   std::string j(ftrim(stem));
   j += 'j';
   return j;
+}
+
+int fi_recover(Str stem) {
+  // The group's own files: the stem's last path part and a unit digit.
+  const std::string full(ftrim(stem));
+  const std::size_t slash = full.rfind('/');
+  const std::string base = slash == std::string::npos ? full : full.substr(slash + 1);
+  std::string own[kFiGroupUnits];
+  for (int k = 0; k < kFiGroupUnits; ++k) own[k] = base + kUnitDigits[k];
+  return funit_recover(fi_journal_name(stem), own);
 }
 
 void FIUC(INTEGER iu, INTEGER iopt) {

@@ -24,11 +24,19 @@ void FIATCH(INTEGER igroup, INTEGER& iseq, INTEGER irsiz1, INTEGER irw, INTEGER 
 // A detach of a group whose file units hold their writes (funit_hold_writes)
 // writes them as one change (funit_commit) through the group's journal: a
 // detach cut short, or one that cannot write, leaves all the files of the
-// group as they were before it. A journal the attach of a group finds
-// beside its files (a detach cut short) is undone first.
+// group as they were before it. A journal a writable attach of a group
+// finds beside its files (a detach cut short) is undone first; an attach
+// for reading, or one whose writes are held in memory (fihold.hpp), leaves
+// it alone and changes no file.
 // The journal file of the group whose files are stem followed by the unit
 // digit: stem followed by "j".
 std::string fi_journal_name(Str stem);
+
+// Undoes the journal of the group whose files are stem followed by the unit
+// digit (funit_recover): the journal may name only those files, in its own
+// folder. funit_recover's return codes (kFuBadArgs: a journal naming any
+// other file, refused with nothing touched).
+int fi_recover(Str stem);
 
 // Detaches group iseq: writes back its tables when it is the output group,
 // closes its files (iclose 3 keeps them, other values delete them) and

@@ -72,7 +72,7 @@ int fi_held_write(INTEGER ucode, int lun, int recl, long rec, const void* buf, i
   std::unique_ptr<char[]>& r = u->rec[i];
   if (!r) {
     FiHoldBlock& h = g_fihold;
-    if (h.bytes + recl > h.limit) return kFuWriteErr;
+    if (h.bytes + recl > h.limit) return kFiHeldFull;
     // The whole record: what the file holds of it, then zeros.
     r = std::make_unique<char[]>(static_cast<std::size_t>(recl));
     const long long off = static_cast<long long>(i) * recl;

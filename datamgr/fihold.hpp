@@ -13,14 +13,18 @@
 // group, or a new start-up, forgets the records.
 //
 // The memory held is bounded (kFiHoldLimit): a write that would pass it
-// fails as a write the system refused, which stops the run through the
-// layer's abort (status 3 at the export boundary).
+// fails (kFiHeldFull), which stops the run through the layer's abort with
+// its own message (status 3 at the export boundary, 4 for the call after a
+// close).
 #pragma once
 #include "datamgr/fiinit.hpp"
 
 namespace tvx {
 
 inline constexpr long long kFiHoldLimit = 256LL * 1024 * 1024;
+// fi_held_write's answer for a record that would pass the bound; beyond the
+// file unit layer's codes.
+inline constexpr int kFiHeldFull = 100;
 
 // Held-writes block. want survives a start-up: it is the group id whose
 // next attachment holds its writes (0: none), set by the caller that opens

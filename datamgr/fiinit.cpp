@@ -170,9 +170,10 @@ constexpr FiError kErrors[] = {
     {"CORRUPTED FREE-SPACE TABLE", false, {"GROUP", "WORD", "VALUE"}},
     {"INTERRUPTED SAVE COULD NOT BE UNDONE - ", true, {}},
     {"CHANGES NOT SAVED, FILES LEFT AS THEY WERE - ", true, {}},
+    {"SESSION WORKING RECORDS PASSED THEIR BOUND", false, {"HLD BYT", "MAX BYT", "BLK NUM"}},
 };
 constexpr int kNumErrors = static_cast<int>(sizeof kErrors / sizeof kErrors[0]);
-static_assert(kNumErrors == kFiErrNotSaved);
+static_assert(kNumErrors == kFiErrHeldBound);
 
 }  // namespace
 

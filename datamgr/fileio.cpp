@@ -56,6 +56,9 @@ void transfer(int kind, Str name, INTEGER iu, INTEGER iblk, INTEGER* in, const I
              ? kFuWriteErr
              : fi_held_write(s.ucode, s.lun, recl, rec, out, nbytes);
   }
+  if (rc == kFiHeldFull)
+    FIABRT(kFiErrHeldBound, name, s.name, static_cast<INTEGER>(std::min(g_fihold.bytes, kFiHoldLimit)),
+           static_cast<INTEGER>(std::min(g_fihold.limit, kFiHoldLimit)), iblk);
   if (rc != kFuOk) FIABRT(in ? 22 : 23, name, s.name, rc, s.lun, s.ucode, iblk, nwords);
 }
 

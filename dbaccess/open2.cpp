@@ -63,6 +63,7 @@ FileUnitBlock g_t8units;
 CaseFileControl g_t8case;
 CaseStatus g_cstat;
 std::array<INTEGER, t8::kGlobalWords> g_t8global = {};
+DatabaseIdentity g_t8ident;
 
 const char* const kIncompleteMessage =
     "... TARVEX Output calculations must be completed in order  to run this application.  "
@@ -141,6 +142,7 @@ void t8_forget() {
   g_t8case = CaseFileControl{};
   g_cstat = CaseStatus{};
   g_t8global = {};
+  g_t8ident = DatabaseIdentity{};
 }
 
 void t8_fatal_to_output() {
@@ -208,10 +210,7 @@ void SPDBNM(Txt edition) {
   (void)edition;
 }
 
-std::uint64_t g_t8_opens = 0;
-
 void OPEN2(Str dbname, Str workdir, INTEGER& iout, INTEGER open_flag) {
-  ++g_t8_opens;
   // A database left open by an earlier call is saved and its files closed
   // first: the start-up below would otherwise drop them unwritten.
   if (t8_database_open()) t8_close_database();
@@ -283,6 +282,24 @@ void T8OLDF(INTEGER& handle, Str stem, INTEGER mode, INTEGER iomode) {
   FIATCH(t8::kGroup, c.seq, t8::kSizeCode, iomode, -1, stem, t8::kGroupName, product.txt(),
          version.txt(), edition.txt(), c.master_len, c.master_addr);
   handle = c.seq;
+
+  // The files' stamps as the group was attached: unit 1 is open, so its
+  // stamp is the opened file's; a file changed after this open is another
+  // database for the tables built from this one.
+  {
+    DatabaseIdentity& id = g_t8ident;
+    id = DatabaseIdentity{};
+    id.stem.assign(ftrim(stem));
+    id.product = product;
+    id.version = version;
+    id.edition = edition;
+    bool all = true;
+    for (int k = 1; k <= 3; ++k) {
+      const std::string file = std::string(ftrim(stem)) + static_cast<char>('0' + k);
+      all = funit_stamp(file, id.files[static_cast<std::size_t>(k - 1)]) && all;
+    }
+    id.known = all;
+  }
 
   if (feq(version, kOldVersion1)) version.assign(kOldVersion1As);
   if (feq(version, kOldVersion5)) version.assign(kOldVersion5As);

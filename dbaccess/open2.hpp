@@ -19,6 +19,7 @@
 #include "datamgr/open2.hpp"  // RunFileNames, g_t8names
 #include "dbaccess/comrd.hpp"
 #include "platform/ftext.hpp"
+#include "platform/funit.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
@@ -148,9 +149,23 @@ DsHeaderRef t8_pdir_ref();
 // True while a database group opened by OPEN2 is attached.
 bool t8_database_open();
 
-// The number of OPEN2 calls of the process: each open is a new database for
-// the tables built from it (never reset, not even by the start-up).
-extern std::uint64_t g_t8_opens;
+// What tells the open database from any other, and from itself changed:
+// the stem its files were opened by, the stamp of each of its three files
+// and its identity texts (as the attach read them). known is false until an
+// open has attached its group and stamped every file.
+struct DatabaseIdentity {
+  bool known = false;
+  FChar<kFiNameLen> stem;
+  std::array<FuStamp, 3> files = {};
+  FChar<t8::kIdentLen> product, version, edition;
+  bool operator==(const DatabaseIdentity& o) const {
+    return known == o.known && stem.c == o.stem.c && files == o.files && product.c == o.product.c &&
+           version.c == o.version.c && edition.c == o.edition.c;
+  }
+};
+
+// The identity of the database opened last (reset by the start-up).
+extern DatabaseIdentity g_t8ident;
 
 // Start-up state: no database open, every block at its start value.
 void t8_forget();

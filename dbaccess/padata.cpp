@@ -289,10 +289,12 @@ void PAMISC(INTEGER& ncomp, INTEGER& nstrm, INTEGER& nunit, INTEGER& ierr) {
     t.uid(entered).assign(id);
   }
   pa_hash_ids();
-  t.open = g_t8_opens;
+  t.from = g_t8ident;
 }
 
-bool pa_tables_current() { return t8_database_open() && g_paidx.open == g_t8_opens; }
+bool pa_tables_current() {
+  return t8_database_open() && g_t8ident.known && g_paidx.from == g_t8ident;
+}
 
 void DBCLOS() { t8_close_database(); }
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 
+#include "dbaccess/open2.hpp"
 #include "platform/export.hpp"
 #include "platform/ftext.hpp"
 #include "platform/ftypes.hpp"
@@ -61,9 +62,10 @@ inline constexpr INTEGER kInternalSet = 1;
 // Query index tables, written by PAMISC and read by the identifier lookups
 // and the class readers. Accessors are 1-based.
 struct QueryIndex {
-  // The open (g_t8_opens) whose PAMISC built the tables, 0 before any: the
-  // tables of another database answer no query.
-  std::uint64_t open = 0;
+  // The database whose PAMISC built the tables (unknown before any): the
+  // tables answer the queries of that database, reopened too, as long as
+  // its files are unchanged, and no query of another one.
+  DatabaseIdentity from;
   INTEGER ncomp = 0;  // component count PAMISC returned
   INTEGER nstrm = 0;  // stream count PAMISC returned (lowered to the entries made)
   INTEGER nunit = 0;  // unit-operation count PAMISC returned

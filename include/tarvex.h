@@ -7,11 +7,13 @@
  *
  * Order of use: PAOPEN, then PAMISC (the queries find objects only
  * through the tables it builds), any number of queries, then PACLOS. One
- * database is open at a time; calls come from one thread at a time. A
- * query of any class but "TITLE" before the PAMISC of the open database
- * answers 1: the tables that an earlier database's PAMISC built name that
- * database's objects (every PAOPEN is a new database for the tables, the
- * same files opened again too).
+ * database is open at a time; calls come from one thread at a time. The
+ * tables stay after PACLOS: a database reopened whose files are the same
+ * unchanged files the tables came from (the same path, size and
+ * modification time of each, the same identity texts) answers its queries
+ * without a new PAMISC. A query of any class but "TITLE" on another
+ * database, or on the same name over changed files, answers 1 until its
+ * PAMISC: the tables name the earlier database's objects.
  *
  * Statuses: three conventions side by side.
  *   Database calls (PAOPEN, PAMISC, PADATR, PADATI, PADATC, PAUOM1):
@@ -36,8 +38,8 @@
  * directory stands for "/T8CALC/"), a damaged, truncated or unreadable
  * database file, a database of another version or edition or byte order,
  * one whose calculations are not complete, an incomplete database beside a
- * ".txz" file, exhausted storage (the session's working records beyond
- * 256 MiB among them, see Files). The call
+ * ".txz" file, exhausted storage (a refused allocation, the session's
+ * working records beyond 256 MiB: see Files). The call
  * then answers its "database could not be used" status (3 for the database
  * calls, -8 for VFLASH and VPROPS, 6 for UFLSH), the open database is
  * dropped without writing anything back (its files stay as they were) and

@@ -6,7 +6,10 @@
 // does not end the host process. The stop routine throws ExportStop instead;
 // the outermost export catches it, drops whatever the start-up state hook
 // names (the open database, without writing anything back) and answers its
-// own status. Outside an exported call a stop ends the process as before.
+// own status. Any other exception met there (a refused allocation,
+// std::bad_alloc, above all) ends the call the same way: no exception
+// leaves an export. Outside an exported call a stop ends the process as
+// before.
 #pragma once
 #include <string_view>
 
@@ -22,6 +25,10 @@ struct ExportStop {
   int code;               // the stop's exit status
   bool question = false;  // a question stop: the database stays open
 };
+
+// The stop code the boundary records for an exception that is not a stop
+// (a refused allocation above all).
+inline constexpr int kExportException = 20;
 
 // State of the boundary: the depth of nested exported calls, the hook that
 // drops the open database and every store after a caught stop, the hook
@@ -43,8 +50,50 @@ extern ExportBoundary g_export;
 enum class ExportEnd {
   kDone,      // normally
   kQuestion,  // a question stop: the call answers its "not available" status; the database stays open
-  kDropped,   // a stop: the stores were dropped; the call answers its "could not be used" status
+  kDropped,   // a stop or any other exception: the stores were dropped; the call answers its "could not be used" status
 };
+
+// Runs the boundary's drop hook. The drop gives memory back; should it meet
+// a refused allocation itself, it is run once more (the unwound call's
+// memory is free by then), and a second failure is left to the next open,
+// whose start-up resets every store again.
+inline void export_drop(ExportBoundary& b) noexcept {
+  for (int k = 0; k < 2 && b.drop != nullptr; ++k) {
+    try {
+      b.drop();
+      return;
+    } catch (...) {
+    }
+  }
+}
+
+// Ends an exported call after a stop or an exception (code, question):
+// the state of the boundary recorded and, unless settle_open, the stores
+// dropped.
+inline ExportEnd export_end_stop(ExportBoundary& b, int code, bool question, bool settle_open) {
+  b.last_stop = code;
+  b.last_question = question;
+  if (settle_open) {
+    // The settle step runs inside the boundary: a stop of the storage
+    // layers, or any exception, met there drops the stores like any other.
+    ++b.depth;
+    int failed = 0;
+    try {
+      if (b.settle != nullptr) b.settle();
+    } catch (const ExportStop& t) {
+      failed = t.code;
+    } catch (...) {
+      failed = kExportException;
+    }
+    --b.depth;
+    b.deferred = 0;
+    if (failed == 0) return ExportEnd::kQuestion;
+    b.last_stop = failed;
+    b.last_question = false;
+  }
+  export_drop(b);
+  return ExportEnd::kDropped;
+}
 
 // Runs body as the work of an exported call. After a stop the stores are
 // dropped; after a question stop the settle hook puts back what the
@@ -55,35 +104,26 @@ template <class Body>
 ExportEnd export_call(Body&& body, bool keep_open = true) {
   ExportBoundary& b = g_export;
   ++b.depth;
+  int code = 0;
+  bool question = false;
   try {
     body();
     if (b.deferred != 0) throw ExportStop{b.deferred};
+    --b.depth;
+    return ExportEnd::kDone;
   } catch (const ExportStop& s) {
-    b.deferred = 0;
-    if (--b.depth > 0) throw;
-    b.last_stop = s.code;
-    b.last_question = s.question;
-    if (s.question && keep_open) {
-      // The settle step runs inside the boundary: a stop of the storage
-      // layers met there drops the stores like any other.
-      ++b.depth;
-      try {
-        if (b.settle != nullptr) b.settle();
-      } catch (const ExportStop& t) {
-        --b.depth;
-        b.last_stop = t.code;
-        b.last_question = false;
-        if (b.drop != nullptr) b.drop();
-        return ExportEnd::kDropped;
-      }
-      --b.depth;
-      return ExportEnd::kQuestion;
-    }
-    if (b.drop != nullptr) b.drop();
-    return ExportEnd::kDropped;
+    code = s.code;
+    question = s.question;
+  } catch (...) {
+    code = kExportException;
   }
-  --b.depth;
-  return ExportEnd::kDone;
+  b.deferred = 0;
+  if (--b.depth > 0) {
+    // A nested export passes the stop on to the outermost one.
+    if (question) throw ExportStop{code, true};
+    throw ExportStop{code};
+  }
+  return export_end_stop(b, code, question, question && keep_open);
 }
 
 // Runs body and answers false when a question stop ended it (inside an
@@ -118,6 +158,11 @@ void export_quiet(Work&& work) noexcept {
     work();
   } catch (const ExportStop& s) {
     if (g_export.deferred == 0) g_export.deferred = s.code;
+  } catch (...) {
+    // A refused allocation: inside an exported call it ends the call like a
+    // stop; outside one it ends the process, as it always did.
+    if (g_export.depth == 0) throw;
+    if (g_export.deferred == 0) g_export.deferred = kExportException;
   }
 }
 

@@ -78,13 +78,18 @@ struct FuRecCache {
     const long long most = std::max(std::min(kMaxBytes, room) / recl, least);
     const long long want = std::clamp(file_bytes / recl + kMinWays, least, most);
     const std::size_t need = static_cast<std::size_t>(want) * static_cast<std::size_t>(recl);
+    // Nothing is held until every part is allocated: a refused allocation
+    // leaves the cache empty, never ways beyond its arrays.
+    ways = 0;
     if (need > capacity || capacity > static_cast<std::size_t>(std::max(room, 0LL))) {
+      data.reset();
+      capacity = 0;
       data = std::make_unique_for_overwrite<char[]>(need);
       capacity = need;
     }
+    rec.assign(static_cast<std::size_t>(want), 0);
+    bytes.assign(static_cast<std::size_t>(want), 0);
     ways = static_cast<long>(want);
-    rec.assign(static_cast<std::size_t>(ways), 0);
-    bytes.assign(static_cast<std::size_t>(ways), 0);
   }
   std::size_t way(long r) const { return static_cast<std::size_t>(r % ways); }
   // The way holding at least n bytes of record r, -1 for none.
@@ -656,6 +661,17 @@ bool funit_exists(Str path) {
   return !p.empty() && ::stat(p.c_str(), &st) == 0;
 }
 
+bool funit_stamp(Str path, FuStamp& stamp) {
+  const std::string p = path_of(path);
+  struct stat st;
+  if (p.empty() || ::stat(p.c_str(), &st) != 0) return false;
+  stamp.dev = static_cast<unsigned long long>(st.st_dev);
+  stamp.ino = static_cast<unsigned long long>(st.st_ino);
+  stamp.size = static_cast<long long>(st.st_size);
+  stamp.mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return true;
+}
+
 bool funit_opened(int unit) {
   const FuSlot* s = slot_of(unit);
   return s && (s->f || s->pending);
@@ -812,32 +828,71 @@ bool parse_journal(const std::string& j, std::vector<JournalFile>& files) {
   return at == j.size() - tail;
 }
 
-// Writes the old bytes back and cuts each file to its old size.
-bool apply_journal(const std::vector<JournalFile>& files, const std::string& folder) {
+// Writes the old bytes back and cuts each file to its old size; fds[k] is
+// files[k]'s file, open for writing (closed here).
+bool apply_journal(const std::vector<JournalFile>& files, const std::vector<int>& fds,
+                   const std::string& folder) {
+  bool ok = true;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const JournalFile& f = files[k];
+    const int fd = fds[k];
+    bool done = ok;
+    for (const auto& [off, bytes] : f.recs)
+      done = done && write_at(fd, bytes, std::min<long long>(f.recl, f.size - off), off, f.size);
+    done = done && (fault_point(false, true), ::ftruncate(fd, static_cast<off_t>(f.size)) == 0) &&
+           sync_fd(fd);
+    if (ok && !done) failed(folder + "/" + f.name, "restore");
+    ok = done;
+    ::close(fd);
+  }
+  return ok;
+}
+
+// A journal's file name that may be opened: a plain name (no folder part, not
+// "." or "..") that is one of own.
+bool own_name(const std::string& name, std::span<const std::string> own) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+      name.find('\0') != std::string::npos)
+    return false;
+  return std::find(own.begin(), own.end(), name) != own.end();
+}
+
+// Opens every file of the journal for the restore, before any is written:
+// false (nothing opened, nothing touched) when one is not an own name, is
+// missing, is not a regular file or is a link.
+bool open_journal_files(const std::vector<JournalFile>& files, std::span<const std::string> own,
+                        const std::string& folder, std::vector<int>& fds) {
+  fds.clear();
   for (const JournalFile& f : files) {
     const std::string path = folder + "/" + f.name;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = -1;
+    struct stat st;
+    if (own_name(f.name, own)) fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+      ::close(fd);
+      fd = -1;
+    }
     if (fd < 0) {
-      failed(path, "restore");
+      g_fu.why = path + ": the journal names a file that is not one of its database's";
+      for (int d : fds) ::close(d);
+      fds.clear();
       return false;
     }
-    bool ok = true;
-    for (const auto& [off, bytes] : f.recs)
-      ok = ok && write_at(fd, bytes, std::min<long long>(f.recl, f.size - off), off, f.size);
-    ok = ok && (fault_point(false, true), ::ftruncate(fd, static_cast<off_t>(f.size)) == 0) && sync_fd(fd);
-    if (!ok) failed(path, "restore");
-    ::close(fd);
-    if (!ok) return false;
+    fds.push_back(fd);
   }
   return true;
 }
 
 // Reads the whole file at path into j; false (errno set) when it cannot.
 bool read_file(const std::string& path, std::string& j) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) {
+    errno = EINVAL;  // a folder, a pipe or a device is no journal
+    ok = false;
+  }
   if (ok) {
     j.assign(static_cast<std::size_t>(st.st_size), '\0');
     ok = read_at(fd, j.data(), st.st_size, 0);
@@ -984,7 +1039,11 @@ int funit_commit(const int* units, int n, Str journal) {
     // when even that fails.
     std::vector<JournalFile> files;
     const int e = errno;
-    if (parse_journal(j, files) && apply_journal(files, folder)) {
+    std::vector<int> fds;
+    std::vector<std::string> own;
+    for (const Part& p : parts) own.push_back(base_of(p.s->name));
+    if (parse_journal(j, files) && open_journal_files(files, own, folder, fds) &&
+        apply_journal(files, fds, folder)) {
       remove_file(jpath);
       sync_folder(folder);
     }
@@ -1002,7 +1061,7 @@ int funit_commit(const int* units, int n, Str journal) {
   return kFuOk;
 }
 
-int funit_recover(Str journal) {
+int funit_recover(Str journal, std::span<const std::string> own) {
   g_fu.why.clear();
   const std::string jpath = path_of(journal);
   if (jpath.empty()) return kFuOk;
@@ -1015,7 +1074,11 @@ int funit_recover(Str journal) {
   const std::string folder = folder_of(jpath);
   std::vector<JournalFile> files;
   // A journal that is not whole was cut before any file was written.
-  if (parse_journal(j, files) && !apply_journal(files, folder)) return kFuWriteErr;
+  if (parse_journal(j, files)) {
+    std::vector<int> fds;
+    if (!open_journal_files(files, own, folder, fds)) return kFuBadArgs;
+    if (!apply_journal(files, fds, folder)) return kFuWriteErr;
+  }
   if (!remove_file(jpath) || !sync_folder(folder)) {
     failed(jpath, "remove");
     return kFuWriteErr;

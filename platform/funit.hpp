@@ -7,6 +7,9 @@
 // end of a sequential file, a positive kFu* code for an error. No lock is
 // ever taken on a file, so a read-only connection is always a shared one.
 #pragma once
+#include <span>
+#include <string>
+
 #include "platform/ftext.hpp"
 
 namespace tvx {
@@ -93,6 +96,17 @@ Str funit_name(int unit);       // name of the unit's file; empty when not conne
 int funit_recl(int unit);       // record length of a direct unit, 0 otherwise
 long long funit_size(int unit); // bytes in a direct unit's file, -1 otherwise
 
+// What tells one state of a file from another: its device and inode, size
+// and modification time (ns). A file replaced (renamed over) or rewritten
+// gets another stamp.
+struct FuStamp {
+  unsigned long long dev = 0, ino = 0;
+  long long size = -1, mtime_ns = 0;
+  bool operator==(const FuStamp&) const = default;
+};
+// The stamp of the file at path; false (stamp untouched) when there is none.
+bool funit_stamp(Str path, FuStamp& stamp);
+
 // The record caches of the direct units take at most kFuCacheBudget bytes
 // together and one read-ahead block for each unit: a unit that finds the
 // budget taken still holds one block (kFuReadAhead bytes, or one record
@@ -123,9 +137,15 @@ int funit_commit(const int* units, int n, Str journal);
 
 // Brings the files of an earlier commit cut short back to their state before
 // it, when the journal at path says it began writing them, and removes the
-// journal; nothing when there is none. 0 done; kFuWriteErr when the files
-// could not be restored (the journal stays for the next try).
-int funit_recover(Str journal);
+// journal; nothing when there is none. Only a writer of the files runs it:
+// a reader leaves a journal alone. The journal is trusted with nothing but
+// the files `own` names (plain file names in the journal's folder, no path
+// parts): one that names any other file, or one of them that is missing or
+// is not a regular file, is refused before anything is touched (the files
+// and the journal stay as they are). 0 done; kFuBadArgs refused;
+// kFuWriteErr when the files could not be restored (the journal stays for
+// the next try).
+int funit_recover(Str journal, std::span<const std::string> own);
 
 // The system's reason for the last failed commit or recovery, as a text
 // ("No space left on device"); empty when none.

@@ -9,8 +9,26 @@
 // and status 1. DATABASE the database's name without extension (its files get ".tx1" to
 // ".tx3"). Each --debug-word stores VALUE in debug word N (1..200) of the
 // problem-data block, which every open of the database restores. The files
-// are written under a temporary name first, so that a failed run leaves no
-// partial database behind.
+// are written under a temporary name first (DATABASE_tmp.tx1 to .tx3, beside
+// the new files, where the next run finds and replaces what a killed run
+// left), made durable, and only then renamed over the old ones, so that a
+// failed run leaves no partial database behind and a crash after the
+// renames cannot leave renamed files whose data never reached the disk.
+// The old .tx1 goes first and the new one comes last: while the files are
+// replaced one by one the set lacks its first file, so no mix of old and
+// new files ever opens (the open answers a file missing), and the last
+// rename makes the new database whole. Builders of the same folder take
+// turns (a lock on the folder).
+// For the tests only, TVX_MKDB_STOP_AT=STEP ends the run with SIGKILL at
+// that step: "built" (the temporary files written), "synced" (made
+// durable), "remove1" (before the old .tx1 is removed), "rename2",
+// "rename3", "rename1" (before each rename, in this order), "renamed"
+// (after the last, before the folder's sync).
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -23,10 +41,35 @@
 
 #include "datamgr/gblock.hpp"
 #include "tools/lib/tvxbuild.hpp"
+#include "tools/lib/tvxflashed.hpp"
 #include "tools/lib/tvxsample.hpp"
 #include "tools/lib/tvxsupport.hpp"
 
 namespace {
+
+// The test hook: ends the run at the named step.
+void stop_point(const char* step) {
+  const char* at = std::getenv("TVX_MKDB_STOP_AT");
+  if (at != nullptr && std::strcmp(at, step) == 0) ::raise(SIGKILL);
+}
+
+// Makes the file or folder at path durable; false with errno set.
+bool sync_path(const std::string& path, bool folder) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  // A file system that cannot sync a folder (EINVAL) orders its entries itself.
+  const bool ok = ::fsync(fd) == 0 || (folder && errno == EINVAL);
+  const int e = errno;
+  ::close(fd);
+  errno = e;
+  return ok;
+}
+
+// The folder that holds the files of the database named db.
+std::string folder_of(const std::string& db) {
+  const std::filesystem::path p = std::filesystem::path(db).parent_path();
+  return p.empty() ? std::string(".") : p.string();
+}
 
 int usage(std::FILE* out = stderr) {
   std::fprintf(out,
@@ -116,11 +159,22 @@ int main(int argc, char** argv) {
   if (names.size() != 2) return usage();
   const std::string db = names[1];
   const std::string tmp = db + "_tmp";
+  const std::string folder = folder_of(db);
   std::string support, err;
   if (!find_support(names[0], support, err)) {
     std::fprintf(stderr, "mkdb: %s\n", err.c_str());
     return 1;
   }
+  // One builder of the folder at a time: the temporary files and the
+  // renames are the run's own until it ends (the lock goes with the process,
+  // however it ends).
+  const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+    std::fprintf(stderr, "mkdb: cannot use the folder %s: %s\n", folder.c_str(), std::strerror(errno));
+    return 1;
+  }
+  // What killed runs left in the temporary folder goes first.
+  remove_stale_flash_folders();
   DatabaseSpec spec = size[0] > 0 ? sized_gas_plant(support, size[0], size[1], size[2])
                                    : sample_gas_plant(support);
   spec.debug_words = debug_words;
@@ -129,14 +183,42 @@ int main(int argc, char** argv) {
     for (int u = 1; u <= 3; ++u) std::filesystem::remove(database_file(tmp, u));
     return 1;
   }
+  stop_point("built");
+  // The new files' data on the disk before any of them replaces an old one.
   for (int u = 1; u <= 3; ++u) {
-    std::error_code ec;
+    if (!sync_path(database_file(tmp, u), false)) {
+      std::fprintf(stderr, "mkdb: cannot write %s: %s\n", database_file(tmp, u).c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+  }
+  if (!sync_path(folder, true)) {
+    std::fprintf(stderr, "mkdb: cannot write %s: %s\n", folder.c_str(), std::strerror(errno));
+    return 1;
+  }
+  stop_point("synced");
+  stop_point("remove1");
+  std::error_code ec;
+  std::filesystem::remove(database_file(db, 1), ec);
+  if (ec) {
+    std::fprintf(stderr, "mkdb: cannot write %s: %s\n", database_file(db, 1).c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+  static const char* const kRenameSteps[] = {"rename1", "rename2", "rename3"};
+  for (int u : {2, 3, 1}) {
+    stop_point(kRenameSteps[u - 1]);
     std::filesystem::rename(database_file(tmp, u), database_file(db, u), ec);
     if (ec) {
       std::fprintf(stderr, "mkdb: cannot write %s: %s\n", database_file(db, u).c_str(),
                    ec.message().c_str());
       return 1;
     }
+  }
+  stop_point("renamed");
+  if (!sync_path(folder, true)) {
+    std::fprintf(stderr, "mkdb: cannot write %s: %s\n", folder.c_str(), std::strerror(errno));
+    return 1;
   }
   return 0;
 }

@@ -4,7 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "datamgr/fihold.hpp"
 #include "fitest.hpp"
+#include "tests/platform/jrnltest.hpp"
 
 namespace tvx::fitest {
 namespace {
@@ -175,6 +180,59 @@ TEST_F(Attach, StartUpClosesTheFilesItForgets) {
   FIINIT();
   EXPECT_EQ(open_fds(), base);
   EXPECT_EQ(attach(2), 1);  // the group is free to be attached again
+}
+
+// A journal beside a group (a detach cut short): an attach that reads
+// leaves it and every file alone; a writing attach undoes one that names
+// the group's own files, and ends the run on one that names any other
+// file, touching nothing.
+TEST_F(Attach, OnlyAWritingAttachUndoesAJournalAndOnlyOfItsOwnFiles) {
+  create();
+  const std::string journal = fi_journal_name(stem());
+  const std::string victim = (dir_ / "victim.txt").string();
+  std::ofstream(victim) << "outside";
+  auto text = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string unit1 = text(unit_file(1));
+  const long long size = static_cast<long long>(unit1.size());
+  const jrnltest::ForgedFile own{fs::path(unit_file(1)).filename().string(), size, 16,
+                                 {{size - 16, "restored"}}};
+  jrnltest::forge_write(journal, {own});
+  const std::string planted = text(journal);
+  FIDTCH(attach(11), 3);
+  EXPECT_EQ(text(journal), planted) << "a reading attach leaves the journal";
+  EXPECT_EQ(text(unit_file(1)), unit1);
+  FIDTCH(attach(2), 3);
+  EXPECT_FALSE(fs::exists(journal)) << "a writing attach undoes it";
+  EXPECT_EQ(text(unit_file(1)).substr(unit1.size() - 16, 8), "restored");
+
+  jrnltest::forge_write(journal, {own, {"../" + fs::path(dir_).filename().string() + "/victim.txt", 0}});
+  const std::string unit1_now = text(unit_file(1));
+  EXPECT_ABORT(attach(2), "INTERRUPTED SAVE COULD NOT BE UNDONE", "not one of its database");
+  EXPECT_EQ(text(victim), "outside");
+  EXPECT_EQ(text(unit_file(1)), unit1_now);
+  EXPECT_TRUE(fs::exists(journal)) << "the refused journal stays";
+}
+
+// A group whose writes are held makes no file for a unit it has not
+// created: the unit's new blocks are read back from memory and its file
+// never appears.
+TEST_F(Attach, AHeldGroupMakesNoFileForAUnitNotCreated) {
+  create();
+  fi_hold_writes(21);
+  const INTEGER seq = attach(2);
+  ASSERT_EQ(g_fi.u(2).state, kFiNotCreated);
+  INTEGER blk = 212000000, w[3] = {7, 8, 9}, r[3] = {};
+  FILEIO(kFiWrite, w, 3, 3, blk);
+  FILEIO(kFiRead, r, 3, 3, blk);
+  EXPECT_EQ(r[2], 9);
+  EXPECT_FALSE(fs::exists(unit_file(2)));
+  FIDTCH(seq, 3);
+  fi_hold_writes(0);
+  EXPECT_FALSE(fs::exists(unit_file(2)));
+  EXPECT_FALSE(fs::exists(unit_file(3)));
 }
 
 TEST_F(Attach, StemTooLongForTheNameField) {

@@ -110,7 +110,7 @@ TEST_F(HeldWrites, RecordsAreReadBackOverTheFileAndTheFileIsNeverWritten) {
 TEST_F(HeldWrites, TheMemoryIsBoundedAndAGroupNotAskedForIsNotHeld) {
   g_fihold.limit = kHoldRecl;
   ASSERT_EQ(write(1, "one"), kFuOk);
-  EXPECT_EQ(write(3, "two"), kFuWriteErr) << "a new record beyond the bound";
+  EXPECT_EQ(write(3, "two"), kFiHeldFull) << "a new record beyond the bound";
   EXPECT_EQ(read(3), std::string(kHoldRecl, 'c'));
   EXPECT_EQ(write(1, "ONE"), kFuOk) << "a record already held is rewritten";
   EXPECT_EQ(g_fihold.bytes, kHoldRecl);

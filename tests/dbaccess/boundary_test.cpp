@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
+#include <vector>
 #include <iterator>
 #include <map>
 #include <string>
@@ -206,6 +208,36 @@ TEST_F(Boundary, AStopInsideAQueryAnswersThreeAndDropsTheDatabase) {
   EXPECT_EQ(ints("STREAM", "Phase", "FEED").ierr, 1);
   EXPECT_EQ(files(stem), before);
   expect_sound_open_works("after a stop inside a query");
+}
+
+// Any exception met inside a query, a refused allocation above all, ends
+// the query as a stop does: status 3, the database dropped with its files
+// as they were, the boundary back at rest, and the next open works.
+TEST_F(Boundary, AnExceptionInsideAQueryAnswersThreeAndDropsTheDatabase) {
+  const std::string stem = build_small();
+  const auto before = files(stem);
+  using Thrower = void (*)();
+  static Thrower thrower = nullptr;
+  const struct {
+    const char* what;
+    Thrower raise;
+  } kinds[] = {{"a refused allocation", [] { throw std::bad_alloc(); }},
+               {"a length error", [] { std::vector<double> v(std::size_t(-1) / 2); }},
+               {"any other exception", [] { throw 7; }}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.what);
+    ASSERT_EQ(open_and_count(stem).ierr, 0);
+    thrower = k.raise;
+    g_pa_test_class = {"Throw", [](Str, Str, PaReals, PaInts, PaTexts, INTEGER&, INTEGER&, INTEGER&,
+                                   INTEGER, INTEGER&, INTEGER&) { thrower(); }};
+    EXPECT_EQ(real("Throw", "X", 1).ierr, 3);
+    EXPECT_EQ(ints("Throw", "X").ierr, 1) << "the database is dropped";
+    EXPECT_FALSE(t8_database_open());
+    EXPECT_EQ(g_export.depth, 0);
+    EXPECT_EQ(g_export.last_stop, kExportException);
+    EXPECT_EQ(files(stem), before);
+    expect_sound_open_works(k.what);
+  }
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ class CloseFaults : public PaFiles {
   // only every few.
   char check_outcome(const std::string& what, bool full = true) {
     SCOPED_TRACE(what);
-    EXPECT_EQ(funit_recover(fi_journal_name(stem_ + ".tx")), kFuOk) << funit_error();
+    EXPECT_EQ(fi_recover(stem_ + ".tx"), kFuOk) << funit_error();
     EXPECT_FALSE(fs::exists(fi_journal_name(stem_ + ".tx")));
     const std::vector<std::string> now = file_bytes(stem_);
     const char state = now == old_bytes_ ? 'o' : now == new_bytes_ ? 'n' : '?';

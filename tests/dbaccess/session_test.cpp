@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -227,6 +228,29 @@ TEST_F(Session, HeldWritesBeyondTheirBoundAnswerThree) {
   EXPECT_EQ(g_fihold.bytes, 0) << "the dropped session's records are given back";
   ::PACLOS();
   EXPECT_TRUE(files(stem) == before);
+  EXPECT_NE(file_text(stem + ".pds").find("SESSION WORKING RECORDS PASSED THEIR BOUND"), std::string::npos);
+}
+
+// The bound met by the close: the call after it answers 4 and the output
+// file says what happened (no write error: nothing was written); the next
+// open answers.
+TEST_F(Session, HeldWritesBeyondTheirBoundAtTheCloseSayWhy) {
+  const std::string stem = sample();
+  const Files before = files(stem);
+  ASSERT_EQ(open_and_count(stem).ierr, 0);
+  ASSERT_EQ(real("STREAM", "VapViscosity", 1, "GAS").ierr, 0);
+  g_fihold.limit = g_fihold.bytes;
+  ::PACLOS();
+  g_fihold.limit = kFiHoldLimit;
+  int nc = 0, ns = 0, nu = 0, ierr = -1;
+  ::PAMISC(&nc, &ns, &nu, &ierr);
+  EXPECT_EQ(ierr, pa::kCloseFailed);
+  const std::string report = file_text(stem + ".pds");
+  EXPECT_NE(report.find("SESSION WORKING RECORDS PASSED THEIR BOUND"), std::string::npos) << report;
+  EXPECT_EQ(report.find("ERROR WRITING FILE"), std::string::npos) << report;
+  EXPECT_TRUE(files(stem) == before);
+  EXPECT_EQ(open_and_count(stem).ierr, 0);
+  ::PACLOS();
 }
 
 // The query tables of database A answer no query of database B opened
@@ -269,10 +293,63 @@ TEST_F(Session, QueriesBeforeTheCountOfASecondDatabaseAnswerOne) {
   EXPECT_EQ(real("COMPS", "MolWeight", 1).n, 3);
   ::PACLOS();
 
-  // A new open of the same database is a new database for the tables.
+  // The same files opened again: the tables built from them answer
+  // without a new count.
   ASSERT_EQ(pa_open(b), 0);
+  const TextAnswer again = texts("COMPS", "IDS", 16);
+  EXPECT_EQ(again.ierr, 0);
+  EXPECT_EQ(again.v, comps.v);
+  ::PACLOS();
+
+  // A is another database for B's tables.
+  ASSERT_EQ(pa_open(a), 0);
   EXPECT_EQ(texts("COMPS", "IDS", 16).ierr, 1);
   ::PACLOS();
+}
+
+// The tables stay with the files they were built from: the same database
+// reopened (by the same name) answers its queries without PAMISC, as often
+// as it is reopened; the same name over changed files answers 1 until the
+// next count, whether the files were written again by the builder (the
+// same bytes in new files), touched, or replaced by another database.
+TEST_F(Session, TheSameUnchangedDatabaseReopenedKeepsItsTables) {
+  const std::string stem = build("reopened", small_spec());
+  const Counts c = open_and_count(stem);
+  ASSERT_EQ(c.ierr, 0);
+  const TextAnswer ids = texts("COMPS", "IDS", 16);
+  ASSERT_EQ(ids.ierr, 0);
+  ::PACLOS();
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_EQ(pa_open(stem), 0);
+    const TextAnswer t = texts("COMPS", "IDS", 16);
+    EXPECT_EQ(t.ierr, 0) << "reopen " << k;
+    EXPECT_EQ(t.v, ids.v);
+    EXPECT_EQ(real("COMPS", "MolWeight", 1).n, c.nc);
+    ::PACLOS();
+  }
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"written again by the builder", [&] { build("reopened", small_spec()); }},
+      {"touched",
+       [&] {
+         fs::last_write_time(stem + ".tx2", fs::last_write_time(stem + ".tx2") + std::chrono::seconds(5));
+       }},
+      {"replaced by another database", [&] { build("reopened", sample_gas_plant(support_stem())); }},
+  };
+  for (const auto& ch : changes) {
+    SCOPED_TRACE(ch.what);
+    ch.change();
+    ASSERT_EQ(pa_open(stem), 0);
+    EXPECT_EQ(texts("COMPS", "IDS", 16).ierr, 1);
+    EXPECT_EQ(pa_lines().back(), "NO TABLES FOR THIS DATABASE: PAMISC FIRST");
+    int nc = 0, ns = 0, nu = 0, ierr = -1;
+    ::PAMISC(&nc, &ns, &nu, &ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(texts("COMPS", "IDS", 16).ierr, 0) << "after the count";
+    ::PACLOS();
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/funit.hpp"
+#include "tests/platform/jrnltest.hpp"
 
 namespace tvx {
 namespace {
@@ -23,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kHeldRecl = 16;
+// The files the fixture's journal may name.
+const std::string kHeldOwn[] = {"db.tx1", "db.tx2"};
 
 std::string held_file_bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -154,7 +157,7 @@ TEST_F(HeldWrites, ACommitKilledAtEachWriteCallIsOldOrNewAfterRecovery) {
     if (!killed) {
       ASSERT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0) << "call " << k;
     }
-    ASSERT_EQ(funit_recover(journal()), kFuOk) << funit_error();
+    ASSERT_EQ(funit_recover(journal(), kHeldOwn), kFuOk) << funit_error();
     EXPECT_FALSE(fs::exists(journal()));
     const std::vector<std::string> now = bytes();
     const char state = now == old_ ? 'o' : now == new_ ? 'n' : '?';
@@ -226,7 +229,7 @@ TEST_F(HeldWrites, AJournalNotWholeIsRemovedAndTheFilesUntouched) {
   for (const std::string& j : broken) {
     for (int u = 0; u < 2; ++u) put_held_file(file(u), other[static_cast<std::size_t>(u)]);
     put_held_file(journal(), j);
-    ASSERT_EQ(funit_recover(journal()), kFuOk);
+    ASSERT_EQ(funit_recover(journal(), kHeldOwn), kFuOk);
     EXPECT_FALSE(fs::exists(journal()));
     EXPECT_EQ(bytes(), other) << "journal of " << j.size() << " bytes";
   }
@@ -234,7 +237,7 @@ TEST_F(HeldWrites, AJournalNotWholeIsRemovedAndTheFilesUntouched) {
   // anywhere in the data writes, here after all of them.
   for (int u = 0; u < 2; ++u) put_held_file(file(u), new_[static_cast<std::size_t>(u)]);
   put_held_file(journal(), whole);
-  ASSERT_EQ(funit_recover(journal()), kFuOk);
+  ASSERT_EQ(funit_recover(journal(), kHeldOwn), kFuOk);
   EXPECT_EQ(bytes(), old_);
 }
 
@@ -246,6 +249,52 @@ TEST_F(HeldWrites, OnlyADirectUnitOpenForWritingHoldsWrites) {
   const int units[] = {31};
   EXPECT_EQ(funit_commit(units, 1, journal()), kFuBadMode);
   EXPECT_EQ(funit_hold_writes(33), kFuNotOpen);
+}
+
+// A journal is trusted with its own database's files only: one naming a
+// file outside the folder, a path, a file of another name, a missing or
+// linked file (alone or beside a sound entry) is refused before anything
+// is touched, and the journal stays; the files beside and outside the
+// folder keep their bytes.
+TEST_F(HeldWrites, AJournalNamingAnyOtherFileIsRefusedWithNothingTouched) {
+  using jrnltest::ForgedFile;
+  const fs::path victim = dir_.parent_path() / (dir_.filename().string() + "_victim.txt");
+  put_held_file(victim, "outside");
+  fs::create_symlink(victim, dir_ / "db.tx3");
+  const std::string own[] = {"db.tx1", "db.tx2", "db.tx3"};
+  const ForgedFile sound{"db.tx1", 2 * kHeldRecl, kHeldRecl, {{0, "restored"}}};
+  const std::string outside = "../" + victim.filename().string();
+  const struct {
+    const char* what;
+    std::vector<ForgedFile> files;
+  } cases[] = {
+      {"a file beside the folder", {{outside, 0}}},
+      {"an absolute path", {{victim.string(), 0}}},
+      {"a path inside the folder", {{"./db.tx1", 0}}},
+      {"the folder itself", {{".", 0}}},
+      {"a name the database does not own", {{"db.tx9", 0}}},
+      {"a missing own file", {sound, {"db.tx4", 0}}},
+      {"a link named as an own file", {{"db.tx3", 0}}},
+      {"a sound entry, then one outside", {sound, {outside, 0}}},
+  };
+  const std::string own4[] = {"db.tx1", "db.tx2", "db.tx3", "db.tx4"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    jrnltest::forge_write(journal(), c.files);
+    const std::string planted = held_file_bytes(journal());
+    EXPECT_EQ(funit_recover(journal(), own4), kFuBadArgs);
+    EXPECT_NE(std::string(funit_error()).find("not one of its database"), std::string::npos);
+    EXPECT_EQ(held_file_bytes(journal()), planted) << "the journal stays";
+    EXPECT_EQ(bytes(), old_);
+    EXPECT_EQ(held_file_bytes(victim), "outside");
+  }
+  // The sound entry alone is the database's own: restored.
+  jrnltest::forge_write(journal(), {sound});
+  ASSERT_EQ(funit_recover(journal(), own), kFuOk) << funit_error();
+  EXPECT_FALSE(fs::exists(journal()));
+  EXPECT_EQ(bytes()[0], std::string("restored") + std::string(kHeldRecl - 8, '\0') +
+                            std::string(kHeldRecl, 'a'));
+  fs::remove(victim);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "tools/lib/tvxflashed.hpp"
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "datamgr/cminit.hpp"
@@ -30,6 +34,23 @@ constexpr int kHeaderRead[] = {sr::kRhVapour, sr::kRhLiquid, sr::kRhWater, sr::k
                                rhw::kVapH,    rhw::kLiqH,    rhw::kWaterH};
 constexpr std::size_t kHeaderCount = std::size(kHeaderRead);
 
+constexpr const char* kScratchPrefix = "tvx_flashed_";  // followed by the child's pid
+
+std::filesystem::path scratch_folder(pid_t pid) {
+  return std::filesystem::temp_directory_path() / (kScratchPrefix + std::to_string(pid));
+}
+
+// True while process pid runs (a process ended but not yet reaped has run).
+bool process_lives(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  if (!in) return ::kill(pid, 0) == 0 || errno == EPERM;
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t paren = stat.rfind(')');
+  if (paren == std::string::npos || paren + 2 >= stat.size()) return true;
+  const char state = stat[paren + 2];
+  return state != 'Z' && state != 'X';
+}
+
 // Moves n bytes through fd with io (read or write), across short transfers.
 template <class Byte, class Io>
 bool move_all(int fd, Byte* c, std::size_t n, Io io) {
@@ -52,10 +73,13 @@ bool read_all(int fd, void* p, std::size_t n) {
 // The child's work: the values of every stream in order (the header words
 // and 2 nc reals each), after a status word 0; a status word k > 0 when stream k failed
 // (-1: the database could not be written).
-void child(const DatabaseSpec& spec, const std::vector<std::string>& ids, int fd) {
+void child(const DatabaseSpec& spec, const std::vector<std::string>& ids, int fd, pid_t parent) {
+  // The child ends with its parent: a killed builder leaves no child working
+  // on, only the folder, which its next run removes.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) _exit(1);
   std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("tvx_flashed_" + std::to_string(getpid()));
+  const std::filesystem::path dir = scratch_folder(getpid());
   std::filesystem::create_directories(dir, ec);
   const std::string stem = (dir / "sample").string();
   std::string err;
@@ -87,18 +111,40 @@ void child(const DatabaseSpec& spec, const std::vector<std::string>& ids, int fd
         for (INTEGER i = 1; i <= nc; ++i) values.push_back(cm_getr(c.vec(v, static_cast<int>(i))));
     }
   }
+  // The folder goes before the results: a parent gone by then leaves none.
+  std::filesystem::remove_all(dir, ec);
   const REAL count = static_cast<REAL>(values.size());
   const bool ok = write_all(fd, &status, sizeof status) && write_all(fd, &count, sizeof count) &&
                   write_all(fd, values.data(), values.size() * sizeof(REAL));
-  std::filesystem::remove_all(dir, ec);
   _exit(ok ? 0 : 1);
 }
 
 }  // namespace
 
+void remove_stale_flash_folders() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path tmp = fs::temp_directory_path(ec);
+  if (ec) return;
+  const std::string prefix = kScratchPrefix;
+  for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code e2;
+    if (!fs::is_directory(fs::symlink_status(it->path(), e2))) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid <= 0 || process_lives(pid)) continue;
+    fs::remove_all(it->path(), e2);
+  }
+}
+
 bool flash_streams(const DatabaseSpec& spec, const std::vector<std::string>& ids,
                    std::vector<FlashedStream>& out, std::string& err) {
   out.clear();
+  remove_stale_flash_folders();
+  const pid_t parent = getpid();
   int fds[2];
   if (pipe(fds) != 0) {
     err = "flash_streams: no pipe";
@@ -113,7 +159,7 @@ bool flash_streams(const DatabaseSpec& spec, const std::vector<std::string>& ids
   }
   if (pid == 0) {
     close(fds[0]);
-    child(spec, ids, fds[1]);
+    child(spec, ids, fds[1], parent);
   }
   close(fds[1]);
   REAL status = -2, count = 0;

@@ -23,6 +23,13 @@ struct FlashedStream {
   REAL h_vapour = kUndefReal, h_liquid = kUndefReal, h_water = kUndefReal;
 };
 
+// The child's scratch database lies in the folder tvx_flashed_<pid> of the
+// temporary folder; the child ends with the process that started it. The
+// folders whose child has ended (a run killed before it could remove its
+// own) are removed by the next run: flash_streams calls
+// remove_stale_flash_folders first; a live child's folder is left alone.
+void remove_stale_flash_folders();
+
 // The flashed results of the streams `ids` of `spec`, in their order; the
 // support file of the spec must exist. False with a message in err when the
 // database cannot be written or opened, a stream is missing or its flash

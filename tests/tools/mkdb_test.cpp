@@ -1,0 +1,218 @@
+// The database builder's command over an existing database: killed at each
+// of its steps (the new files written, made durable, the old first file
+// removed, before each rename, after the last) and at random moments, every
+// set of files that opens with status 0 is the old database or the new one;
+// a kill while the files are replaced leaves the set without its first
+// file (status 1, nothing opened), never a mix that opens; and the next
+// complete run leaves no scratch of the killed runs (the temporary files
+// beside the database, the flash children's folders in the temporary
+// folder).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "include/tarvex.h"
+#include "tests/dbaccess/dbtest.hpp"
+
+namespace tvx::dbtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kMkdb = std::string(TVX_DATA_DIR) + "/../mkdb";
+
+class MkdbKills : public CaseFiles {
+ protected:
+  void SetUp() override {
+    CaseFiles::SetUp();
+    tmp_ = dir_ / "tmp";
+    fs::create_directories(tmp_);
+    db_ = (dir_ / "plant").string();
+    // The old database and the new one differ in their counts.
+    ASSERT_EQ(run({"--size", "8,3,2"}, "", true), 0);
+    old_ = answers();
+    old_bytes_ = file_bytes(db_);
+    ASSERT_EQ(run(kNew, "", true), 0);
+    new_ = answers();
+    new_bytes_ = file_bytes(db_);
+    ASSERT_NE(old_, new_);
+    ASSERT_NE(old_.find("open 0"), std::string::npos) << old_;
+  }
+
+  // Runs mkdb with args, the database and TMPDIR of the test, stopped at
+  // step (none: ""); with wait, waits and returns the exit status (128 +
+  // signal for a signal); without, returns the pid.
+  int run(const std::vector<std::string>& args, const std::string& step, bool wait) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setenv("TMPDIR", tmp_.c_str(), 1);
+      if (!step.empty()) setenv("TVX_MKDB_STOP_AT", step.c_str(), 1);
+      std::vector<std::string> all = {kMkdb};
+      all.insert(all.end(), args.begin(), args.end());
+      all.push_back(support_stem());
+      all.push_back(db_);
+      std::vector<char*> argv;
+      for (std::string& a : all) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(kMkdb.c_str(), argv.data());
+      _exit(127);
+    }
+    return wait ? end_of(pid) : pid;
+  }
+  static int end_of(pid_t pid) {
+    int ws = 0;
+    while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(ws) ? 128 + WTERMSIG(ws) : WEXITSTATUS(ws);
+  }
+
+  // The open's status and, when it opened, the counts and identifiers.
+  std::string answers() const {
+    std::ostringstream o;
+    const std::string work = work_dir();
+    int iout = 0, ierr = -1;
+    ::PAOPEN(db_.data(), static_cast<int>(db_.size()), work.data(), static_cast<int>(work.size()),
+             &iout, &ierr);
+    o << "open " << ierr;
+    if (ierr == 0) {
+      int nc = 0, ns = 0, nu = 0, st = -1;
+      ::PAMISC(&nc, &ns, &nu, &st);
+      o << " counts " << nc << ' ' << ns << ' ' << nu << ' ' << st;
+      for (const char* cls : {"COMPS", "STREAM", "UNIT"}) {
+        std::string area(40 * 16, ' ');
+        int lc = 0, n = 0, e = -1;
+        ::PADATC(cls, static_cast<int>(std::strlen(cls)), "IDS", 3, " ", 1, area.data(), 16, &lc, &n, &e);
+        o << ' ' << cls << ' ' << e << ' ' << n << ' ' << area;
+      }
+    }
+    ::PACLOS();
+    return o.str();
+  }
+
+  // The old database back in place, no scratch of an earlier run.
+  void restore_old() {
+    for (int u = 1; u <= 3; ++u) {
+      std::ofstream(database_file(db_, u), std::ios::binary | std::ios::trunc)
+          << old_bytes_[static_cast<std::size_t>(u - 1)];
+    }
+  }
+
+  // After a kill: the files of the old database, of the new one, or (a
+  // kill while they are replaced) old and new ones without the first file,
+  // which does not open. Returns 'o', 'n' or 'x'.
+  char outcome(const std::string& what) {
+    SCOPED_TRACE(what);
+    const bool first = fs::exists(database_file(db_, 1));
+    const std::vector<std::string> now = file_bytes(db_);
+    int olds = 0, news = 0;
+    for (std::size_t u = first ? 0 : 1; u < 3; ++u) {
+      olds += now[u] == old_bytes_[u];
+      news += now[u] == new_bytes_[u];
+    }
+    EXPECT_EQ(olds + news, first ? 3 : 2) << "each file is an old or a new one";
+    const std::string a = answers();
+    if (!first) {
+      EXPECT_EQ(a, "open 1") << "a set without its first file does not open";
+      return 'x';
+    }
+    EXPECT_TRUE(olds == 3 || news == 3) << "the first file is there: the old or the new set";
+    EXPECT_EQ(a, olds == 3 ? old_ : new_);
+    return olds == 3 ? 'o' : 'n';
+  }
+
+  // Scratch left: the temporary files beside the database, the children's
+  // folders.
+  std::vector<std::string> scratch() const {
+    std::vector<std::string> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(tmp_))
+      left.push_back(e.path().filename().string());
+    for (int u = 1; u <= 3; ++u)
+      if (fs::exists(database_file(db_ + "_tmp", u))) left.push_back(database_file(db_ + "_tmp", u));
+    return left;
+  }
+
+  const std::vector<std::string> kNew = {"--size", "9,4,2"};
+  fs::path tmp_;
+  std::string db_;
+  std::string old_, new_;
+  std::vector<std::string> old_bytes_, new_bytes_;
+};
+
+TEST_F(MkdbKills, EveryKilledRunLeavesTheOldOrTheNewDatabaseAndTheNextRunItsScratch) {
+  // At each step: the old files until the old first file is removed, no
+  // first file while the files are renamed, the new files from the last.
+  const struct {
+    const char* step;
+    char state;
+  } steps[] = {{"built", 'o'},   {"synced", 'o'},  {"remove1", 'o'}, {"rename2", 'x'},
+               {"rename3", 'x'}, {"rename1", 'x'}, {"renamed", 'n'}};
+  for (const auto& s : steps) {
+    restore_old();
+    ASSERT_EQ(run(kNew, s.step, true), 128 + SIGKILL) << s.step;
+    EXPECT_EQ(outcome(s.step), s.state) << s.step;
+  }
+
+  // A whole run's length, then kills spread over 1.2 times it.
+  restore_old();
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(run(kNew, "", true), 0);
+  const double whole_us =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_EQ(outcome("a whole run"), 'n');
+  EXPECT_TRUE(scratch().empty());
+  std::mt19937 rng(89);
+  std::uniform_real_distribution<double> at(0.0, 1.2);
+  int killed = 0, seen_old = 0, seen_new = 0;
+  constexpr int kTrials = 12;
+  for (int k = 0; k < kTrials; ++k) {
+    restore_old();
+    const pid_t pid = run(kNew, "", false);
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(at(rng) * whole_us)));
+    ::kill(pid, SIGKILL);
+    const int end = end_of(pid);
+    killed += end == 128 + SIGKILL;
+    const char o = outcome("random kill " + std::to_string(k));
+    seen_old += o == 'o';
+    seen_new += o == 'n';
+  }
+  EXPECT_GT(killed, 0);
+  EXPECT_GT(seen_old, 0);
+  EXPECT_LE(seen_old + seen_new, kTrials);
+
+  // A scratch folder of a run that has ended (a child reaped: its pid is
+  // no process) and one of a live run (this process): the next run removes
+  // the first and leaves the second alone.
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(end_of(ended), 0);
+  const fs::path stale = tmp_ / ("tvx_flashed_" + std::to_string(ended));
+  const fs::path live = tmp_ / ("tvx_flashed_" + std::to_string(getpid()));
+  for (const fs::path& p : {stale, live}) {
+    fs::create_directories(p / "inner");
+    std::ofstream(p / "inner" / "sample.tx1") << "scratch";
+  }
+
+  // The next whole run: the new database, and no scratch of the killed runs.
+  ASSERT_EQ(run(kNew, "", true), 0);
+  EXPECT_EQ(outcome("the run after the kills"), 'n');
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live / "inner" / "sample.tx1")) << "a live run's scratch stays";
+  fs::remove_all(live);
+  const std::vector<std::string> left = scratch();
+  EXPECT_TRUE(left.empty()) << left.front();
+}
+
+}  // namespace
+}  // namespace tvx::dbtest
