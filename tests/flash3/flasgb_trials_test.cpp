@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,48 @@ TEST_F(GibbsTrials, ThirdPhaseFailsTheSplit) {
          {0.03465898429, 0.1557038927, 0.2507849089, 0.00144643325, 0.020493805, 0.003340883532,
           0.009720458901, 0.2550509931, 0.2203178492, 0.005949453946, 0.04253233719},
          294.0491, 230.99273, true});
+}
+
+// A scan of the water-bearing system (water 0.5 with each other component):
+// 80 feeds of seeded random compositions, 250-450 K, 0.1-30 MPa. Every
+// status-0 answer is sound (a split with equal fugacities, a closed
+// balance and no negative distance on either root; one phase stable); the
+// rest are failure statuses, where three phases coexist.
+TEST_F(GibbsTrials, WaterBearingScanAnswersStableOrFail) {
+  open_pairs({eostest::kMethane, eostest::kEthane, eostest::kPropane, eostest::kButane,
+              eostest::kNitrogen, eostest::kCo2, eostest::kWater},
+             water_pairs(7, 6));
+  std::mt19937 gen(1);
+  std::uniform_real_distribution<REAL> u(0.0, 1.0);
+  int n = 0, failures = 0, splits = 0;
+  for (int c = 0; c < 80; ++c) {
+    RVec z(7);
+    REAL s = 0;
+    for (REAL& v : z) s += (v = u(gen) * u(gen) + 1e-4);
+    for (REAL& v : z) v /= s;
+    const REAL t = 250.0 + 200.0 * u(gen), p = 100.0 * std::exp(std::log(300.0) * u(gen));
+    ++n;
+    const Answer a = dispatch(z, t, p);
+    if (a.iffail != 0) {
+      ++failures;
+      continue;
+    }
+    SCOPED_TRACE(c);
+    if (a.fv == 0.0 || a.fv == 1.0) {
+      EXPECT_GE(eos.lowest_tpd_roots(z, z, t, p, 5, 3, 150), -1e-7);
+      continue;
+    }
+    ++splits;
+    EXPECT_LT(gap(a, t, p), 1e-6);
+    for (std::size_t i = 0; i < 7; ++i)
+      EXPECT_NEAR((1 - a.fv) * a.x[i] + a.fv * a.y[i], z[i], 1e-10) << i;
+    EXPECT_GE(eos.lowest_tpd_roots(z, a.x, t, p, 5, 3, 150), -1e-7);
+  }
+  EXPECT_EQ(n, 80);
+  EXPECT_GE(splits, 20);
+  EXPECT_LE(failures, 20);
+  std::printf("water-bearing scan: %d flashes, %d splits, %d failure statuses\n", n, splits,
+              failures);
 }
 
 // Nitrogen with methane to n-pentane (Soave-Redlich-Kwong, nitrogen
