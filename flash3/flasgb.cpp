@@ -51,13 +51,17 @@ constexpr REAL kSameRoot = 1e-9;  // relative Z difference of one root
 constexpr int kPrecheck = 3, kAccelPasses = 3, kAccelSteps = 3;
 // Near-pure trials. A component is screened when ln z_i + ln phi_i(z) less
 // its pure-phase estimate min(0, ln K_i) (pure liquid fugacity near the
-// vapour pressure, pure vapour near P) exceeds kScreenLn; its pure phase is
+// vapour pressure, pure vapour near P; a split's check also takes its own
+// K and Wilson's vapour pressure) exceeds kScreenLn; its pure phase is
 // then evaluated and the trial runs when the first substitution step from
 // it, sum_k exp(d_k - ln phi_k(pure i)), exceeds kTrialSum (a stationary
 // point of that basin has distance 1 - sum W).
 constexpr REAL kScreenLn = -1.3862943611198906;  // a quarter of the pure-phase fugacity
 constexpr REAL kTrialSum = 0.5;
 constexpr REAL kExpCap = 300.0;
+// Wilson's estimate of ln(P_sat/P): ln(Pc/P) + kWilson (1 + omega)(1 - Tc/T).
+constexpr REAL kWilson = 5.373;
+constexpr INTEGER kAssocCode = 122;  // cubic with association: K says little of a pure phase
 
 REAL sum_of(INTEGER n, const REAL* v) {
   REAL s = 0.0;
@@ -74,6 +78,15 @@ bool methods_usable() {
   return g_ths.loaded() && ok(cm_geti(th_iword(th::kSecCode, th::kSlotK2)));
 }
 
+// A K slot the flash reads evaluates the cubic with association, whose
+// pure phases lie far from what K-values or vapour pressures suggest.
+bool associating() {
+  const ThMethodBlock& m = g_thm;
+  if (m.k.code == kAssocCode) return true;
+  return m.k.liquid == 2 && g_ths.loaded() &&
+         cm_geti(th_iword(th::kSecCode, th::kSlotK2)) == kAssocCode;
+}
+
 void fatal_lines(INTEGER iout, INTEGER iout2, INTEGER n) {
   FLine a, b;
   a.A(" *** FATAL ERROR -").I(6, n).A(" COMPONENTS TO BE FLASHED ***");
@@ -83,6 +96,14 @@ void fatal_lines(INTEGER iout, INTEGER iout2, INTEGER n) {
     funit_write(u, b.str());
     if (iout2 == iout) break;
   }
+}
+
+// Index of the largest entry of v among the first n (0 when n < 1).
+INTEGER largest(INTEGER n, const REAL* v) {
+  INTEGER m = 0;
+  for (INTEGER i = 1; i < n; ++i)
+    if (v[i] > v[m]) m = i;
+  return m;
 }
 
 // State of one stability test.
@@ -97,7 +118,12 @@ struct Stabl {
   INTEGER iprt;
   std::array<REAL, kN> d{}, lnknew{}, dlnk{}, saved{}, lnk_in{};
   REAL tpdx = 0, tpdy = 0, obfun = 0, ssq = 0, gmax = 0, zl = 0, zv = 0, zfeed = 0;
-  bool feed_liquid = false;  // the feed's lower Gibbs sum is on the liquid root
+  bool assoc = false;        // a K slot is the cubic with association
+  // The converged split as settle() left it: the potentials of its liquid
+  // (equal to the vapour's at equilibrium) and its Gibbs energy less the
+  // feed's.
+  std::array<REAL, kN> da{};
+  REAL gsplit = 0;
 
   // A trace line, formatted only when tracing is on.
   template <class Fill>
@@ -115,11 +141,14 @@ struct Stabl {
     std::copy_n(lnknew.data(), nc, lnk);
     return true;
   }
-  // Tangent-plane test of one trial phase w (on the EOS root `root`); true
-  // when it is unstable.
-  bool trial(REAL* w, REAL& tpd, const REAL* dref = nullptr, INTEGER root = gbm::kVapour) {
+  // Tangent-plane test of one trial phase w (on the EOS root `root`) from
+  // the potentials dref of the phase `ref` (default: the feed); true when it
+  // is unstable.
+  bool trial(REAL* w, REAL& tpd, const REAL* dref = nullptr, INTEGER root = gbm::kVapour,
+             const REAL* ref = nullptr) {
     INTEGER iret = 0, iunst = 0;
-    HEBMIN(nc, 0, iret, iunst, t, p, w, z, dref != nullptr ? dref : d.data(), tpd, iprt, root);
+    HEBMIN(nc, 0, iret, iunst, t, p, w, ref != nullptr ? ref : z,
+           dref != nullptr ? dref : d.data(), tpd, iprt, root);
     return iunst == 1;
   }
 
@@ -199,58 +228,108 @@ struct Stabl {
   // Each phase of the split lies on the root of its lower Gibbs sum: the
   // liquid on the liquid root, the vapour on the vapour root (one real root
   // serves both). A phase left on the other, metastable root is no
-  // equilibrium of the real fluid even where its fugacities match.
-  bool roots_stable() {
-    std::array<REAL, kN> lnphi{};
+  // equilibrium of the real fluid even where its fugacities match. Leaves
+  // da and gsplit from the phases on their labelled roots; the feed's root
+  // label stays.
+  bool settle() {
+    std::array<REAL, kN> lx{}, ly{};
     INTEGER e = 0;
     const INTEGER feed_root = g_gbfl.feed_root;
     bool ok = true;
     for (INTEGER label : {gbm::kLiquid, gbm::kVapour}) {
-      const REAL* u = label == gbm::kLiquid ? x : y;
+      const bool liq = label == gbm::kLiquid;
+      const REAL* u = liq ? x : y;
+      REAL* lnphi = liq ? lx.data() : ly.data();
       REAL zlab = 0.0, zlow = 0.0;
-      EOS(nc, gbm::kValues, gbm::kLower, e, t, p, zlow, u, lnphi.data(), nullptr);
+      EOS(nc, gbm::kValues, gbm::kLower, e, t, p, zlow, u, lnphi, nullptr);
       if (g_gbfl.feed_root == label) continue;
       // The other root is lower, or the one real root took the tie.
-      EOS(nc, gbm::kValues, label, e, t, p, zlab, u, lnphi.data(), nullptr);
+      EOS(nc, gbm::kValues, label, e, t, p, zlab, u, lnphi, nullptr);
       ok = ok && std::fabs(zlab - zlow) <= kSameRoot * std::max(1.0, zlab);
     }
     g_gbfl.feed_root = feed_root;
+    gsplit = 0.0;
+    for (INTEGER i = 0; i < nc; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      const bool in = z[i] > 0.0 && x[i] > 0.0;
+      da[k] = in ? std::log(x[i]) + lx[k] : gbm::kLnZeroFeed;
+      if (in) gsplit += (1.0 - vf) * x[i] * (da[k] - d[k]);
+      if (y[i] > 0.0 && z[i] > 0.0) gsplit += vf * y[i] * (std::log(y[i]) + ly[k] - d[k]);
+    }
     return ok;
   }
 
-  // G/RT of the split x, y, vf less the feed's.
-  REAL split_gibbs() {
-    std::array<REAL, kN> lnphi{};
-    INTEGER e = 0;
-    REAL zz = 0.0, g = 0.0;
-    EOS(nc, gbm::kValues, gbm::kLiquid, e, t, p, zz, x, lnphi.data(), nullptr);
+  // The split's phases lie within kSamePhase of xr and yr.
+  bool same_split(const REAL* xr, const REAL* yr) const {
     for (INTEGER i = 0; i < nc; ++i)
-      if (x[i] > 0.0 && z[i] > 0.0) g += (1.0 - vf) * x[i] * (std::log(x[i]) + lnphi[static_cast<std::size_t>(i)] - d[static_cast<std::size_t>(i)]);
-    EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zz, y, lnphi.data(), nullptr);
-    for (INTEGER i = 0; i < nc; ++i)
-      if (y[i] > 0.0 && z[i] > 0.0) g += vf * y[i] * (std::log(y[i]) + lnphi[static_cast<std::size_t>(i)] - d[static_cast<std::size_t>(i)]);
-    return g;
+      if (std::fabs(x[i] - xr[i]) > kSamePhase || std::fabs(y[i] - yr[i]) > kSamePhase) return false;
+    return true;
+  }
+
+  // The trial w (as HEBMIN left it) is neither phase of the split.
+  bool new_phase(const REAL* w) const {
+    REAL s = 0.0;
+    for (INTEGER i = 0; i < nc; ++i) s += w[i];
+    if (!(s > 0.0)) return false;
+    auto near = [&](const REAL* u) {
+      for (INTEGER i = 0; i < nc; ++i)
+        if (std::fabs(w[i] / s - u[i]) > kSamePhase) return false;
+      return true;
+    };
+    return !near(x) && !near(y);
   }
 
   // Tangent-plane test of the answer: potentials of its liquid, trials
   // x K0 and y / K0 with the incoming K-values K0, each evaluated on the
-  // EOS root `root`; w receives the trial that showed a negative distance.
-  bool answer_unstable(REAL* w, INTEGER root) {
-    std::array<REAL, kN> da{}, lnphi{};
-    INTEGER e = 0;
-    REAL zz = 0.0;
-    EOS(nc, gbm::kValues, gbm::kLiquid, e, t, p, zz, x, lnphi.data(), nullptr);
-    for (INTEGER i = 0; i < nc; ++i) {
-      const std::size_t k = static_cast<std::size_t>(i);
-      da[k] = z[i] > 0.0 && x[i] > 0.0 ? std::log(x[i]) + lnphi[k] : gbm::kLnZeroFeed;
-    }
+  // EOS root `root`; w receives the trial that showed a negative distance
+  // (with `fresh`, only a trial that is neither phase of the split counts).
+  bool answer_unstable(REAL* w, INTEGER root, bool fresh = false) {
     for (int side = 0; side < 2; ++side) {
       for (INTEGER i = 0; i < nc; ++i) {
         const REAL k0 = std::exp(std::clamp(lnk_in[static_cast<std::size_t>(i)], -300.0, 300.0));
         w[i] = z[i] > 0.0 ? (side == 0 ? x[i] * k0 : y[i] / k0) : 0.0;
       }
       REAL tpd = 0.0;
-      if (trial(w, tpd, da.data(), root)) return true;
+      if (trial(w, tpd, da.data(), root, side == 0 ? y : x) && (!fresh || new_phase(w)))
+        return true;
+    }
+    return false;
+  }
+
+  // The rest of the split's one tangent-plane test (at equal fugacities
+  // the tangent plane at one phase is the tangent plane at the other, so
+  // the potentials da serve both phases): trials beyond each phase along
+  // the tie line, y K and x / K with the split's K = y / x, on the vapour
+  // root, and the near-pure trials each phase's own test would make. True
+  // when a trial finds a phase that is neither of the split's.
+  bool phases_unstable() {
+    std::array<REAL, kN> w{}, ty{}, tx{};
+    for (INTEGER i = 0; i < nc; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      const bool in = z[i] > 0.0 && x[i] > 0.0 && y[i] > 0.0;
+      ty[k] = in ? y[i] * (y[i] / x[i]) : 0.0;
+      tx[k] = in ? x[i] * (x[i] / y[i]) : 0.0;
+    }
+    const INTEGER big_yk = largest(nc, ty.data()), big_xk = largest(nc, tx.data());
+    const INTEGER big_x = largest(nc, x), big_y = largest(nc, y);
+    REAL tpd = 0.0;
+    if (trial(ty.data(), tpd, da.data(), gbm::kVapour, y) && new_phase(ty.data())) return true;
+    if (trial(tx.data(), tpd, da.data(), gbm::kVapour, x) && new_phase(tx.data())) return true;
+    // A phase's own test covers the largest component of its trials (y / K
+    // = x and y K; x / K and x K = y) on the vapour root, so its near-pure
+    // trial runs on the liquid root where pure_liquid_too says.
+    for (INTEGER i = 0; i < nc; ++i) {
+      if (!(z[i] > 0.0) || !(x[i] > 0.0)) continue;
+      const bool always = i == g_head.water - 1 || assoc;
+      if (!always && margin(i, da.data(), std::log(y[i] / x[i])) < kScreenLn) continue;
+      const bool tested_y = i == big_x || i == big_yk, tested_x = i == big_xk || i == big_y;
+      const bool lower = !tested_y || !tested_x;
+      const bool liquid = (tested_y || tested_x) && pure_liquid_too(i);
+      REAL zp = 0.0;
+      if (lower && pure_trial(i, gbm::kLower, w.data(), zp, da.data(), x) && new_phase(w.data()))
+        return true;
+      if (liquid && pure_trial(i, gbm::kLiquid, w.data(), zp, da.data(), x) && new_phase(w.data()))
+        return true;
     }
     return false;
   }
@@ -262,69 +341,138 @@ struct Stabl {
     return !(tc > kUndefRealTest) || t < tc;
   }
 
-  // Near-pure trials of the components the screen names (water always when
-  // present), except the largest component of a trial already tested
-  // unless the feed is liquid and it is subcritical: 0
-  // when none is unstable, else 1 with a liquid-like trial in x, 2 with a
-  // vapour-like trial in y.
+  // The largest component of a trial tested on the vapour root was tested
+  // there only: below its critical temperature its near-pure liquid also
+  // gets a trial on the liquid root (the vapour root of a liquid-like trial
+  // can be a metastable vapour, and a second liquid rich in a light
+  // component is not reached there); water and components under
+  // association always.
+  bool pure_liquid_too(INTEGER i) const {
+    return i == g_head.water - 1 || assoc || subcritical(i);
+  }
+
+  // Near-pure trials of the components the screen names (water, and under
+  // association every component, always), the largest component of a
+  // trial already tested only where pure_liquid_too says: 0 when none is
+  // unstable, else 1 with a liquid-like trial in x, 2 with a vapour-like
+  // trial in y.
   int near_pure(INTEGER skip_a, INTEGER skip_b) {
     INTEGER present = 0;
     for (INTEGER i = 0; i < nc; ++i) present += z[i] > 0.0 ? 1 : 0;
     if (present < 2) return 0;
-    const INTEGER water = g_head.water - 1;
-    std::array<REAL, kN> w{}, lnphi{};
+    std::array<REAL, kN> w{};
     for (INTEGER i = 0; i < nc; ++i) {
-      const std::size_t ii = static_cast<std::size_t>(i);
       if (!(z[i] > 0.0)) continue;
-      // The largest component of a current-K trial was tested on the vapour
-      // root; in a liquid feed its near-pure liquid (a second liquid rich in
-      // a light component, below its critical temperature) is not reached
-      // there and is tried on the liquid root.
       const bool tested = i == skip_a || i == skip_b;
-      if (i != water) {
-        if (tested && !(feed_liquid && subcritical(i))) continue;
-        if (d[ii] - std::min(0.0, lnk_in[ii]) < kScreenLn) continue;
-      }
-      std::fill_n(w.data(), nc, 0.0);
-      w[ii] = 1.0;
-      INTEGER e = 0;
+      const bool always = i == g_head.water - 1 || assoc;
+      if (!always && margin(i, d.data(), 0.0, false) < kScreenLn) continue;
+      if (tested && !pure_liquid_too(i)) continue;
       REAL zp = 0.0;
-      const INTEGER root = tested ? gbm::kLiquid : gbm::kLower;
-      EOS(nc, gbm::kValues, root, e, t, p, zp, w.data(), lnphi.data(), nullptr);
-      REAL sum = 0.0;
-      for (INTEGER k = 0; k < nc; ++k) {
-        const std::size_t kk = static_cast<std::size_t>(k);
-        w[kk] = z[k] > 0.0 ? std::exp(std::min(d[kk] - lnphi[kk], kExpCap)) : 0.0;
-        sum += w[kk];
-      }
-      trace([&](FLine& l) { l.A(" NEAR-PURE TRIAL").I(4, i + 1).A(" SUM W =").E(12, 4, sum); });
-      if (!(sum > kTrialSum)) continue;
-      REAL tpd = 0.0;
-      if (!trial(w.data(), tpd, nullptr, root)) continue;
+      if (!pure_trial(i, tested ? gbm::kLiquid : gbm::kLower, w.data(), zp, d.data())) continue;
       const bool liquid_like = zp < zfeed;
       std::copy_n(w.data(), nc, liquid_like ? x : y);
       return liquid_like ? 1 : 2;
     }
     return 0;
   }
+
+  // The pure-phase screen's margin of component i from the potentials
+  // dref: ln f_i/P there less the pure phase's estimated ln f/P, min(0,
+  // ln K) from the incoming K; a trial runs from kScreenLn up. A split's
+  // check (`split`) takes the least of that, the split's own ln K
+  // (lnk_split) and Wilson's ln(P_sat/P): the K-values of a non-ideal
+  // split carry its activity coefficients, which say nothing of the pure
+  // phase (water in a hydrocarbon liquid).
+  REAL margin(INTEGER i, const REAL* dref, REAL lnk_split, bool split = true) const {
+    const std::size_t ii = static_cast<std::size_t>(i);
+    REAL est = std::min(0.0, lnk_in[ii]);
+    if (split) {
+      est = std::min(est, lnk_split);
+      const REAL tc = comp_const(xpc::kTc, i + 1), pc = comp_const(xpc::kPc, i + 1),
+                 om = comp_const(xpc::kOmega, i + 1);
+      if (tc > 0.0 && pc > 0.0 && !is_undef(om))
+        est = std::min(est, std::log(pc / p) + kWilson * (1.0 + om) * (1.0 - tc / t));
+    }
+    return dref[ii] - est;
+  }
+
+  // Near-pure trial of component i on the EOS root `root` against the
+  // potentials dref: the pure phase's first substitution step, minimised
+  // when its sum of W exceeds kTrialSum; true when it is unstable (w the
+  // trial, zp the pure phase's Z; ref the phase of dref, default the feed).
+  bool pure_trial(INTEGER i, INTEGER root, REAL* w, REAL& zp, const REAL* dref,
+                  const REAL* ref = nullptr) {
+    std::array<REAL, kN> lnphi{};
+    std::fill_n(w, nc, 0.0);
+    w[i] = 1.0;
+    INTEGER e = 0;
+    EOS(nc, gbm::kValues, root, e, t, p, zp, w, lnphi.data(), nullptr);
+    REAL sum = 0.0;
+    for (INTEGER k = 0; k < nc; ++k) {
+      const std::size_t kk = static_cast<std::size_t>(k);
+      w[k] = z[k] > 0.0 ? std::exp(std::min(dref[kk] - lnphi[kk], kExpCap)) : 0.0;
+      sum += w[k];
+    }
+    trace([&](FLine& l) { l.A(" NEAR-PURE TRIAL").I(4, i + 1).A(" SUM W =").E(12, 4, sum); });
+    if (!(sum > kTrialSum)) return false;
+    REAL tpd = 0.0;
+    return trial(w, tpd, dref, root, ref);
+  }
+
+  // The answer's own test after the split converged: 0 it stands, 1 it
+  // fails (icode). Trials from its phases through the incoming K-values,
+  // on the root of each trial's lower Gibbs sum (a methane-rich liquid
+  // below a vapour-liquid split is invisible on the vapour root), then on
+  // the vapour root. A negative distance means the split found is not the
+  // lowest; the split from that trial replaces it when it converges with
+  // each phase on its own stable root and its Gibbs energy is lower. A
+  // split that keeps a phase on a metastable root fails. With `full`, the
+  // split answered is the flash's answer: it must pass the whole test
+  // (phases_unstable too), and a first split some trial undercut with no
+  // sound restart fails.
+  INTEGER check_answer(bool full) {
+    std::array<REAL, kN> w{}, x0{}, y0{}, lnk0{}, da0{};
+    const bool first_sound = settle();
+    const REAL g_first = gsplit;
+    std::copy_n(x, nc, x0.data());
+    std::copy_n(y, nc, y0.data());
+    std::copy_n(lnk, nc, lnk0.data());
+    da0 = da;
+    const REAL vf0 = vf;
+    bool undercut = false;
+    for (INTEGER root : {gbm::kLower, gbm::kVapour}) {
+      if (!answer_unstable(w.data(), root)) {
+        if (first_sound) break;
+        continue;
+      }
+      undercut = undercut || new_phase(w.data());
+      REAL zw = 0.0;
+      INTEGER e = 0;
+      std::array<REAL, kN> lnphi{};
+      EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zw, w.data(), lnphi.data(), nullptr);
+      const bool vapour_like = zw > zfeed;
+      std::copy_n(w.data(), nc, vapour_like ? y : x);
+      start(!vapour_like);
+      if (converge() == 0 && settle() && (!first_sound || gsplit < g_first)) {
+        if (!full) return 0;
+        // The restarted split answers only when it passes the whole test.
+        // One within kSamePhase of the split it replaced (the restart went
+        // back to it) is still undercut by the trial w.
+        if (same_split(x0.data(), y0.data()) && new_phase(w.data())) return 1;
+        return answer_unstable(w.data(), gbm::kLower, true) || phases_unstable() ? 1 : 0;
+      }
+      std::copy_n(x0.data(), nc, x);
+      std::copy_n(y0.data(), nc, y);
+      std::copy_n(lnk0.data(), nc, lnk);
+      da = da0;
+      vf = vf0;
+    }
+    if (!first_sound) return 1;
+    if (!full) return 0;
+    return undercut || phases_unstable() ? 1 : 0;
+  }
 };
 
-// Index of the largest entry of v among the first n (0 when n < 1).
-INTEGER largest(INTEGER n, const REAL* v) {
-  INTEGER m = 0;
-  for (INTEGER i = 1; i < n; ++i)
-    if (v[i] > v[m]) m = i;
-  return m;
-}
-
-// Either phase of the converged split x, y (K-values k) splits into a new
-// phase. A test that cannot run proves nothing and fails nothing.
-bool split_unstable(INTEGER n, REAL t, REAL p, const REAL* x, const REAL* y, const REAL* k) {
-  std::array<REAL, kN> xa{}, xb{};
-  REAL vf = 0.0;
-  return stabl_phase(n, t, p, y, x, k, xa.data(), xb.data(), vf) > 0 ||
-         stabl_phase(n, t, p, x, y, k, xa.data(), xb.data(), vf) > 0;
-}
 
 }  // namespace
 
@@ -345,17 +493,17 @@ void FLSGB1(INTEGER nc) {
 }
 
 void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
-           INTEGER& isb, INTEGER iprt, INTEGER& icode) {
+           INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full) {
   isb = 0;
   icode = 0;
   Stabl s{nc, t, p, lnk, z, x, y, vf, iprt};
+  s.assoc = associating();
   std::copy_n(lnk, nc, s.lnk_in.data());
   s.trace([&](FLine& l) { l.A(" NEW CALC. STARTED, T =").E(14, 6, t).A(" P =").E(14, 6, p); });
   // 1. Feed potentials on the root of the lower Gibbs sum.
   INTEGER e = 0;
   std::array<REAL, kN> lnphi{};
   EOS(nc, gbm::kValues, gbm::kLower, e, t, p, s.zfeed, z, lnphi.data(), nullptr);
-  s.feed_liquid = g_gbfl.feed_root == gbm::kLiquid;
   for (INTEGER i = 0; i < nc; ++i)
     s.d[static_cast<std::size_t>(i)] = (z[i] > 0.0 ? std::log(z[i]) : gbm::kLnZeroFeed) + lnphi[static_cast<std::size_t>(i)];
   bool split = false, unstable = false;
@@ -416,38 +564,7 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
   isb = 1;
   icode = s.converge();
   if (icode != 0) return;
-  // The answer's own stability: trials from its phases through the
-  // incoming K-values, on the root of each trial's lower Gibbs sum (a
-  // methane-rich liquid below a vapour-liquid split is invisible on the
-  // vapour root), then on the vapour root. A negative distance means the
-  // split found is not the lowest; the split from that trial replaces it
-  // when it converges with each phase on its own stable root and its Gibbs
-  // energy is lower. A split that keeps a phase on a metastable root fails.
-  std::array<REAL, kN> w{}, x0{}, y0{}, lnk0{};
-  const REAL g_first = s.split_gibbs();
-  const bool first_sound = s.roots_stable();
-  std::copy_n(x, nc, x0.data());
-  std::copy_n(y, nc, y0.data());
-  std::copy_n(lnk, nc, lnk0.data());
-  const REAL vf0 = vf;
-  for (INTEGER root : {gbm::kLower, gbm::kVapour}) {
-    if (!s.answer_unstable(w.data(), root)) {
-      if (first_sound) break;
-      continue;
-    }
-    REAL zw = 0.0;
-    EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zw, w.data(), lnphi.data(), nullptr);
-    const bool vapour_like = zw > s.zfeed;
-    std::copy_n(w.data(), nc, vapour_like ? y : x);
-    s.start(!vapour_like);
-    if (s.converge() == 0 && s.roots_stable() && (!first_sound || s.split_gibbs() < g_first))
-      return;
-    std::copy_n(x0.data(), nc, x);
-    std::copy_n(y0.data(), nc, y);
-    std::copy_n(lnk0.data(), nc, lnk);
-    vf = vf0;
-  }
-  if (!first_sound) icode = 1;
+  icode = s.check_answer(full);
 }
 
 INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,
@@ -491,13 +608,13 @@ INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other
 }
 
 void FLASH2(INTEGER nc, REAL t, REAL p, const REAL* z, REAL* x, REAL* y, REAL& vf, REAL* k,
-            INTEGER& isb, INTEGER iprt, INTEGER& icode) {
+            INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full) {
   std::array<REAL, kN> zn{};
   std::copy_n(z, nc, zn.data());
   for (INTEGER i = 0; i < nc; ++i) k[i] = std::log(k[i]);
   REAL s = 0.0;
   SUM(nc, zn.data(), s, 1);
-  STABL(nc, t, p, k, zn.data(), x, y, vf, isb, iprt, icode);
+  STABL(nc, t, p, k, zn.data(), x, y, vf, isb, iprt, icode, full);
   for (INTEGER i = 0; i < nc; ++i)
     k[i] = isb == 0 || icode != 0 || !(x[i] > 0.0) ? 1.0 : y[i] / x[i];
 }
@@ -605,7 +722,7 @@ void FLASGB(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
   INTEGER isb = 0, icode = 0;
   REAL vf = fvapor;
   FLSGB1(n);
-  FLASH2(n, t, p, zw.data(), x, y, vf, kw.data(), isb, iprt, icode);
+  FLASH2(n, t, p, zw.data(), x, y, vf, kw.data(), isb, iprt, icode, true);
   if (iprint >= 1) {
     FLine line;
     funit_write(iout, line.A(" FLASGB - ICODE =").I(3, icode).A(" ISB=").I(3, isb).str());
@@ -618,10 +735,6 @@ void FLASGB(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
     std::fill_n(kw.data(), n, 1.0);
   }
   for (INTEGER i = 0; i < n; ++i) k[i] = kw[static_cast<std::size_t>(i)];
-  // A split whose phase the tangent-plane test still finds unstable after
-  // the test's own check and restart (a second liquid below a vapour-liquid
-  // split) is not the answer: the flash fails rather than answer it.
-  if (isb != 0 && icode == 0 && split_unstable(n, t, p, x, y, k)) icode = 1;
   if (isb != 0) {
     fvapor = vf;
     fliqhc = ftotlq = 1.0 - vf;

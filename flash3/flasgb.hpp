@@ -32,17 +32,22 @@ void FLSGB1(INTEGER nc);
 
 // Stability test and split of z at the K-values k (ln K inside): vf in/out,
 // isb 1 for two phases; then k = y/x (1 where x <= 0), or every K 1 for a
-// stable feed or icode not 0.
+// stable feed or icode not 0. full: as STABL's.
 void FLASH2(INTEGER nc, REAL t, REAL p, const REAL* z, REAL* x, REAL* y, REAL& vf, REAL* k,
-            INTEGER& isb, INTEGER iprt, INTEGER& icode);
+            INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full = false);
 
 // Stability test and split of the normalised feed z from lnk (in/out): a
 // substitution pre-check, then tangent-plane tests of the two trial phases
 // of the current K-values; a split found is checked by trials from its own
 // phases and replaced by a lower one. isb 1 when two phases were found (x,
-// y, vf the split); icode 1 when the Gibbs minimisation did not converge.
+// y, vf the split); icode 1 when the Gibbs minimisation did not converge
+// or the split is not sound. With full the split is a flash's answer and
+// gets one tangent-plane test that covers both phases (trials beyond each
+// phase along the tie line and the near-pure trials of each phase's own
+// test as well): icode 1 when a trial finds a new phase, the split from a
+// trial of its own check not replacing it.
 void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
-           INTEGER& isb, INTEGER iprt, INTEGER& icode);
+           INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full = false);
 
 // Tangent-plane test of one phase w of an answer (K-values k of that
 // answer seed the trials; other: another phase of the same answer, or

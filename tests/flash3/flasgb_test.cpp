@@ -140,6 +140,18 @@ class Gibbs : public fwtest::FlashFiles {
     g_fls.status = kFlsSeed;
   }
   static constexpr INTEGER kUnit = 44;
+  // Hydrogen fluoride (Poling, Prausnitz and O'Connell, The Properties of
+  // Gases and Liquids, 5th ed., Appendix A), water and propane under code
+  // 122 (hydrogen fluoride association over the cubic, HF associating).
+  void open_hf() {
+    const Component hf{"hydrogen fluoride", 461.0, 6480.0, 0.329};
+    comps_ = {hf, eostest::kWater, eostest::kPropane};
+    const eostest::System sys =
+        eostest::make_system(eostest::Family::kSrk, eostest::kTbmx, comps_);
+    BuildMethodData data = kvtest::cubic_data(sys);
+    data.ints.insert(data.ints.end(), {1, 1});  // one associating component: HF
+    open_spec(kvtest::kv_spec(comps_, 122, data), "hf");
+  }
 
   Cubic eos;
 };
@@ -477,6 +489,34 @@ TEST_F(Gibbs, FiftyComponents) {
   EXPECT_LT(gap(r, 300.0, 1000.0), 2e-7);
 }
 
+
+// ln phi of u (three components) by the library's evaluator on its liquid
+// (liquid true) or vapour root.
+RVec hf_lnphi(const RVec& u, REAL t, REAL p, bool liquid) {
+  RVec l(3);
+  REAL zz = 0;
+  INTEGER e = 0, first = 1;
+  if (liquid)
+    FLCALD(3, u.data(), l.data(), t, p, zz, 0, 0, 0, 0, e, first);
+  else
+    FVCALD(3, u.data(), l.data(), t, p, zz, 0, 0, 0, 0, e, first);
+  return l;
+}
+
+// Smallest ln f_i(pure liquid i) - ln f_i(vapour y) over the three
+// components: negative when a near-pure liquid lowers the Gibbs energy of
+// the answer.
+REAL pure_liquid_margin(const RVec& y, REAL t, REAL p) {
+  REAL worst = INFINITY;
+  const RVec ly = hf_lnphi(y, t, p, false);
+  for (std::size_t c = 0; c < 3; ++c) {
+    RVec w(3, 1e-9);
+    w[c] = 1.0 - 2e-9;
+    worst = std::min(worst, hf_lnphi(w, t, p, true)[c] - std::log(y[c]) - ly[c]);
+  }
+  return worst;
+}
+
 // Code 122 (hydrogen fluoride association over the cubic) on HF, water and
 // propane: the composition derivatives come from perturbation; the flash
 // converges to a split whose fugacities agree by the evaluator itself,
@@ -485,29 +525,7 @@ TEST_F(Gibbs, FiftyComponents) {
 // liquid that a two-phase answer cannot hold: there the flash answers a
 // failure or a split that passes the same near-pure test.
 TEST_F(Gibbs, AssociationCodeConverges) {
-  // Hydrogen fluoride: Poling, Prausnitz and O'Connell, The Properties of
-  // Gases and Liquids, 5th ed., Appendix A.
-  const Component hf{"hydrogen fluoride", 461.0, 6480.0, 0.329};
-  comps_ = {hf, eostest::kWater, eostest::kPropane};
-  const eostest::System sys = eostest::make_system(eostest::Family::kSrk, eostest::kTbmx, comps_);
-  BuildMethodData data = kvtest::cubic_data(sys);
-  data.ints.insert(data.ints.end(), {1, 1});  // one associating component: HF
-  open_spec(kvtest::kv_spec(comps_, 122, data), "hf");
-  // Smallest ln f_i(pure liquid i) - ln f_i(vapour y) over the components:
-  // negative when a near-pure liquid lowers the Gibbs energy of the answer.
-  auto pure_liquid_margin = [](const RVec& y, REAL t, REAL p) {
-    REAL worst = INFINITY;
-    for (std::size_t c = 0; c < 3; ++c) {
-      RVec w(3, 1e-9), lw(3), ly(3);
-      w[c] = 1.0 - 2e-9;
-      REAL zz = 0;
-      INTEGER e = 0, first = 1;
-      FLCALD(3, w.data(), lw.data(), t, p, zz, 0, 0, 0, 0, e, first);
-      FVCALD(3, y.data(), ly.data(), t, p, zz, 0, 0, 0, 0, e, first);
-      worst = std::min(worst, lw[c] - std::log(y[c]) - ly[c]);
-    }
-    return worst;
-  };
+  open_hf();
   {
     const RVec z = {0.3, 0.4, 0.3};
     const Direct d = direct(z, 320.0, 500.0);
@@ -542,6 +560,80 @@ TEST_F(Gibbs, AssociationCodeConverges) {
     gv += z[i] * (std::log(z[i]) + lzv[i]);
   }
   EXPECT_LT(gsplit, std::min(gl, gv));
+}
+
+// The association model's vapour feed of HF, water and propane (0.3, 0.05,
+// 0.65) at 340 K and 200 kPa: by the library's own evaluator pure liquid HF
+// has ln f/P -4.23 against -1.23 for HF in the feed, so the feed splits. HF
+// is the largest component of the liquid-like trial, which the test runs
+// on the vapour root only, where HF's association keeps a metastable
+// vapour; its near-pure liquid must still be tried. The Gibbs flash, and
+// the isothermal dispatch on its default route and with the Gibbs flash
+// selected, answer the same split: equal fugacities and a closed balance,
+// a Gibbs energy below the feed's on either root, no near-pure liquid
+// below it and no trial of the test's own tangent-plane minimiser
+// (substitution on the evaluator's liquid and on its vapour root from
+// each nearly pure component, the feed and the answer's phases) with a
+// negative distance.
+TEST_F(Gibbs, AssociationUnstableVapourFeedSplits) {
+  open_hf();
+  const RVec z = {0.3, 0.05, 0.65};
+  const REAL t = 340.0, p = 200.0;
+  // Before the split: the feed is unstable by a near-pure HF liquid.
+  ASSERT_LT(pure_liquid_margin(z, t, p), -1.0);
+  const Direct d = direct(z, t, p);
+  ASSERT_EQ(d.iffail, 0);
+  ASSERT_GT(d.fv, 0.0);
+  ASSERT_LT(d.fv, 1.0);
+  const RVec lx = hf_lnphi(d.x, t, p, true), ly = hf_lnphi(d.y, t, p, false);
+  RVec dref(3);
+  REAL gsplit = 0, gl = 0, gv = 0;
+  const RVec lzl = hf_lnphi(z, t, p, true), lzv = hf_lnphi(z, t, p, false);
+  for (std::size_t i = 0; i < 3; ++i) {
+    dref[i] = std::log(d.y[i]) + ly[i];
+    EXPECT_NEAR(std::log(d.x[i]) + lx[i], dref[i], 1e-6) << i;
+    EXPECT_NEAR(d.fl * d.x[i] + d.fv * d.y[i], z[i], 1e-12) << i;
+    gsplit += d.fl * d.x[i] * (std::log(d.x[i]) + lx[i]) + d.fv * d.y[i] * dref[i];
+    gl += z[i] * (std::log(z[i]) + lzl[i]);
+    gv += z[i] * (std::log(z[i]) + lzv[i]);
+  }
+  EXPECT_LT(gsplit, std::min(gl, gv) - 1e-3);
+  EXPECT_GE(pure_liquid_margin(d.y, t, p), -1e-8);
+  // The test's own minimiser: W := exp(d - ln phi(W)) on one root, the
+  // modified distance 1 + sum W (ln W + ln phi(W) - d - 1) at each step.
+  std::vector<RVec> trials = {z, d.x, d.y};
+  for (std::size_t c = 0; c < 3; ++c) {
+    RVec w(3, 0.01);
+    w[c] = 0.98;
+    trials.push_back(w);
+  }
+  REAL lowest = INFINITY;
+  for (const RVec& w0 : trials)
+    for (bool liquid : {true, false}) {
+      RVec w = w0;
+      for (int it = 0; it < 100; ++it) {
+        const RVec lw = hf_lnphi(w, t, p, liquid);
+        REAL tm = 1.0;
+        for (std::size_t i = 0; i < 3; ++i) tm += w[i] * (std::log(w[i]) + lw[i] - dref[i] - 1.0);
+        lowest = std::min(lowest, tm);
+        for (std::size_t i = 0; i < 3; ++i) w[i] = std::exp(dref[i] - lw[i]);
+      }
+    }
+  EXPECT_GE(lowest, -1e-6);
+  // The dispatch, default route and Gibbs flash selected: the same split.
+  for (INTEGER gibbs : {0, 1}) {
+    SCOPED_TRACE(gibbs);
+    g_gdp.w(kGdpFlGibbs) = gibbs;
+    g_fls.result_ptr = 0;
+    g_fls.status = 0;
+    const Dispatched a = dispatch_flastp(z, t, p, comps_);
+    ASSERT_EQ(a.iffail, 0);
+    EXPECT_NEAR(a.fv, d.fv, 1e-5);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(a.x[i], d.x[i], 1e-5) << i;
+      EXPECT_NEAR(a.y[i], d.y[i], 1e-5) << i;
+    }
+  }
 }
 
 // The alpha forms against their closed forms: alpha(Tr) with q1..q3 the

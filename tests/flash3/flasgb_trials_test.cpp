@@ -2,12 +2,16 @@
 // Gibbs-energy flash selected: gas, liquid and water-bearing feeds with
 // interaction coefficients per pair, each judged by the test's own
 // tangent-plane minimiser on the test's own cubic (trials from Wilson K,
-// each near-pure component and seeded random compositions). A single-phase
-// answer must be stable; a split must have equal fugacities, a closed
-// balance, a Gibbs energy below the feed's and no negative distance.
+// each near-pure component and seeded random compositions, each minimised
+// on the lower-Gibbs root and on the liquid root). A single-phase answer
+// must be stable; a split must have equal fugacities, a closed balance, a
+// Gibbs energy below the feed's and no negative distance; where three
+// phases coexist the two-phase flash must fail.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,9 +63,10 @@ class GibbsTrials : public fwtest::FlashFiles {
     return dispatch_flastp(z, t, p, comps_);
   }
   // Smallest tangent-plane distance of phase `ref` over trials from Wilson
-  // K, each near-pure component and 20 seeded random compositions.
+  // K, each near-pure component and 20 seeded random compositions, on both
+  // roots.
   REAL min_distance(const RVec& z, const RVec& ref, REAL t, REAL p) const {
-    return eos.lowest_tpd(z, ref, t, p, 20, 5, 300);
+    return eos.lowest_tpd_roots(z, ref, t, p, 20, 5, 300);
   }
   // Fugacity gap of a split, each phase on its root of the lower Gibbs sum.
   REAL gap(const Answer& a, REAL t, REAL p) const { return eos.split_gap(a.x, a.y, t, p, 0, 0); }
@@ -75,15 +80,37 @@ struct Feed {
   const char* name;
   RVec z;
   REAL t, p;
+  bool three = false;  // three phases coexist: no two-phase answer stands
 };
 
 // The verdict on each feed against the test's own minimiser; a split is
 // checked for equal fugacities (lower-Gibbs roots of the test's cubic),
-// balance, a Gibbs energy below the feed's and no negative distance.
+// balance, a Gibbs energy below the feed's and no negative distance. Where
+// three phases coexist the flash fails, and the test's own two-phase splits
+// from Wilson K (vapour-liquid, and each phase on its lower root) are
+// undercut too.
 void GibbsTrials::judge(const Feed& f) {
   SCOPED_TRACE(f.name);
   const REAL feed_tpd = min_distance(f.z, f.z, f.t, f.p);
   const Answer a = dispatch(f.z, f.t, f.p);
+  if (f.three) {
+    EXPECT_NE(a.iffail, 0);
+    EXPECT_LT(feed_tpd, -1e-4);
+    // The split the flash refused, and the test's own where they converge,
+    // each undercut by a third phase.
+    std::vector<Cubic::Split> splits;
+    if (a.fv > 0.0 && a.fv < 1.0) splits.push_back({a.fv, 0.0, a.x, a.y});
+    for (bool lower : {false, true}) {
+      const Cubic::Split s = eos.ss_split(f.z, eos.wilson(f.t, f.p), f.t, f.p, lower);
+      if (std::isfinite(s.g)) splits.push_back(s);
+    }
+    EXPECT_GE(splits.size(), 1u);
+    for (const Cubic::Split& s : splits)
+      EXPECT_LT(std::min(min_distance(f.z, s.x, f.t, f.p), min_distance(f.z, s.y, f.t, f.p)),
+                -1e-4)
+          << s.v;
+    return;
+  }
   ASSERT_EQ(a.iffail, 0);
   if (feed_tpd >= -1e-8) {
     EXPECT_TRUE(a.fv == 0.0 || a.fv == 1.0) << a.fv;
@@ -118,6 +145,30 @@ TEST_F(GibbsTrials, WaterBearingFeeds) {
       {"water-rich liquid, methane", {0.01, 0, 0, 0, 0, 0, 0.99}, 300.0, 1000.0},
       {"water, dissolved methane", {0.0005, 0, 0, 0, 0, 0, 0.9995}, 300.0, 10000.0},
       {"butane liquid, water", {0.01, 0.02, 0.05, 0.90, 0, 0, 0.02}, 300.0, 2000.0},
+      // Cold gases past their water dew point: water is the largest
+      // component of the liquid-like trial, whose vapour root there is a
+      // metastable vapour; only its near-pure liquid shows the water.
+      {"cold gas, 2.6 % water",
+       {0.2717173103, 0.4059215604, 0.1581007074, 0.130635572, 0.00147638727, 0.00658367634,
+        0.02556478629},
+       256.16074, 146.70766},
+      {"cold gas, 0.45 % water",
+       {0.01056587815, 0.3523098732, 0.5098161552, 0.0252196688, 0.01127011707, 0.08636581528,
+        0.004452492342},
+       267.33685, 117.76494},
+      {"propane-butane gas, 7 % water",
+       {0.02769567123, 0.03714901546, 0.3395405112, 0.3039718801, 0.008715051449, 0.2095371438,
+        0.07339072664},
+       286.74101, 172.54034},
+      // A hydrocarbon liquid, a water-rich liquid and a vapour.
+      {"three phases, 27 % water",
+       {0.0004971646763, 0.1796106845, 0.1871629801, 0.2823834126, 0.06802615244, 0.01222961492,
+        0.2700899908},
+       255.56363, 177.18867, true},
+      {"three phases, 3.6 % water",
+       {0.03238883333, 0.0006163388338, 0.1682693123, 0.2756002561, 0.1687643402, 0.3185804249,
+        0.03578049437},
+       268.46714, 2189.8132, true},
   };
   for (const Feed& f : feeds) judge(f);
 }
@@ -146,6 +197,66 @@ TEST_F(GibbsTrials, AcidGasFeeds) {
   }
 }
 
+// Methane with hydrogen sulfide (Peng-Robinson, 0.08) and with carbon
+// dioxide (0.095), and the n-alkanes C1..C10 with water (0.5 with each
+// alkane) where a third phase undercuts every two-phase split: the flash
+// fails. Each once answered a split whose own phases split again.
+TEST_F(GibbsTrials, ThirdPhaseFailsTheSplit) {
+  open_pairs({eostest::kMethane, kSulfide}, {{0.0, 0.08}, {0.08, 0.0}});
+  judge({"methane, hydrogen sulfide", {0.4923346772, 0.5076653228}, 159.91559, 1567.8507, true});
+  open_pairs({eostest::kMethane, eostest::kCo2}, {{0.0, 0.095}, {0.095, 0.0}});
+  judge({"methane, carbon dioxide", {0.379679838, 0.620320162}, 159.59185, 1435.4929, true});
+  std::vector<Component> alkanes = fwtest::kC1C10;
+  alkanes.push_back(eostest::kWater);
+  open_pairs(alkanes, water_pairs(11, 10));
+  judge({"alkanes, water",
+         {0.03465898429, 0.1557038927, 0.2507849089, 0.00144643325, 0.020493805, 0.003340883532,
+          0.009720458901, 0.2550509931, 0.2203178492, 0.005949453946, 0.04253233719},
+         294.0491, 230.99273, true});
+}
+
+// A scan of the water-bearing system (water 0.5 with each other component):
+// 80 feeds of seeded random compositions, 250-450 K, 0.1-30 MPa. Every
+// status-0 answer is sound (a split with equal fugacities, a closed
+// balance and no negative distance on either root; one phase stable); the
+// rest are failure statuses, where three phases coexist.
+TEST_F(GibbsTrials, WaterBearingScanAnswersStableOrFail) {
+  open_pairs({eostest::kMethane, eostest::kEthane, eostest::kPropane, eostest::kButane,
+              eostest::kNitrogen, eostest::kCo2, eostest::kWater},
+             water_pairs(7, 6));
+  std::mt19937 gen(1);
+  std::uniform_real_distribution<REAL> u(0.0, 1.0);
+  int n = 0, failures = 0, splits = 0;
+  for (int c = 0; c < 80; ++c) {
+    RVec z(7);
+    REAL s = 0;
+    for (REAL& v : z) s += (v = u(gen) * u(gen) + 1e-4);
+    for (REAL& v : z) v /= s;
+    const REAL t = 250.0 + 200.0 * u(gen), p = 100.0 * std::exp(std::log(300.0) * u(gen));
+    ++n;
+    const Answer a = dispatch(z, t, p);
+    if (a.iffail != 0) {
+      ++failures;
+      continue;
+    }
+    SCOPED_TRACE(c);
+    if (a.fv == 0.0 || a.fv == 1.0) {
+      EXPECT_GE(eos.lowest_tpd_roots(z, z, t, p, 5, 3, 150), -1e-7);
+      continue;
+    }
+    ++splits;
+    EXPECT_LT(gap(a, t, p), 1e-6);
+    for (std::size_t i = 0; i < 7; ++i)
+      EXPECT_NEAR((1 - a.fv) * a.x[i] + a.fv * a.y[i], z[i], 1e-10) << i;
+    EXPECT_GE(eos.lowest_tpd_roots(z, a.x, t, p, 5, 3, 150), -1e-7);
+  }
+  EXPECT_EQ(n, 80);
+  EXPECT_GE(splits, 20);
+  EXPECT_LE(failures, 20);
+  std::printf("water-bearing scan: %d flashes, %d splits, %d failure statuses\n", n, splits,
+              failures);
+}
+
 // Nitrogen with methane to n-pentane (Soave-Redlich-Kwong, nitrogen
 // interactions 0.028 to 0.08, hydrocarbon pairs 0) at 105 K and 1.5 MPa,
 // where a split with a heavy liquid and a methane-lean "vapour" held on
@@ -162,7 +273,9 @@ TEST_F(GibbsTrials, CryogenicFeedsOnStableRoots) {
   open_pairs(comps, km, true);
   const Feed feeds[] = {
       {"nitrogen 0.4, heavy", {0.40, 0.10, 0.10, 0.15, 0.15, 0.10}, 105.0, 1500.0},
-      {"nitrogen 0.3", {0.30, 0.30, 0.15, 0.10, 0.10, 0.05}, 115.0, 1500.0},
+      // A nitrogen-rich second liquid undercuts the vapour-liquid split:
+      // three phases, so the flash fails (it once answered that split).
+      {"nitrogen 0.3", {0.30, 0.30, 0.15, 0.10, 0.10, 0.05}, 115.0, 1500.0, true},
       {"nitrogen 0.5", {0.50, 0.20, 0.10, 0.10, 0.05, 0.05}, 125.0, 3000.0},
   };
   for (const Feed& f : feeds) judge(f);

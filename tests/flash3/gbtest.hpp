@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "flash/flastp.hpp"
@@ -118,11 +119,11 @@ struct Cubic {
 
   // Smallest modified tangent-plane distance 1 + sum W (ln W + ln phi(W) -
   // d - 1) met by successive substitution ln W := d - ln phi(W) from w
-  // (components with d = -1e300 absent).
-  REAL min_tpd(RVec w, const RVec& d, REAL t, REAL p, int iters = 200) const {
+  // (components with d = -1e300 absent), W on the root `root` (as in eval).
+  REAL min_tpd(RVec w, const RVec& d, REAL t, REAL p, int iters = 200, int root = 0) const {
     REAL best = 1e300;
     for (int it = 0; it < iters; ++it) {
-      const Phase f = eval(w, t, p, 0);
+      const Phase f = eval(w, t, p, root);
       REAL tm = 1.0;
       for (std::size_t i = 0; i < w.size(); ++i)
         if (w[i] > 0) tm += w[i] * (std::log(w[i]) + f.lnphi[i] - d[i] - 1);
@@ -147,6 +148,23 @@ struct Cubic {
       if (!(z[i] > 0)) d[i] = -1e300;
     REAL best = 1e300;
     for (const RVec& w : trials(z, t, p, seeds, seed)) best = std::min(best, min_tpd(w, d, t, p, iters));
+    return best;
+  }
+
+  // lowest_tpd with every trial minimised twice: W on the root of its lower
+  // Gibbs sum and W on the liquid root. A nearly pure liquid whose
+  // composition also has a vapour root (water below its dew point, a light
+  // component's second liquid) is reached on the liquid root only; a
+  // negative distance there is a real one, the lower root's Gibbs energy
+  // being at most the liquid root's.
+  REAL lowest_tpd_roots(const RVec& z, const RVec& ref, REAL t, REAL p, int seeds, unsigned seed,
+                        int iters) const {
+    RVec d = potentials(ref, t, p);
+    for (std::size_t i = 0; i < z.size(); ++i)
+      if (!(z[i] > 0)) d[i] = -1e300;
+    REAL best = 1e300;
+    for (const RVec& w : trials(z, t, p, seeds, seed))
+      best = std::min({best, min_tpd(w, d, t, p, iters, 0), min_tpd(w, d, t, p, iters, 2)});
     return best;
   }
 
@@ -203,6 +221,15 @@ struct Cubic {
   // or with lower_roots each on its root of lower Gibbs energy (so that a
   // liquid-liquid split is found too).
   REAL ss_split_gibbs(const RVec& z, RVec k, REAL t, REAL p, bool lower_roots = false) const {
+    return ss_split(z, std::move(k), t, p, lower_roots).g;
+  }
+  // The same split: its vapour fraction, phases and G/RT (+inf, no phases,
+  // when there is none).
+  struct Split {
+    REAL v = 0, g = INFINITY;
+    RVec x, y;
+  };
+  Split ss_split(const RVec& z, RVec k, REAL t, REAL p, bool lower_roots = false) const {
     const std::size_t n = z.size();
     for (int it = 0; it < 2000; ++it) {
       auto rr = [&](REAL v) {
@@ -210,7 +237,7 @@ struct Cubic {
         for (std::size_t i = 0; i < n; ++i) f += z[i] * (k[i] - 1) / (1 + v * (k[i] - 1));
         return f;
       };
-      if (rr(0.0) <= 0.0 || rr(1.0) >= 0.0) return INFINITY;
+      if (rr(0.0) <= 0.0 || rr(1.0) >= 0.0) return {};
       REAL lo = 0, hi = 1;
       for (int b = 0; b < 100; ++b) (rr(0.5 * (lo + hi)) > 0 ? lo : hi) = 0.5 * (lo + hi);
       const REAL v = 0.5 * (lo + hi);
@@ -227,9 +254,9 @@ struct Cubic {
         dmax = std::max(dmax, std::fabs(std::log(kn / k[i])));
         k[i] = kn;
       }
-      if (dmax < 1e-12) return split_gibbs(z, v, x, y, t, p);
+      if (dmax < 1e-12) return {v, split_gibbs(z, v, x, y, t, p), x, y};
     }
-    return INFINITY;
+    return {};
   }
 
   REAL split_gibbs(const RVec&, REAL v, const RVec& x, const RVec& y, REAL t, REAL p) const {
