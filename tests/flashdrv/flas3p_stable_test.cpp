@@ -522,8 +522,11 @@ TEST_F(VlleCryo, DefaultTolerancesMatchTheTightRoute) {
 // promise and stable. The vapour-liquid-liquid route answers every state;
 // the Gibbs route answers at most two phases: it fails only where a second
 // liquid lies below its vapour-liquid split (95 K, 0.5 MPa, five of the six
-// feeds), and a liquid feed that a nitrogen-rich second liquid undercuts
-// (105 K, 1.5 MPa) is not answered as one phase.
+// feeds; at 115 K, 1.5 MPa feed 1, which has three phases, and feed 0,
+// whose vapour-liquid split a nitrogen-rich liquid undercuts while the
+// route's restart does not reach the stable split of two liquids), and a
+// liquid feed that a nitrogen-rich second liquid undercuts (105 K, 1.5 MPa)
+// is not answered as one phase.
 TEST_F(VlleCryo, ScanAnswersStableOrFail) {
   const RVec feeds[] = {{0.30, 0.30, 0.15, 0.10, 0.10, 0.05}, {0.50, 0.20, 0.10, 0.10, 0.05, 0.05},
                         {0.20, 0.40, 0.15, 0.10, 0.10, 0.05}, {0.40, 0.10, 0.10, 0.15, 0.15, 0.10},
@@ -544,7 +547,9 @@ TEST_F(VlleCryo, ScanAnswersStableOrFail) {
                                             << " feed " << f << " T " << t << " P " << p);
             if (a.status != 0) {
               ++(gibbs ? gibbs_failures : vlle_failures);
-              EXPECT_TRUE(gibbs && t == 95.0 && p == 500.0) << "status " << a.status;
+              const bool second_liquid =
+                  (t == 95.0 && p == 500.0) || (t == 115.0 && p == 1500.0 && f <= 1);
+              EXPECT_TRUE(gibbs && second_liquid) << "status " << a.status;
               continue;
             }
             // The Gibbs route converges to its own tolerance, not the
@@ -558,7 +563,7 @@ TEST_F(VlleCryo, ScanAnswersStableOrFail) {
         }
     EXPECT_EQ(n, 192);
     EXPECT_EQ(vlle_failures, 0) << tols_name(tols);
-    EXPECT_LE(gibbs_failures, 5) << tols_name(tols);
+    EXPECT_LE(gibbs_failures, 7) << tols_name(tols);
   }
 }
 
