@@ -593,6 +593,43 @@ TEST_F(SampleScan, TheReportedWaterStates) {
   }
 }
 
+// Gas carrying water under its frost point: methane with 0.1 % water and
+// water alone at 250 K, 50 Pa of water (ice's sublimation pressure there
+// is 76.0 Pa, IAPWS R14-08(2011)), are vapours with Cp the slope of their
+// enthalpy and Z that of their second virial coefficient within 5e-4
+// (methane at 250 K: B about -80 cm3/mol, Dymond and Smith, The Virial
+// Coefficients of Pure Gases and Mixtures, 1980; dilute steam: Z = 1); water alone has the ideal-gas heat
+// capacity of IAPWS-95, 33.43 kJ/(kmol K) at 250 K (IAPWS R6-95(2018),
+// ideal-gas part, within the 0.1 % its 1969 function's ideal part keeps
+// there). The same as liquid, and methane with 1 % water (500 Pa, frost
+// or supercooled liquid), answer no phase.
+TEST_F(SampleScan, DiluteSteamBelowTheIcePointIsAVapour) {
+  auto mix = [](REAL w) {
+    RVec z(fltest::kNc, 0.0);
+    z[0] = 1 - w;
+    z[fltest::kWater - 1] = w;
+    return z;
+  };
+  struct Case {
+    RVec z;
+    REAL p;  // Pa
+    REAL z_gas;
+  } cases[] = {{mix(0.001), 5.0e4, 1.0 - 80.0e-6 * 5.0e4 / (kGasConstant * 250.0)},
+               {mix(1.0), 50.0, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.p);
+    WaterScanCount n;
+    water_scan_point(c.z, 1, 250.0, c.p, n);
+    ASSERT_EQ(n.status[0], 1) << tally_text(n.status);
+    EXPECT_EQ(n.slope, 1);
+    const VpOut o = vprops(c.z, 1, 250.0, c.p, "FEED");
+    EXPECT_NEAR(o.v[vpr::kZ - 1], c.z_gas, 5e-4);
+    if (c.z[0] == 0.0) EXPECT_NEAR(o.v[vpr::kCp - 1], 33430.0, 0.002 * 33430.0);
+    EXPECT_EQ(vprops(c.z, 2, 250.0, c.p, "FEED").status, vpr::kNoPhase);
+  }
+  EXPECT_EQ(vprops(mix(0.01), 1, 250.0, 5.0e4, "FEED").status, vpr::kNoPhase);
+}
+
 // The scale plant: 300 components, a subsample of the grid (every third
 // temperature and pressure), both phases.
 class ScaleScan : public BuiltDatabase<&scale_plant> {};
