@@ -338,8 +338,12 @@ TARVEX_API void VFLASH(const int* debug, const char* id, int id_len, const doubl
  * compressibility failed; -53 the volume flows; -63 the asked phase does
  * not exist at the state (the equation of state has no root of that kind
  * there, only an extrapolated pseudo-root; a phase with water whose water
- * is no state of that phase: below the ice point, liquid water at or
- * above the critical temperature, water outside 1573.15 K or 100 MPa, or
+ * is no state of that phase: below the ice point (273.15 K) liquid water,
+ * and steam below 200 K or whose partial pressure is more than 2 % above
+ * the larger of ice's sublimation pressure and the supercooled liquid's
+ * vapour pressure (it would be frost or liquid; dilute steam under that
+ * answers); liquid water at or above the critical temperature, water
+ * above 1573.15 K or 100 MPa, or
  * water whose formulation has no stable root of the phase's branch, as
  * steam far above its vapour pressure; water alone moreover: liquid more
  * than 2 % under its vapour pressure, steam more than 2 % above it);

@@ -649,9 +649,46 @@ WaterStateMemo g_wsmemo;
 
 constexpr REAL kSatMargin = 0.02;
 
+// Lowest temperature of dilute steam (K): down to here the function's
+// ideal-gas part, extrapolated below the ice point, keeps the ideal-gas
+// heat capacity within 0.7 % of IAPWS-95's (IAPWS R6-95(2018); Wagner and
+// Pruss, J. Phys. Chem. Ref. Data 31 (2002) 387), and at the low densities
+// of steam there the residual part is a small correction.
+constexpr REAL kColdSteamT = 200.0;
+
+// Sublimation pressure of ice Ih (kPa) at t (K), IAPWS R14-08(2011)
+// (Wagner, Riethmann, Feistel and Harvey, J. Phys. Chem. Ref. Data 40
+// (2011) 043103), valid from 50 K to the triple point.
+REAL ice_sublimation_pressure(REAL t) {
+  constexpr REAL kTt = 273.16, kPt = 0.611657;  // triple point, K and kPa
+  constexpr REAL a[3] = {-0.212144006e2, 0.273203819e2, -0.610598130e1};
+  constexpr REAL b[3] = {0.333333333e-2, 0.120666667e1, 0.170333333e1};
+  const REAL th = t / kTt;
+  REAL sum = 0.0;
+  for (int i = 0; i < 3; ++i) sum += a[i] * std::pow(th, b[i]);
+  return kPt * std::exp(sum / th);
+}
+
+// Steam below the ice point: from kColdSteamT up, at a water pressure at
+// most the margin above the saturation pressure over the condensed phase
+// the flash would form there. The flash has no ice, so that is the larger
+// of ice's sublimation pressure and the supercooled liquid's vapour
+// pressure (the Antoine rows extrapolated); above it the water would be
+// frost or supercooled liquid.
+bool cold_steam_claimed(REAL t, REAL p) {
+  if (!(t >= kColdSteamT && t < kIceT && p > 0)) return false;
+  REAL ps = 0, dps = 0;
+  Work w;
+  w.tf = 1.8 * t - 459.67;
+  vapour_pressure(w, t, p, 0, ps, dps);
+  return p <= std::max(ps, ice_sublimation_pressure(t)) * (1 + kSatMargin);
+}
+
 // The range of the function: the ice point to 1573.15 K, up to 100 MPa;
-// liquid below the critical temperature only.
+// liquid below the critical temperature only; steam below the ice point
+// as cold_steam_claimed says.
 bool in_range(REAL t, REAL p, INTEGER phase) {
+  if (phase == kWpSteam && t < kIceT) return cold_steam_claimed(t, p);
   return t >= kIceT && t <= kTopT && p > 0 && p <= kTopP && (phase == kWpSteam || t < kCritT);
 }
 
@@ -660,7 +697,7 @@ bool in_range(REAL t, REAL p, INTEGER phase) {
 bool water_phase_claimed(REAL t, REAL p, INTEGER phase) {
   if (!in_range(t, p, phase)) return false;
   const bool steam = phase == kWpSteam;
-  if (t >= kCritT) return true;
+  if (t >= kCritT || t < kIceT) return true;
   REAL ps = 0, dps = 0;
   Work w;
   w.tf = 1.8 * t - 459.67;

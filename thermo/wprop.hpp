@@ -56,7 +56,10 @@ struct WaterState {
 // The state of phase (kWpSteam or kWpLiquid) at t, pw. exists is false, and
 // the other words 0, where the formulation has no such phase: outside the
 // range it was fitted to (below the ice point, 273.15 K, or above 1573.15 K
-// or 100 MPa); liquid at or above the critical temperature (647.096 K);
+// or 100 MPa), except dilute steam from 200 K to the ice point at a water
+// pressure at most 2 % above the larger of ice's sublimation pressure and
+// the supercooled liquid's (Antoine) vapour pressure, for water alone and
+// in a mixture; liquid at or above the critical temperature (647.096 K);
 // where the function has no mechanically stable root (dp/drho > 0) on the
 // phase's branch, searched from the dilute side for steam and from the
 // saturated liquid for liquid. A metastable state on the branch (steam
@@ -66,7 +69,8 @@ struct WaterState {
 void water_state(REAL t, REAL pw, INTEGER phase, bool alone, WaterState& ws);
 
 // Whether water alone exists as phase at t (K), p (kPa): within the range
-// of water_state, liquid below the critical temperature at or above its
+// of water_state (steam below the ice point as it says there), liquid
+// below the critical temperature at or above its
 // vapour pressure, steam at or below it or above the critical temperature,
 // each with a margin of 2 % for a vapour pressure of another source (the
 // Antoine rows of WPROP). No root is solved here.

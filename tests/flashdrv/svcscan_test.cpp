@@ -8,6 +8,7 @@
 // values against the IAPWS-IF97 verification tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cmath>
@@ -240,10 +241,13 @@ TEST_F(SampleScan, EveryAnswerIsSoundOrADocumentedStatus) {
   ASSERT_GE(comps.size(), 4U);
   Tally vp, vf, uf;
   scan(comps, fltest::kNc, 1, vp, vf, uf);
+  std::printf("sample scan: VPROPS%s; VFLASH%s; UFLSH%s\n", tally_text(vp).c_str(),
+              tally_text(vf).c_str(), tally_text(uf).c_str());
   // Most of the grid has answers: the scan is not passing on statuses alone.
   // (Every stream carries water: below the ice point, 5 of the 20
-  // temperatures, its phases answer no phase.)
-  EXPECT_GT(vp[0], 700) << tally_text(vp);
+  // temperatures, only vapours whose water lies under its frost point
+  // answer, 23 of them, and no liquid.)
+  EXPECT_GT(vp[0], 790) << tally_text(vp);
   EXPECT_GT(vf[0], 900) << tally_text(vf);
   EXPECT_GT(uf[0], 900) << tally_text(uf);
   // The sample's methods give no heat capacity or compressibility out of
@@ -392,9 +396,27 @@ TEST_F(SampleScan, FreeWaterRecordCarriesItsCompressibility) {
   EXPECT_GT(srw(r.vap, svr::kZ), 0.5F);
 }
 
+// Saturation pressures (Pa) of water below the ice point at t (K), from
+// published formulations: over ice Ih, IAPWS R14-08(2011) (Wagner,
+// Riethmann, Feistel and Harvey, J. Phys. Chem. Ref. Data 40 (2011)
+// 043103); over supercooled liquid, Murphy and Koop, Q. J. R. Meteorol.
+// Soc. 131 (2005) 1539, Eq. (10).
+REAL ice_sublimation_pa(REAL t) {
+  const REAL th = t / 273.16;
+  return 611.657 * std::exp((-21.2144006 * std::pow(th, 0.00333333333) +
+                             27.3203819 * std::pow(th, 1.20666667) -
+                             6.10598130 * std::pow(th, 1.70333333)) /
+                            th);
+}
+REAL supercooled_water_pa(REAL t) {
+  return std::exp(54.842763 - 6763.22 / t - 4.210 * std::log(t) + 0.000367 * t +
+                  std::tanh(0.0415 * (t - 218.8)) *
+                      (53.878 - 1331.22 / t - 9.44523 * std::log(t) + 0.014025 * t));
+}
+
 // Water-bearing phases of the sample's components: water from 0.001 to
 // 0.999 with each other component, four three-component mixtures and water
-// alone; 250 to 800 K with the ice point (273.16 K, and 273.2 K, whose
+// alone; 230 to 800 K with the ice point (273.16 K, and 273.2 K, whose
 // slopes stay above it) and water's critical region (640, 646.5, 650,
 // 660 K); 1 kPa to 50 MPa; both phases. Every status 0 answer is a phase
 // of one equation of state: Z = P V / (n R T) of its own wet volume, Cp at
@@ -404,7 +426,8 @@ TEST_F(SampleScan, FreeWaterRecordCarriesItsCompressibility) {
 // and not above Cp; each difference is taken where both neighbours answer
 // 0 too, and the volume's pressure slope only where the single-precision
 // flows resolve it. Every other answer is a documented status. (The
-// sanitizer build takes every third composition.)
+// sanitizer build takes every third composition.) Below the ice point
+// only a vapour whose water lies under its frost point answers.
 struct WaterScanCount {
   Tally status;
   int slope = 0, cv = 0, cv_unresolved = 0;
@@ -471,22 +494,33 @@ TEST_F(SampleScan, WaterBearingPhasesAreOnePhaseOfOneEquationOfState) {
 #endif
   const std::vector<RVec> comps = water_mixtures();
   ASSERT_EQ(comps.size(), 41U);
-  const REAL temps[] = {250.0,  273.16, 273.2, 300.0, 373.15, 450.0,
-                        550.0, 640.0,  646.5, 650.0, 660.0,  800.0};
+  const REAL temps[] = {230.0, 250.0, 265.0, 273.16, 273.2, 300.0, 373.15,
+                        450.0, 550.0, 640.0, 646.5,  650.0, 660.0, 800.0};
   const REAL pres[] = {1.0e3, 1.0e4, 1.0e5, 1.0e6, 5.0e6, 2.18e7, 5.0e7};
   WaterScanCount n;
-  int calls = 0;
+  int calls = 0, cold_vapour = 0, cold_liquid = 0;
   for (std::size_t k = 0; k < comps.size(); k += kStep)
     for (REAL t : temps)
       for (REAL p : pres)
         for (int phase : {1, 2}) {
+          const int answered = n.status[0];
           water_scan_point(comps[k], phase, t, p, n);
           ++calls;
+          if (t > 273.15 || n.status[0] == answered) continue;
+          // An answer below the ice point: a vapour whose water is at most
+          // 2 % above saturation over ice or supercooled liquid.
+          ++(phase == 1 ? cold_vapour : cold_liquid);
+          const REAL pw = comps[k][fltest::kWater - 1] * p;
+          EXPECT_LE(pw, 1.02 * std::max(ice_sublimation_pa(t), supercooled_water_pa(t)))
+              << t << " " << p;
         }
-  std::printf("water scan: %d answers,%s; %d slope checks, %d Cv checks, %d Cv unresolved\n", calls,
-              tally_text(n.status).c_str(), n.slope, n.cv, n.cv_unresolved);
+  std::printf(
+      "water scan: %d answers,%s; %d slope checks, %d Cv checks, %d Cv unresolved; below the "
+      "ice point %d vapour and %d liquid answers\n",
+      calls, tally_text(n.status).c_str(), n.slope, n.cv, n.cv_unresolved, cold_vapour,
+      cold_liquid);
   const int scale = static_cast<int>(kStep);
-  EXPECT_EQ(calls, static_cast<int>((comps.size() + kStep - 1) / kStep) * 12 * 7 * 2);
+  EXPECT_EQ(calls, static_cast<int>((comps.size() + kStep - 1) / kStep) * 14 * 7 * 2);
   // Bounds on every count: answers of both kinds, and the slope and Cv
   // checks made on most of the answers.
   EXPECT_GT(n.status[0], 2400 / scale) << tally_text(n.status);
@@ -495,6 +529,12 @@ TEST_F(SampleScan, WaterBearingPhasesAreOnePhaseOfOneEquationOfState) {
   EXPECT_GT(n.slope, 2000 / scale);
   EXPECT_GT(n.cv, 1200 / scale);
   EXPECT_LT(n.cv_unresolved, n.cv);
+  // Below the ice point the gases carrying a little water answer (74 of the
+  // 1148 answers at 230, 250 and 265 K with every composition), liquids
+  // never.
+  EXPECT_GE(cold_vapour, 70 / scale);
+  EXPECT_LE(cold_vapour, 100);
+  EXPECT_EQ(cold_liquid, 0);
 }
 
 // The states the fault report names. Methane and water vapour at 700 K and
@@ -551,6 +591,43 @@ TEST_F(SampleScan, TheReportedWaterStates) {
     EXPECT_EQ(n.slope, 1) << c.t;
     EXPECT_EQ(n.cv, c.cv_checks) << c.t;
   }
+}
+
+// Gas carrying water under its frost point: methane with 0.1 % water and
+// water alone at 250 K, 50 Pa of water (ice's sublimation pressure there
+// is 76.0 Pa, IAPWS R14-08(2011)), are vapours with Cp the slope of their
+// enthalpy and Z that of their second virial coefficient within 5e-4
+// (methane at 250 K: B about -80 cm3/mol, Dymond and Smith, The Virial
+// Coefficients of Pure Gases and Mixtures, 1980; dilute steam: Z = 1); water alone has the ideal-gas heat
+// capacity of IAPWS-95, 33.43 kJ/(kmol K) at 250 K (IAPWS R6-95(2018),
+// ideal-gas part, within the 0.1 % its 1969 function's ideal part keeps
+// there). The same as liquid, and methane with 1 % water (500 Pa, frost
+// or supercooled liquid), answer no phase.
+TEST_F(SampleScan, DiluteSteamBelowTheIcePointIsAVapour) {
+  auto mix = [](REAL w) {
+    RVec z(fltest::kNc, 0.0);
+    z[0] = 1 - w;
+    z[fltest::kWater - 1] = w;
+    return z;
+  };
+  struct Case {
+    RVec z;
+    REAL p;  // Pa
+    REAL z_gas;
+  } cases[] = {{mix(0.001), 5.0e4, 1.0 - 80.0e-6 * 5.0e4 / (kGasConstant * 250.0)},
+               {mix(1.0), 50.0, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.p);
+    WaterScanCount n;
+    water_scan_point(c.z, 1, 250.0, c.p, n);
+    ASSERT_EQ(n.status[0], 1) << tally_text(n.status);
+    EXPECT_EQ(n.slope, 1);
+    const VpOut o = vprops(c.z, 1, 250.0, c.p, "FEED");
+    EXPECT_NEAR(o.v[vpr::kZ - 1], c.z_gas, 5e-4);
+    if (c.z[0] == 0.0) EXPECT_NEAR(o.v[vpr::kCp - 1], 33430.0, 0.002 * 33430.0);
+    EXPECT_EQ(vprops(c.z, 2, 250.0, c.p, "FEED").status, vpr::kNoPhase);
+  }
+  EXPECT_EQ(vprops(mix(0.01), 1, 250.0, 5.0e4, "FEED").status, vpr::kNoPhase);
 }
 
 // The scale plant: 300 components, a subsample of the grid (every third

@@ -464,8 +464,8 @@ TEST(WaterState, OneEquationOfState) {
   EXPECT_EQ(checked, 10);
 }
 
-// States without water of that phase: below the ice point, liquid at or
-// above the critical temperature, beyond the fitted range, and no stable
+// States without water of that phase: below the ice point liquid, and
+// steam above its frost point; liquid at or above the critical temperature, beyond the fitted range, and no stable
 // root of the branch (steam at 600 K, 15 MPa, beyond its spinodal) answer
 // none, alone or in a mixture. Water alone is moreover no liquid more than
 // 2 % under its vapour pressure and no steam more than 2 % above it, where
@@ -478,7 +478,7 @@ TEST(WaterState, StatesWithoutThePhase) {
     REAL t, p;        // K, kPa
     bool in_mixture;  // exists as the water part of a mixed phase
   } cases[] = {{kWpLiquid, 700.0, 30000.0, false}, {kWpLiquid, 653.6, 21000.0, false},
-               {kWpLiquid, 250.0, 100.0, false},   {kWpSteam, 250.0, 0.01, false},
+               {kWpLiquid, 250.0, 100.0, false},   {kWpSteam, 250.0, 1.0, false},
                {kWpSteam, 123.0, 4900.0, false},   {kWpSteam, 1600.0, 100.0, false},
                {kWpSteam, 700.0, 2.0e5, false},    {kWpSteam, 600.0, 15000.0, false},
                {kWpLiquid, 400.0, 100.0, true},    {kWpSteam, 400.0, 1000.0, true},
@@ -502,6 +502,78 @@ TEST(WaterState, StatesWithoutThePhase) {
     }
   }
   EXPECT_EQ(mixture, 4);
+}
+
+// Ideal-gas isobaric heat capacity of water (kJ/(kmol K)) at t (K) from the
+// ideal-gas part of IAPWS-95 and its published coefficients (IAPWS
+// R6-95(2018), Table 1 and Eq. (5); Wagner and Pruss, J. Phys. Chem. Ref.
+// Data 31 (2002) 387): cp0/R = 1 + n3 + sum n_i (g_i tau)^2 e^(-g_i tau) /
+// (1 - e^(-g_i tau))^2, tau = 647.096 K / t, R = 0.46151805 kJ/(kg K),
+// M = 18.015268 kg/kmol.
+REAL iapws95_ideal_cp(REAL t) {
+  constexpr REAL n[5] = {0.012436, 0.97315, 1.27950, 0.96956, 0.24873};
+  constexpr REAL g[5] = {1.28728967, 3.53734222, 7.74073708, 9.24437796, 27.5075105};
+  const REAL tau = 647.096 / t;
+  REAL c = 1.0 + 3.00632;
+  for (int i = 0; i < 5; ++i) {
+    const REAL e = std::exp(-g[i] * tau);
+    c += n[i] * (g[i] * tau) * (g[i] * tau) * e / ((1 - e) * (1 - e));
+  }
+  return c * 0.46151805 * 18.015268;
+}
+
+// Dilute steam below the ice point (a gas carrying water under its frost
+// point): from 200 K to the ice point, steam at a water pressure up to 2 %
+// above the larger of ice's sublimation pressure and the supercooled
+// liquid's vapour pressure exists, alone and in a mixture, as one state of
+// the function: an ideal-gas heat capacity within 1 % of IAPWS-95's, Z
+// within 0.1 % of 1, cp = dh/dT and T ds/dT = cp. Above that pressure
+// (frost or supercooled liquid), below 200 K and as liquid it does not.
+// The sublimation pressures are those of IAPWS R14-08(2011) (Wagner,
+// Riethmann, Feistel and Harvey, J. Phys. Chem. Ref. Data 40 (2011)
+// 043103): 8.947 Pa at 230 K (its check value), 76.0 Pa at 250 K and
+// 603.6 Pa at 273 K, where the Antoine vapour pressure, 590 Pa, is lower:
+// there ice's pressure sets the limit.
+TEST(WaterState, DiluteSteamBelowTheIcePoint) {
+  struct Case {
+    REAL t, pw;  // K, kPa
+    bool exists;
+  } cases[] = {{200.5, 1.0e-4, true},   {230.0, 8.0e-3, true},  {230.0, 0.0125, false},
+               {250.0, 1.0e-3, true},   {250.0, 0.090, true},   {250.0, 0.093, false},
+               {265.0, 0.2, true},      {273.0, 0.610, true},   {273.0, 0.62, false},
+               {273.1, 0.1, true},      {199.0, 1.0e-5, false}, {190.0, 1.0e-5, false}};
+  int claimed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "T " << c.t << " pw " << c.pw);
+    EXPECT_EQ(water_phase_claimed(c.t, c.pw, kWpSteam), c.exists);
+    EXPECT_FALSE(water_phase_claimed(c.t, 100.0, kWpLiquid));
+    WaterState liquid;
+    water_state(c.t, 100.0, kWpLiquid, false, liquid);
+    EXPECT_FALSE(liquid.exists);
+    for (bool alone : {true, false}) {
+      WaterState w;
+      water_state(c.t, c.pw, kWpSteam, alone, w);
+      ASSERT_EQ(w.exists, c.exists);
+      if (!w.exists) continue;
+      ++claimed;
+      const REAL cp0 = iapws95_ideal_cp(c.t);
+      EXPECT_NEAR(w.cp, cp0, 0.01 * cp0);
+      EXPECT_GT(w.cv, 0.0);
+      EXPECT_LE(w.cv, w.cp);
+      EXPECT_GT(w.cp, 2.5 * 8.314462618);
+      EXPECT_NEAR(c.pw * w.v / (8.314462618 * c.t), 1.0, 1e-3);
+      WaterState tp, tm;
+      const REAL dt = 1e-3;
+      water_state(c.t + dt, c.pw, kWpSteam, alone, tp);
+      water_state(c.t - dt, c.pw, kWpSteam, alone, tm);
+      ASSERT_TRUE(tp.exists && tm.exists);
+      EXPECT_NEAR((tp.h - tm.h) / (2 * dt), w.cp, 1e-4 * w.cp);
+      EXPECT_NEAR(c.t * (tp.s - tm.s) / (2 * dt), w.cp, 1e-4 * w.cp);
+    }
+  }
+  EXPECT_EQ(claimed, 2 * 7);
+  // At 250 K, 33.43 J/(mol K) by IAPWS-95's ideal-gas part.
+  EXPECT_NEAR(iapws95_ideal_cp(250.0), 33.43, 0.01);
 }
 
 // Inside the services' scope WPROP answers the library's water methods
