@@ -81,7 +81,7 @@ constexpr REAL kZJump = 0.1;
 constexpr REAL kBisectWidth = 1e-7;
 constexpr int kBisectMax = 60, kFlashesKept = 32, kRetries = 2;
 // Flashes of the search closer than kApart (relative) are flashed once.
-constexpr REAL kApart = 1e-5;
+constexpr REAL kApart = 1e-3;
 constexpr REAL kWaterTol = 2e-5;
 constexpr REAL kWaterPMax = 22083.82;  // kPa, critical pressure of water
 constexpr REAL kWaterPHigh = 6894.73, kWaterPLow = 6.89473e-5;
