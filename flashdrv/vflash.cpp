@@ -22,8 +22,7 @@ namespace {
 
 constexpr INTEGER kClassTemp = 1, kClassPres = 4, kClassEnth = 28, kClassEntropy = 29;
 constexpr INTEGER kIn = dmtab::kSetInput, kInt = dmtab::kSetInternal, kSi = dmtab::kSetSi;
-constexpr INTEGER kBubbleAtP = 7, kDewAtP = 5, kAdiabaticAtP = 3, kDewAtT = 4, kBubbleAtT = 6;
-constexpr INTEGER kIsothermal = 1;
+constexpr INTEGER kBubbleAtP = 7, kDewAtP = 5, kAdiabaticAtP = 3;
 constexpr INTEGER kIsenT = 8, kIsenP = 9, kAdiaT = 2;
 constexpr const char* kFile = "VFlash.txt";
 
