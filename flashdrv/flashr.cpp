@@ -1,6 +1,7 @@
 #include "flashdrv/flashr.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -55,6 +56,32 @@ constexpr REAL kJumpSlope = 1000.0, kJumpResidual = 0.05;
 // K-values of a single-phase answer all within kTrivialLnK of 1 (in ln K,
 // water aside) are the trivial solution: the incipient phase is the feed.
 constexpr REAL kTrivialLnK = 0.02;
+constexpr INTEGER kKBothPhases = 12;  // KCALC: K-values and both phases' roots
+constexpr INTEGER kKRigorous = 1;     // KCALC: rigorous K-values, not their estimate
+// Check of a bubble or dew point: plain T,P flashes a relative step of the
+// searched temperature or pressure either side of it, the step a tenth of
+// the one before at each of kSideLevels levels while the phase that appears
+// there is more than kIncipientMax of the feed. A phase fraction at most
+// kTraceAmount is absent.
+constexpr REAL kSideStepT = 1e-4, kSideStepP = 1e-3;
+constexpr int kSideLevels = 3;
+constexpr REAL kIncipientMax = 0.05, kTraceAmount = 1e-9;
+// A pure component or an azeotrope turns whole into the other phase at its
+// saturation point: the feed has a vapour and a liquid root there, their
+// compressibility factors more than kZJump of the larger apart, with equal
+// fugacities (all K-values of the feed within kTrivialLnK of 1). Where the
+// flash only changes the label of its one phase the feed has one root, or
+// two of unequal fugacities. (A K-value method without roots of its own
+// needs the equal fugacities only.)
+constexpr REAL kZJump = 0.1;
+// A rejected point is searched again between two neighbouring flashes of the
+// search, one that held the appearing phase in part of the feed and one
+// without it, by halving to kBisectWidth of the variable (under the check's
+// finest step); the pairs of the smallest amounts first, kRetries of them.
+constexpr REAL kBisectWidth = 1e-7;
+constexpr int kBisectMax = 60, kFlashesKept = 32, kRetries = 2;
+// Flashes of the search closer than kApart (relative) are flashed once.
+constexpr REAL kApart = 1e-3;
 constexpr REAL kWaterTol = 2e-5;
 constexpr REAL kWaterPMax = 22083.82;  // kPa, critical pressure of water
 constexpr REAL kWaterPHigh = 6894.73, kWaterPLow = 6.89473e-5;
@@ -109,6 +136,11 @@ struct Search {
   REAL water_var = 0, last_tl = -1;
   REAL t_restart = 0, p_restart = 0;
   REAL gflsh = 0;
+  // The point a bubble (1) or dew (-1) spec asks for, else 0, and the
+  // values of the searched variable at the search's last T,P flashes.
+  int sat_kind = 0;
+  REAL seen_v[kFlashesKept] = {};
+  int seen_n = 0;
 
   Search(FixedFraction& a) : r(a), g(*a.g) {
     n = g.n;
@@ -124,6 +156,53 @@ struct Search {
   void note(Str s) const {
     if (trace >= 1) funit_write(g.unit, s);
   }
+
+  // The arguments of an isothermal flash of the search that stay the same
+  // for every flash, bound into its argument record with the search's
+  // vectors; the caller binds the fractions, the start words and the
+  // outputs of the sought variable.
+  struct IsoArgs {
+    INTEGER unit, unit2, nv, nn, print, ieos, kxflag, itp, ifx, deriv, iffail = 0, pcopy;
+    REAL rate, spare = 0, gf = 0, gtol;
+    IsoFlash a;
+    IsoArgs(Search& s, INTEGER itpfix, INTEGER ifixlw)
+        : unit(s.g.unit), unit2(s.g.unit2), nv(s.nvl), nn(s.n), print(s.g.print), ieos(s.g.kthou),
+          kxflag(s.g.khund), itp(itpfix), ifx(ifixlw), deriv(s.g.deriv), pcopy(s.g.print),
+          rate(s.g.rh[sr::kRhRate - 1]), gtol(s.g.gtol) {
+      OuterFlash& g = s.g;
+      a.unit = &unit;
+      a.unit2 = &unit2;
+      a.nvl = &nv;
+      a.n = &nn;
+      a.print = &print;
+      a.ieos = &ieos;
+      a.kxflag = &kxflag;
+      a.itpfix = &itp;
+      a.flags = g.flags;
+      a.iffail = &iffail;
+      a.deriv = &deriv;
+      a.ifixlw = &ifx;
+      a.print_copy = &pcopy;
+      a.rate = &rate;
+      a.z = g.z;
+      a.x = g.x;
+      a.y = g.y;
+      a.k = g.k;
+      a.xs = g.work[0];
+      a.ys = g.work[1];
+      a.t = g.t;
+      a.p = g.p;
+      a.gflsh = &gf;
+      a.gtol = &gtol;
+      for (std::size_t k = 0; k < 5; ++k) a.work[k] = g.work[k + 2];
+      a.spare = &spare;
+      a.zwater = &s.zw;
+      a.tc = g.work[6];
+      a.dissolved = &g.dissolved;
+    }
+    IsoArgs(const IsoArgs&) = delete;
+    IsoArgs& operator=(const IsoArgs&) = delete;
+  };
 
   // One isothermal flash at the present T and P, then the split at the fixed
   // fraction.
@@ -143,53 +222,26 @@ struct Search {
     fl_hc = fix_hc;
     fl_w = fix_w;
     fl_v = fix_v;
-    IsoFlash a;
-    INTEGER unit = g.unit, unit2 = g.unit2, nv = nvl, nn = n, print = g.print, ieos = g.kthou,
-            kxflag = g.khund, itp = itpfix, ifx = iso_ifixlw, deriv = g.deriv, iffail = 0, pcopy = g.print;
-    REAL rate = g.rh[sr::kRhRate - 1], spare = 0, gf = 0, gtol = g.gtol;
-    a.unit = &unit;
-    a.unit2 = &unit2;
-    a.nvl = &nv;
-    a.n = &nn;
+    IsoArgs c(*this, itpfix, iso_ifixlw);
+    IsoFlash& a = c.a;
     a.initfl = &g.warm;
-    a.print = &print;
-    a.ieos = &ieos;
-    a.kxflag = &kxflag;
-    a.itpfix = &itp;
-    a.flags = g.flags;
-    a.iffail = &iffail;
-    a.deriv = &deriv;
-    a.ifixlw = &ifx;
     a.kxopt = &r.kxopt;
-    a.print_copy = &pcopy;
     a.first = &flag_word;
-    a.rate = &rate;
-    a.z = g.z;
-    a.x = g.x;
-    a.y = g.y;
-    a.k = g.k;
-    a.xs = g.work[0];
-    a.ys = g.work[1];
-    a.t = g.t;
-    a.p = g.p;
-    a.gflsh = &gf;
-    a.gtol = &gtol;
     a.ftotlq = &fl_tl;
     a.fliqhc = &fl_hc;
     a.fwater = &fl_w;
     a.fvapor = &fl_v;
-    for (std::size_t k = 0; k < 5; ++k) a.work[k] = g.work[k + 2];
-    a.spare = &spare;
     a.var = &r.var_cell;
     a.step = &r.limits[0];
     a.steps = &r.limits[1];
-    a.zwater = &zw;
     a.zv = &r.zv;
     a.zl = &r.zl;
-    a.tc = g.work[6];
-    a.dissolved = &g.dissolved;
+    const INTEGER& iffail = c.iffail;
     FLASTP(a);
     ++r.trials;
+    if (sat_kind != 0 && iso_ifixlw == 0 && (iffail == 0 || iffail == 3)) {
+      seen_v[seen_n++ % kFlashesKept] = tp();
+    }
     if (iffail != 0 && trace >= 1) {
       FLine s;
       note(s.A(" FLASHR AT FLASTP *** ERROR FLAG - IFFAIL =").I(5, iffail).str());
@@ -249,6 +301,187 @@ struct Search {
       most = std::max(most, std::fabs(std::log(g.k[i - 1])));
     }
     return most < kTrivialLnK;
+  }
+
+  // Amount of the phase the spec's point sees appear, from a vapour fraction:
+  // vapour at a bubble point, liquid and water at a dew point.
+  REAL appearing(REAL fv) const { return sat_kind > 0 ? fv : 1 - fv; }
+
+  // A plain T,P flash at the searched variable v for the saturation check:
+  // a cold start (K-values from their estimates) that writes no
+  // stored-result record and leaves the fractions of the search alone. The
+  // amount of the appearing phase, negative when the flash fails; split:
+  // the appearing phase and the other one both hold part of the feed.
+  REAL side_amount(REAL v, bool* split = nullptr) {
+    tp() = v;
+    IsoArgs c(*this, 0, 0);
+    IsoFlash& a = c.a;
+    INTEGER initfl = 0, kx = 1, first = 0;
+    REAL tl = 0, hc = 0, fw = 0, fv = 1, cell = 0, zv = 1, zl = 0, zwat = zw;
+    REAL limits[3] = {r.limits[0], r.limits[1], r.limits[2]};
+    a.initfl = &initfl;
+    a.kxopt = &kx;
+    a.first = &first;
+    a.ftotlq = &tl;
+    a.fliqhc = &hc;
+    a.fwater = &fw;
+    a.fvapor = &fv;
+    a.var = &cell;
+    a.step = &limits[0];
+    a.steps = &limits[1];
+    a.zwater = &zwat;
+    a.zv = &zv;
+    a.zl = &zl;
+    const INTEGER& iffail = c.iffail;
+    FLASTP(a);
+    if (iffail != 0 && iffail != 3) return -1;
+    if (split != nullptr)
+      *split = appearing(fv) > kTraceAmount && (sat_kind > 0 ? hc : fv) > kTraceAmount;
+    return appearing(fv);
+  }
+
+  // True when the feed at the present T and P has a vapour and a liquid
+  // root of equal fugacities: a pure component's or an azeotrope's
+  // saturation point.
+  bool coexisting_roots() {
+    REAL zv = 0, zl = 0, arg = 0;
+    INTEGER phases = 0, ier = 0;
+    KCALC(nvl, n, g.z, g.z, g.work[0], t(), p(), zv, zl, kKBothPhases, 0, kKRigorous, phases, arg,
+          ier);
+    // A K-value method without roots of its own (an activity or ideal
+    // liquid) reports the same factor 0 or 1 for both phases: it has no
+    // label to flip.
+    const bool roots = !(zv == zl && (zv == 0 || zv == 1));
+    if (ier > 0 || (roots && !(std::fabs(zv - zl) > kZJump * std::max(zv, zl)))) return false;
+    for (INTEGER i = 1; i <= n; ++i) {
+      const REAL k = g.work[0][i - 1];
+      if (g.z[i - 1] > 0 && !(k > 0 && std::fabs(std::log(k)) < kTrivialLnK)) return false;
+    }
+    return true;
+  }
+
+  // The flash vectors, T, P, the stored-result status, the route word and
+  // the dissolved-water fractions of the search, kept across the check's
+  // own flashes and put back after them; no stored-result record is written
+  // meanwhile.
+  struct Kept {
+    Search& s;
+    std::vector<REAL> v;
+    REAL t, p;
+    INTEGER status, jfl;
+    REAL xwd, ywd;
+    explicit Kept(Search& a)
+        : s(a), t(a.t()), p(a.p()), status(g_fls.status), jfl(g_flw.jflnew), xwd(g_ths.xwd),
+          ywd(g_ths.ywd) {
+      const std::size_t nn = static_cast<std::size_t>(s.n);
+      v.reserve(10 * nn);
+      for (const REAL* w : vectors()) v.insert(v.end(), w, w + nn);
+      g_fls.status = 0;
+    }
+    ~Kept() {
+      const std::size_t nn = static_cast<std::size_t>(s.n);
+      std::size_t at = 0;
+      for (REAL* w : vectors()) {
+        std::copy_n(v.begin() + static_cast<std::ptrdiff_t>(at), nn, w);
+        at += nn;
+      }
+      s.t() = t;
+      s.p() = p;
+      g_fls.status = status;
+      g_flw.jflnew = jfl;
+      g_ths.xwd = xwd;
+      g_ths.ywd = ywd;
+    }
+    std::array<REAL*, 10> vectors() const {
+      return {s.g.x, s.g.y, s.g.k, s.g.work[0], s.g.work[1], s.g.work[2], s.g.work[3], s.g.work[4],
+              s.g.work[5], s.g.work[6]};
+    }
+  };
+
+  // True when the present T and P hold a saturation point of the spec: T,P
+  // flashes beside it find the appearing phase absent on one side and
+  // present on the other in an amount that vanishes with the step, or (a
+  // pure component, an azeotrope) the whole feed one phase on each side
+  // with a jump of its compressibility factor. A point where the flash
+  // changes the label of its one phase, on a jump of the phase fractions or
+  // inside the two-phase region fails. The flash vectors, T and P come back
+  // as they were.
+  bool saturation_point() {
+    const Kept kept(*this);
+    const REAL v = tp();
+    bool point = false;
+    int absent_side = -1;
+    REAL last = 2;
+    REAL step = itpfix == 1 ? kSideStepT : kSideStepP;
+    for (int level = 0; level < kSideLevels; ++level, step /= 10) {
+      const REAL a[2] = {side_amount(v * (1 - step)), side_amount(v * (1 + step))};
+      if (a[0] < 0 || a[1] < 0) break;
+      const bool absent[2] = {a[0] <= kTraceAmount, a[1] <= kTraceAmount};
+      if (level > 0 && absent[0] && absent[1]) {
+        point = true;
+        break;
+      }
+      if (absent[0] == absent[1]) break;  // on both sides or on neither
+      const int side = absent[0] ? 0 : 1;
+      if (absent_side >= 0 && side != absent_side) break;
+      absent_side = side;
+      const REAL present = a[1 - side];
+      if (present <= kIncipientMax) {
+        point = true;
+        break;
+      }
+      if (present >= 1 - kTraceAmount) {
+        // The whole feed on either side: a phase change of the whole feed,
+        // or a flipped label.
+        tp() = v;
+        point = coexisting_roots();
+        break;
+      }
+      if (present >= last) break;  // a jump: it does not shrink with the step
+      last = present;
+    }
+    return point;
+  }
+
+  // A rejected answer searched again: T,P flashes like the check's at the
+  // values of the searched variable the search flashed at, in order; halving
+  // between the try-th pair of neighbours where the feed turns from two
+  // phases to one (the pair of the smallest appearing amount first), down to
+  // kBisectWidth. True with the two-phase end of the bracket in v.
+  bool rebracket(int attempt, REAL& v) {
+    const Kept kept(*this);
+    const int m = std::min(seen_n, kFlashesKept);
+    REAL vs_[kFlashesKept], as_[kFlashesKept];
+    bool two[kFlashesKept];
+    std::copy_n(seen_v, m, vs_);
+    std::sort(vs_, vs_ + m);
+    int k = 0;
+    for (int i = 0; i < m; ++i) {
+      if (k > 0 && std::fabs(vs_[i] - vs_[k - 1]) <= kApart * std::fabs(vs_[i])) continue;
+      as_[k] = side_amount(vs_[i], &two[k]);
+      if (as_[k] < 0) continue;
+      vs_[k++] = vs_[i];
+    }
+    int at[kFlashesKept], other[kFlashesKept], pairs = 0;
+    for (int i = 0; i + 1 < k; ++i) {
+      if (two[i] == two[i + 1]) continue;
+      at[pairs] = two[i] ? i : i + 1;
+      other[pairs++] = two[i] ? i + 1 : i;
+    }
+    if (attempt >= pairs) return false;
+    int idx[kFlashesKept];
+    for (int i = 0; i < pairs; ++i) idx[i] = i;
+    std::sort(idx, idx + pairs, [&](int a, int b) { return as_[at[a]] < as_[at[b]]; });
+    REAL present = vs_[at[idx[attempt]]], absent = vs_[other[idx[attempt]]];
+    for (int i = 0; i < kBisectMax && std::fabs(present - absent) > kBisectWidth * std::fabs(absent);
+         ++i) {
+      const REAL mid = 0.5 * (present + absent);
+      bool split = false;
+      if (side_amount(mid, &split) < 0) return false;
+      (split ? present : absent) = mid;
+    }
+    v = present;
+    return true;
   }
 
   REAL fixed_frac() const { return r.ifixlw == 1 ? fix_hc : fix_tl; }
@@ -813,12 +1046,41 @@ Go Search::point() {
   return bracket(jfl, gf);
 }
 
+// The answer of a bubble or dew spec stands only at a checked saturation
+// point. One that fails the check, and a search that found no answer (or
+// one on a jump of its residual or on trivial K-values), are searched again
+// between the search's flashes where the feed turns from two phases to one;
+// the flash at the point found is the answer when it passes the check.
+void settle_point(Search& s) {
+  FixedFraction& r = s.r;
+  // A point of the water handling (where the dew point's liquid is
+  // water-saturated or the water just dissolves) stands on the
+  // dissolved-water fraction, not on a phase the T,P flash finds appearing.
+  if (s.sat_kind == 0 || s.water_state != 0) return;
+  if ((r.iffail == frr::kSolved || r.iffail == frr::kBracketed) && s.saturation_point()) return;
+  REAL v = 0;
+  for (int attempt = 0; attempt < kRetries && s.rebracket(attempt, v); ++attempt) {
+    s.note(" FLASHR - NO SATURATION POINT THERE: SEARCHED AGAIN WHERE THE FEED TURNS TO ONE PHASE");
+    s.var = v;
+    s.tp() = v;
+    r.kxopt = 1;
+    s.flash();
+    if (s.saturation_point()) {
+      r.iffail = frr::kSolved;
+      return;
+    }
+  }
+  s.note(" FLASHR - NO SATURATION POINT: THE APPEARING PHASE DOES NOT VANISH THERE");
+  if (r.iffail == frr::kSolved || r.iffail == frr::kBracketed) r.iffail = frr::kFailed;
+}
+
 }  // namespace
 
 void FLASHR(FixedFraction& r) {
   StatCall stat(fslot::kFlashr);
   OuterFlash& g = *r.g;
   Search s(r);
+  s.sat_kind = g.code == fspec::kCodeBubb ? 1 : (g.code == fspec::kCodeDew ? -1 : 0);
   const INTEGER msg0 = g_sysunit.flash_msg;
   g_sysunit.flash_msg = 1;
   s.status0 = g_fls.status;
@@ -1015,6 +1277,7 @@ void FLASHR(FixedFraction& r) {
   }
   if (done) {
     if (!zsave.empty()) std::copy(zsave.begin(), zsave.end(), g.z);
+    settle_point(s);
     leave();
     return;
   }
@@ -1090,6 +1353,7 @@ void FLASHR(FixedFraction& r) {
     std::copy(zsave.begin(), zsave.end(), g.z);
     s.note("RESTORE COMPOSITION OF HIGH PURITY WATER STREAM");
   }
+  if (kept_code < ffr::kPureAboveP) settle_point(s);
   if (s.trace >= 1) {
     FLine l;
     s.note(l.A(" FLASHR ITRIAL")

@@ -4,7 +4,12 @@
 // or through its own rigorous search: full isothermal flashes at trial
 // values, the split at the fixed fraction (FLASHW) and its residual GFLSH
 // driven to zero, with trivial flashes near the phase boundary recognised as
-// bad points and water-saturated liquids handled.
+// bad points and water-saturated liquids handled. A bubble or dew point
+// stands only where T,P flashes beside it show the appearing phase absent on
+// one side and vanishing on the other (or, for a pure component or an
+// azeotrope, the whole feed changing phase); else the point is searched again
+// between the search's flashes where the feed turns from two phases to one,
+// and failing that the answer is the failure code.
 #pragma once
 #include "flashdrv/flashg.hpp"
 #include "platform/ftypes.hpp"

@@ -22,26 +22,9 @@ namespace {
 
 constexpr INTEGER kClassTemp = 1, kClassPres = 4, kClassEnth = 28, kClassEntropy = 29;
 constexpr INTEGER kIn = dmtab::kSetInput, kInt = dmtab::kSetInternal, kSi = dmtab::kSetSi;
-constexpr INTEGER kBubbleAtP = 7, kDewAtP = 5, kAdiabaticAtP = 3, kDewAtT = 4, kBubbleAtT = 6;
-constexpr INTEGER kIsothermal = 1;
+constexpr INTEGER kBubbleAtP = 7, kDewAtP = 5, kAdiabaticAtP = 3;
 constexpr INTEGER kIsenT = 8, kIsenP = 9, kAdiaT = 2;
 constexpr const char* kFile = "VFlash.txt";
-
-// Check of a bubble or dew point: T,P flashes a relative step of the
-// searched temperature or pressure either side of it, the step a tenth of
-// the one before at each of kSideLevels levels while the phase that appears
-// there is more than kIncipientMax of the feed.
-constexpr REAL kSideStepT = 1e-4, kSideStepP = 1e-3;
-constexpr int kSideLevels = 3;
-constexpr REAL kIncipientMax = 0.05;
-// A phase amount at most kTraceAmount is absent (the records are single
-// precision with a feed rate of 1).
-constexpr REAL kTraceAmount = 1e-9;
-// A pure component or an azeotrope turns whole into the other phase at its
-// saturation point, its compressibility factor jumping by more than
-// kZJump of the larger; the label of one phase that flips keeps its
-// compressibility factor.
-constexpr REAL kZJump = 0.1;
 
 // Largest miss of the vapour fraction at a closed bracket of the type-12
 // search that is not a jump.
@@ -53,79 +36,6 @@ bool between(REAL x, REAL a, REAL b) { return x > std::min(a, b) && x < std::max
 REAL enthalpy_sum(const ServiceRecords& r) {
   return static_cast<REAL>(srw(r.vap, svr::kEnth)) + srw(r.liq, svr::kEnth) +
          srw(r.wat, svr::kEnth);
-}
-
-// True when the records of a bubble (types 6, 7) or dew point (4, 5)
-// search hold a saturation point: T,P flashes beside it find the phase that
-// appears there (vapour at a bubble point, hydrocarbon liquid or water at a
-// dew point) absent on one side and present on the other in an amount that
-// vanishes with the step, or (a pure component, an azeotrope) the whole feed
-// one phase on each side with a jump of its compressibility factor. A
-// search that stopped where the flash changes the
-// label of its one phase, or on a jump of the phase fractions, or inside the
-// two-phase region, fails the check. The records are put back as they came.
-bool saturation_point(ServiceRecords& r, INTEGER type) {
-  const ServiceRecords kept = r;
-  const bool bubble = type == kBubbleAtT || type == kBubbleAtP;
-  const bool at_t = type == kDewAtT || type == kBubbleAtT;
-  const int word = at_t ? svr::kPres : svr::kTemp;
-  const INTEGER cls = at_t ? kClassPres : kClassTemp;
-  // The searched variable in SI (K or kPa scaled), where a relative step is
-  // one whatever the input units.
-  const REAL v = DMCONV(srw(kept.vap, word), cls, kIn, kSi);
-  srw(r.feed, svr::kTemp) = srw(kept.vap, svr::kTemp);
-  srw(r.feed, svr::kPres) = srw(kept.vap, svr::kPres);
-  // Amount of the appearing phase at v (1 + d); negative: the flash failed.
-  auto amount = [&](REAL d, INTEGER outputs) -> REAL {
-    srw(r.feed, word) = static_cast<SINGLE>(DMCONV(v * (1 + d), cls, kSi, kIn));
-    INTEGER st = 0;
-    UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kIsothermal, st, outputs);
-    if (st != 0) return -1;
-    const REAL f = srw(r.feed, svr::kRate);
-    return bubble ? srw(r.vap, svr::kRate) / f
-                  : (static_cast<REAL>(srw(r.liq, svr::kRate)) + srw(r.wat, svr::kRate)) / f;
-  };
-  // The first level must find the phase on exactly one side; each finer
-  // level must keep it off that side and find less of it on the other,
-  // until it is a small amount there or gone (the point lies between the
-  // two steps).
-  bool point = false;
-  int absent_side = -1;
-  REAL last = 2;
-  REAL step = at_t ? kSideStepP : kSideStepT;
-  for (int level = 0; level < kSideLevels; ++level, step /= 10) {
-    const REAL a[2] = {amount(-step, ufl::kNoEnthalpy), amount(step, ufl::kNoEnthalpy)};
-    if (a[0] < 0 || a[1] < 0) break;
-    const bool absent[2] = {a[0] <= kTraceAmount, a[1] <= kTraceAmount};
-    if (level > 0 && absent[0] && absent[1]) {
-      point = true;
-      break;
-    }
-    if (absent[0] == absent[1]) break;  // on both sides or on neither
-    const int side = absent[0] ? 0 : 1;
-    if (absent_side >= 0 && side != absent_side) break;
-    absent_side = side;
-    const REAL present = a[1 - side];
-    if (present <= kIncipientMax) {
-      point = true;
-      break;
-    }
-    if (present >= 1 - kTraceAmount) {
-      // The whole feed on either side: the compressibility factors of the
-      // two single phases tell a phase change from a flipped label.
-      REAL zf[2];
-      for (int k = 0; k < 2; ++k) {
-        if (amount(k == 0 ? -step : step, ufl::kAllWords) < 0) break;
-        zf[k] = srw(srw(r.vap, svr::kRate) > 0 ? r.vap : r.liq, svr::kZ);
-        if (k == 1) point = std::fabs(zf[0] - zf[1]) > kZJump * std::max(zf[0], zf[1]);
-      }
-      break;
-    }
-    if (present >= last) break;  // a jump: it does not shrink with the step
-    last = present;
-  }
-  r = kept;
-  return point;
 }
 
 }  // namespace
@@ -442,22 +352,15 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
     }
     UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, in.iftype, st);
     if (st != 0) return fail(vfl::kFlash - st);
-    if (in.iftype >= kDewAtT && in.iftype <= kBubbleAtP && !saturation_point(r, in.iftype)) {
-      trace.line(" No saturation point: the phase does not appear there");
-      return fail(vfl::kFlash - ufl::kFailed);
-    }
   } else if (in.iftype == vfl::kFractionType) {
     REAL a = dhmin, b = dhmax;
     if (in.iesti == 0) {
       trace.line(" Estimating limits for VFRAC calcs ... ");
-      // Bounds only from saturation points: a failed check counts as a
-      // failed flash.
+      // The bubble and dew searches answer only checked saturation points.
       UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kBubbleAtP, st);
-      if (st == 0 && !saturation_point(r, kBubbleAtP)) st = ufl::kFailed;
       if (st != 0) return fail(vfl::kBubble - st);
       a = enthalpy_sum(r) * vfl::kEnthScale;
       UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kDewAtP, st);
-      if (st == 0 && !saturation_point(r, kDewAtP)) st = ufl::kFailed;
       if (st != 0) return fail(vfl::kDew - st);
       b = enthalpy_sum(r) * vfl::kEnthScale;
       trace.line(" Limits are %.10g %.10g", a, b);

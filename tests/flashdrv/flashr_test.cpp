@@ -58,13 +58,24 @@ struct Spec {
   bool rigorous;  // the rigorous search runs (isothermal flashes), not the specified-fraction solvers
 };
 
+// Flashes of the stand-in that a fixed-fraction search made (it hands the
+// flash the variable it seeks; the saturation check's T,P flashes fix both).
+int g_flashr_search_flashes = 0;
+void counted_ss_flash(IsoFlash& a) {
+  if (*a.itpfix != 0) ++g_flashr_search_flashes;
+  ss_flash(a);
+}
+
 // Each spec, then an isothermal flash at the answer.
 void check(const Spec& c) {
   SCOPED_TRACE(c.what);
-  const int calls0 = g_ss.calls;
+  const IsoRouteFn kept = g_iso_routes.at(IsoRoute::kFlasht);
+  g_iso_routes.at(IsoRoute::kFlasht) = &counted_ss_flash;
+  const int calls0 = g_flashr_search_flashes;
   const FlashrResult r = flash_stream(c.id, c.itpfix, c.ispec, c.spval, c.t, c.p);
+  g_iso_routes.at(IsoRoute::kFlasht) = kept;
   ASSERT_EQ(r.iffail, fres::kDone);
-  EXPECT_EQ(g_ss.calls - calls0 > 1, c.rigorous);
+  EXPECT_EQ(g_flashr_search_flashes - calls0 > 1, c.rigorous);
   if (c.itpfix == 1) EXPECT_EQ(r.p, c.p);
   else EXPECT_EQ(r.t, c.t);
   const FlashrResult iso = flash_stream(c.id, 0, fspec::kIsot, 0.0, r.t, r.p);

@@ -60,6 +60,10 @@ void synth_flash(IsoFlash& a) {
   const INTEGER n = *a.n;
   const REAL t = *a.t, p = *a.p, v = g_syn.itpfix == 1 ? t : p;
   const bool bad = v >= g_syn.bad_lo && v <= g_syn.bad_hi;
+  // The saturation check's T,P flashes (the variable not handed over) are
+  // not the search's: they leave the record alone.
+  Synth kept;
+  if (*a.itpfix == 0) kept = g_syn;
   g_syn.seen.push_back(v);
   g_syn.bad.push_back(bad);
   g_syn.zlast = a.z[n - 1];
@@ -93,6 +97,8 @@ void synth_flash(IsoFlash& a) {
   if (*a.itpfix > 0) {
     *a.var = v;
     *a.step = *a.itpfix == 1 ? 30.0 : 0.2 * p;
+  } else {
+    g_syn = kept;
   }
 }
 

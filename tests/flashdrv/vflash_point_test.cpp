@@ -321,14 +321,16 @@ struct SatCase {
 // independent tangent-plane test. Every other answer is the failed status.
 // The counts are those of the search from these starts: before its answers
 // were checked, 22 of 229 status-0 answers here were no saturation points,
-// and the same 207 true points were found.
+// and the same 207 true points were found; a search whose answer fails the
+// check (or that finds none) now searches again where the T,P flashes turn
+// from two phases to one, and finds 241.
 TEST_F(VflashSat, EveryAnswerIsASaturationPointOrFails) {
   const std::vector<REAL> p_starts = {0.1e6, 0.3e6, 1e6, 1.88e6, 2.66e6, 5e6, 8e6, 12e6,
                                       15e6, 20e6, 30e6, 42e6, 71e6, 100e6};
   const std::vector<REAL> t_starts = {120, 150, 180, 210, 240, 270, 300, 330, 360, 400, 450, 520};
   const SatCase cases[] = {
       {"2 % water, bubble at 300 K", kWater2, 6, 300.0, 0, 0},
-      {"2 % water, dew at 300 K", kWater2, 4, 300.0, 0, 13},
+      {"2 % water, dew at 300 K", kWater2, 4, 300.0, 0, 14},
       {"lean gas, dew at 260 K", kLean, 4, 260.0, 0, 0},
       {"20 % water, bubble at 350 K", kWater20, 6, 350.0, 0, 0},
       {"20 % water, bubble at 450 K", kWater20, 6, 450.0, 0, 0},
@@ -339,8 +341,8 @@ TEST_F(VflashSat, EveryAnswerIsASaturationPointOrFails) {
       {"two-phase feed, bubble at 320 K", fltest::kTwoPhase, 6, 320.0, 0, 4},
       {"two-phase feed, bubble at 2 MPa", fltest::kTwoPhase, 7, 2e6, 0, 12},
       {"two-phase feed, dew at 2 MPa", fltest::kTwoPhase, 5, 2e6, 0, 12},
-      {"two-phase feed, bubble at 10 MPa", fltest::kTwoPhase, 7, 10e6, 0, 10},
-      {"two-phase feed, dew at 10 MPa", fltest::kTwoPhase, 5, 10e6, 0, 1},
+      {"two-phase feed, bubble at 10 MPa", fltest::kTwoPhase, 7, 10e6, 0, 11},
+      {"two-phase feed, dew at 10 MPa", fltest::kTwoPhase, 5, 10e6, 0, 7},
       {"gas, dew at 200 K", fltest::kVapour, 4, 200.0, 0, 14},
       {"gas, dew at 215 K", fltest::kVapour, 4, 215.0, 0, 9},
       {"lean gas, dew at 240 K", kLean, 4, 240.0, 0, 10},
@@ -351,9 +353,9 @@ TEST_F(VflashSat, EveryAnswerIsASaturationPointOrFails) {
       {"propane 0.999, bubble at 300 K", kPropane999, 6, 300.0, 0, 14},
       {"propane 0.999, dew at 300 K", kPropane999, 4, 300.0, 0, 14},
       {"water 0.99, bubble at 400 K", kWater99, 6, 400.0, 0, 0},
-      {"water 0.99, dew at 400 K", kWater99, 4, 400.0, 0, 2},
+      {"water 0.99, dew at 400 K", kWater99, 4, 400.0, 0, 14},
       {"water 0.5, bubble at 400 K", kWater50, 6, 400.0, 0, 0},
-      {"water 0.5, dew at 400 K", kWater50, 4, 400.0, 0, 0},
+      {"water 0.5, dew at 400 K", kWater50, 4, 400.0, 0, 14},
       {"two-phase feed, half vapour at 2 MPa", fltest::kTwoPhase, 12, 2e6, 0.5, 12},
       {"20 % water, half vapour at 12.68 MPa", kWater20, 12, 12.68e6, 0.5, 0},
   };
@@ -411,7 +413,7 @@ TEST_F(VflashSat, EveryAnswerIsASaturationPointOrFails) {
     found_total += found;
   }
   EXPECT_EQ(found_total, answers);
-  EXPECT_GE(found_total, 207);
+  EXPECT_GE(found_total, 241);
 }
 
 }  // namespace
