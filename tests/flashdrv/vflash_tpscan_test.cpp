@@ -51,10 +51,27 @@ REAL hc_tpd(const RVec& z, const RVec& ph, REAL t, REAL p_pa) {
   return sample_cubic().lowest_tpd(water_free(z), water_free(ph), t, p_pa / 1000.0, 20, 1, 300);
 }
 
+// One scanned flash, counted: a failure must be the failed-flash status; a
+// status-0 answer closes its balance. True for status 0.
+struct ScanCount {
+  int calls = 0, failed = 0;
+  bool run(const VfIn& in, VfOut& o) {
+    o = vflash(in);
+    ++calls;
+    if (o.status != 0) {
+      EXPECT_EQ(o.status, vfl::kFlash - 1) << in.t << " " << in.p;
+      ++failed;
+      return false;
+    }
+    EXPECT_NEAR(o.fv + o.fl + o.fw, 1.0, 1e-6) << in.t << " " << in.p;
+    return true;
+  }
+};
+
 TEST_F(VflashTpScan, FailuresStayRare) {
   std::mt19937 gen(87);
   std::uniform_real_distribution<REAL> u(0.0, 1.0);
-  int calls = 0, failed = 0;
+  ScanCount n;
   for (int f = 0; f < kTpFeeds; ++f) {
     // Uneven mixtures: each component's share cubed, so one or two lead;
     // water from none through traces to a fifth of the feed.
@@ -74,19 +91,13 @@ TEST_F(VflashTpScan, FailuresStayRare) {
         in.z = z;
         in.t = 150.0 + 310.0 * (i + u(gen)) / kTpTemps;
         in.p = 5.0e5 * std::pow(44.0, (j + u(gen)) / kTpPress);
-        const VfOut o = vflash(in);
-        ++calls;
-        if (o.status != 0) {
-          EXPECT_EQ(o.status, vfl::kFlash - 1) << in.t << " " << in.p;
-          ++failed;
-          continue;
-        }
-        EXPECT_NEAR(o.fv + o.fl + o.fw, 1.0, 1e-6) << in.t << " " << in.p;
+        VfOut o;
+        n.run(in, o);
       }
   }
-  EXPECT_EQ(calls, kTpFeeds * kTpTemps * kTpPress);
-  EXPECT_LE(failed, calls / 200) << failed << " of " << calls;
-  std::printf("type-1 scan: %d calls, %d failed\n", calls, failed);
+  EXPECT_EQ(n.calls, kTpFeeds * kTpTemps * kTpPress);
+  EXPECT_LE(n.failed, n.calls / 200) << n.failed << " of " << n.calls;
+  std::printf("type-1 scan: %d calls, %d failed\n", n.calls, n.failed);
 }
 
 // The sample's FEED at 280 K from 10.6 to 11.6 MPa, up to where its two
@@ -102,29 +113,24 @@ TEST_F(VflashTpScan, OnePhaseNearTheFeedsCriticalPointIsStable) {
     if (s.id == "FEED") z = s.z;
   ASSERT_EQ(z.size(), static_cast<std::size_t>(fltest::kNc));
   const REAL t = 280.0;
-  int calls = 0, failed = 0, one = 0;
+  ScanCount n;
+  int one = 0;
   for (int j = 0; j <= 20; ++j) {
     VfIn in;
     in.z = z;
     in.t = t;
     in.p = 10.6e6 + 0.05e6 * j;
     SCOPED_TRACE(in.p);
-    const VfOut o = vflash(in);
-    ++calls;
-    if (o.status != 0) {
-      EXPECT_EQ(o.status, vfl::kFlash - 1);
-      ++failed;
-      continue;
-    }
-    EXPECT_NEAR(o.fv + o.fl + o.fw, 1.0, 1e-6);
+    VfOut o;
+    if (!n.run(in, o)) continue;
     if (o.fv > 0 && o.fl > 0) continue;
     ++one;
     EXPECT_GT(hc_tpd(z, o.fv > 0 ? o.xv : o.xl, t, in.p), -1e-7);
   }
-  EXPECT_EQ(calls, 21);
+  EXPECT_EQ(n.calls, 21);
   EXPECT_GE(one, 8);  // 11.2 MPa and above
-  EXPECT_LE(failed, 4);
-  std::printf("FEED at 280 K: %d flashes, %d one-phase, %d failed\n", calls, one, failed);
+  EXPECT_LE(n.failed, 4);
+  std::printf("FEED at 280 K: %d flashes, %d one-phase, %d failed\n", n.calls, one, n.failed);
 }
 
 // The states where the flashes used to fail: nitrogen-rich mixtures near
@@ -145,7 +151,7 @@ TEST_F(VflashTpScan, NearCriticalAndLabelFlipStates) {
       {{0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2}, 448.0, 452.0, 21.3e6, 21.9e6, true},
       {{0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2}, 357.0, 450.0, 7.0e6, 22.0e6, true},
   };
-  int calls = 0, failed = 0;
+  ScanCount n;
   for (const Region& r : regions)
     for (int i = 0; i < kSide; ++i)
       for (int j = 0; j < kSide; ++j) {
@@ -153,23 +159,17 @@ TEST_F(VflashTpScan, NearCriticalAndLabelFlipStates) {
         in.z = r.z;
         in.t = r.t0 + (r.t1 - r.t0) * i / (kSide - 1);
         in.p = r.p0 + (r.p1 - r.p0) * j / (kSide - 1);
-        const VfOut o = vflash(in);
-        ++calls;
-        if (o.status != 0) {
-          EXPECT_EQ(o.status, vfl::kFlash - 1) << in.t << " " << in.p;
-          ++failed;
-          continue;
-        }
-        EXPECT_NEAR(o.fv + o.fl + o.fw, 1.0, 1e-6) << in.t << " " << in.p;
+        VfOut o;
+        if (!n.run(in, o)) continue;
         // One hydrocarbon phase beside free water: stable.
         if (r.label_flip && !(o.fv > 0 && o.fl > 0)) {
           EXPECT_GT(o.fw, 0.0) << in.t << " " << in.p;
           EXPECT_GT(hc_tpd(r.z, o.fv > 0 ? o.xv : o.xl, in.t, in.p), -1e-7) << in.t << " " << in.p;
         }
       }
-  EXPECT_EQ(calls, 6 * kSide * kSide);
-  EXPECT_LE(failed, calls / 100) << failed << " of " << calls;
-  std::printf("near-critical scan: %d calls, %d failed\n", calls, failed);
+  EXPECT_EQ(n.calls, 6 * kSide * kSide);
+  EXPECT_LE(n.failed, n.calls / 100) << n.failed << " of " << n.calls;
+  std::printf("near-critical scan: %d calls, %d failed\n", n.calls, n.failed);
 }
 
 }  // namespace
