@@ -3,6 +3,8 @@
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN = -G Ninja
+# WERROR=ON (CI) makes any compiler warning fail the build.
+WERROR  ?= OFF
 
 .PHONY: all deps deps-core release asan demo install test test-release test-asan bench fuzz fuzz-build fuzz-ci clean
 
@@ -30,11 +32,11 @@ deps:
 	@missing=""; $(CORE_TOOLS) $(TEST_TOOLS) $(INSTALL_MISSING)
 
 release: deps
-	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTVX_WERROR=$(WERROR)
 	cmake --build $(BUILD)/release -j $(JOBS)
 
 asan: deps
-	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVX_SANITIZE=ON
+	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVX_SANITIZE=ON -DTVX_WERROR=$(WERROR)
 	cmake --build $(BUILD)/asan -j $(JOBS)
 
 # Builds only the library, the database builder and the example client (no
@@ -94,7 +96,7 @@ fuzz-build: deps-core
 	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y \
 	  libclang-rt-$$(clang++ -dumpversion | cut -d. -f1)-dev; }
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DTVX_SANITIZE=ON -DTVX_FUZZ=ON -DTVX_TESTS=OFF -DTVX_BENCH=OFF
+	  -DTVX_SANITIZE=ON -DTVX_FUZZ=ON -DTVX_TESTS=OFF -DTVX_BENCH=OFF -DTVX_WERROR=$(WERROR)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS) mkseed
 	rm -rf $(FUZZ_DIR)/seeds
 	$(FUZZ_DIR)/mkseed $(FUZZ_DIR)/data/tarvx.sp $(FUZZ_DIR)/seeds/files $(FUZZ_DIR)/seeds/services

@@ -11,6 +11,7 @@
 // leaves an export. Outside an exported call a stop ends the process as
 // before.
 #pragma once
+#include <exception>
 #include <string_view>
 
 #define TVX_EXPORT extern "C" __attribute__((visibility("default")))
@@ -160,8 +161,9 @@ void export_quiet(Work&& work) noexcept {
     if (g_export.deferred == 0) g_export.deferred = s.code;
   } catch (...) {
     // A refused allocation: inside an exported call it ends the call like a
-    // stop; outside one it ends the process, as it always did.
-    if (g_export.depth == 0) throw;
+    // stop; outside one (a destructor run by the process itself) it ends the
+    // process on purpose, as it always did.
+    if (g_export.depth == 0) std::terminate();
     if (g_export.deferred == 0) g_export.deferred = kExportException;
   }
 }

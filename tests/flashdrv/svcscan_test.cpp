@@ -110,7 +110,9 @@ void check_vprops(const VpOut& o, int phase, bool water, REAL t, REAL p, Tally& 
   EXPECT_LE(o.v[vpr::kDryVol - 1], o.v[vpr::kWetVol - 1] * (1 + 1e-6));
   // Z is that of the phase's own (wet) volume, Z = P V / (n R T).
   EXPECT_NEAR(o.v[vpr::kZ - 1], z_of_volume(o, t, p), 1e-6 * o.v[vpr::kZ - 1]);
-  if (water) EXPECT_EQ(o.v[vpr::kDryVol - 1], 0.0);  // no water-free part
+  if (water) {
+    EXPECT_EQ(o.v[vpr::kDryVol - 1], 0.0);  // no water-free part
+  }
 }
 
 // One VFLASH type-1 answer: status 0 with fractions on [0, 1] summing to 1,
@@ -624,7 +626,9 @@ TEST_F(SampleScan, DiluteSteamBelowTheIcePointIsAVapour) {
     EXPECT_EQ(n.slope, 1);
     const VpOut o = vprops(c.z, 1, 250.0, c.p, "FEED");
     EXPECT_NEAR(o.v[vpr::kZ - 1], c.z_gas, 5e-4);
-    if (c.z[0] == 0.0) EXPECT_NEAR(o.v[vpr::kCp - 1], 33430.0, 0.002 * 33430.0);
+    if (c.z[0] == 0.0) {
+      EXPECT_NEAR(o.v[vpr::kCp - 1], 33430.0, 0.002 * 33430.0);
+    }
     EXPECT_EQ(vprops(c.z, 2, 250.0, c.p, "FEED").status, vpr::kNoPhase);
   }
   EXPECT_EQ(vprops(mix(0.01), 1, 250.0, 5.0e4, "FEED").status, vpr::kNoPhase);

@@ -303,8 +303,8 @@ struct SatCase {
 };
 
 // Every search type from a table of starts (pressures 0.1-100 MPa for the
-// types at T; temperatures 120-520 K for those at P and type 12). The
-// issue's three feeds: 2 % water at 300 K, where every start used to answer
+// types at T; temperatures 120-520 K for those at P and type 12). Three
+// feeds whose searches once answered states that are no points: 2 % water at 300 K, where every start used to answer
 // about 10.45 MPa with 0.42 of the feed vapour on both sides; the lean gas
 // at 260 K, which has no dew point (its envelope lies below 250 K) and used
 // to answer the label flips of its one phase at 19.46 and 46.29 MPa; 20 %

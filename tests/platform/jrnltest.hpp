@@ -15,7 +15,7 @@ struct ForgedFile {
   std::string name;
   long long size = 0;
   int recl = 16;
-  std::vector<std::pair<long long, std::string>> recs;
+  std::vector<std::pair<long long, std::string>> recs{};
 };
 
 template <class T>

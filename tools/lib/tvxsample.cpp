@@ -123,6 +123,8 @@ UnitDef separator(REAL duty) {
   return flash_drum("V-100", "INLET SEPARATOR", kSeparatorTemp, kSeparatorPres, duty,
                     {1, 0, kFeedStream, 3, 0, kGasStream});
 }
+// The three products are counted from GAS on: GAS, CONDENSATE and WATER.
+static_assert(kCondensateStream == kGasStream + 1 && kWaterStream == kGasStream + 2);
 
 // The gas heater E-100: a utility exchanger, condensing steam on the hot
 // side (side 1, no streams), the separator gas on the cold side heated from
