@@ -451,20 +451,28 @@ struct Search {
   // between the try-th pair of neighbours where the feed turns from two
   // phases to one (the pair of the smallest appearing amount first), down to
   // kBisectWidth. True with the two-phase end of the bracket in v.
+  // The flashes of the first search again, kept for the next attempt.
+  int scan_k = -1;
+  REAL scan_v[kFlashesKept] = {}, scan_a[kFlashesKept] = {};
+  bool scan_two[kFlashesKept] = {};
   bool rebracket(int attempt, REAL& v) {
     const Kept kept(*this);
-    const int m = std::min(seen_n, kFlashesKept);
-    REAL vs_[kFlashesKept], as_[kFlashesKept];
-    bool two[kFlashesKept];
-    std::copy_n(seen_v, m, vs_);
-    std::sort(vs_, vs_ + m);
-    int k = 0;
-    for (int i = 0; i < m; ++i) {
-      if (k > 0 && std::fabs(vs_[i] - vs_[k - 1]) <= kApart * std::fabs(vs_[i])) continue;
-      as_[k] = side_amount(vs_[i], &two[k]);
-      if (as_[k] < 0) continue;
-      vs_[k++] = vs_[i];
+    if (scan_k < 0) {
+      const int m = std::min(seen_n, kFlashesKept);
+      std::copy_n(seen_v, m, scan_v);
+      std::sort(scan_v, scan_v + m);
+      scan_k = 0;
+      for (int i = 0; i < m; ++i) {
+        if (scan_k > 0 && std::fabs(scan_v[i] - scan_v[scan_k - 1]) <= kApart * std::fabs(scan_v[i])) continue;
+        scan_a[scan_k] = side_amount(scan_v[i], &scan_two[scan_k]);
+        if (scan_a[scan_k] < 0) continue;
+        scan_v[scan_k++] = scan_v[i];
+      }
     }
+    const int k = scan_k;
+    const REAL* vs_ = scan_v;
+    const REAL* as_ = scan_a;
+    const bool* two = scan_two;
     int at[kFlashesKept], other[kFlashesKept], pairs = 0;
     for (int i = 0; i + 1 < k; ++i) {
       if (two[i] == two[i + 1]) continue;
