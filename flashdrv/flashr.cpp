@@ -145,6 +145,7 @@ struct Search {
   int sat_kind = 0;
   REAL seen_v[kFlashesKept] = {};
   int seen_n = 0;
+  bool seen_two = false;  // one of them held the appearing phase beside the other
 
   Search(FixedFraction& a) : r(a), g(*a.g) {
     n = g.n;
@@ -245,6 +246,7 @@ struct Search {
     ++r.trials;
     if (sat_kind != 0 && iso_ifixlw == 0 && (iffail == 0 || iffail == 3)) {
       seen_v[seen_n++ % kFlashesKept] = tp();
+      seen_two = seen_two || (appearing(fl_v) > kTraceAmount && (sat_kind > 0 ? fl_hc : fl_v) > kTraceAmount);
     }
     if (iffail != 0 && trace >= 1) {
       FLine s;
@@ -456,6 +458,10 @@ struct Search {
   REAL scan_v[kFlashesKept] = {}, scan_a[kFlashesKept] = {};
   bool scan_two[kFlashesKept] = {};
   bool rebracket(int attempt, REAL& v) {
+    // Where none of the search's flashes split the feed into the appearing
+    // phase and the other one, the flashes again at the same values find
+    // no such split to search between either.
+    if (!seen_two) return false;
     const Kept kept(*this);
     if (scan_k < 0) {
       const int m = std::min(seen_n, kFlashesKept);
@@ -917,6 +923,12 @@ Go Search::bracket(bool jfl, REAL gf) {
     }
   }
   if (itrial > limit) {
+    return Go::kFail;
+  }
+  // A bracket closing on a jump of the residual holds no point: narrowing
+  // it further finds none.
+  if (itrial >= 2 && ends_on_jump()) {
+    note(" FLASHR - THE BRACKET CLOSES ON A JUMP OF THE RESIDUAL");
     return Go::kFail;
   }
   if (itrial == 0) {

@@ -259,15 +259,17 @@ TEST_F(RigorousSearch, ResultCodes) {
   g_syn = Synth{};
   g_syn.constant_k = true;
   EXPECT_EQ(flashr(kZ3, 1, 0.5, root, 2000.0).iffail, frr::kFailed);
-  // A residual that jumps through 0 at one temperature: bracketed within
-  // the smallest useful width, the residual far from met on one side. No
-  // temperature has the fraction, so the search fails (a bracketed code
-  // would stand as a solution for the outer flash).
+  // A residual that jumps through 0 at one temperature: bracketed until
+  // the jump is plain (the residual changes across the bracket faster than
+  // 1000 per unit of relative width, far from met on one side: within
+  // 1e-3 of T for a jump of order one). No temperature has the fraction,
+  // so the search fails there (a bracketed code would stand as a solution
+  // for the outer flash) without narrowing the bracket further.
   g_syn = Synth{};
   g_syn.jump = root;
   const Run j = flashr(kZ3, 1, 0.5, root + 10.0, 2000.0);
   EXPECT_EQ(j.iffail, frr::kFailed);
-  EXPECT_NEAR(j.t, root, 1e-3);
+  EXPECT_NEAR(j.t, root, 1e-3 * root);
 }
 
 // Water-rich feed with the water start option (hundreds digit 2): the

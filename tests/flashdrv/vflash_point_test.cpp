@@ -543,9 +543,9 @@ TEST_F(VflashSat, WaterBearingPointsAreSaturationPoints) {
   std::printf("water-bearing points: %d answers, %d points, %d failed\n", answers, points, failed);
   EXPECT_EQ(points, answers);
 #ifndef TVX_SANITIZERS
-  // 240 feeds: 178 points, 62 failures (a search that found no point at
-  // all; one of them answered a label flip of its hydrocarbon phase across
-  // a jump before such answers were checked like the others).
+  // 240 feeds: 179 points, 61 failures (searches that found no point; one
+  // feed answered a label flip of its hydrocarbon phase across a jump before
+  // such answers were checked like the others).
   EXPECT_GE(points, 170);
   EXPECT_LE(failed, 70);
 #endif
