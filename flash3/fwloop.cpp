@@ -453,8 +453,7 @@ fwl::End FwLoop::run() {
     // passes before the flash may stop.
     const bool k_settled =
         estimate ? dkpct < dfktol : pc.measured > pc.span && pc.k_settled(dkpct, dfktol);
-    k_quiet = initfl == fwl::kStartPhases && !estimate && pc.measured > pc.span &&
-                      pc.k_settled(dkpct, dfktol / 10)
+    k_quiet = !estimate && pc.measured > pc.span && pc.k_settled(dkpct, dfktol / 10)
                   ? k_quiet + 1
                   : 0;
     // K-value acceptance.

@@ -34,11 +34,7 @@ enum class End {
 };
 // INITFL of a start from both phases' compositions in x and y (a point a
 // step away already converged): the phase identification keeps them and
-// takes no estimated K-values, and the split is settled once the K-values
-// have settled to a tenth of their tolerance on two passes in a row: the
-// fractions then follow from the K-values, and a small phase's fraction,
-// judged relative to itself, would otherwise wait on the K-values' rounding
-// noise (its changes no longer shrink).
+// takes no estimated K-values.
 inline constexpr INTEGER kStartPhases = 2;
 inline constexpr REAL kEstimateKTol = 0.001;  // K acceptance of the estimates
 inline constexpr INTEGER kEstimateLimit = 100;  // their passes (unsolved beyond 99)
@@ -93,8 +89,11 @@ struct FwLoop {
   // The flash's convergence: the K-value and fraction errors its passes
   // leave, as the two-phase flash judges them.
   PassContraction pc = {};
-  // Passes in a row whose K-values settled to a tenth of the tolerance
-  // (a start from both phases only).
+  // Passes in a row whose K-values settled to a tenth of their tolerance.
+  // After two of them the split is settled: the fractions follow from the
+  // K-values, and a small phase's fraction, judged relative to itself,
+  // would otherwise wait on the K-values' rounding noise (near a phase
+  // boundary its changes stop shrinking at about 1e-8 of the feed).
   int k_quiet = 0;
 
   // The whole scheme from the set-up on (the zero feed included).
