@@ -5,7 +5,10 @@
 // and a bubble point asked where none exists (20 % water at 350 K from a
 // 30 MPa start: the failed status, where an unchecked search answered a
 // point inside the two-phase region), each with its status and the
-// isothermal flashes per call.
+// isothermal flashes per call. The sample's own feed (1 % water) at its
+// bubble point at 2 MPa. The searches run as a client calls them, with the
+// call statistics off (they read the clock at every counted call); one more
+// call after the timed ones, with them on, counts the isothermal flashes.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -38,6 +41,7 @@ tvxbench::BenchDatabase& the_db() {
 // C1, C2, C3, nC4, N2, CO2, H2O.
 const std::vector<REAL> kTwoPhase = {0.50, 0.10, 0.15, 0.20, 0.02, 0.03, 0.0};
 const std::vector<REAL> kWater20 = {0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2};
+const std::vector<REAL> kSampleFeed = {0.71, 0.08, 0.07, 0.08, 0.02, 0.03, 0.01};
 
 void run(benchmark::State& state, int type, REAL t, REAL p, const std::vector<REAL>& feed) {
   the_db();
@@ -56,17 +60,19 @@ void run(benchmark::State& state, int type, REAL t, REAL p, const std::vector<RE
   out.compv = xv.data();
   out.compl_ = xl.data();
   out.compw = xw.data();
-  g_gdp.w(gdp::kStatistics) = 1;
-  const INTEGER f0 = g_calls.calls(fslot::kFlastp);
+  g_gdp.w(gdp::kStatistics) = 0;
   INTEGER st = 0;
   for (auto _ : state) {
     z = feed;
     VFLASH(in, out, st);
     benchmark::DoNotOptimize(out.presot);
   }
-  state.counters["flashes"] =
-      static_cast<double>(g_calls.calls(fslot::kFlastp) - f0) / static_cast<double>(state.iterations());
   state.counters["status"] = st;
+  g_gdp.w(gdp::kStatistics) = 1;
+  const INTEGER f0 = g_calls.calls(fslot::kFlastp);
+  z = feed;
+  VFLASH(in, out, st);
+  state.counters["flashes"] = static_cast<double>(g_calls.calls(fslot::kFlastp) - f0);
   g_gdp.w(gdp::kStatistics) = 0;
 }
 
@@ -76,6 +82,7 @@ void BM_BubbleAt2MPa(benchmark::State& s) { run(s, 7, 250.0, 2e6, kTwoPhase); }
 void BM_DewAt2MPa(benchmark::State& s) { run(s, 5, 250.0, 2e6, kTwoPhase); }
 void BM_HalfVapourAt2MPa(benchmark::State& s) { run(s, 12, 250.0, 2e6, kTwoPhase); }
 void BM_NoBubbleAt350K(benchmark::State& s) { run(s, 6, 350.0, 30e6, kWater20); }
+void BM_SampleBubbleAt2MPa(benchmark::State& s) { run(s, 7, 250.0, 2e6, kSampleFeed); }
 
 BENCHMARK(BM_BubbleAt260K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DewAt260K)->Unit(benchmark::kMicrosecond);
@@ -83,5 +90,6 @@ BENCHMARK(BM_BubbleAt2MPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DewAt2MPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HalfVapourAt2MPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NoBubbleAt350K)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleBubbleAt2MPa)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -73,6 +73,14 @@ void THETA2(INTEGER iprint, INTEGER iout, REAL tolx, REAL tolf, INTEGER itpfix, 
     FLine s;
     funit_write(iout, s.A(" ENTERING THETA2 - VFRAC=").E(14, 6, vfrac).A(" ITPFIX=").I(3, itpfix).str());
   }
+  // At a bubble temperature (vfrac 0) the residual sum z (K - 1) is a sum
+  // of exponentials of 1/T, convex: once it is positive at a point falling
+  // and at a point rising, with their tangents meeting above zero, it is
+  // positive everywhere and the model holds no root (Newton's steps would
+  // cycle until maxit). The model fails there at once.
+  const bool convex = vfrac == 0.0 && tsought;
+  REAL fall_a = 0, fall_f = 0, fall_s = 0, rise_a = 0, rise_f = 0, rise_s = 0;
+  bool fell = false, rose = false;
   for (;;) {
     if (++iter > maxit) {
       irc = 1;
@@ -87,6 +95,22 @@ void THETA2(INTEGER iprint, INTEGER iout, REAL tolx, REAL tolf, INTEGER itpfix, 
       const REAL d = dew ? std::max(k(i), kDewFloor) : k(i) * vfrac + l;
       f += z(i) * (k(i) - 1.0) / d;
       sl += k(i) * z(i) * aux2(i) / (d * d);
+    }
+    if (convex && f > 0 && std::isfinite(f) && std::isfinite(sl)) {
+      if (sl < 0 && (!fell || f < fall_f)) {
+        fell = true;
+        fall_a = arg, fall_f = f, fall_s = sl;
+      } else if (sl > 0 && (!rose || f < rise_f)) {
+        rose = true;
+        rise_a = arg, rise_f = f, rise_s = sl;
+      }
+      if (fell && rose) {
+        const REAL meet = (rise_f - fall_f + fall_s * fall_a - rise_s * rise_a) / (fall_s - rise_s);
+        if (fall_f + fall_s * (meet - fall_a) > 0) {
+          irc = 1;
+          return;
+        }
+      }
     }
     REAL d = sl == 0.0 ? f : f / sl;
     REAL step = 0;
@@ -281,7 +305,9 @@ void FLASL2(FracFlash& a) {
             a.t += tstep;
             if (a.t < kTLow) a.t = tpl::kTMin;
             if (a.t > kTHigh) a.t = tpl::kTMax;
-            if (a.t != xnew)
+            // After a failed model solve its last iterate's K-values hold
+            // no temperature of the search: the model's at the new one.
+            if (a.t != xnew || irc == 1)
               for (INTEGER i = 1; i <= ncvl; ++i) k(i) = clip_exp(aux1(i) + aux2(i) / a.t, kExp70);
           }
         } else {

@@ -36,7 +36,8 @@ inline constexpr int kGdpFlResult = 166;   // result print level
 
 // Free-water flash of z at T (K), P (kPa). Arguments in the driver's order:
 //  1 iout, 2 iout2 (second unit of the hand-over notes), 3 nc (K-value
-//  count), 4 ncdim (length of the vectors), 5 initfl (0: no initial split),
+//  count), 4 ncdim (length of the vectors), 5 initfl (0: no initial split,
+//  fwl::kStartPhases: both phases' compositions given in x and y),
 //  6 iprint, 7 ieos (0 no equation of state, 1 DZCHEK, 2 the K-value phase
 //  flag drive the single-phase handling), 8 kxflag (1 fixed K, 3 early
 //  oscillation control), 9 itpfix (0 T and P given, 1 T, 2 P sought),

@@ -89,6 +89,10 @@ bool FwLoop::kvalues(INTEGER request, bool main) {
 // Phase identification: the absent phase from the present one through the
 // estimated K-values of the components on its side of T.
 bool FwLoop::identify() {
+  if (initfl == fwl::kStartPhases) {
+    kxnew = fliqhc < tolw(kTolPresent) ? 2 : 3;
+    return true;
+  }
   if (!kvalues(0, false)) return false;
   if (stopped) return true;
   const INTEGER w = g_head.water;
@@ -449,6 +453,9 @@ fwl::End FwLoop::run() {
     // passes before the flash may stop.
     const bool k_settled =
         estimate ? dkpct < dfktol : pc.measured > pc.span && pc.k_settled(dkpct, dfktol);
+    k_quiet = !estimate && pc.measured > pc.span && pc.k_settled(dkpct, dfktol / 10)
+                  ? k_quiet + 1
+                  : 0;
     // K-value acceptance.
     const bool single_hc = estimate ? fliqhc <= 0.0 || fliqhc >= flone
                                     : std::fabs(fliqhc - flone) <= pr || fliqhc <= 0.0 ||
@@ -518,7 +525,7 @@ fwl::End FwLoop::run() {
     // leave in the liquid and in the vapour fraction (relative).
     const bool settled = estimate ? std::fabs(arsign) <= tolr
                                   : pc.ahead * std::fabs(arsign) <= tolr &&
-                                        pc.fraction_settled(fvapor);
+                                        (pc.fraction_settled(fvapor) || k_quiet >= 2);
     if (settled) {
       if (iprint >= 1 && !estimate) {
         funit_write(iout, "FLASHT CONVERGED ON FLIQHC - ");

@@ -32,6 +32,10 @@ enum class End {
   kStopped,  // a K-value call ended it (Watch)
   kKFailed,  // a K-value call reported an error (IFFAIL 1)
 };
+// INITFL of a start from both phases' compositions in x and y (a point a
+// step away already converged): the phase identification keeps them and
+// takes no estimated K-values.
+inline constexpr INTEGER kStartPhases = 2;
 inline constexpr REAL kEstimateKTol = 0.001;  // K acceptance of the estimates
 inline constexpr INTEGER kEstimateLimit = 100;  // their passes (unsolved beyond 99)
 }  // namespace fwl
@@ -85,6 +89,12 @@ struct FwLoop {
   // The flash's convergence: the K-value and fraction errors its passes
   // leave, as the two-phase flash judges them.
   PassContraction pc = {};
+  // Passes in a row whose K-values settled to a tenth of their tolerance.
+  // After two of them the split is settled: the fractions follow from the
+  // K-values, and a small phase's fraction, judged relative to itself,
+  // would otherwise wait on the K-values' rounding noise (near a phase
+  // boundary its changes stop shrinking at about 1e-8 of the feed).
+  int k_quiet = 0;
 
   // The whole scheme from the set-up on (the zero feed included).
   fwl::End run();

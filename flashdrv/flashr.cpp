@@ -16,6 +16,7 @@
 #include "flashdrv/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flashw.hpp"
+#include "flash3/fwloop.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "platform/fformat.hpp"
@@ -66,6 +67,9 @@ constexpr INTEGER kKRigorous = 1;     // KCALC: rigorous K-values, not their est
 constexpr REAL kSideStepT = 1e-4, kSideStepP = 1e-3;
 constexpr int kSideLevels = 3;
 constexpr REAL kIncipientMax = 0.05, kTraceAmount = 1e-9;
+// The check's flashes start from the search's phases when its K-values
+// spread beyond [1/kWarmK, kWarmK], else cold.
+constexpr REAL kWarmK = 2.5;
 // A pure component or an azeotrope turns whole into the other phase at its
 // saturation point: the feed has a vapour and a liquid root there, their
 // compressibility factors more than kZJump of the larger apart, with equal
@@ -141,6 +145,7 @@ struct Search {
   int sat_kind = 0;
   REAL seen_v[kFlashesKept] = {};
   int seen_n = 0;
+  bool seen_two = false;  // one of them held the appearing phase beside the other
 
   Search(FixedFraction& a) : r(a), g(*a.g) {
     n = g.n;
@@ -241,6 +246,7 @@ struct Search {
     ++r.trials;
     if (sat_kind != 0 && iso_ifixlw == 0 && (iffail == 0 || iffail == 3)) {
       seen_v[seen_n++ % kFlashesKept] = tp();
+      seen_two = seen_two || (appearing(fl_v) > kTraceAmount && (sat_kind > 0 ? fl_hc : fl_v) > kTraceAmount);
     }
     if (iffail != 0 && trace >= 1) {
       FLine s;
@@ -307,42 +313,20 @@ struct Search {
   // vapour at a bubble point, liquid and water at a dew point.
   REAL appearing(REAL fv) const { return sat_kind > 0 ? fv : 1 - fv; }
 
-  // A plain T,P flash at the searched variable v for the saturation check:
-  // a cold start (K-values from their estimates) that writes no
-  // stored-result record and leaves the fractions of the search alone. The
-  // amount of the appearing phase, negative when the flash fails; split:
-  // the appearing phase and the other one both hold part of the feed.
-  REAL side_amount(REAL v, bool* split = nullptr) {
-    tp() = v;
-    IsoArgs c(*this, 0, 0);
-    IsoFlash& a = c.a;
-    INTEGER initfl = 0, kx = 1, first = 0;
-    REAL tl = 0, hc = 0, fw = 0, fv = 1, cell = 0, zv = 1, zl = 0, zwat = zw;
-    REAL limits[3] = {r.limits[0], r.limits[1], r.limits[2]};
-    a.initfl = &initfl;
-    a.kxopt = &kx;
-    a.first = &first;
-    a.ftotlq = &tl;
-    a.fliqhc = &hc;
-    a.fwater = &fw;
-    a.fvapor = &fv;
-    a.var = &cell;
-    a.step = &limits[0];
-    a.steps = &limits[1];
-    a.zwater = &zwat;
-    a.zv = &zv;
-    a.zl = &zl;
-    const INTEGER& iffail = c.iffail;
-    FLASTP(a);
-    if (iffail != 0 && iffail != 3) return -1;
-    if (split != nullptr)
-      *split = appearing(fv) > kTraceAmount && (sat_kind > 0 ? hc : fv) > kTraceAmount;
-    return appearing(fv);
-  }
+  // A plain T,P flash at the searched variable v for the saturation check,
+  // started from the state the search converged to (from: its phase
+  // compositions, K-values and fractions; the K-values are evaluated afresh
+  // from the compositions at v), or cold (K-values from their estimates)
+  // without it. It writes no stored-result record and leaves the fractions
+  // of the search alone. The amount of the appearing phase, negative when
+  // the flash fails; split: the appearing phase and the other one both hold
+  // part of the feed.
+  struct Kept;
+  REAL side_amount(REAL v, bool* split = nullptr, const Kept* from = nullptr);
 
   // True when the feed at the present T and P has a vapour and a liquid
   // root of equal fugacities: a pure component's or an azeotrope's
-  // saturation point.
+  // saturation point (water, which stands free of the split, aside).
   bool coexisting_roots() {
     REAL zv = 0, zl = 0, arg = 0;
     INTEGER phases = 0, ier = 0;
@@ -355,7 +339,7 @@ struct Search {
     if (ier > 0 || (roots && !(std::fabs(zv - zl) > kZJump * std::max(zv, zl)))) return false;
     for (INTEGER i = 1; i <= n; ++i) {
       const REAL k = g.work[0][i - 1];
-      if (g.z[i - 1] > 0 && !(k > 0 && std::fabs(std::log(k)) < kTrivialLnK)) return false;
+      if (i != w && g.z[i - 1] > 0 && !(k > 0 && std::fabs(std::log(k)) < kTrivialLnK)) return false;
     }
     return true;
   }
@@ -370,27 +354,46 @@ struct Search {
     REAL t, p;
     INTEGER status, jfl;
     REAL xwd, ywd;
+    REAL tl, hc, fw, fv;  // the search's fractions
+    bool spread = false;  // the search's K-values start the check's flashes
     explicit Kept(Search& a)
         : s(a), t(a.t()), p(a.p()), status(g_fls.status), jfl(g_flw.jflnew), xwd(g_ths.xwd),
-          ywd(g_ths.ywd) {
+          ywd(g_ths.ywd), tl(a.g.ftotlq), hc(*a.g.fliqhc), fw(*a.g.fwater), fv(*a.g.fvapor) {
       const std::size_t nn = static_cast<std::size_t>(s.n);
       v.reserve(10 * nn);
       for (const REAL* w : vectors()) v.insert(v.end(), w, w + nn);
       g_fls.status = 0;
+      // K-values near 1 (the trivial solution) would start the flashes
+      // beside the point in the trivial solution of their own: only
+      // K-values with a component outside [1/kWarmK, kWarmK] (water aside)
+      // start them.
+      for (INTEGER i = 1; i <= s.n; ++i) {
+        const REAL k = s.g.k[i - 1];
+        if (i == s.w || !(s.g.z[i - 1] > 0)) continue;
+        if (!(k > 0 && std::isfinite(k))) {
+          spread = false;
+          break;
+        }
+        spread = spread || k > kWarmK || k < 1 / kWarmK;
+      }
     }
     ~Kept() {
-      const std::size_t nn = static_cast<std::size_t>(s.n);
-      std::size_t at = 0;
-      for (REAL* w : vectors()) {
-        std::copy_n(v.begin() + static_cast<std::ptrdiff_t>(at), nn, w);
-        at += nn;
-      }
+      put_back();
       s.t() = t;
       s.p() = p;
       g_fls.status = status;
       g_flw.jflnew = jfl;
       g_ths.xwd = xwd;
       g_ths.ywd = ywd;
+    }
+    // The flash vectors back as the search left them.
+    void put_back() const {
+      const std::size_t nn = static_cast<std::size_t>(s.n);
+      std::size_t at = 0;
+      for (REAL* w : vectors()) {
+        std::copy_n(v.begin() + static_cast<std::ptrdiff_t>(at), nn, w);
+        at += nn;
+      }
     }
     std::array<REAL*, 10> vectors() const {
       return {s.g.x, s.g.y, s.g.k, s.g.work[0], s.g.work[1], s.g.work[2], s.g.work[3], s.g.work[4],
@@ -414,7 +417,9 @@ struct Search {
     REAL last = 2;
     REAL step = itpfix == 1 ? kSideStepT : kSideStepP;
     for (int level = 0; level < kSideLevels; ++level, step /= 10) {
-      const REAL a[2] = {side_amount(v * (1 - step)), side_amount(v * (1 + step))};
+      bool two[2] = {false, false};
+      const REAL a[2] = {side_amount(v * (1 - step), &two[0], &kept),
+                         side_amount(v * (1 + step), &two[1], &kept)};
       if (a[0] < 0 || a[1] < 0) break;
       const bool absent[2] = {a[0] <= kTraceAmount, a[1] <= kTraceAmount};
       if (level > 0 && absent[0] && absent[1]) {
@@ -430,9 +435,9 @@ struct Search {
         point = true;
         break;
       }
-      if (present >= 1 - kTraceAmount) {
-        // The whole feed on either side: a phase change of the whole feed,
-        // or a flipped label.
+      if (!two[1 - side]) {
+        // The whole feed (its free water aside) on either side: a phase
+        // change of the whole feed, or a flipped label.
         tp() = v;
         point = coexisting_roots();
         break;
@@ -448,20 +453,32 @@ struct Search {
   // between the try-th pair of neighbours where the feed turns from two
   // phases to one (the pair of the smallest appearing amount first), down to
   // kBisectWidth. True with the two-phase end of the bracket in v.
+  // The flashes of the first search again, kept for the next attempt.
+  int scan_k = -1;
+  REAL scan_v[kFlashesKept] = {}, scan_a[kFlashesKept] = {};
+  bool scan_two[kFlashesKept] = {};
   bool rebracket(int attempt, REAL& v) {
+    // Where none of the search's flashes split the feed into the appearing
+    // phase and the other one, the flashes again at the same values find
+    // no such split to search between either.
+    if (!seen_two) return false;
     const Kept kept(*this);
-    const int m = std::min(seen_n, kFlashesKept);
-    REAL vs_[kFlashesKept], as_[kFlashesKept];
-    bool two[kFlashesKept];
-    std::copy_n(seen_v, m, vs_);
-    std::sort(vs_, vs_ + m);
-    int k = 0;
-    for (int i = 0; i < m; ++i) {
-      if (k > 0 && std::fabs(vs_[i] - vs_[k - 1]) <= kApart * std::fabs(vs_[i])) continue;
-      as_[k] = side_amount(vs_[i], &two[k]);
-      if (as_[k] < 0) continue;
-      vs_[k++] = vs_[i];
+    if (scan_k < 0) {
+      const int m = std::min(seen_n, kFlashesKept);
+      std::copy_n(seen_v, m, scan_v);
+      std::sort(scan_v, scan_v + m);
+      scan_k = 0;
+      for (int i = 0; i < m; ++i) {
+        if (scan_k > 0 && std::fabs(scan_v[i] - scan_v[scan_k - 1]) <= kApart * std::fabs(scan_v[i])) continue;
+        scan_a[scan_k] = side_amount(scan_v[i], &scan_two[scan_k]);
+        if (scan_a[scan_k] < 0) continue;
+        scan_v[scan_k++] = scan_v[i];
+      }
     }
+    const int k = scan_k;
+    const REAL* vs_ = scan_v;
+    const REAL* as_ = scan_a;
+    const bool* two = scan_two;
     int at[kFlashesKept], other[kFlashesKept], pairs = 0;
     for (int i = 0; i + 1 < k; ++i) {
       if (two[i] == two[i + 1]) continue;
@@ -677,6 +694,45 @@ struct Search {
   }
 };
 
+REAL Search::side_amount(REAL v, bool* split, const Kept* from) {
+  INTEGER initfl = 0, kx = 1, first = 0;
+  REAL tl = 0, hc = 0, fw = 0, fv = 1, cell = 0, zv = 1, zl = 0, zwat = zw;
+  if (from != nullptr && !from->spread) from = nullptr;
+  if (from != nullptr) {
+    from->put_back();
+    g_ths.xwd = from->xwd;
+    g_ths.ywd = from->ywd;
+    initfl = fwl::kStartPhases;
+    kx = 2;
+    tl = from->tl;
+    hc = from->hc;
+    fw = from->fw;
+    fv = from->fv;
+  }
+  tp() = v;
+  IsoArgs c(*this, 0, 0);
+  IsoFlash& a = c.a;
+  REAL limits[3] = {r.limits[0], r.limits[1], r.limits[2]};
+  a.initfl = &initfl;
+  a.kxopt = &kx;
+  a.first = &first;
+  a.ftotlq = &tl;
+  a.fliqhc = &hc;
+  a.fwater = &fw;
+  a.fvapor = &fv;
+  a.var = &cell;
+  a.step = &limits[0];
+  a.steps = &limits[1];
+  a.zwater = &zwat;
+  a.zv = &zv;
+  a.zl = &zl;
+  const INTEGER& iffail = c.iffail;
+  FLASTP(a);
+  if (iffail != 0 && iffail != 3) return -1;
+  if (split != nullptr) *split = appearing(fv) > kTraceAmount && (sat_kind > 0 ? hc : fv) > kTraceAmount;
+  return appearing(fv);
+}
+
 // Steps 11 to 16: a point of the search before the bracket. kBracket hands
 // the point to the bracket phase.
 Go Search::classify(REAL gf) {
@@ -869,6 +925,12 @@ Go Search::bracket(bool jfl, REAL gf) {
   if (itrial > limit) {
     return Go::kFail;
   }
+  // A bracket closing on a jump of the residual holds no point: narrowing
+  // it further finds none.
+  if (itrial >= 2 && ends_on_jump()) {
+    note(" FLASHR - THE BRACKET CLOSES ON A JUMP OF THE RESIDUAL");
+    return Go::kFail;
+  }
   if (itrial == 0) {
     if (dvarmx == 0)
       dvarmx = r.limits[0] != 0 ? r.limits[0] : (itpfix == 1 ? tpl::kTStep : pressure_step_limit(p()));
@@ -1053,10 +1115,7 @@ Go Search::point() {
 // the flash at the point found is the answer when it passes the check.
 void settle_point(Search& s) {
   FixedFraction& r = s.r;
-  // A point of the water handling (where the dew point's liquid is
-  // water-saturated or the water just dissolves) stands on the
-  // dissolved-water fraction, not on a phase the T,P flash finds appearing.
-  if (s.sat_kind == 0 || s.water_state != 0) return;
+  if (s.sat_kind == 0) return;
   if ((r.iffail == frr::kSolved || r.iffail == frr::kBracketed) && s.saturation_point()) return;
   REAL v = 0;
   for (int attempt = 0; attempt < kRetries && s.rebracket(attempt, v); ++attempt) {

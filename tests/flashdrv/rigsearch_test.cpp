@@ -259,15 +259,17 @@ TEST_F(RigorousSearch, ResultCodes) {
   g_syn = Synth{};
   g_syn.constant_k = true;
   EXPECT_EQ(flashr(kZ3, 1, 0.5, root, 2000.0).iffail, frr::kFailed);
-  // A residual that jumps through 0 at one temperature: bracketed within
-  // the smallest useful width, the residual far from met on one side. No
-  // temperature has the fraction, so the search fails (a bracketed code
-  // would stand as a solution for the outer flash).
+  // A residual that jumps through 0 at one temperature: bracketed until
+  // the jump is plain (the residual changes across the bracket faster than
+  // 1000 per unit of relative width, far from met on one side: within
+  // 1e-3 of T for a jump of order one). No temperature has the fraction,
+  // so the search fails there (a bracketed code would stand as a solution
+  // for the outer flash) without narrowing the bracket further.
   g_syn = Synth{};
   g_syn.jump = root;
   const Run j = flashr(kZ3, 1, 0.5, root + 10.0, 2000.0);
   EXPECT_EQ(j.iffail, frr::kFailed);
-  EXPECT_NEAR(j.t, root, 1e-3);
+  EXPECT_NEAR(j.t, root, 1e-3 * root);
 }
 
 // Water-rich feed with the water start option (hundreds digit 2): the
@@ -335,11 +337,13 @@ TEST_F(RigorousSearch, WaterSaturatedPointEndsTheSearch) {
   g_syn.sat_lo = root + 2.0;
   g_syn.sat_hi = root + 30.0;
   const Run r = flashr(kZw, 1, 1.0, root + 40.0, 2000.0);
-  EXPECT_EQ(r.iffail, frr::kSolved);
   ASSERT_FALSE(g_syn.saturated.empty());
   EXPECT_TRUE(g_syn.saturated.back());
-  EXPECT_GE(r.t, root + 2.0);
-  EXPECT_LE(r.t, root + 30.0);
+  // A dew answer stands only where T,P flashes beside it see the liquid
+  // appear; the band is no phase of the flashes (all vapour on both sides
+  // of the saturated point), and every flash of the search was all vapour:
+  // nothing to search again between, the search fails.
+  EXPECT_EQ(r.iffail, frr::kFailed);
   // Without the band the same search finds the dew point.
   g_syn = Synth{};
   g_syn.water = 3;
@@ -364,12 +368,18 @@ TEST_F(RigorousSearch, WaterSolutionModeEndsWhereTheWaterJustDissolves) {
   g_syn.ts = root + 1.3;
   g_syn.slope = 0.05;
   const Run r = flashr(kZw, 1, 1.0, root + 40.0, 2000.0);
-  EXPECT_EQ(r.iffail, frr::kSolved);
-  // |x(water) - XWD| / XWD below 2e-5 at the end: within 2e-5 / slope of ts.
-  EXPECT_NEAR(r.t, g_syn.ts, 2e-5 / g_syn.slope);
   // The search met the dew point of the hydrocarbons on the way.
   EXPECT_TRUE(std::any_of(g_syn.seen.begin(), g_syn.seen.end(),
                           [&](REAL t) { return std::fabs(t - root) < 0.05; }));
+  // It ended at ts (|x(water) - XWD| / XWD below 2e-5, within 2e-5 / slope
+  // of ts), where the synthetic K-values put no liquid on either side: no
+  // dew point of the T,P flashes beside it. The answer is checked like any
+  // other and searched again between the search's flashes, where the feed
+  // turns to one phase: the dew point of the hydrocarbons.
+  EXPECT_TRUE(std::any_of(g_syn.seen.begin(), g_syn.seen.end(),
+                          [&](REAL t) { return std::fabs(t - g_syn.ts) < 2e-5 / g_syn.slope; }));
+  EXPECT_EQ(r.iffail, frr::kSolved);
+  EXPECT_NEAR(r.t, root, 0.05);
   // With ts below the dew point the liquid at the dew point holds its water:
   // the dew point is the answer.
   g_syn = Synth{};

@@ -457,3 +457,98 @@ TEST_F(VflashSat, FractionSearchAcrossAJumpFails) {
 }
 }  // namespace
 }  // namespace tvx::svctest
+
+namespace tvx::svctest {
+namespace {
+// Saturation points reached through the free-water handling of the search
+// (its water-saturated and just-dissolved points) are checked like the
+// others. The dew point at 390.48 K of C1 0.27 / nC4 0.51 / N2 0.20 / water
+// 0.022: from some starts the search ended at 8.085 MPa, where a T,P flash
+// holds 12.4 % hydrocarbon liquid, inside the two-phase region; the point
+// is at 7.047 MPa (starts of 1, 5 and 7 MPa find it). Every status-0 answer
+// is that point, and the other starts fail.
+TEST_F(VflashSat, WaterRouteDewPointIsChecked) {
+  const RVec z = {0.271658, 0, 0, 0.506224, 0.199734, 0, 0.0223839};
+  int points = 0;
+  for (REAL start : {0.438e6, 1e6, 3e6, 5e6, 7e6, 10e6}) {
+    SCOPED_TRACE(testing::Message() << "start " << start);
+    VfIn in;
+    in.z = z;
+    in.type = 4;
+    in.t = 390.4820584;
+    in.p = start;
+    const VfOut o = vflash(in);
+    if (o.status != 0) {
+      EXPECT_EQ(o.status, vfl::kFlash - 1);
+      continue;
+    }
+    ++points;
+    EXPECT_EQ(saturation_fault(z, 4, o), "");
+    EXPECT_NEAR(o.p, 7.047e6, 2e3);
+  }
+  EXPECT_GE(points, 5);
+}
+
+// Water-bearing feeds (water 0.1 % to 60 %, the rest an uneven mixture of
+// the six others, drawn by a fixed generator) searched for their bubble and
+// dew points at a temperature (types 6, 4, pressure started at 3 MPa) and
+// at a pressure (types 7, 5, temperature started at 300 K): every status-0
+// answer passes the T,P flashes either side of it, the others fail.
+TEST_F(VflashSat, WaterBearingPointsAreSaturationPoints) {
+#ifdef TVX_SANITIZERS
+  constexpr int kFeeds = 24;
+#else
+  constexpr int kFeeds = 240;
+#endif
+  unsigned seed = 12345u;
+  auto uniform = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<REAL>((seed >> 8) & 0xFFFFu) / 65535.0;
+  };
+  int answers = 0, points = 0, failed = 0;
+  for (int f = 0; f < kFeeds; ++f) {
+    RVec z(fltest::kNc, 0.0);
+    // Every fifth feed of the family of methane, n-butane and nitrogen with
+    // a few per cent water, at its dew point at 360-420 K.
+    const bool family = f % 5 == 4;
+    const REAL water = family ? 0.005 + 0.045 * uniform() : 0.001 * std::pow(600.0, uniform());
+    REAL sum = 0;
+    for (int i = 0; i + 1 < fltest::kNc; ++i) {
+      const bool kept = !family || i == 0 || i == 3 || i == 4;
+      sum += z[static_cast<std::size_t>(i)] = kept ? std::pow(uniform(), family ? 1.0 : 2.0) : 0.0;
+    }
+    for (int i = 0; i + 1 < fltest::kNc; ++i) z[static_cast<std::size_t>(i)] *= (1 - water) / sum;
+    z[fltest::kWater - 1] = water;
+    const int type = family ? 4 : 4 + f % 4;
+    const bool at_t = type == 4 || type == 6;
+    VfIn in;
+    in.z = z;
+    in.type = type;
+    in.t = family ? 360.0 + 60.0 * uniform() : (at_t ? 200.0 + 250.0 * uniform() : 300.0);
+    in.p = family ? (f % 3 == 0 ? 0.438e6 : (f % 3 == 1 ? 3e6 : 10e6))
+                  : (at_t ? 3e6 : 0.3e6 + 9.7e6 * uniform());
+    SCOPED_TRACE(testing::Message() << "feed " << f << " type " << type << " water " << water
+                                    << " T " << in.t << " P " << in.p);
+    const VfOut o = vflash(in);
+    if (o.status != 0) {
+      EXPECT_EQ(o.status, vfl::kFlash - 1);
+      ++failed;
+      continue;
+    }
+    ++answers;
+    const std::string why = saturation_fault(z, type, o);
+    EXPECT_EQ(why, "") << "T " << o.t << " P " << o.p;
+    if (why.empty()) ++points;
+  }
+  std::printf("water-bearing points: %d answers, %d points, %d failed\n", answers, points, failed);
+  EXPECT_EQ(points, answers);
+#ifndef TVX_SANITIZERS
+  // 240 feeds: 179 points, 61 failures (searches that found no point; one
+  // feed answered a label flip of its hydrocarbon phase across a jump before
+  // such answers were checked like the others).
+  EXPECT_GE(points, 170);
+  EXPECT_LE(failed, 70);
+#endif
+}
+}  // namespace
+}  // namespace tvx::svctest
