@@ -329,6 +329,88 @@ TEST_F(VlleTernary, WaterRichAnswerHasBothPhasesTested) {
   EXPECT_GE(solved, 4);
 }
 
+// The scan of the route over the ternary's whole range at the default
+// tolerances: a grid (water 0.05 to 0.95 of the feed, methane 0.1, 0.5 and
+// 0.9 of the rest and of the feed, 280 to 480 K, 1 to 17.6 MPa) and random
+// states over the same ranges. Every status-0 answer is in balance, its
+// phases at equal fugacities within what the tolerances promise and stable
+// by the test's cubic: the one-phase answers of a gas holding water at 430
+// to 480 K, the two-phase answers beside which an n-octane-rich liquid
+// forms and the stand-in flash's answers off equal fugacities that the
+// route answered status 0 all fail this judgement. The answers per number
+// of phases and the failures are counted and bounded: every kind of answer
+// occurs, and the failures stay few (water-rich feeds at 280 K and
+// 17.6 MPa, where the stages' K-values cycle, and the states next to three
+// phases whose restarts fall back to the same two phases).
+TEST_F(VlleTernary, WideScanAnswersSoundOrFail) {
+  // The states, the least answers of one, two and three phases and the
+  // most failures.
+  struct Bounds {
+    int states, least[3], failures;
+  };
+#ifdef TVX_SANITIZERS
+  const RVec waters = {0.05, 0.6, 0.95};
+  const RVec temps = {280.0, 430.0};
+  const RVec press = {1000.0, 17592.2};
+  constexpr int kRandom = 60;
+  constexpr Bounds kBounds = {108, {5, 20, 20}, 8};
+#else
+  const RVec waters = {0.05, 0.2, 0.4, 0.6, 0.8, 0.95};
+  const RVec temps = {280.0, 330.0, 380.0, 430.0, 480.0};
+  const RVec press = {1000.0, 4000.0, 10995.1, 17592.2};
+  constexpr int kRandom = 1500;
+  constexpr Bounds kBounds = {2040, {100, 450, 1350}, 16};
+#endif
+  struct State {
+    RVec z;
+    REAL t, p;
+  };
+  std::vector<State> states;
+  for (REAL w : waters)
+    for (REAL m : {0.1, 0.5, 0.9})
+      for (bool of_feed : {false, true}) {
+        if (of_feed && w + m >= 1.0) continue;
+        const RVec z = of_feed ? RVec{w, m, 1 - w - m} : RVec{w, (1 - w) * m, (1 - w) * (1 - m)};
+        for (REAL t : temps)
+          for (REAL p : press) states.push_back({z, t, p});
+      }
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<REAL> u(0.0, 1.0);
+  for (int s = 0; s < kRandom; ++s) {
+    const REAL w = 0.05 + 0.9 * u(gen), m = 0.1 + 0.8 * u(gen);
+    const bool of_feed = u(gen) < 0.5 && w + m < 0.99;
+    const RVec z = of_feed ? RVec{w, m, 1 - w - m} : RVec{w, (1 - w) * m, (1 - w) * (1 - m)};
+    const REAL t = 280.0 + 200.0 * u(gen), p = 1000.0 * std::pow(17.5922, u(gen));
+    states.push_back({z, t, p});
+  }
+  g_tol = TolBlock{};
+  int failures = 0, unsound = 0;
+  int by_phases[4] = {0, 0, 0, 0};
+  for (const State& s : states) {
+    const StAnswer a = flash(s.z, s.t, s.p);
+    if (a.status != 0) {
+      ++failures;
+      continue;
+    }
+    ++by_phases[std::min<std::size_t>(a.phases.size(), 3)];
+    const Verdict v = st_judge(eos_, s.z, s.t, s.p, a);
+    const bool sound = v.balance <= 1e-10 && v.fug_gap <= promised_gap() && v.stable();
+    unsound += sound ? 0 : 1;
+    EXPECT_TRUE(sound) << "z " << s.z[0] << " " << s.z[1] << " T " << s.t << " P " << s.p
+                       << " phases " << a.phases.size() << " balance " << v.balance << " gap "
+                       << v.fug_gap << " tpd " << v.tpd;
+  }
+  const int n = static_cast<int>(states.size());
+  std::printf("three-phase route scan: %d states, answers of 1/2/3 phases %d/%d/%d, failures %d\n",
+              n, by_phases[1], by_phases[2], by_phases[3], failures);
+  EXPECT_EQ(unsound, 0);
+  EXPECT_EQ(by_phases[0], 0);
+  EXPECT_EQ(by_phases[1] + by_phases[2] + by_phases[3] + failures, n);
+  EXPECT_EQ(n, kBounds.states);
+  for (int k = 1; k <= 3; ++k) EXPECT_GE(by_phases[k], kBounds.least[k - 1]) << k << " phases";
+  EXPECT_LE(failures, kBounds.failures);
+}
+
 // Nitrogen, methane, ethane, propane, n-butane and n-pentane under
 // Soave-Redlich-Kwong (critical constants of the test cubic's table) with
 // nitrogen-hydrocarbon kij 0.028, 0.041, 0.076, 0.070, 0.080 and 0 between
