@@ -313,11 +313,13 @@ class Run {
   // The answer's largest phase is nearly one component: the trials its
   // K-values seed stay near that component, so the other phase is tested
   // too.
-  bool nearly_pure_largest() const {
-    const Vec<REAL> ph = largest_phase();
+  bool nearly_pure_largest() const { return top_fraction(largest_phase().p) > kNearlyPure; }
+
+  // The largest mole fraction of a phase.
+  REAL top_fraction(const REAL* ph) const {
     REAL top = 0.0;
-    for (INTEGER i = 1; i <= nc_; ++i) top = std::max(top, ph(i));
-    return top > kNearlyPure;
+    for (INTEGER i = 0; i < nc_; ++i) top = std::max(top, ph[i]);
+    return top;
   }
 
   bool two_phase_answer() const {
@@ -366,8 +368,12 @@ class Run {
   // no trial away from it, and those of a water phase beside a gas say
   // nothing of a hydrocarbon liquid (their screen of near-pure trials
   // takes a hydrocarbon's pure phase to lie near P); Wilson's estimate of
-  // each pure component's vapour pressure screens them all. Both phases of
-  // a two-phase answer get that test.
+  // each pure component's vapour pressure screens them all. Of a two-phase
+  // answer the phase less rich in its main component gets that test (the
+  // trials of a nearly pure phase stay near it). Only a split that test
+  // converged counts against the answer: a trial from Wilson's K-values
+  // that comes back to the tested phase can leave a distance of rounding
+  // size below 0 and no split.
   INTEGER test_answer(bool both = false) {
     if (nc_ > gbe::kMaxComp) return -1;
     const Vec<REAL> ph = largest_phase();
@@ -376,8 +382,8 @@ class Run {
     if (verdict == 0 && both && other != nullptr) verdict = test_phase(other, ph.p, a_.k);
     if (verdict != 0) return verdict;
     wilson_kvalues(nc_, *a_.t, *a_.p, v_.z.p, wilson_.data());
-    verdict = test_phase(ph.p, other, wilson_.data());
-    if (verdict != 1 && other != nullptr) verdict = test_phase(other, ph.p, wilson_.data());
+    const bool swap = other != nullptr && top_fraction(other) < top_fraction(ph.p);
+    verdict = swap ? test_phase(other, ph.p, wilson_.data()) : test_phase(ph.p, other, wilson_.data());
     return verdict == 1 ? 1 : 0;
   }
   INTEGER test_phase(const REAL* ph, const REAL* other, const REAL* k) {
