@@ -20,6 +20,7 @@
 #include "eos/tlalfa.hpp"
 #include "flash/flastp.hpp"
 #include "flash/flwrk.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flash3/flasht.hpp"
 #include "flash3/vlle.hpp"
 #include "runtime/tolx1.hpp"
@@ -409,6 +410,54 @@ TEST_F(VlleTernary, WideScanAnswersSoundOrFail) {
   EXPECT_EQ(n, kBounds.states);
   for (int k = 1; k <= 3; ++k) EXPECT_GE(by_phases[k], kBounds.least[k - 1]) << k << " phases";
   EXPECT_LE(failures, kBounds.failures);
+}
+
+// The answer the stand-in for the free-water flash gives after the
+// vapour-liquid-liquid flash fails: a vapour y over a liquid x.
+struct StandInSplit {
+  REAL fv = 0;
+  RVec x, y;
+};
+StandInSplit g_stand_in_split;
+void failing_vlle_route(IsoFlash& a) { *a.iffail = kIsoFailed; }
+void split_stand_in(IsoFlash& a) {
+  const StandInSplit& s = g_stand_in_split;
+  *a.iffail = kIsoSolved;
+  *a.fvapor = s.fv;
+  *a.fliqhc = *a.ftotlq = 1.0 - s.fv;
+  *a.fwater = 0.0;
+  for (std::size_t i = 0; i < s.x.size(); ++i) {
+    a.x[i] = s.x[i];
+    a.y[i] = s.y[i];
+    a.k[i] = s.x[i] > 0 ? s.y[i] / s.x[i] : 1.0;
+  }
+}
+
+// Where the vapour-liquid-liquid flash fails, the free-water flash's answer
+// stands only with its phases at equal fugacities within what the route
+// promises (a tenth of the K-value tolerance word in ln f): methane and
+// n-octane at 350 K and 2 MPa, the split of the test's own cubic handed
+// back by a stand-in as it is, with the methane of its vapour moved by
+// 1e-6 (stands) and by 1 % (fails; a stability test alone passes it, no
+// new phase lies below it).
+TEST_F(VlleTernary, StandInAnswerNeedsEqualFugacities) {
+  const RVec z = {0.0, 0.6, 0.4};
+  const REAL t = 350.0, p = 2000.0;
+  const Cubic::Split sp = eos_.ss_split(z, eos_.wilson(t, p), t, p);
+  ASSERT_GT(sp.v, 0.0);
+  ASSERT_LT(sp.v, 1.0);
+  const IsoRoutes saved = g_iso_routes;
+  g_iso_routes.at(IsoRoute::kFlas3p) = &failing_vlle_route;
+  g_iso_routes.at(IsoRoute::kFlasht) = &split_stand_in;
+  g_tol = TolBlock{};
+  for (REAL shift : {0.0, 1e-6, 1e-2}) {
+    RVec y = sp.y;
+    y[1] *= 1.0 + shift;
+    g_stand_in_split = {sp.v, sp.x, normalised(y)};
+    const StAnswer a = flash(z, t, p);
+    EXPECT_EQ(a.status, shift < 1e-3 ? 0 : 1) << shift;
+  }
+  g_iso_routes = saved;
 }
 
 // Nitrogen, methane, ethane, propane, n-butane and n-pentane under
