@@ -261,11 +261,13 @@ class Run {
   // An answer of fewer than three phases stands only when it is stable: the
   // tangent-plane test of its largest phase (its phases share their
   // potentials, so one test judges them all). An unstable answer restarts
-  // the stages from the split the test found (a one-liquid answer a second
-  // time, in the liquid-liquid mode); an answer that is still unstable fails
-  // the flash with kIsoUnstable. Where the test cannot run (K-value methods
-  // the test does not evaluate, more than its component limit) the answer
-  // stands as found.
+  // the stages from the split the test found, twice (a one-liquid answer
+  // the second time in the liquid-liquid mode), then once from the feed's
+  // own split (recover: restarts from a phase's split can keep coming back
+  // to the same two phases beside a third); an answer that is still
+  // unstable fails the flash with kIsoUnstable. Where the test cannot run
+  // (K-value methods the test does not evaluate, more than its component
+  // limit) the answer stands as found.
   bool settle() {
     const bool liquid_answer = iphtyp_ == ptype::kLiquid1 || iphtyp_ == ptype::kLiquid2;
     bool polished = false;
@@ -301,7 +303,8 @@ class Run {
       // away from it; for another answer a restart from the split its
       // first restart's answer shows (one phase, then two, then the
       // third).
-      if (round == 2) {
+      if (round >= 2) {
+        if (round == 2 && recover()) continue;
         unstable_ = true;
         return false;
       }

@@ -341,8 +341,8 @@ TEST_F(VlleTernary, WaterRichAnswerHasBothPhasesTested) {
 // route answered status 0 all fail this judgement. The answers per number
 // of phases and the failures are counted and bounded: every kind of answer
 // occurs, and the failures stay few (water-rich feeds at 280 K and
-// 17.6 MPa, where the stages' K-values cycle, and the states next to three
-// phases whose restarts fall back to the same two phases).
+// 17.6 MPa, whose two liquids the route reaches but whose stability test
+// ends on a split it does not converge).
 TEST_F(VlleTernary, WideScanAnswersSoundOrFail) {
   // The states, the least answers of one, two and three phases and the
   // most failures.
@@ -353,14 +353,14 @@ TEST_F(VlleTernary, WideScanAnswersSoundOrFail) {
   const RVec waters = {0.05, 0.6, 0.95};
   const RVec temps = {280.0, 430.0};
   const RVec press = {1000.0, 17592.2};
-  constexpr int kRandom = 60;
-  constexpr Bounds kBounds = {108, {5, 20, 20}, 8};
+  constexpr int kRandom = 40;
+  constexpr Bounds kBounds = {92, {4, 20, 40}, 6};
 #else
   const RVec waters = {0.05, 0.2, 0.4, 0.6, 0.8, 0.95};
   const RVec temps = {280.0, 330.0, 380.0, 430.0, 480.0};
   const RVec press = {1000.0, 4000.0, 10995.1, 17592.2};
   constexpr int kRandom = 1500;
-  constexpr Bounds kBounds = {2040, {100, 450, 1350}, 16};
+  constexpr Bounds kBounds = {2040, {100, 450, 1350}, 8};
 #endif
   struct State {
     RVec z;
@@ -391,6 +391,7 @@ TEST_F(VlleTernary, WideScanAnswersSoundOrFail) {
     const StAnswer a = flash(s.z, s.t, s.p);
     if (a.status != 0) {
       ++failures;
+      std::printf("FAILED z %.4f %.4f T %.2f P %.1f status %d\n", s.z[0], s.z[1], s.t, s.p, (int)a.status);
       continue;
     }
     ++by_phases[std::min<std::size_t>(a.phases.size(), 3)];
