@@ -385,9 +385,21 @@ class Run {
     if (verdict == 0 && both && other != nullptr) verdict = test_phase(other, ph.p, a_.k);
     if (verdict != 0) return verdict;
     wilson_kvalues(nc_, *a_.t, *a_.p, v_.z.p, wilson_.data());
+    if (other != nullptr && !wilson_says_more()) return 0;
     const bool swap = other != nullptr && top_fraction(other) < top_fraction(ph.p);
     verdict = swap ? test_phase(other, ph.p, wilson_.data()) : test_phase(ph.p, other, wilson_.data());
     return verdict == 1 ? 1 : 0;
+  }
+  // Wilson's K-values seed trials a two-phase answer's do not: some
+  // component its K-values call volatile (K >= 1) lies below its vapour
+  // pressure's estimate at P (Wilson K < 1), so the screen of its
+  // near-pure trial took its pure phase near P where a liquid of it lies
+  // far below. (A single phase's K-values, near 1, say nothing: it is
+  // always tested.)
+  bool wilson_says_more() const {
+    for (INTEGER i = 1; i <= nc_; ++i)
+      if (v_.z(i) > 0.0 && v_.k(i) >= 1.0 && wilson_[static_cast<std::size_t>(i - 1)] < 1.0) return true;
+    return false;
   }
   INTEGER test_phase(const REAL* ph, const REAL* other, const REAL* k) {
     for (INTEGER i = 0; i < nc_; ++i) tested_[static_cast<std::size_t>(i)] = ph[i];
