@@ -391,7 +391,8 @@ TEST_F(VlleTernary, WideScanAnswersSoundOrFail) {
     const StAnswer a = flash(s.z, s.t, s.p);
     if (a.status != 0) {
       ++failures;
-      std::printf("FAILED z %.4f %.4f T %.2f P %.1f status %d\n", s.z[0], s.z[1], s.t, s.p, (int)a.status);
+      std::printf("failure status %d: z %.4f %.4f T %.2f P %.1f\n", static_cast<int>(a.status),
+                  s.z[0], s.z[1], s.t, s.p);
       continue;
     }
     ++by_phases[std::min<std::size_t>(a.phases.size(), 3)];
