@@ -63,7 +63,6 @@ void handover_failed(INTEGER iout, INTEGER iout2, Str label) {
 // test found no converged split.
 bool trivial_phase_unstable(FwLoop& f) {
   constexpr REAL kTrivialK = 1.5;
-  constexpr REAL kWilsonA = 5.373;
   const INTEGER n = f.nc, water = g_head.water;
   if (f.iffail != fti::kSolved || n > gbe::kMaxComp) return false;
   const bool vapour = f.fvapor > 0.0, liquid = f.fliqhc > 0.0;
@@ -80,16 +79,8 @@ bool trivial_phase_unstable(FwLoop& f) {
     if (light == 0 || f.tc(i) < f.tc(light)) light = i;
   }
   if (!(sum > 0.0)) return false;
-  for (INTEGER i = 1; i <= n; ++i) {
-    const std::size_t j = static_cast<std::size_t>(i - 1);
-    w[j] /= sum;
-    REAL tc = 0, pc = 0, om = 0, all = 0, sx = 0, s = 0;
-    SXPROP(sxk::kTc, i, i, 0, w.data(), tc, all, sx, s);
-    SXPROP(sxk::kPc, i, i, 0, w.data(), pc, all, sx, s);
-    SXPROP(sxk::kOmega, i, i, 0, w.data(), om, all, sx, s);
-    kw[j] = tc > 0.0 && pc > 0.0 ? pc / f.p * std::exp(kWilsonA * (1.0 + om) * (1.0 - tc / f.t))
-                                 : 1.0;
-  }
+  for (INTEGER i = 1; i <= n; ++i) w[static_cast<std::size_t>(i - 1)] /= sum;
+  wilson_kvalues(n, f.t, f.p, w.data(), kw.data());
   REAL vf = 0.0;
   const INTEGER st = stabl_phase(n, f.t, f.p, w.data(), nullptr, kw.data(), xa.data(), xb.data(), vf);
   if (st <= 0) return false;
@@ -114,6 +105,17 @@ bool trivial_phase_unstable(FwLoop& f) {
 }
 
 }  // namespace
+
+void wilson_kvalues(INTEGER n, REAL t, REAL p, const REAL* w, REAL* k) {
+  constexpr REAL kWilsonA = 5.373;
+  for (INTEGER i = 1; i <= n; ++i) {
+    REAL tc = 0, pc = 0, om = 0, all = 0, sx = 0, s = 0;
+    SXPROP(sxk::kTc, i, i, 0, w, tc, all, sx, s);
+    SXPROP(sxk::kPc, i, i, 0, w, pc, all, sx, s);
+    SXPROP(sxk::kOmega, i, i, 0, w, om, all, sx, s);
+    k[i - 1] = tc > 0.0 && pc > 0.0 ? pc / p * std::exp(kWilsonA * (1.0 + om) * (1.0 - tc / t)) : 1.0;
+  }
+}
 
 REAL flasht_pstep(REAL p) {
   const REAL psia = p / kPsia;

@@ -34,6 +34,12 @@ inline constexpr int kGdpFlMethod = 141;   // thousands digit 1..9: FLASHP
 inline constexpr int kGdpFlGibbs = 145;    // above 0: FLASGB
 inline constexpr int kGdpFlResult = 166;   // result print level
 
+// Wilson's K-value estimates k(1..n) at T (K), P (kPa), Pc/P exp(5.373
+// (1 + omega)(1 - Tc/T)) (Wilson, MIT report, 1969), of the component
+// constants the property routines give for the composition w; 1 for a
+// component without critical constants.
+void wilson_kvalues(INTEGER n, REAL t, REAL p, const REAL* w, REAL* k);
+
 // Free-water flash of z at T (K), P (kPa). Arguments in the driver's order:
 //  1 iout, 2 iout2 (second unit of the hand-over notes), 3 nc (K-value
 //  count), 4 ncdim (length of the vectors), 5 initfl (0: no initial split,

@@ -13,6 +13,7 @@
 #include "flash3/flasgb.hpp"
 #include "flash3/flcald.hpp"
 #include "flash3/flash3.hpp"
+#include "flash3/flasht.hpp"
 #include "flash3/fls3rg.hpp"
 #include "flash3/vlle.hpp"
 #include "phaseeq/kvwork.hpp"
@@ -100,7 +101,7 @@ class Run {
     }
     *a_.iffail = kIsoSolved;
     if (print_ >= 2) table_after_stage1();
-    const bool ok = estimate() && stages() && finish() && settle();
+    const bool ok = estimate() && ((stages() && finish()) || recover()) && settle();
     if (!ok) fail();
     if (!ok && unstable_) *a_.iffail = kIsoUnstable;
     exit_trace();
@@ -260,11 +261,13 @@ class Run {
   // An answer of fewer than three phases stands only when it is stable: the
   // tangent-plane test of its largest phase (its phases share their
   // potentials, so one test judges them all). An unstable answer restarts
-  // the stages from the split the test found (a one-liquid answer a second
-  // time, in the liquid-liquid mode); an answer that is still unstable fails
-  // the flash with kIsoUnstable. Where the test cannot run (K-value methods
-  // the test does not evaluate, more than its component limit) the answer
-  // stands as found.
+  // the stages from the split the test found, twice (a one-liquid answer
+  // the second time in the liquid-liquid mode), then once from the feed's
+  // own split (recover: restarts from a phase's split can keep coming back
+  // to the same two phases beside a third); an answer that is still
+  // unstable fails the flash with kIsoUnstable. Where the test cannot run
+  // (K-value methods the test does not evaluate, more than its component
+  // limit) the answer stands as found.
   bool settle() {
     const bool liquid_answer = iphtyp_ == ptype::kLiquid1 || iphtyp_ == ptype::kLiquid2;
     bool polished = false;
@@ -295,26 +298,31 @@ class Run {
         }
       }
       if (verdict <= 0) return true;
-      // A second try for a liquid answer: the split as the two liquids of
+      // A second try: for a liquid answer the split as the two liquids of
       // the liquid-liquid mode, where no vapour start can draw the stage
-      // away from it.
-      if (round == 2 || (round == 1 && !liquid_answer)) {
+      // away from it; for another answer a restart from the split its
+      // first restart's answer shows (one phase, then two, then the
+      // third).
+      if (round >= 2) {
+        if (round == 2 && recover()) continue;
         unstable_ = true;
         return false;
       }
       restart_from_split();
-      if (!(stages(round == 1) && finish())) return false;
+      if (!(stages(round == 1 && liquid_answer) && finish())) return false;
     }
   }
 
   // The answer's largest phase is nearly one component: the trials its
   // K-values seed stay near that component, so the other phase is tested
   // too.
-  bool nearly_pure_largest() const {
-    const Vec<REAL> ph = largest_phase();
+  bool nearly_pure_largest() const { return top_fraction(largest_phase().p) > kNearlyPure; }
+
+  // The largest mole fraction of a phase.
+  REAL top_fraction(const REAL* ph) const {
     REAL top = 0.0;
-    for (INTEGER i = 1; i <= nc_; ++i) top = std::max(top, ph(i));
-    return top > kNearlyPure;
+    for (INTEGER i = 0; i < nc_; ++i) top = std::max(top, ph[i]);
+    return top;
   }
 
   bool two_phase_answer() const {
@@ -358,18 +366,84 @@ class Run {
   // split_b_ hold the split the test found).
   // both: a test of the largest phase that finds it stable is followed by a
   // test of the other phase of a two-phase answer.
+  // A phase the answer's K-values call stable is tested again from
+  // Wilson's K-values: the K-values of a single phase converged to 1 seed
+  // no trial away from it, and those of a water phase beside a gas say
+  // nothing of a hydrocarbon liquid (their screen of near-pure trials
+  // takes a hydrocarbon's pure phase to lie near P); Wilson's estimate of
+  // each pure component's vapour pressure screens them all. Of a two-phase
+  // answer the phase less rich in its main component gets that test (the
+  // trials of a nearly pure phase stay near it). Only a split that test
+  // converged counts against the answer: a trial from Wilson's K-values
+  // that comes back to the tested phase can leave a distance of rounding
+  // size below 0 and no split.
   INTEGER test_answer(bool both = false) {
     if (nc_ > gbe::kMaxComp) return -1;
     const Vec<REAL> ph = largest_phase();
     const REAL* other = other_phase(ph);
-    const INTEGER verdict = test_phase(ph.p, other);
-    if (verdict != 0 || !both || other == nullptr) return verdict;
-    return test_phase(other, ph.p);
+    INTEGER verdict = test_phase(ph.p, other, a_.k);
+    if (verdict == 0 && both && other != nullptr) verdict = test_phase(other, ph.p, a_.k);
+    if (verdict != 0) return verdict;
+    wilson_kvalues(nc_, *a_.t, *a_.p, v_.z.p, wilson_.data());
+    if (other != nullptr && !wilson_says_more()) return 0;
+    const bool swap = other != nullptr && top_fraction(other) < top_fraction(ph.p);
+    verdict = swap ? test_phase(other, ph.p, wilson_.data()) : test_phase(ph.p, other, wilson_.data());
+    return verdict == 1 ? 1 : 0;
   }
-  INTEGER test_phase(const REAL* ph, const REAL* other) {
+  // Wilson's K-values seed trials a two-phase answer's do not: some
+  // component its K-values call volatile (K >= 1) lies below its vapour
+  // pressure's estimate at P (Wilson K < 1), so the screen of its
+  // near-pure trial took its pure phase near P where a liquid of it lies
+  // far below. (A single phase's K-values, near 1, say nothing: it is
+  // always tested.)
+  bool wilson_says_more() const {
+    for (INTEGER i = 1; i <= nc_; ++i)
+      if (v_.z(i) > 0.0 && v_.k(i) >= 1.0 && wilson_[static_cast<std::size_t>(i - 1)] < 1.0) return true;
+    return false;
+  }
+  INTEGER test_phase(const REAL* ph, const REAL* other, const REAL* k) {
     for (INTEGER i = 0; i < nc_; ++i) tested_[static_cast<std::size_t>(i)] = ph[i];
-    return stabl_phase(nc_, *a_.t, *a_.p, tested_.data(), other, a_.k, split_a_.data(),
+    return stabl_phase(nc_, *a_.t, *a_.p, tested_.data(), other, k, split_a_.data(),
                        split_b_.data(), split_vf_);
+  }
+
+  // The stages failed (their K-values did not converge, a single phase's
+  // K-values did not settle): the feed's tangent-plane test from Wilson's
+  // K-values, and the stages once more from the split it finds, else that
+  // split refined as two liquids. A feed the test finds stable, or whose
+  // runs fail too, fails the flash; an answer found goes on to its own
+  // stability test.
+  bool recover() {
+    if (recovered_ || nc_ > gbe::kMaxComp) return false;
+    recovered_ = true;
+    if (print_ >= 1) tline("STAGES FAILED - STABILITY TEST OF THE FEED");
+    wilson_kvalues(nc_, *a_.t, *a_.p, v_.z.p, wilson_.data());
+    if (test_phase(v_.z.p, nullptr, wilson_.data()) != 1) return false;
+    for (INTEGER i = 1; i <= nc_; ++i) v_.k(i) = wilson_[static_cast<std::size_t>(i - 1)];
+    iphtyp_ = ptype::kVapour;
+    restart_from_split();
+    return (stages() && finish()) || liquids_from_split();
+  }
+
+  // The split of the feed's stability test refined as two liquids from
+  // its own distribution coefficients, without the stages (whose K-values
+  // can cycle where no vapour exists); the feed stands in as the vapour
+  // the K-value calls take.
+  bool liquids_from_split() {
+    if (!two_) return false;
+    const Vec<REAL> d = TwoLiquid::dcoef(nc_);
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      const REAL xa = split_a_[static_cast<std::size_t>(i - 1)];
+      const REAL xb = split_b_[static_cast<std::size_t>(i - 1)];
+      if (v_.z(i) > 0.0 && !(xa > 0.0 && xb > 0.0)) return false;
+      d(i) = v_.z(i) > 0.0 ? xb / xa : 1.0;
+      v_.y(i) = v_.zc(i) = v_.z(i);
+      a_.flags[i - 1] = v_.z(i) > 0.0 ? 1 : 0;
+    }
+    if (print_ >= 1) tline("TWO LIQUIDS FROM THE SPLIT OF THE STABILITY TEST");
+    set_shares(split_vf_, 1.0 - split_vf_);
+    iphtyp_ = ptype::kLiquids;
+    return two_phases(eps_, true);
   }
 
   // Starts of the restarted stages: the answer's phases in their slots and
@@ -740,9 +814,10 @@ class Run {
   REAL thy_ = 0.0, thx_ = 0.0, thz_ = 0.0;
   INTEGER iphtyp_ = 0;
   // The stability test of the answer: the tested phase and its split.
-  std::array<REAL, gbe::kMaxComp> tested_{}, split_a_{}, split_b_{};
+  std::array<REAL, gbe::kMaxComp> tested_{}, split_a_{}, split_b_{}, wilson_{};
   REAL split_vf_ = 0.0;
   bool unstable_ = false;  // the answer and its restarts were unstable
+  bool recovered_ = false;  // the stages ran again after a failure
 };
 
 }  // namespace

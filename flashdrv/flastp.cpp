@@ -29,6 +29,7 @@
 #include "runtime/erabrt.hpp"
 #include "runtime/errreg.hpp"
 #include "runtime/isceos.hpp"
+#include "runtime/tolx1.hpp"
 #include "thermo/fcinit.hpp"
 
 namespace tvx {
@@ -41,6 +42,7 @@ constexpr INTEGER kFailNoteLimit = 200;  // counter 1
 constexpr INTEGER kSkipNoteLimit = 10;   // counter 6
 constexpr INTEGER kRootNoteLimit = 100;  // counter 8
 constexpr INTEGER kFlsdifRecord = 1, kFlsdifCompare = 2;
+constexpr int kTolKWord = 4;  // K-value tolerance word
 
 
 INTEGER slot_code(int slot) {
@@ -331,11 +333,39 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
   rigorous_tail(a);
 }
 
+// The two phases y, x of a stand-in answer at equal fugacities within
+// what the vapour-liquid-liquid route promises (a tenth of the K-value
+// tolerance word in ln f): K of the route's K-value call at those phases
+// against y/x, over the components above kTraceFraction in both (a trace
+// held at a K-value floor carries no fugacity the flash converged); a
+// K-value call that fails leaves the answer as found, as a stability test
+// that cannot run does.
+bool fallback_balanced(IsoFlash& a) {
+  constexpr REAL kTraceFraction = 1e-13;
+  const INTEGER n = *a.nvl;
+  std::array<REAL, gbe::kMaxComp> x{}, y{}, k{};
+  std::copy_n(a.x, n, x.data());
+  std::copy_n(a.y, n, y.data());
+  INTEGER ier = 0;
+  REAL arg = *a.dissolved;
+  vlle_kvalues(n, y.data(), x.data(), k.data(), *a.t, *a.p, vlle::kBoth, a.flags, arg, ier);
+  if (ier > 0) return true;  // a K-value call that cannot run checks nothing
+  const REAL tol = g_tol.w(kTolKWord) / 10.0;
+  for (INTEGER i = 0; i < n; ++i) {
+    const std::size_t j = static_cast<std::size_t>(i);
+    if (!(a.z[i] > 0.0) || !(a.x[i] > kTraceFraction) || !(a.y[i] > kTraceFraction)) continue;
+    if (!(k[j] > 0.0) || !(std::fabs(std::log(k[j] * a.x[i] / a.y[i])) <= tol)) return false;
+  }
+  return true;
+}
+
 // The free-water flash that stood in for a failed vapour-liquid-liquid
 // flash answers no better checked than the route it replaced: a water-free
 // answer whose larger phase the tangent-plane test finds unstable (a second
-// liquid that flash cannot hold) fails. Its cost falls on failed rigorous
-// flashes only.
+// liquid that flash cannot hold), or whose two phases the route's K-values
+// do not bring to equal fugacities (that flash stops on its phase fraction,
+// a component's K-value may be far from settled), fails. Its cost falls on
+// failed rigorous flashes only.
 void fallback_must_be_stable(IsoFlash& a) {
   if (*a.iffail != kIsoSolved || *a.fwater > 0.0 || *a.nvl > gbe::kMaxComp) return;
   const INTEGER n = *a.nvl;
@@ -343,6 +373,11 @@ void fallback_must_be_stable(IsoFlash& a) {
   const bool vapour_larger = fv >= 0.5;
   const REAL* larger = vapour_larger ? a.y : a.x;
   const REAL* other = fv > 0.0 && fv < 1.0 ? (vapour_larger ? a.x : a.y) : nullptr;
+  if (other != nullptr && !fallback_balanced(a)) {
+    *a.iffail = kIsoFailed;
+    trace(a, " ** The stand-in flash's phases are not at equal fugacities");
+    return;
+  }
   std::array<REAL, gbe::kMaxComp> xa{}, xb{};
   REAL vf = 0.0;
   if (stabl_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf) > 0) {

@@ -20,6 +20,7 @@
 #include "eos/tlalfa.hpp"
 #include "flash/flastp.hpp"
 #include "flash/flwrk.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flash3/flasht.hpp"
 #include "flash3/vlle.hpp"
 #include "runtime/tolx1.hpp"
@@ -327,6 +328,138 @@ TEST_F(VlleTernary, WaterRichAnswerHasBothPhasesTested) {
         << a.phases.size() << " balance " << v.balance << " gap " << v.fug_gap << " tpd " << v.tpd;
   }
   EXPECT_GE(solved, 4);
+}
+
+// The scan of the route over the ternary's whole range at the default
+// tolerances: a grid (water 0.05 to 0.95 of the feed, methane 0.1, 0.5 and
+// 0.9 of the rest and of the feed, 280 to 480 K, 1 to 17.6 MPa) and random
+// states over the same ranges. Every status-0 answer is in balance, its
+// phases at equal fugacities within what the tolerances promise and stable
+// by the test's cubic: the one-phase answers of a gas holding water at 430
+// to 480 K, the two-phase answers beside which an n-octane-rich liquid
+// forms and the stand-in flash's answers off equal fugacities that the
+// route answered status 0 all fail this judgement. The answers per number
+// of phases and the failures are counted and bounded: every kind of answer
+// occurs, and the failures stay few (water-rich feeds at 280 K and
+// 17.6 MPa, whose two liquids the route reaches but whose stability test
+// ends on a split it does not converge).
+TEST_F(VlleTernary, WideScanAnswersSoundOrFail) {
+  // The states, the least answers of one, two and three phases and the
+  // most failures.
+  struct Bounds {
+    int states, least[3], failures;
+  };
+#ifdef TVX_SANITIZERS
+  const RVec waters = {0.05, 0.6, 0.95};
+  const RVec temps = {280.0, 430.0};
+  const RVec press = {1000.0, 17592.2};
+  constexpr int kRandom = 40;
+  constexpr Bounds kBounds = {92, {4, 20, 40}, 6};
+#else
+  const RVec waters = {0.05, 0.2, 0.4, 0.6, 0.8, 0.95};
+  const RVec temps = {280.0, 330.0, 380.0, 430.0, 480.0};
+  const RVec press = {1000.0, 4000.0, 10995.1, 17592.2};
+  constexpr int kRandom = 1500;
+  constexpr Bounds kBounds = {2040, {100, 450, 1350}, 8};
+#endif
+  struct State {
+    RVec z;
+    REAL t, p;
+  };
+  std::vector<State> states;
+  for (REAL w : waters)
+    for (REAL m : {0.1, 0.5, 0.9})
+      for (bool of_feed : {false, true}) {
+        if (of_feed && w + m >= 1.0) continue;
+        const RVec z = of_feed ? RVec{w, m, 1 - w - m} : RVec{w, (1 - w) * m, (1 - w) * (1 - m)};
+        for (REAL t : temps)
+          for (REAL p : press) states.push_back({z, t, p});
+      }
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<REAL> u(0.0, 1.0);
+  for (int s = 0; s < kRandom; ++s) {
+    const REAL w = 0.05 + 0.9 * u(gen), m = 0.1 + 0.8 * u(gen);
+    const bool of_feed = u(gen) < 0.5 && w + m < 0.99;
+    const RVec z = of_feed ? RVec{w, m, 1 - w - m} : RVec{w, (1 - w) * m, (1 - w) * (1 - m)};
+    const REAL t = 280.0 + 200.0 * u(gen), p = 1000.0 * std::pow(17.5922, u(gen));
+    states.push_back({z, t, p});
+  }
+  g_tol = TolBlock{};
+  int failures = 0, unsound = 0;
+  int by_phases[4] = {0, 0, 0, 0};
+  for (const State& s : states) {
+    const StAnswer a = flash(s.z, s.t, s.p);
+    if (a.status != 0) {
+      ++failures;
+      std::printf("failure status %d: z %.4f %.4f T %.2f P %.1f\n", static_cast<int>(a.status),
+                  s.z[0], s.z[1], s.t, s.p);
+      continue;
+    }
+    ++by_phases[std::min<std::size_t>(a.phases.size(), 3)];
+    const Verdict v = st_judge(eos_, s.z, s.t, s.p, a);
+    const bool sound = v.balance <= 1e-10 && v.fug_gap <= promised_gap() && v.stable();
+    unsound += sound ? 0 : 1;
+    EXPECT_TRUE(sound) << "z " << s.z[0] << " " << s.z[1] << " T " << s.t << " P " << s.p
+                       << " phases " << a.phases.size() << " balance " << v.balance << " gap "
+                       << v.fug_gap << " tpd " << v.tpd;
+  }
+  const int n = static_cast<int>(states.size());
+  std::printf("three-phase route scan: %d states, answers of 1/2/3 phases %d/%d/%d, failures %d\n",
+              n, by_phases[1], by_phases[2], by_phases[3], failures);
+  EXPECT_EQ(unsound, 0);
+  EXPECT_EQ(by_phases[0], 0);
+  EXPECT_EQ(by_phases[1] + by_phases[2] + by_phases[3] + failures, n);
+  EXPECT_EQ(n, kBounds.states);
+  for (int k = 1; k <= 3; ++k) EXPECT_GE(by_phases[k], kBounds.least[k - 1]) << k << " phases";
+  EXPECT_LE(failures, kBounds.failures);
+}
+
+// The answer the stand-in for the free-water flash gives after the
+// vapour-liquid-liquid flash fails: a vapour y over a liquid x.
+struct StandInSplit {
+  REAL fv = 0;
+  RVec x, y;
+};
+StandInSplit g_stand_in_split;
+void failing_vlle_route(IsoFlash& a) { *a.iffail = kIsoFailed; }
+void split_stand_in(IsoFlash& a) {
+  const StandInSplit& s = g_stand_in_split;
+  *a.iffail = kIsoSolved;
+  *a.fvapor = s.fv;
+  *a.fliqhc = *a.ftotlq = 1.0 - s.fv;
+  *a.fwater = 0.0;
+  for (std::size_t i = 0; i < s.x.size(); ++i) {
+    a.x[i] = s.x[i];
+    a.y[i] = s.y[i];
+    a.k[i] = s.x[i] > 0 ? s.y[i] / s.x[i] : 1.0;
+  }
+}
+
+// Where the vapour-liquid-liquid flash fails, the free-water flash's answer
+// stands only with its phases at equal fugacities within what the route
+// promises (a tenth of the K-value tolerance word in ln f): methane and
+// n-octane at 350 K and 2 MPa, the split of the test's own cubic handed
+// back by a stand-in as it is, with the methane of its vapour moved by
+// 1e-6 (stands) and by 1 % (fails; a stability test alone passes it, no
+// new phase lies below it).
+TEST_F(VlleTernary, StandInAnswerNeedsEqualFugacities) {
+  const RVec z = {0.0, 0.6, 0.4};
+  const REAL t = 350.0, p = 2000.0;
+  const Cubic::Split sp = eos_.ss_split(z, eos_.wilson(t, p), t, p);
+  ASSERT_GT(sp.v, 0.0);
+  ASSERT_LT(sp.v, 1.0);
+  const IsoRoutes saved = g_iso_routes;
+  g_iso_routes.at(IsoRoute::kFlas3p) = &failing_vlle_route;
+  g_iso_routes.at(IsoRoute::kFlasht) = &split_stand_in;
+  g_tol = TolBlock{};
+  for (REAL shift : {0.0, 1e-6, 1e-2}) {
+    RVec y = sp.y;
+    y[1] *= 1.0 + shift;
+    g_stand_in_split = {sp.v, sp.x, normalised(y)};
+    const StAnswer a = flash(z, t, p);
+    EXPECT_EQ(a.status, shift < 1e-3 ? 0 : 1) << shift;
+  }
+  g_iso_routes = saved;
 }
 
 // Nitrogen, methane, ethane, propane, n-butane and n-pentane under
