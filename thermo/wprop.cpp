@@ -601,23 +601,50 @@ PressurePoint psi_pressure(REAL t, REAL rho) {
   return {rho * rho * prho, 2.0 * rho * prho + rho * rho * prr};
 }
 
-// Density (g/cm3) of the branch of phase at t (K) where the pressure is pm
-// (MPa): a Newton search kept inside a bracket that it narrows, starting
-// from the ideal gas (steam) or the saturated liquid's volume (liquid). On
-// the steam branch the density may only grow past a point of rising
-// pressure, on the liquid branch only fall past one; 0 when the search
-// finds no stable root of the branch.
-REAL branch_density(REAL t, REAL pm, bool steam) {
-  constexpr REAL kLiquidMax = 1.25;  // g/cm3, above any liquid of the range
-  constexpr REAL kCritRho = 0.322;   // g/cm3, the critical density
-  REAL lo = 0.0, hi = kLiquidMax;
-  REAL rho = steam ? pm / (kPsiR * t) : 1.0 / vsat_liquid(t);
-  // Below the critical temperature steam stays under the critical density
-  // and liquid above it (liquid exists only there).
-  if (steam && t < kCritT) hi = kCritRho;
-  if (!steam) lo = kCritRho;
+// The function's own critical point: above kLoopT the pressure rises with
+// density everywhere; below it the isotherm has a loop (and, below about
+// 580 K, a second one inside the two-phase region, whose rising middle
+// piece is no state of water). Found from the function itself: 647.245 K,
+// 0.3168 g/cm3, 22.078 MPa.
+constexpr REAL kLoopT = 647.245;
+constexpr REAL kLiquidMax = 1.25;  // g/cm3, above any liquid of the range
+
+// Whether the branch of phase at t (K) reaches density rho: marching from
+// the dilute side up to rho (steam) or from above the saturated liquid
+// down to it (liquid), the first density at which the pressure does not
+// rise with density, where the branch ends short of rho; 0 when the
+// pressure rises at every point of the march. The steps are narrower than
+// the falling piece of the isotherm past each branch's end but in the last
+// 0.05 K under kLoopT, where a root either side serves.
+REAL turn_before(REAL t, REAL rho, bool steam) {
+  constexpr REAL kStep = 0.01;  // g/cm3
+  if (steam) {
+    for (REAL r = 0.001; r < rho; r = std::min(2.0 * r, r + kStep))
+      if (!(psi_pressure(t, r).dp > 0)) return r;
+    return 0.0;
+  }
+  REAL r = std::min(kLiquidMax, 1.0 / vsat_liquid(t) + 0.05);
+  if (!(psi_pressure(t, r).dp > 0)) r = kLiquidMax;
+  for (; r > rho; r -= r > 0.5 ? 5 * kStep : kStep)
+    if (!(psi_pressure(t, r).dp > 0)) return r;
+  return 0.0;
+}
+
+// The root of p(rho) = pm (MPa) at t (K) between lo and hi, where the
+// pressure rises with density on the branch and the one turn of the
+// isotherm inside the bracket lies on the side away from the branch (hi
+// for steam, lo for liquid): a Newton search from rho kept inside a
+// bracket it narrows. A point of falling pressure moves that side; a
+// point of rising pressure the side of its residual. 0 when the bracket
+// closes on the turn with the pressure never met (pm beyond the branch's
+// end).
+REAL bracket_root(REAL t, REAL pm, REAL lo, REAL hi, REAL rho, bool steam) {
+  // Whether each side is now a point of the branch on its side of pm (at
+  // the start the dilute end, p = 0, for steam, the densest end for
+  // liquid), not one of falling pressure.
+  bool lo_met = steam, hi_met = !steam;
   if (!(rho > lo && rho < hi)) rho = 0.5 * (lo + hi);
-  for (int it = 0; it < 100; ++it) {
+  for (int it = 0; it < 200; ++it) {
     const PressurePoint pp = psi_pressure(t, rho);
     const REAL f = pp.p - pm;
     // Converged once the Newton step is below the pressure's rounding: a
@@ -625,16 +652,63 @@ REAL branch_density(REAL t, REAL pm, bool steam) {
     // is on the density the residual stands for.
     if (pp.dp > 0 && std::fabs(f) <= 1e-13 * rho * pp.dp) return rho - f / pp.dp;
     if (!(pp.dp > 0)) {
-      // An unstable point: the branch lies below it (steam) or above (liquid).
       (steam ? hi : lo) = rho;
+      (steam ? hi_met : lo_met) = false;
+    } else if (f < 0) {
+      lo = rho;
+      lo_met = true;
     } else {
-      (f < 0 ? lo : hi) = rho;
+      hi = rho;
+      hi_met = true;
     }
+    // Next to the critical point the pressure's slope is so small that its
+    // rounding outweighs the Newton test: a bracket of the root closed to
+    // the density's rounding is the root.
+    if (hi - lo <= 1e-13 * hi) return lo_met && hi_met ? 0.5 * (lo + hi) : 0.0;
     REAL next = pp.dp > 0 ? rho - f / pp.dp : -1.0;
     if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
     rho = next;
   }
   return 0.0;
+}
+
+// The root of the branch of phase at t (K) below kLoopT where the
+// pressure is pm (MPa), from the start density: a root the branch does not
+// reach lies past a turn of the isotherm, which then bounds the search.
+REAL branch_root(REAL t, REAL pm, REAL start, bool steam) {
+  REAL lo = 0.0, hi = kLiquidMax;
+  for (int pass = 0; pass < 3; ++pass) {
+    const REAL rho = bracket_root(t, pm, lo, hi, start, steam);
+    const REAL turn = rho > 0 ? turn_before(t, rho, steam) : 0.0;
+    if (turn == 0) return rho;
+    (steam ? hi : lo) = turn;
+  }
+  return 0.0;
+}
+
+// Density (g/cm3) of the branch of phase at t (K) where the pressure is pm
+// (MPa), starting from the ideal gas (steam) or the saturated liquid's
+// volume (liquid): steam on the isotherm's rising piece from the dilute
+// side up to its first turn, liquid on the piece from the densest side
+// down to its first turn; a root of any other piece (inside the loops) is
+// no state of water. At and above the critical temperature steam is the
+// one fluid: where the function still has a loop (up to kLoopT) and pm
+// meets both pieces, the root of the lower Gibbs energy. 0 when the
+// branch has no root.
+REAL branch_density(REAL t, REAL pm, bool steam) {
+  const REAL gas = pm / (kPsiR * t);
+  const REAL sat = 1.0 / vsat_liquid(t);
+  if (t >= kLoopT) return bracket_root(t, pm, 0.0, kLiquidMax, steam ? gas : sat, steam);
+  const REAL rv = steam ? branch_root(t, pm, gas, true) : 0.0;
+  if (steam && t < kCritT) return rv;
+  const REAL rl = branch_root(t, pm, sat, false);
+  if (!steam || rv == 0 || rl == 0) return rv > 0 ? rv : rl;
+  // Both pieces: the Gibbs energies (J/g) differ by their residual parts.
+  const REAL tau = 1000.0 / t;
+  auto gibbs = [&](REAL rho) {
+    return kPsiR * t * (std::log(rho) + rho * q_terms(tau, rho).q) + pm / rho;
+  };
+  return gibbs(rl) < gibbs(rv) ? rl : rv;
 }
 
 // One-entry memory of the last state: the services ask the enthalpy,

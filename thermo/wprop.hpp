@@ -61,11 +61,16 @@ struct WaterState {
 // the supercooled liquid's (Antoine) vapour pressure, for water alone and
 // in a mixture; liquid at or above the critical temperature (647.096 K);
 // where the function has no mechanically stable root (dp/drho > 0) on the
-// phase's branch, searched from the dilute side for steam and from the
-// saturated liquid for liquid. A metastable state on the branch (steam
-// above, liquid under the vapour pressure) exists as the water part of a
-// mixed phase, where the water is not a phase of its own. Water alone
-// (alone true) exists only as water_phase_claimed says.
+// phase's branch: for steam the piece of the isotherm rising from the
+// dilute side to its first turn, for liquid the piece rising from its
+// first turn to the densest side (a root between, inside the function's
+// two-phase loops, is neither); at and above the critical temperature
+// steam is the one fluid, where the function still has a loop (to its own
+// critical temperature, 647.245 K) the root of the lower Gibbs energy. A
+// metastable state on the branch (steam above, liquid under the vapour
+// pressure, to the branch's end) exists as the water part of a mixed
+// phase, where the water is not a phase of its own. Water alone (alone
+// true) exists only as water_phase_claimed says.
 void water_state(REAL t, REAL pw, INTEGER phase, bool alone, WaterState& ws);
 
 // Whether water alone exists as phase at t (K), p (kPa): within the range
