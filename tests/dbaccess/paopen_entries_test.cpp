@@ -62,7 +62,8 @@ class PaOpenEntries : public PaFiles {
 };
 
 // A named pipe, a link to a device and a folder in place of each file the
-// open reads: status 3 within the time given, the database files and the
+// open reads (and a pipe in place of the output file): status 3 within the
+// time given, the database files and the
 // planted entries as they were.
 TEST_F(PaOpenEntries, AnEntryThatIsNoRegularFileAnswersThreeWithoutWaiting) {
   enum Kind { kPipe, kDeviceLink, kFolder };
@@ -74,11 +75,13 @@ TEST_F(PaOpenEntries, AnEntryThatIsNoRegularFileAnswersThreeWithoutWaiting) {
       {stem_ + ".tx3", kPipe},           {(work_ / "tarvx.sp1").string(), kPipe},
       {(work_ / "tarvx.err").string(), kPipe}, {stem_ + ".tx3", kDeviceLink},
       {(work_ / "tarvx.sp1").string(), kDeviceLink}, {stem_ + ".tx2", kFolder},
+      {stem_ + ".pds", kPipe},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path + (c.kind == kPipe ? " pipe" : c.kind == kDeviceLink ? " link" : " folder"));
     const fs::path saved = c.path + ".saved";
-    fs::rename(c.path, saved);
+    const bool had = fs::exists(c.path);
+    if (had) fs::rename(c.path, saved);
     if (c.kind == kPipe) {
       ASSERT_EQ(::mkfifo(c.path.c_str(), 0600), 0);
     }
@@ -94,7 +97,7 @@ TEST_F(PaOpenEntries, AnEntryThatIsNoRegularFileAnswersThreeWithoutWaiting) {
                          : c.kind == kDeviceLink ? fs::file_type::symlink
                                                  : fs::file_type::directory);
     fs::remove(c.path);
-    fs::rename(saved, c.path);
+    if (had) fs::rename(saved, c.path);
   }
   // The files back: the database opens.
   EXPECT_EQ(open_in_child(30), pa::kDone);
