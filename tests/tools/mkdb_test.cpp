@@ -229,8 +229,8 @@ TEST_F(MkdbKills, EveryKilledRunLeavesTheOldOrTheNewDatabaseAndTheNextRunItsScra
 // A scratch journal the library would refuse (naming a file outside the
 // folder, naming the old database's file, a named pipe, a folder): the run
 // says so on stderr, naming the journal and what it names, removes it (the
-// folder set aside), and builds; the file outside and the old database
-// keep their bytes (the run stopped once the scratch files are built), the
+// folder set aside), and builds the scratch files (where the run is
+// stopped); the file outside and the old database keep their bytes; the
 // next run completes and leaves no scratch.
 TEST_F(MkdbKills, ARefusedScratchJournalIsNamedAndClearedAndTheRunCompletes) {
   using jrnltest::ForgedFile;
@@ -270,12 +270,14 @@ TEST_F(MkdbKills, ARefusedScratchJournalIsNamedAndClearedAndTheRunCompletes) {
       EXPECT_EQ(whole_file(journal + ".refused/inner/kept"), "kept");
       fs::remove_all(journal + ".refused");
     }
-    ASSERT_EQ(run(kNew, "", true, err), 0) << whole_file(err);
-    EXPECT_EQ(whole_file(err), "");
-    EXPECT_EQ(outcome("the next run"), 'n');
-    const std::vector<std::string> left = scratch();
-    EXPECT_TRUE(left.empty()) << left.front();
   }
+  // The run stopped after the scratch files were built: it went past the
+  // journal. The next whole run completes, silent, and leaves no scratch.
+  ASSERT_EQ(run(kNew, "", true, err), 0) << whole_file(err);
+  EXPECT_EQ(whole_file(err), "");
+  EXPECT_EQ(outcome("the next run"), 'n');
+  const std::vector<std::string> left = scratch();
+  EXPECT_TRUE(left.empty()) << left.front();
 }
 
 // Links planted in the temporary folder under the names of the flash
