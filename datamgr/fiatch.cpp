@@ -254,6 +254,7 @@ void FIUO(INTEGER iu) {
                                                                            : FuStatus::Old;
   const int rc = funit_open(s.lun, s.name.view(), how);
   if (rc == kFuNotFound) FIABRT(19, "FIUO", s.name);
+  if (rc == kFuNoMemory) FIABRT(kFiErrStorage, "FIUO", s.name, s.lun, s.ucode);
   if (rc != kFuOk) FIABRT(21, "FIUO", s.name, rc, s.lun, s.ucode);
   s.state = kFiOpen;
 }
@@ -376,6 +377,7 @@ void FIOPEN(INTEGER& lun, INTEGER itype, Str name) {
     rc = funit_open(lun, ftrim(name), how);
   }
   if (rc == kFuNotFound) FIABRT(19, "FIOPEN", name);
+  if (rc == kFuNoMemory) FIABRT(kFiErrStorage, "FIOPEN", name, lun, kUndefInt);
   if (rc != kFuOk) FIABRT(21, "FIOPEN", name, rc, lun, kUndefInt);
 }
 

@@ -171,9 +171,10 @@ constexpr FiError kErrors[] = {
     {"INTERRUPTED SAVE COULD NOT BE UNDONE - ", true, {}},
     {"CHANGES NOT SAVED, FILES LEFT AS THEY WERE - ", true, {}},
     {"SESSION WORKING RECORDS PASSED THEIR BOUND", false, {"HLD BYT", "MAX BYT", "BLK NUM"}},
+    {"STORAGE REFUSED OPENING FILE - ", true, {"UNT NUM", "GRP/UNT"}},
 };
 constexpr int kNumErrors = static_cast<int>(sizeof kErrors / sizeof kErrors[0]);
-static_assert(kNumErrors == kFiErrHeldBound);
+static_assert(kNumErrors == kFiErrStorage);
 
 }  // namespace
 

@@ -190,6 +190,7 @@ inline constexpr INTEGER kFiErrBadFreeTable = 34; // free-space table out of ran
 inline constexpr INTEGER kFiErrRestore = 35;      // an interrupted save could not be undone
 inline constexpr INTEGER kFiErrNotSaved = 36;     // a group's changes could not be written
 inline constexpr INTEGER kFiErrHeldBound = 37;    // the session's held records reached their bound
+inline constexpr INTEGER kFiErrStorage = 38;      // storage refused while opening a file
 
 // Reports file-system error icode (failing routine, file name for the errors
 // that show one, up to nine values) and ends the run.

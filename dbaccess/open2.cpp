@@ -123,6 +123,9 @@ void new_case() {
   g_cstat = CaseStatus{};
 }
 
+// The output file's line for a call ended by a refused allocation.
+constexpr const char* kStorageRefused = " STORAGE REFUSED: AN ALLOCATION FAILED, THE DATABASE WAS DROPPED";
+
 // Ends the run with the identity message.
 [[noreturn]] void identity_abort(const std::string& message) { ERABRT(" ", " ", " ", message); }
 
@@ -155,7 +158,12 @@ void t8_fatal_to_output() {
 
 void sy_drop() {
   // The fatal message of the stop goes to the output file, where the client
-  // looks for the reason of the status.
+  // looks for the reason of the status; a call ended by a refused allocation
+  // (no message of its own) says so there.
+  if (g_export.last_stop == kExportException && g_fatal_msg.nlines == 0) {
+    const INTEGER out = g_t8units.output;
+    if (out >= 1 && funit_opened(out)) funit_write(out, kStorageRefused);
+  }
   t8_fatal_to_output();
   SYINIT();
 }

@@ -151,8 +151,12 @@ bool t8_database_open();
 
 // What tells the open database from any other, and from itself changed:
 // the stem its files were opened by, the stamp of each of its three files
-// and its identity texts (as the attach read them). known is false until an
-// open has attached its group and stamped every file.
+// (with the change time, which no call sets back) and its identity texts
+// (as the attach read them). known is false until an open has attached its
+// group and stamped every file. Equal stamps do not prove equal bytes (a
+// rewrite in place within the times' resolution keeps them): the open
+// forms the query tables again from the files it opened (PAOPEN) where the
+// identity would keep them.
 struct DatabaseIdentity {
   bool known = false;
   FChar<kFiNameLen> stem;

@@ -184,64 +184,11 @@ void PA1008(Str file) {
 // ---------------------------------------------------------------------------
 // Open, count, close
 
-void PAOPEN(Str dbname, Str workdir, INTEGER& iout, INTEGER& ierr) {
-  ierr = 0;
-  // The files tested are the files opened: both use the same name.
-  const std::string base = database_name(dbname);
-  bool missing = false;
-  for (const char* ext : kDbExts) {
-    const std::string file = base + ext;
-    if (!funit_exists(file)) {
-      PA1008(file);
-      missing = true;
-    }
-  }
-  if (!missing) {
-    // The query interface changes nothing a later session needs: the
-    // database's writes are held in memory for the session and its files
-    // are only read (a database on a read-only medium answers too).
-    struct HoldWrites {
-      HoldWrites() { fi_hold_writes(t8::kGroup); }
-      ~HoldWrites() { fi_hold_writes(0); }
-    } hold;
-    OPEN2(base, workdir, iout, 0);
-    return;
-  }
-  ierr = pa::kFailed;
-  if (funit_exists(base + kZipExt)) ERABRT(" ", " ", " ", kTxzMessage);
-}
+namespace {
 
-void DBMISC(INTEGER& isol, INTEGER& nstrm, INTEGER& ncomp, INTEGER& nunit) {
-  isol = g_cstat.w(cstat::kSolution);
-  nstrm = sr_normal_streams();
-  ncomp = g_co.total();
-  nunit = un_normal_units();
-}
-
-void PAMISC(INTEGER& ncomp, INTEGER& nstrm, INTEGER& nunit, INTEGER& ierr) {
-  INTEGER isol = 0;
-  DBMISC(isol, nstrm, ncomp, nunit);
-  ierr = 0;
-  if (isol == 0) {
-    PA1000(kNoSolution);
-    ierr = pa::kFailed;
-  }
-  bool over = false;
-  auto limit = [&over](Str what, INTEGER count, INTEGER max) {
-    if (count > max) {
-      PA1007(what, count, max);
-      over = true;
-    }
-  };
-  limit("COMPONENTS", ncomp, pa::kMaxComps);
-  limit("STREAMS", nstrm, pa::kMaxStreams);
-  limit("UNITS", nunit, pa::kMaxUnits);
-  if (over) {
-    ierr = 2;
-    PA1000(kFatalStop);
-    proc_stop_plain();
-  }
-
+// The query tables from the open database's counts (none beyond its
+// tables); nstrm is cut to the streams entered.
+void fill_tables(INTEGER ncomp, INTEGER& nstrm, INTEGER nunit) {
   QueryIndex& t = g_paidx;
   t.ncomp = std::max<INTEGER>(ncomp, 0);
   t.nstrm = nstrm;
@@ -291,6 +238,82 @@ void PAMISC(INTEGER& ncomp, INTEGER& nstrm, INTEGER& nunit, INTEGER& ierr) {
   pa_hash_ids();
   t.from = g_t8ident;
 }
+
+}  // namespace
+
+void PAOPEN(Str dbname, Str workdir, INTEGER& iout, INTEGER& ierr) {
+  ierr = 0;
+  // The files tested are the files opened: both use the same name.
+  const std::string base = database_name(dbname);
+  bool missing = false;
+  for (const char* ext : kDbExts) {
+    const std::string file = base + ext;
+    if (!funit_exists(file)) {
+      PA1008(file);
+      missing = true;
+    }
+  }
+  if (!missing) {
+    // The query interface changes nothing a later session needs: the
+    // database's writes are held in memory for the session and its files
+    // are only read (a database on a read-only medium answers too).
+    struct HoldWrites {
+      HoldWrites() { fi_hold_writes(t8::kGroup); }
+      ~HoldWrites() { fi_hold_writes(0); }
+    } hold;
+    OPEN2(base, workdir, iout, 0);
+    // Files with the stamps the tables were built from: the tables are
+    // formed again from the files now open, so that a replacement that kept
+    // every stamp (rewritten in place within the times' resolution) answers
+    // its own objects, never the earlier files'. Counts beyond the tables
+    // leave none (the count says why).
+    if (pa_tables_current()) {
+      INTEGER isol = 0, nstrm = 0, ncomp = 0, nunit = 0;
+      DBMISC(isol, nstrm, ncomp, nunit);
+      if (ncomp > pa::kMaxComps || nstrm > pa::kMaxStreams || nunit > pa::kMaxUnits)
+        g_paidx.from = DatabaseIdentity{};
+      else
+        fill_tables(ncomp, nstrm, nunit);
+    }
+    return;
+  }
+  ierr = pa::kFailed;
+  if (funit_exists(base + kZipExt)) ERABRT(" ", " ", " ", kTxzMessage);
+}
+
+void DBMISC(INTEGER& isol, INTEGER& nstrm, INTEGER& ncomp, INTEGER& nunit) {
+  isol = g_cstat.w(cstat::kSolution);
+  nstrm = sr_normal_streams();
+  ncomp = g_co.total();
+  nunit = un_normal_units();
+}
+
+void PAMISC(INTEGER& ncomp, INTEGER& nstrm, INTEGER& nunit, INTEGER& ierr) {
+  INTEGER isol = 0;
+  DBMISC(isol, nstrm, ncomp, nunit);
+  ierr = 0;
+  if (isol == 0) {
+    PA1000(kNoSolution);
+    ierr = pa::kFailed;
+  }
+  bool over = false;
+  auto limit = [&over](Str what, INTEGER count, INTEGER max) {
+    if (count > max) {
+      PA1007(what, count, max);
+      over = true;
+    }
+  };
+  limit("COMPONENTS", ncomp, pa::kMaxComps);
+  limit("STREAMS", nstrm, pa::kMaxStreams);
+  limit("UNITS", nunit, pa::kMaxUnits);
+  if (over) {
+    ierr = 2;
+    PA1000(kFatalStop);
+    proc_stop_plain();
+  }
+  fill_tables(ncomp, nstrm, nunit);
+}
+
 
 bool pa_tables_current() {
   return t8_database_open() && g_t8ident.known && g_paidx.from == g_t8ident;

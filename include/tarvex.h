@@ -9,9 +9,11 @@
  * through the tables it builds), any number of queries, then PACLOS. One
  * database is open at a time; calls come from one thread at a time. The
  * tables stay after PACLOS: a database reopened whose files are the same
- * unchanged files the tables came from (the same path, size and
- * modification time of each, the same identity texts) answers its queries
- * without a new PAMISC. A query of any class but "TITLE" on another
+ * unchanged files the tables came from (the same path, inode, size,
+ * modification and change times of each, the same identity texts) answers
+ * its queries without a new PAMISC, from tables the open forms again from
+ * the files it opened (a file rewritten in place that kept every stamp
+ * answers its own objects). A query of any class but "TITLE" on another
  * database, or on the same name over changed files, answers 1 until its
  * PAMISC: the tables name the earlier database's objects.
  *
@@ -38,8 +40,11 @@
  * directory stands for "/T8CALC/"), a damaged, truncated or unreadable
  * database file, a database of another version or edition or byte order,
  * one whose calculations are not complete, an incomplete database beside a
- * ".txz" file, exhausted storage (a refused allocation, the session's
- * working records beyond 256 MiB: see Files). The call
+ * ".txz" file, exhausted storage (a refused allocation, "STORAGE REFUSED"
+ * in the output file; the session's working records beyond 256 MiB: see
+ * Files), a database, support or message file that is not a regular file
+ * or a link to one (a named pipe, a device, a folder: refused at once, the
+ * open never waits on it), an output file that is a link. The call
  * then answers its "database could not be used" status (3 for the database
  * calls, -8 for VFLASH and VPROPS, 6 for UFLSH), the open database is
  * dropped without writing anything back (its files stay as they were) and
@@ -48,7 +53,9 @@
  *
  * Files: the output file beside the database (same name, extension ".pds")
  * is created, or an existing one rewritten, only when the library writes a
- * message to it. No call writes the three database files: PAOPEN opens
+ * message to it; it is never opened through a link (a regular file of that
+ * name or a new one: a link there, dangling or not, makes PAOPEN answer 3
+ * and neither it nor its target is written). No call writes the three database files: PAOPEN opens
  * them for reading only, and the working records a session forms (the
  * column queries' temporary tray streams, the streams' computed-property
  * caches, the flash services' stream and the free-space table their blocks
@@ -425,7 +432,10 @@ TARVEX_API void UFLSH(const float* feed, float* vap, float* liq, float* wat, flo
  * (THPART), an auxiliary stream record that can be neither read nor formed
  * (1990100000), a unit record word out of range (1990050002), a database of
  * another version, edition or byte order, one not complete or beside a
- * ".txz" file, a missing message or support file, and any message whose
+ * ".txz" file, a missing message or support file, a database, support or
+ * message file that is no regular file (a named pipe, a device, a folder,
+ * opened without waiting), an output file that is a link, storage refused
+ * ("STORAGE REFUSED" in the output file), and any message whose
  * severity in the message file is fatal. A question met while opening,
  * counting or closing also drops (nothing is open to keep). PAMISC's counts
  * beyond the query tables answer 2 and drop.

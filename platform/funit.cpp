@@ -199,28 +199,43 @@ bool turn(FuSlot& s, FuLast next) {
   return true;
 }
 
-// Opens the file at path with the open(2) flags and the stdio mode; the
-// connection's own fields (name, access, ...) are the caller's.
 // A stream over the open descriptor fd (closed on failure); st its status.
-// A directory is refused.
+// Anything but a regular file (a folder, a pipe, a device, a socket) is
+// refused: its reads could block for ever or never end.
 int open_stream(int fd, const char* mode, std::FILE*& f, struct stat& st) {
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return kFuOpenErr;
   }
   f = ::fdopen(fd, mode);
   if (!f) {
+    const int e = errno;
     ::close(fd);
-    return kFuOpenErr;
+    return e == ENOMEM ? kFuNoMemory : kFuOpenErr;
   }
   return kFuOk;
 }
 
 // Opens the file at path with the open(2) flags and the stdio mode; the
 // connection's own fields (name, access, ...) are the caller's.
+// The open never waits (a named pipe without a writer would hold it for
+// ever): it is made without blocking, the file's type checked, and the
+// descriptor turned back to blocking transfers. An open that may create or
+// cut the file never follows a link: what it writes goes to a regular file
+// of that name or to a new one, never to a file a link points at.
 int open_file(const std::string& name, int flags, const char* mode, std::FILE*& f, struct stat& st) {
-  const int fd = ::open(name.c_str(), flags, 0666);
-  if (fd < 0) return errno == EEXIST ? kFuExists : errno == ENOENT ? kFuNotFound : kFuOpenErr;
+  if (flags & (O_CREAT | O_TRUNC)) flags |= O_NOFOLLOW;
+  const int fd = ::open(name.c_str(), flags | O_NONBLOCK, 0666);
+  if (fd < 0)
+    return errno == EEXIST   ? kFuExists
+           : errno == ENOENT ? kFuNotFound
+           : errno == ENOMEM ? kFuNoMemory
+                             : kFuOpenErr;
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return kFuOpenErr;
+  }
   return open_stream(fd, mode, f, st);
 }
 
@@ -296,8 +311,10 @@ int funit_open(int unit, Str path, const FuOpen& how) {
   if (how.status == FuStatus::Replace && how.action == FuAction::Read) return kFuBadArgs;
   if (how.status == FuStatus::Lazy && (direct || how.action == FuAction::Read)) return kFuBadArgs;
   if (how.status == FuStatus::Lazy && !name.empty()) {
+    // Any entry of that name, a link too (dangling or not), is opened now
+    // and so refused when it is not a regular file.
     struct stat st;
-    if (::stat(name.c_str(), &st) != 0 && errno == ENOENT) {
+    if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) {
       *s = FuSlot();
       g_fu.cache[unit].reset();
       s->pending = true;
@@ -669,6 +686,7 @@ bool funit_stamp(Str path, FuStamp& stamp) {
   stamp.ino = static_cast<unsigned long long>(st.st_ino);
   stamp.size = static_cast<long long>(st.st_size);
   stamp.mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  stamp.ctime_ns = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
   return true;
 }
 
@@ -890,7 +908,8 @@ bool read_file(const std::string& path, std::string& j) {
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0;
   if (ok && !S_ISREG(st.st_mode)) {
-    errno = EINVAL;  // a folder, a pipe or a device is no journal
+    g_fu.why = path + ": not a regular file";  // a folder, a pipe or a device is no journal
+    errno = EINVAL;
     ok = false;
   }
   if (ok) {
@@ -1068,7 +1087,7 @@ int funit_recover(Str journal, std::span<const std::string> own) {
   std::string j;
   if (!read_file(jpath, j)) {
     if (errno == ENOENT) return kFuOk;
-    failed(jpath, "read");
+    if (g_fu.why.empty()) failed(jpath, "read");
     return kFuWriteErr;
   }
   const std::string folder = folder_of(jpath);

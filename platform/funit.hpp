@@ -32,7 +32,8 @@ inline constexpr int kFuWriteErr = 8;    // the system failed a write
 inline constexpr int kFuCloseErr = 9;    // close or delete failed
 inline constexpr int kFuExists = 10;     // status new, but the file exists
 inline constexpr int kFuInUse = 11;      // the file is already connected to another unit for writing
-inline constexpr int kFuOpenErr = 12;    // any other failure to open (permissions, a directory, ...)
+inline constexpr int kFuOpenErr = 12;    // any other failure to open (permissions, not a regular file, ...)
+inline constexpr int kFuNoMemory = 13;   // storage refused: the open could not allocate its stream
 inline constexpr int kFuNotFound = 29;   // status old, but the file does not exist
 
 // Lazy: as Unknown for a file that exists; a sequential file that does not
@@ -96,12 +97,14 @@ Str funit_name(int unit);       // name of the unit's file; empty when not conne
 int funit_recl(int unit);       // record length of a direct unit, 0 otherwise
 long long funit_size(int unit); // bytes in a direct unit's file, -1 otherwise
 
-// What tells one state of a file from another: its device and inode, size
-// and modification time (ns). A file replaced (renamed over) or rewritten
-// gets another stamp.
+// What tells one state of a file from another: its device and inode, size,
+// modification time and change time (ns). A file replaced (renamed over) or
+// rewritten gets another stamp: its modification time can be set back, but
+// the change time, which every write and every setting of the times moves
+// to the present, cannot.
 struct FuStamp {
   unsigned long long dev = 0, ino = 0;
-  long long size = -1, mtime_ns = 0;
+  long long size = -1, mtime_ns = 0, ctime_ns = 0;
   bool operator==(const FuStamp&) const = default;
 };
 // The stamp of the file at path; false (stamp untouched) when there is none.

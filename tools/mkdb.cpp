@@ -14,6 +14,10 @@
 // left), made durable, and only then renamed over the old ones, so that a
 // failed run leaves no partial database behind and a crash after the
 // renames cannot leave renamed files whose data never reached the disk.
+// A scratch journal (DATABASE_tmp.txj) a killed run left is undone over the
+// scratch files; an entry of that name that is no journal of them is
+// removed (a folder set aside as DATABASE_tmp.txj.refused) with a message
+// naming it and what it names, and the run goes on.
 // The old .tx1 goes first and the new one comes last: while the files are
 // replaced one by one the set lacks its first file, so no mix of old and
 // new files ever opens (the open answers a file missing), and the last
@@ -27,6 +31,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,7 +44,10 @@
 #include <string>
 #include <vector>
 
+#include "datamgr/fiatch.hpp"
 #include "datamgr/gblock.hpp"
+#include "dbaccess/open2.hpp"
+#include "platform/funit.hpp"
 #include "tools/lib/tvxbuild.hpp"
 #include "tools/lib/tvxflashed.hpp"
 #include "tools/lib/tvxsample.hpp"
@@ -69,6 +77,40 @@ bool sync_path(const std::string& path, bool folder) {
 std::string folder_of(const std::string& db) {
   const std::filesystem::path p = std::filesystem::path(db).parent_path();
   return p.empty() ? std::string(".") : p.string();
+}
+
+// The journal of the scratch set (DATABASE_tmp.txj), left by a run killed
+// while the library saved the scratch files, or an entry of that name that
+// is no journal of them (a file outside the folder or the old database's
+// named in it, a pipe, a folder). The library would refuse to attach the
+// scratch set beside it, so it goes first: a journal of the scratch files
+// is undone over them (the build replaces them anyway); any other is
+// removed, or set aside when it is a folder, with a message naming it and
+// what it holds. Nothing but that entry and the scratch files is touched.
+// False (after the message) when the entry can be neither removed nor set
+// aside.
+bool clear_scratch_journal(const std::string& tmp) {
+  const std::string stem = tmp + "." + tvx::t8::kDatabaseExt;
+  const std::string journal = tvx::fi_journal_name(stem);
+  struct stat st;
+  if (::lstat(journal.c_str(), &st) != 0) return true;
+  if (S_ISREG(st.st_mode) && tvx::fi_recover(stem) == tvx::kFuOk) return true;
+  std::string why(tvx::funit_error());
+  if (why.empty()) why = journal + ": not a regular file";
+  if (::unlink(journal.c_str()) == 0 || errno == ENOENT) {
+    std::fprintf(stderr, "mkdb: removed the scratch journal %s: %s\n",
+                 journal.c_str(), why.c_str());
+    return true;
+  }
+  const std::string aside = journal + ".refused";
+  if (::rename(journal.c_str(), aside.c_str()) == 0) {
+    std::fprintf(stderr, "mkdb: set the scratch journal %s aside as %s: %s\n",
+                 journal.c_str(), aside.c_str(), why.c_str());
+    return true;
+  }
+  std::fprintf(stderr, "mkdb: cannot remove the scratch journal %s (%s): %s\n",
+               journal.c_str(), why.c_str(), std::strerror(errno));
+  return false;
 }
 
 int usage(std::FILE* out = stderr) {
@@ -175,6 +217,7 @@ int main(int argc, char** argv) {
   }
   // What killed runs left in the temporary folder goes first.
   remove_stale_flash_folders();
+  if (!clear_scratch_journal(tmp)) return 1;
   DatabaseSpec spec = size[0] > 0 ? sized_gas_plant(support, size[0], size[1], size[2])
                                    : sample_gas_plant(support);
   spec.debug_words = debug_words;

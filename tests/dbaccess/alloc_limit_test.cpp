@@ -4,6 +4,7 @@
 // labels and the flash services, reopening after each call that could not
 // use the database; every call answers a documented status, no child ends
 // by a signal, and at the normal limit again the next PAOPEN answers 0.
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -68,6 +69,10 @@ struct LimitChild {
   const std::vector<PaKeyDoc>* keys;
   long long headroom;
   int refused = 0;  // calls that answered "could not be used"
+  // The output file as the first open and count left it when they answered
+  // 3 (-1: they did not), read into an area allocated before the limit.
+  std::string first_msg = std::string(1 << 16, '\0');
+  int first_len = -1;
   std::vector<float> rv = std::vector<float>(TARVEX_MAX_VALUES);
   std::vector<int> iv = std::vector<int>(TARVEX_MAX_VALUES);
   std::string cv = std::string(static_cast<std::size_t>(TARVEX_MAX_VALUES) * 16, ' ');
@@ -107,8 +112,19 @@ int limited_session(LimitChild& c) {
     c.refused += st == 3 || st == -8 || st == 6;
     return kLimitOk;
   };
+  const std::string pds = *c.stem + ".pds";
+  ::unlink(pds.c_str());
   int st = open_counted(*c.stem);
   if (int e = check(st, db_status(st, false))) return e;
+  if (st == 3) {
+    c.first_len = 0;
+    const int fd = ::open(pds.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      const ssize_t n = ::read(fd, c.first_msg.data(), c.first_msg.size());
+      c.first_len = n > 0 ? static_cast<int>(n) : 0;
+      ::close(fd);
+    }
+  }
   float* rv = c.rv.data();
   int* iv = c.iv.data();
   char* cv = c.cv.data();
@@ -207,7 +223,9 @@ TEST(DISABLED_AllocLimitChild, Session) {
   } catch (...) {
     // No export throws: an exception here is the test's own.
   }
-  [[maybe_unused]] const ssize_t put = write(fd, &c.refused, sizeof c.refused);
+  [[maybe_unused]] ssize_t put = write(fd, &c.refused, sizeof c.refused);
+  put = write(fd, &c.first_len, sizeof c.first_len);
+  if (c.first_len > 0) put = write(fd, c.first_msg.data(), static_cast<std::size_t>(c.first_len));
   _exit(e);
 }
 
@@ -236,7 +254,7 @@ TEST_F(AllocLimit, EveryExportAnswersAStatusUnderAnAddressSpaceLimit) {
   std::vector<long long> headrooms = {0, 4 * kMiB, 8 * kMiB, 12 * kMiB};
   for (long long k = 0; k <= 16; ++k) headrooms.push_back(16 * kMiB + k * kMiB / 8);
   for (long long m : {24, 32, 64, 512}) headrooms.push_back(m * kMiB);
-  int refusing = 0, whole = 0;
+  int refusing = 0, whole = 0, open_refused = 0, open_said = 0, open_silent = 0;
   std::string seen;
   for (long long h : headrooms) {
     SCOPED_TRACE("headroom " + std::to_string(h / 1024) + " KiB");
@@ -253,9 +271,24 @@ TEST_F(AllocLimit, EveryExportAnswersAStatusUnderAnAddressSpaceLimit) {
       _exit(127);
     }
     ::close(fds[1]);
-    int refused = -1;
+    int refused = -1, first_len = -1;
     if (read(fds[0], &refused, sizeof refused) != static_cast<ssize_t>(sizeof refused)) refused = -1;
+    if (read(fds[0], &first_len, sizeof first_len) != static_cast<ssize_t>(sizeof first_len)) first_len = -1;
+    std::string first_msg(static_cast<std::size_t>(std::max(first_len, 0)), '\0');
+    for (std::size_t got = 0; got < first_msg.size();) {
+      const ssize_t n = read(fds[0], first_msg.data() + got, first_msg.size() - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
     ::close(fds[0]);
+    // An open or count that answered 3 under the limit: its message says
+    // storage was refused, never a file error standing for it.
+    if (first_len >= 0) {
+      ++open_refused;
+      open_said += first_msg.find("STORAGE REFUSED") != std::string::npos;
+      open_silent += first_len == 0;
+      EXPECT_EQ(first_msg.find("ERROR OPENING FILE"), std::string::npos) << first_msg;
+    }
     int ws = 0;
     ASSERT_EQ(waitpid(pid, &ws, 0), pid);
     EXPECT_FALSE(WIFSIGNALED(ws)) << "ended by signal " << (WIFSIGNALED(ws) ? WTERMSIG(ws) : 0);
@@ -270,6 +303,12 @@ TEST_F(AllocLimit, EveryExportAnswersAStatusUnderAnAddressSpaceLimit) {
   // the whole one.
   EXPECT_GT(refusing, 0);
   EXPECT_GT(whole, 0);
+  // Each refused open or count that had its output file says why (the
+  // others were refused before the output file was opened).
+  std::printf("opens refused %d: storage refused said %d, no output file %d\n", open_refused,
+              open_said, open_silent);
+  EXPECT_GT(open_said, 0);
+  EXPECT_EQ(open_said + open_silent, open_refused);
 #endif
 }
 

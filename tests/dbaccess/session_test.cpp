@@ -352,5 +352,111 @@ TEST_F(Session, TheSameUnchangedDatabaseReopenedKeepsItsTables) {
   }
 }
 
+// A database replaced in place by another of the same size whose files keep
+// every stamp the tables were kept by (the modification time set back, or
+// a rewrite within the times' resolution): between the open and PAMISC
+// each query answers 1 or the new database's own answer (as it answers
+// after its count), never the earlier files' objects. The other database
+// is the sample with the stream FEED renamed FEEZ in .tx3.
+TEST_F(Session, AReplacementKeepingTheStampsAnswersItsOwnObjectsBeforeTheCount) {
+  const std::string stem = sample();
+  const std::string tx3 = stem + ".tx3";
+  const std::string a_bytes = file_text(tx3);
+  std::string b_bytes = a_bytes;
+  int renamed = 0;
+  for (std::size_t at = 0; (at = b_bytes.find("FEED ", at)) != std::string::npos; at += 4, ++renamed)
+    b_bytes.replace(at, 4, "FEEZ");
+  ASSERT_GE(renamed, 1);
+  ASSERT_EQ(b_bytes.size(), a_bytes.size());
+
+  // The answers (status, values) of the queries on every stream of either
+  // database and the identifier lists.
+  const std::vector<std::string> attrs = {"Temperature", "Pressure", "TotalMolarEnthalpy",
+                                          "TotalMolarRate"};
+  auto answers = [&attrs](const std::vector<std::string>& ids) {
+    std::vector<std::pair<int, std::vector<float>>> all;
+    for (const std::string& id : ids)
+      for (const std::string& attr : attrs) {
+        const RealAnswer a = real("STREAM", attr, 1, id);
+        all.emplace_back(a.ierr, a.ierr == 0 ? std::vector<float>(a.v.begin(), a.v.begin() + a.n)
+                                             : std::vector<float>{});
+      }
+    for (const char* cls : {"STREAM", "UNIT", "COMPS"}) {
+      const TextAnswer t = texts(cls, "IDS", 16, 40);
+      std::vector<float> codes;
+      if (t.ierr == 0)
+        for (const std::string& v : t.v)
+          for (char ch : v) codes.push_back(static_cast<float>(ch));
+      all.emplace_back(t.ierr, codes);
+    }
+    return all;
+  };
+  const Counts c = open_and_count(stem);
+  ASSERT_EQ(c.ierr, 0);
+  std::vector<std::string> ids;
+  {
+    const TextAnswer t = texts("STREAM", "IDS", 12, 40);
+    ASSERT_EQ(t.ierr, 0);
+    for (int k = 0; k < t.n; ++k) ids.push_back(t.v[static_cast<std::size_t>(k)]);
+  }
+  ids.push_back("FEEZ");
+  ::PACLOS();
+
+  struct stat before{};
+  ASSERT_EQ(::stat(tx3.c_str(), &before), 0);
+  const struct {
+    const char* what;
+    bool set_back;
+  } replacements[] = {{"the modification time set back", true},
+                      {"rewritten at once, the time untouched", false}};
+  for (const auto& r : replacements) {
+    SCOPED_TRACE(r.what);
+    // The session on A, then the replacement in place (same inode, size).
+    ASSERT_EQ(file_text(tx3), a_bytes);
+    ASSERT_EQ(open_and_count(stem).ierr, 0);
+    ::PACLOS();
+    const int fd = ::open(tx3.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, b_bytes.data(), b_bytes.size(), 0), static_cast<ssize_t>(b_bytes.size()));
+    ::close(fd);
+    if (r.set_back) {
+      const struct timespec times[2] = {before.st_atim, before.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, tx3.c_str(), times, 0), 0);
+    }
+
+    ASSERT_EQ(pa_open(stem), 0);
+    const auto early = answers(ids);
+    int nc = 0, ns = 0, nu = 0, ierr = -1;
+    ::PAMISC(&nc, &ns, &nu, &ierr);
+    ASSERT_EQ(ierr, 0);
+    const auto own = answers(ids);
+    ASSERT_EQ(early.size(), own.size());
+    int answered = 0, refused = 0;
+    for (std::size_t k = 0; k < early.size(); ++k) {
+      if (early[k].first == 1) {
+        ++refused;
+        continue;
+      }
+      EXPECT_EQ(early[k], own[k]) << "query " << k << ": not the open database's answer";
+      answered += early[k].first == 0;
+    }
+    // FEED is no stream of the open files: before the count as after it.
+    EXPECT_EQ(real("STREAM", "TotalMolarEnthalpy", 1, "FEED").ierr, 1);
+    EXPECT_EQ(answered + refused, static_cast<int>(early.size()));
+    ::PACLOS();
+
+    // The replaced files reopened unchanged keep the tables of their count.
+    ASSERT_EQ(pa_open(stem), 0);
+    const RealAnswer feez = real("STREAM", "TotalMolarEnthalpy", 1, "FEEZ");
+    EXPECT_EQ(feez.ierr, 0);
+    ::PACLOS();
+    // A back for the next case.
+    const int back = ::open(tx3.c_str(), O_WRONLY);
+    ASSERT_GE(back, 0);
+    ASSERT_EQ(::pwrite(back, a_bytes.data(), a_bytes.size(), 0), static_cast<ssize_t>(a_bytes.size()));
+    ::close(back);
+  }
+}
+
 }  // namespace
 }  // namespace tvx::dbtest

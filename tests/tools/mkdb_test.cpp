@@ -9,6 +9,7 @@
 // folder).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,12 +20,14 @@
 #include <sstream>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "include/tarvex.h"
 #include "tests/dbaccess/dbtest.hpp"
+#include "tests/platform/jrnltest.hpp"
 
 namespace tvx::dbtest {
 namespace {
@@ -32,6 +35,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kMkdb = std::string(TVX_DATA_DIR) + "/../mkdb";
+
+// The whole content of the file at path ("" when there is none).
+std::string whole_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class MkdbKills : public CaseFiles {
  protected:
@@ -54,9 +63,12 @@ class MkdbKills : public CaseFiles {
   // Runs mkdb with args, the database and TMPDIR of the test, stopped at
   // step (none: ""); with wait, waits and returns the exit status (128 +
   // signal for a signal); without, returns the pid.
-  int run(const std::vector<std::string>& args, const std::string& step, bool wait) {
+  // err: a file for the run's standard error (none: "").
+  int run(const std::vector<std::string>& args, const std::string& step, bool wait,
+          const std::string& err = "") {
     const pid_t pid = fork();
     if (pid == 0) {
+      if (!err.empty() && !std::freopen(err.c_str(), "w", stderr)) _exit(126);
       setenv("TMPDIR", tmp_.c_str(), 1);
       if (!step.empty()) setenv("TVX_MKDB_STOP_AT", step.c_str(), 1);
       std::vector<std::string> all = {kMkdb};
@@ -212,6 +224,93 @@ TEST_F(MkdbKills, EveryKilledRunLeavesTheOldOrTheNewDatabaseAndTheNextRunItsScra
   fs::remove_all(live);
   const std::vector<std::string> left = scratch();
   EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// A scratch journal the library would refuse (naming a file outside the
+// folder, naming the old database's file, a named pipe, a folder): the run
+// says so on stderr, naming the journal and what it names, removes it (the
+// folder set aside), and builds the scratch files (where the run is
+// stopped); the file outside and the old database keep their bytes; the
+// next run completes and leaves no scratch.
+TEST_F(MkdbKills, ARefusedScratchJournalIsNamedAndClearedAndTheRunCompletes) {
+  using jrnltest::ForgedFile;
+  const std::string journal = db_ + "_tmp.txj";
+  const fs::path outside = dir_ / "outside.bin";
+  const std::string err = (dir_ / "mkdb.err").string();
+  enum Kind { kNamesOutside, kNamesOld, kPipe, kFolder };
+  const struct {
+    Kind kind;
+    const char* named;  // what the message names besides the journal
+  } cases[] = {{kNamesOutside, "../outside.bin"}, {kNamesOld, "plant.tx2"},
+               {kPipe, "not a regular file"}, {kFolder, ".refused"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    restore_old();
+    std::ofstream(outside, std::ios::binary | std::ios::trunc) << "outside bytes";
+    if (c.kind == kNamesOutside || c.kind == kNamesOld) {
+      const std::string name = c.kind == kNamesOutside ? "../outside.bin" : "plant.tx2";
+      jrnltest::forge_write(journal, {ForgedFile{name, 4, 16, {{0, "XXXX"}}}});
+    }
+    if (c.kind == kPipe) {
+      ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
+    }
+    if (c.kind == kFolder) {
+      fs::create_directories(fs::path(journal) / "inner");
+      std::ofstream(fs::path(journal) / "inner" / "kept") << "kept";
+    }
+    ASSERT_EQ(run(kNew, "built", true, err), 128 + SIGKILL);
+    const std::string said = whole_file(err);
+    EXPECT_NE(said.find(journal), std::string::npos) << said;
+    EXPECT_NE(said.find(c.named), std::string::npos) << said;
+    struct stat st;
+    EXPECT_NE(::lstat(journal.c_str(), &st), 0) << "the journal is cleared";
+    EXPECT_EQ(whole_file(outside.string()), "outside bytes");
+    EXPECT_EQ(file_bytes(db_), old_bytes_) << "the old database as it was";
+    if (c.kind == kFolder) {
+      EXPECT_EQ(whole_file(journal + ".refused/inner/kept"), "kept");
+      fs::remove_all(journal + ".refused");
+    }
+  }
+  // The run stopped after the scratch files were built: it went past the
+  // journal. The next whole run completes, silent, and leaves no scratch.
+  ASSERT_EQ(run(kNew, "", true, err), 0) << whole_file(err);
+  EXPECT_EQ(whole_file(err), "");
+  EXPECT_EQ(outcome("the next run"), 'n');
+  const std::vector<std::string> left = scratch();
+  EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// Links planted in the temporary folder under the names of the flash
+// children's folders of the next pids (and of an ended run's, which the
+// clean-up of stale folders meets): the run makes its own new folders and
+// neither writes nor removes anything through a link; the links' target
+// keeps its bytes and the links stay.
+TEST_F(MkdbKills, PlantedFlashFolderLinksAreNeverFollowed) {
+  const fs::path target = dir_ / "target";
+  fs::create_directories(target);
+  std::ofstream(target / "sample.tx1") << "the target's bytes";
+  long pid_max = 32768;
+  std::ifstream("/proc/sys/kernel/pid_max") >> pid_max;
+  std::vector<fs::path> links;
+  const long from = getpid();
+  for (long k = 1; k <= 4000; ++k)
+    links.push_back(tmp_ / ("tvx_flashed_" + std::to_string((from + k) % pid_max)));
+  links.push_back(tmp_ / "tvx_flashed_999999999");
+  for (const fs::path& l : links) fs::create_symlink(target, l);
+
+  ASSERT_EQ(run(kNew, "", true), 0);
+  EXPECT_EQ(outcome("the run among the links"), 'n');
+  EXPECT_EQ(whole_file((target / "sample.tx1").string()), "the target's bytes");
+  std::size_t entries = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(target)) entries += !e.path().empty();
+  EXPECT_EQ(entries, 1u);
+  std::size_t kept = 0, others = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(tmp_)) {
+    kept += e.is_symlink();
+    others += !e.is_symlink();
+  }
+  EXPECT_EQ(kept, links.size());
+  EXPECT_EQ(others, 0u) << "the run's own folders are gone";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,10 +36,20 @@ constexpr int kHeaderRead[] = {sr::kRhVapour, sr::kRhLiquid, sr::kRhWater, sr::k
                                rhw::kVapH,    rhw::kLiqH,    rhw::kWaterH};
 constexpr std::size_t kHeaderCount = std::size(kHeaderRead);
 
-constexpr const char* kScratchPrefix = "tvx_flashed_";  // followed by the child's pid
+// The child's scratch folder: the prefix, the child's pid, "_" and six
+// characters mkdtemp picks (earlier runs named it without the last part).
+constexpr const char* kScratchPrefix = "tvx_flashed_";
 
-std::filesystem::path scratch_folder(pid_t pid) {
-  return std::filesystem::temp_directory_path() / (kScratchPrefix + std::to_string(pid));
+// Makes a new private folder for the child (mkdtemp: a new folder or
+// nothing, never an entry planted in a shared temporary folder, a link
+// least of all); empty when none could be made.
+std::filesystem::path new_scratch_folder(pid_t pid) {
+  std::error_code ec;
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+  if (ec) return {};
+  std::string tmpl = (tmp / (kScratchPrefix + std::to_string(pid) + "_XXXXXX")).string();
+  if (::mkdtemp(tmpl.data()) == nullptr) return {};
+  return tmpl;
 }
 
 // True while process pid runs (a process ended but not yet reaped has run).
@@ -79,13 +91,12 @@ void child(const DatabaseSpec& spec, const std::vector<std::string>& ids, int fd
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) _exit(1);
   std::error_code ec;
-  const std::filesystem::path dir = scratch_folder(getpid());
-  std::filesystem::create_directories(dir, ec);
+  const std::filesystem::path dir = new_scratch_folder(getpid());
   const std::string stem = (dir / "sample").string();
   std::string err;
   REAL status = 0;
   std::vector<REAL> values;
-  if (ec || !build_database(stem, spec, err)) {
+  if (dir.empty() || !build_database(stem, spec, err)) {
     status = -1;
   } else {
     INTEGER out = 0;
@@ -112,7 +123,7 @@ void child(const DatabaseSpec& spec, const std::vector<std::string>& ids, int fd
     }
   }
   // The folder goes before the results: a parent gone by then leaves none.
-  std::filesystem::remove_all(dir, ec);
+  if (!dir.empty()) std::filesystem::remove_all(dir, ec);
   const REAL count = static_cast<REAL>(values.size());
   const bool ok = write_all(fd, &status, sizeof status) && write_all(fd, &count, sizeof count) &&
                   write_all(fd, values.data(), values.size() * sizeof(REAL));
@@ -130,12 +141,23 @@ void remove_stale_flash_folders() {
   for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string digits = name.substr(prefix.size());
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::error_code e2;
-    if (!fs::is_directory(fs::symlink_status(it->path(), e2))) continue;
+    // The pid, then "_" and mkdtemp's six characters (or nothing, as
+    // earlier runs named it).
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t cut = rest.find('_');
+    const std::string digits = rest.substr(0, cut);
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos ||
+        (cut != std::string::npos && rest.size() - cut != 7))
+      continue;
+    // Only a folder of this user's, never a link (nor what it points at):
+    // remove_all removes the links inside a folder, not their targets.
+    struct stat st;
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+      continue;
     const pid_t pid = static_cast<pid_t>(std::stol(digits));
     if (pid <= 0 || process_lives(pid)) continue;
+    std::error_code e2;
     fs::remove_all(it->path(), e2);
   }
 }

@@ -23,11 +23,14 @@ struct FlashedStream {
   REAL h_vapour = kUndefReal, h_liquid = kUndefReal, h_water = kUndefReal;
 };
 
-// The child's scratch database lies in the folder tvx_flashed_<pid> of the
-// temporary folder; the child ends with the process that started it. The
+// The child's scratch database lies in a new private folder
+// tvx_flashed_<pid>_XXXXXX of the temporary folder (mkdtemp: an entry
+// already there, a link planted under a name to come above all, is never
+// used); the child ends with the process that started it. This user's
 // folders whose child has ended (a run killed before it could remove its
-// own) are removed by the next run: flash_streams calls
-// remove_stale_flash_folders first; a live child's folder is left alone.
+// own) are removed by the next run, never through a link: flash_streams
+// calls remove_stale_flash_folders first; a live child's folder is left
+// alone.
 void remove_stale_flash_folders();
 
 // The flashed results of the streams `ids` of `spec`, in their order; the
