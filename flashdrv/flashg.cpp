@@ -179,7 +179,10 @@ bool residual(Outer& o) {
     const bool entropy = g.ispec == fspec::kIsen;
     if (g.refcopy > 0) FLASMS(g.isno, g.rescopy, g.refcopy);
     if (entropy) {
-      ENTROP(ierr);
+      // The heat capacities the entropy residual is judged by (what it is
+      // worth in kelvin) come with the phase enthalpies.
+      ENTHAL(ierr);
+      if (ierr <= 1) ENTROP(ierr);
       SFUN(o.jerr, o.spcalc, g.spvalu, o.error, g.gtol, tol);
     } else {
       ENTHAL(ierr);
