@@ -326,6 +326,7 @@ TEST_F(VflashSat, EveryAnswerIsASaturationPointOrFails) {
       in.t = at_t ? c.fixed : start;
       in.p = at_t ? start : c.fixed;
       in.vfrac = c.vfrac;
+      in.tol = 1e-5;  // type 12: within what the single-precision enthalpy resolves
       const VfOut o = vflash(in);
       if (o.status != 0) {
         if (c.type == 12) {

@@ -231,5 +231,39 @@ TEST_F(VflashRoundTrip, EnthalpyEntropyAndSaturationSearchesGiveTheStateBack) {
   std::printf("free water in %d T,P answers\n", free_water);
 }
 
+
+// The vapour-fraction search (type 12) answers status 0 only with the
+// fraction within the tolerance asked; a tolerance finer than the
+// single-precision enthalpy of the search resolves answers the closed
+// bracket's status. Two-phase feed at 2 MPa, bounds from its bubble and
+// dew points.
+TEST_F(VflashRoundTrip, FractionSearchMeetsTheToleranceAsked) {
+  int met[4] = {}, closed[4] = {};
+  const REAL tols[4] = {1e-3, 1e-5, 1e-7, 1e-10};
+  for (int k = 0; k < 4; ++k)
+    for (REAL vfrac : {0.1, 0.37, 0.5, 0.9}) {
+      VfIn in;
+      in.z = fltest::kTwoPhase;
+      in.type = 12;
+      in.t = 250.0;
+      in.p = 2e6;
+      in.vfrac = vfrac;
+      in.tol = tols[k];
+      const VfOut o = vflash(in);
+      if (o.status == 0) {
+        EXPECT_LE(std::fabs(o.fv - vfrac), tols[k]) << vfrac << " " << tols[k];
+        ++met[k];
+      } else {
+        EXPECT_EQ(o.status, vfl::kNoFraction) << vfrac << " " << tols[k];
+        ++closed[k];
+      }
+    }
+  std::printf("type 12 met / closed: 1e-3 %d/%d, 1e-5 %d/%d, 1e-7 %d/%d, 1e-10 %d/%d\n", met[0],
+              closed[0], met[1], closed[1], met[2], closed[2], met[3], closed[3]);
+  EXPECT_EQ(met[0], 4);
+  EXPECT_EQ(met[1], 4);
+  EXPECT_EQ(closed[3], 4);  // beyond single precision
+}
+
 }  // namespace
 }  // namespace tvx::svctest
