@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "flashdrv/vflash.hpp"
+#include "include/tarvex.h"
 #include "tools/lib/tvxbuild.hpp"
 #include "tools/lib/tvxsample.hpp"
 #include "benchdb.hpp"
@@ -29,29 +30,21 @@ tvxbench::BenchDatabase& the_db() {
 const std::vector<REAL> kTraceOctane = {0.1415, 0.0, 0.00055};
 constexpr REAL kTracePres = 4254252.55;
 
+// Exported VFLASH type 12 of the stream FEED's set, its bounds searched.
 void run(benchmark::State& state, const std::vector<REAL>& feed, REAL t, REAL p, REAL vfrac,
-         INTEGER itmax) {
+         int itmax) {
   the_db();
   std::vector<REAL> z = feed, xv(z.size()), xl(z.size()), xw(z.size());
-  VflashIn in;
-  in.id = Str("FEED");
-  in.tempin = t;
-  in.presin = p;
-  in.vfrac = vfrac;
-  in.itmax = itmax;
-  in.tol = 1e-4;
-  in.iftype = vfl::kFractionType;
-  in.ncomp = static_cast<INTEGER>(z.size());
-  in.comp = z.data();
-  VflashOut out;
-  out.compv = xv.data();
-  out.compl_ = xl.data();
-  out.compw = xw.data();
-  INTEGER st = 0;
+  const int debug = 0, type = vfl::kFractionType, nc = static_cast<int>(z.size()), iesti = 0;
+  const REAL h = 0, s = 0, hmin = 0, hmax = 0, tol = 1e-4;
+  REAL out[11] = {};
+  int st = 0;
   for (auto _ : state) {
     z = feed;
-    VFLASH(in, out, st);
-    benchmark::DoNotOptimize(out.tempot);
+    ::VFLASH(&debug, "FEED", 4, &t, &p, &vfrac, &h, &s, z.data(), &type, &nc, &iesti, &hmin,
+             &hmax, &itmax, &tol, &out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6],
+             &out[7], &out[8], &out[9], &out[10], xv.data(), xl.data(), xw.data(), &st);
+    benchmark::ClobberMemory();
   }
   state.counters["status"] = st;
 }
@@ -60,7 +53,7 @@ void BM_FeedQuarterVapour(benchmark::State& s) {
   run(s, vlle_feed(), vlle_feed_temp(), vlle_feed_pres() * 1000.0, 0.25, 50);
 }
 void BM_TraceOctaneNoFraction(benchmark::State& s) {
-  run(s, kTraceOctane, 300.0, kTracePres, 0.1415, static_cast<INTEGER>(s.range(0)));
+  run(s, kTraceOctane, 300.0, kTracePres, 0.1415, static_cast<int>(s.range(0)));
 }
 
 BENCHMARK(BM_FeedQuarterVapour)->Unit(benchmark::kMicrosecond);
