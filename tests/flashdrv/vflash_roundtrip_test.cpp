@@ -25,8 +25,8 @@ namespace tvx::svctest {
 namespace {
 
 #ifdef TVX_SANITIZERS
-constexpr int kRtFeeds = 60;  // the sanitizer build thins the scan
-constexpr int kRtSatEvery = 6;
+constexpr int kRtFeeds = 240;  // the sanitizer build thins the scan
+constexpr int kRtSatEvery = 2;
 #else
 constexpr int kRtFeeds = 3000;
 constexpr int kRtSatEvery = 1;
