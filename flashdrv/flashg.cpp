@@ -180,9 +180,11 @@ bool residual(Outer& o) {
     if (g.refcopy > 0) FLASMS(g.isno, g.rescopy, g.refcopy);
     if (entropy) {
       // The heat capacities the entropy residual is judged by (what it is
-      // worth in kelvin) come with the phase enthalpies.
+      // worth in kelvin) come with the phase enthalpies; without them it
+      // is judged by the entropy's size.
       ENTHAL(ierr);
-      if (ierr <= 1) ENTROP(ierr);
+      ierr = 0;
+      ENTROP(ierr);
       SFUN(o.jerr, o.spcalc, g.spvalu, o.error, g.gtol, tol);
     } else {
       ENTHAL(ierr);
