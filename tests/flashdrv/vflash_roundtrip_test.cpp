@@ -239,7 +239,7 @@ TEST_F(VflashRoundTrip, EnthalpyEntropyAndSaturationSearchesGiveTheStateBack) {
 // dew points.
 TEST_F(VflashRoundTrip, FractionSearchMeetsTheToleranceAsked) {
   int met[4] = {}, closed[4] = {};
-  const REAL tols[4] = {1e-3, 1e-5, 1e-7, 1e-10};
+  const REAL tols[4] = {1e-3, 1e-6, 1e-7, 1e-10};
   for (int k = 0; k < 4; ++k)
     for (REAL vfrac : {0.1, 0.37, 0.5, 0.9}) {
       VfIn in;
@@ -258,10 +258,10 @@ TEST_F(VflashRoundTrip, FractionSearchMeetsTheToleranceAsked) {
         ++closed[k];
       }
     }
-  std::printf("type 12 met / closed: 1e-3 %d/%d, 1e-5 %d/%d, 1e-7 %d/%d, 1e-10 %d/%d\n", met[0],
+  std::printf("type 12 met / closed: 1e-3 %d/%d, 1e-6 %d/%d, 1e-7 %d/%d, 1e-10 %d/%d\n", met[0],
               closed[0], met[1], closed[1], met[2], closed[2], met[3], closed[3]);
   EXPECT_EQ(met[0], 4);
-  EXPECT_EQ(met[1], 4);
+  EXPECT_EQ(met[1], 4);  // the Python module's default tolerance
   EXPECT_EQ(closed[3], 4);  // beyond single precision
 }
 
