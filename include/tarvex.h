@@ -255,10 +255,11 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * moves by more than tol over one such step, as it can below a tol of
  * about 1e-5 or across a narrow boiling range, the answer is -1030).
  * The enthalpy and entropy flashes (types 2, 3, 8, 9) meet the given
- * value within what 5e-4 K of temperature is worth (the stream's heat
- * capacity times 5e-4 K; T/Cp for entropy), whatever the size of the
- * value; the given value itself passes through single precision (about 7
- * digits) first.
+ * value within what 5e-4 K of temperature is worth: the enthalpy within
+ * Cp x 5e-4 K, the entropy within Cp / T x 5e-4 K (Cp the stream's heat
+ * capacity, its phases' weighted by their fractions), whatever the size of
+ * the value; the given value itself passes through single precision (about
+ * 7 significant digits) first.
  * Flash types: 1 T and P; 2 enthalpy at T, 3 enthalpy at P; 4 dew point at
  * T, 5 at P; 6 bubble point at T, 7 at P; 8 entropy at T, 9 at P; 10 water
  * dew point at T, 11 at P; 12 vapour fraction vfrac (0..1) at P. The
