@@ -14,15 +14,21 @@ inline constexpr INTEGER kSpecNotMet = 1;
 // solids > 0, the reference copy of a stream carrying solids: the total
 // enthalpy F H + word 35 x word 36); error = spcalc - spvalu. tol in: the
 // spec tolerance (positive relative, negative absolute, 0 the flash
-// tolerance gtol, doubled in the two-phase region); out: the absolute
-// tolerance used (negative when it was given absolute). The scale of a
-// relative tolerance is |spvalu| with solids, else the larger of |spvalu|
-// and 50 Cp of the first present phase of vapour, hydrocarbon liquid, water.
+// tolerance gtol, doubled in the two-phase region when scaled by |spvalu|);
+// out: the absolute tolerance used (negative when it was given absolute).
+// The scale of a relative tolerance is |spvalu| with solids, else 50 Cp of
+// the stream (its phases' heat capacities weighted by their fractions): the
+// residual is judged by the temperature it is worth, |error| / Cp within 50
+// tol kelvin (5e-4 K at the flash tolerance 1e-5, not doubled in two
+// phases, where this heat capacity, below the apparent one, already
+// overstates the temperature), whatever the reference of the enthalpies.
+// Without a heat capacity, |spvalu|.
 void HFUN(INTEGER& jerr, REAL& spcalc, REAL spvalu, REAL& error, REAL gtol, REAL& tol,
           INTEGER solids);
 
-// Entropy residual: as HFUN with the molar entropy, no solids, and the scale
-// spvalu itself with its sign.
+// Entropy residual: as HFUN with the molar entropy and no solids; the scale
+// of a relative tolerance is 50 Cp / T of the stream (|error| T / Cp within
+// 50 tol kelvin), and without a heat capacity spvalu itself with its sign.
 void SFUN(INTEGER& jerr, REAL& spcalc, REAL spvalu, REAL& error, REAL gtol, REAL& tol);
 
 // Copies the enthalpy words 7, 8, 12, 15, 17, 18, 20, 22, 26, 28, 32, 34,

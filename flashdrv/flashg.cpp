@@ -179,6 +179,11 @@ bool residual(Outer& o) {
     const bool entropy = g.ispec == fspec::kIsen;
     if (g.refcopy > 0) FLASMS(g.isno, g.rescopy, g.refcopy);
     if (entropy) {
+      // The heat capacities the entropy residual is judged by (what it is
+      // worth in kelvin) come with the phase enthalpies; without them it
+      // is judged by the entropy's size.
+      ENTHAL(ierr);
+      ierr = 0;
       ENTROP(ierr);
       SFUN(o.jerr, o.spcalc, g.spvalu, o.error, g.gtol, tol);
     } else {

@@ -26,10 +26,6 @@ constexpr INTEGER kBubbleAtP = 7, kDewAtP = 5, kAdiabaticAtP = 3;
 constexpr INTEGER kIsenT = 8, kIsenP = 9, kAdiaT = 2;
 constexpr const char* kFile = "VFlash.txt";
 
-// Largest miss of the vapour fraction at a closed bracket of the type-12
-// search that is not a jump.
-constexpr REAL kFractionJump = 1e-3;
-
 bool between(REAL x, REAL a, REAL b) { return x > std::min(a, b) && x < std::max(a, b); }
 
 // Enthalpy flows of the three phase records summed (input units, word 4).
@@ -227,8 +223,9 @@ void FRACFL(ServiceTrace& trace, REAL vfrac, INTEGER itmax, REAL tol, REAL a, RE
   INTEGER state = 0, count = 0, st = 0;
   REAL x = 0, f = 0, vfcalc = 0, last = 0;
   bool flashed = false;
+  auto record_value = [](REAL h) { return static_cast<SINGLE>(h / vfl::kEnthScale); };
   auto flash_at = [&](REAL h) {
-    srw(r.feed, svr::kEnth) = static_cast<SINGLE>(h / vfl::kEnthScale);
+    srw(r.feed, svr::kEnth) = record_value(h);
     UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kAdiabaticAtP, st);
     if (st != 0) {
       status = vfl::kSearch - st;
@@ -240,9 +237,22 @@ void FRACFL(ServiceTrace& trace, REAL vfrac, INTEGER itmax, REAL tol, REAL a, RE
     flashed = true;
     return true;
   };
+  // The feed record holds the enthalpy in single precision: once the
+  // bracket's ends are neighbouring enthalpies of the record, a point
+  // between them flashes as one of them, and the bracket is closed at the
+  // end nearer the fraction.
   for (;;) {
     VFROOT(state, a, b, tol, x, f, itmax);
     ++count;
+    if (state == 1 && g_vfroot.s == 4) {
+      const VfRoot& q = g_vfroot;
+      const SINGLE lo = std::min(record_value(q.xa), record_value(q.xb));
+      const SINGLE hi = std::max(record_value(q.xa), record_value(q.xb));
+      if (std::nextafter(lo, hi) >= hi) {
+        x = std::fabs(q.fa) <= std::fabs(q.fb) ? q.xa : q.xb;
+        state = 2;
+      }
+    }
     if (state == 1) {
       if (!flash_at(x)) return;
       f = vfrac - vfcalc;
@@ -253,11 +263,10 @@ void FRACFL(ServiceTrace& trace, REAL vfrac, INTEGER itmax, REAL tol, REAL a, RE
       // The records must hold the flash of the answer.
       if (!flashed || last != x)
         if (!flash_at(x)) return;
-      // The bracket closed without the fraction: it jumps across VFRAC
-      // between neighbouring enthalpies, and no state has it. (Within
-      // kFractionJump the bracket closed on the resolution of the
-      // single-precision feed enthalpy, not on a jump.)
-      if (!(std::fabs(vfrac - vfcalc) <= std::max(tol, kFractionJump))) {
+      // The bracket closed without the fraction within TOL: it jumps across
+      // VFRAC between neighbouring enthalpies of the record, and no state
+      // the record can hold has it.
+      if (!(std::fabs(vfrac - vfcalc) <= tol)) {
         status = vfl::kNoFraction;
         trace.error(status);
         return;

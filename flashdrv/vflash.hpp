@@ -32,7 +32,10 @@ inline constexpr INTEGER kDew = -250;          // type 12 bounds: dew point (che
 inline constexpr INTEGER kSearch = -1000;      // type 12: an adiabatic flash of the search
 inline constexpr INTEGER kScanLimit = -1010;   // iteration limit before bracketing
 inline constexpr INTEGER kBracketLimit = -1020;  // iteration limit while bracketed
-inline constexpr INTEGER kNoFraction = -1030;  // the bracket closed on a jump of the fraction across VFRAC
+// The bracket closed without the fraction within the tolerance: it jumps
+// across VFRAC, or the tolerance is below what one step of the record's
+// single-precision enthalpy moves the fraction.
+inline constexpr INTEGER kNoFraction = -1030;
 inline constexpr INTEGER kVapEntropy = -200;   // - (200 + UHS status)
 inline constexpr INTEGER kLiqEntropy = -300;
 inline constexpr INTEGER kFractionType = 12;
@@ -77,8 +80,11 @@ void VFROOT(INTEGER& state, REAL a, REAL b, REAL tol, REAL& x, REAL f, INTEGER i
 
 // Type-12 search: adiabatic flashes at the feed's pressure with the feed's
 // molar enthalpy (input units, class 28) between a and b until the vapour
-// fraction is vfrac within tol. status 0; -(1000 + s); -1010; -1020; -1030
-// when the bracket closes on a jump of the fraction across vfrac.
+// fraction is vfrac within tol. status 0 (the fraction within tol); -(1000
+// + s); -1010; -1020; -1030 when the bracket closes, its ends neighbouring
+// enthalpies of the record (single precision), without the fraction within
+// tol: a jump of the fraction across vfrac, or a tol below the fraction's
+// change over one step of the record's enthalpy.
 void FRACFL(ServiceTrace& trace, REAL vfrac, INTEGER itmax, REAL tol, REAL a, REAL b,
             ServiceRecords& r, INTEGER& status);
 

@@ -142,7 +142,7 @@ inline bool vflash_status_known(int st, int type) {
          st == vfl::kBadValue || st == vfl::kUnusable || st == vfl::kNotAvailable ||
          (!frac && in(vfl::kFlash, 1, 7)) ||
          (frac && (in(vfl::kBubble, 1, 6) || in(vfl::kDew, 1, 6) || in(vfl::kSearch, 1, 6) ||
-                   st == vfl::kScanLimit || st == vfl::kBracketLimit)) ||
+                   st == vfl::kScanLimit || st == vfl::kBracketLimit || st == vfl::kNoFraction)) ||
          in(vfl::kVapEntropy, 1, 5) || in(vfl::kLiqEntropy, 1, 5);
 }
 
@@ -169,6 +169,9 @@ inline void fuzz_vflash(ByteReader& in, int nc, SvcCheck& c) {
   const double now[] = {t, p, vfrac, h, s, hmin, hmax, tol};
   if (std::memcmp(scalars, now, sizeof now) != 0) c.fail("VFLASH wrote an input");
   if (!vflash_status_known(st, type)) c.fail("VFLASH status " + std::to_string(st) + " not documented");
+  // A vapour-fraction answer has the fraction asked within the tolerance.
+  if (st == vfl::kDone && type == vfl::kFractionType && !(std::fabs(o[8] - vfrac) <= tol))
+    c.fail("VFLASH type 12 fraction beyond the tolerance");
   const std::size_t n = static_cast<std::size_t>(nc);
   for (int k = 0; k < 11; ++k) c.finite(o[k], "VFLASH output " + std::to_string(k + 1));
   for (const auto* x : {&xv, &xl, &xw}) {

@@ -255,7 +255,18 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * the bounds of the enthalpy search from the bubble and dew points, else
  * hmin and hmax in J/kmol), itmax (type 12 iteration limit, 1..10000; a
  * negative limit counts as its absolute value), tol
- * (type 12 tolerance on the vapour fraction, above 0).
+ * (type 12 tolerance on the vapour fraction, above 0: a status 0 answer's
+ * fracv is within tol of vfrac. The search holds the feed's enthalpy in
+ * single precision, a step of about 6e-8 of its value (with the component
+ * library's reference about 1e-6 of a latent heat): where the fraction
+ * moves by more than tol over one such step, as it can below a tol of
+ * about 1e-5 or across a narrow boiling range, the answer is -1030).
+ * The enthalpy and entropy flashes (types 2, 3, 8, 9) meet the given
+ * value within what 5e-4 K of temperature is worth: the enthalpy within
+ * Cp x 5e-4 K, the entropy within Cp / T x 5e-4 K (Cp the stream's heat
+ * capacity, its phases' weighted by their fractions), whatever the size of
+ * the value; the given value itself passes through single precision (about
+ * 7 significant digits) first.
  * Flash types: 1 T and P; 2 enthalpy at T, 3 enthalpy at P; 4 dew point at
  * T, 5 at P; 6 bubble point at T, 7 at P; 8 entropy at T, 9 at P; 10 water
  * dew point at T, 11 at P; 12 vapour fraction vfrac (0..1) at P. The
@@ -297,8 +308,9 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * on the other); type 12: -(150 + s) bubble point, -(250 + s) dew point
  * (each checked likewise), -(1000 + s) a flash of the search (s as UFLSH),
  * -1010 iteration limit before the fraction was bracketed, -1020 limit
- * while bracketed, -1030 the bracket closed where the vapour fraction
- * jumps across VFRAC (no state has it); -(200 + s) and -(300 + s) the vapour and liquid entropy, s
+ * while bracketed, -1030 the bracket closed without the fraction within
+ * tol: the vapour fraction jumps across VFRAC (no state has it), or tol is
+ * below what single precision resolves (above); -(200 + s) and -(300 + s) the vapour and liquid entropy, s
  * the entropy routine's status (1 phase, 2 property, 3 the calculator
  * failed, 4 the density failed, 5 the record's conditions out of range).
  * Every error leaves the outputs at zero; an input status also leaves the

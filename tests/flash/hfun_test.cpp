@@ -42,23 +42,26 @@ TEST_F(Residuals, EnthalpyScaleAndTolerance) {
     INTEGER jerr;
   };
   const Case cases[] = {
-      // Liquid stream, target 0: the scale is 50 liquid heat capacities, not 0.
+      // Liquid stream, target 0: the scale is 50 liquid heat capacities.
       {"liquid, target 0", 0.0, 1.0, 0.0, 100.0, 0.0, 0.0, 1e-5, 0, 1e-5 * 50 * 150.0, 1},
       {"liquid, close", 0.0, 1.0, 0.0, 0.07, 0.0, 0.0, 1e-5, 0, 1e-5 * 50 * 150.0, 0},
-      // Vapour first, then water: the Cp of the first present phase.
       {"vapour", 1.0, 0.0, 0.0, 1.0, 0.0, 0.0, 1e-5, 0, 1e-5 * 50 * 40.0, 1},
       {"water only", 0.0, 0.0, 1.0, 1.0, 0.0, 0.0, 1e-5, 0, 1e-5 * 50 * 75.0, 1},
-      // A large target dominates the heat-capacity scale.
-      {"large target", 1.0, 0.0, 0.0, -30000.2, -30000.0, 0.0, 1e-5, 0, 1e-5 * 30000.0, 0},
-      // Two phases (0 < FLIQHC + FWATER < 1): the flash tolerance doubles.
-      {"two phases", 0.5, 0.4, 0.1, -30000.5, -30000.0, 0.0, 1e-5, 0, 2e-5 * 30000.0, 0},
-      {"two phases, far", 0.5, 0.4, 0.1, -29999.0, -30000.0, 0.0, 1e-5, 0, 2e-5 * 30000.0, 1},
+      // A large target (an enthalpy far from its reference) does not widen
+      // the tolerance: the residual is judged by the temperature it is
+      // worth, 0.2 / 40 = 5e-3 K against 5e-4 K.
+      {"large target", 1.0, 0.0, 0.0, -30000.2, -30000.0, 0.0, 1e-5, 0, 1e-5 * 50 * 40.0, 1},
+      {"large target, close", 1.0, 0.0, 0.0, -30000.01, -30000.0, 0.0, 1e-5, 0, 1e-5 * 50 * 40.0, 0},
+      // Two phases: the heat capacities weighted by the fractions (0.5 x 40
+      // + 0.4 x 150 + 0.1 x 75 = 87.5); the flash tolerance is not doubled.
+      {"two phases", 0.5, 0.4, 0.1, -30000.04, -30000.0, 0.0, 1e-5, 0, 1e-5 * 50 * 87.5, 0},
+      {"two phases, far", 0.5, 0.4, 0.1, -30000.05, -30000.0, 0.0, 1e-5, 0, 1e-5 * 50 * 87.5, 1},
       // An absolute tolerance stays what it is whatever the scale; no doubling.
       {"absolute", 0.5, 0.5, 0.0, 104.0, 100.0, -5.0, 1e-5, 0, -5.0, 0},
       {"absolute, missed", 0.5, 0.5, 0.0, 106.0, 100.0, -5.0, 1e-5, 0, -5.0, 1},
-      // A relative tolerance is scaled (50 vapour Cp above |SPVALU|), not doubled.
-      {"relative", 0.5, 0.5, 0.0, -998.5, -1000.0, 1e-3, 1e-5, 0, 1e-3 * 2000.0, 0},
-      {"relative, missed", 0.5, 0.5, 0.0, -997.5, -1000.0, 1e-3, 1e-5, 0, 1e-3 * 2000.0, 1},
+      // A given relative tolerance is scaled alike (0.5 x 40 + 0.5 x 150 = 95).
+      {"relative", 0.5, 0.5, 0.0, -995.5, -1000.0, 1e-3, 1e-5, 0, 1e-3 * 50 * 95.0, 0},
+      {"relative, missed", 0.5, 0.5, 0.0, -995.0, -1000.0, 1e-3, 1e-5, 0, 1e-3 * 50 * 95.0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -91,27 +94,46 @@ TEST_F(Residuals, EnthalpyWithSolidsIsTheTotal) {
   set(sr::kRhRate, 100.0);
 }
 
-TEST_F(Residuals, EntropyScaleKeepsTheSign) {
-  set(rhw::kEntr, -100.002);
-  // Two phases, negative target, TOL 0: |2 GTOL SPVALU|.
+// The entropy residual is judged by the temperature it is worth, |dS| T /
+// Cp: at 250 K with the heat capacity 95 (0.5 x 40 + 0.5 x 150), 5e-4 K is
+// 1.9e-4 of entropy, whatever the size of the target.
+TEST_F(Residuals, EntropyResidualIsJudgedInKelvin) {
+  set(sr::kRhTemp, 250.0);
   phases(0.5, 0.5, 0.0);
   INTEGER jerr = -1;
   REAL spcalc = 0, error = 0, tol = 0;
+  set(rhw::kEntr, -100.0001);
   SFUN(jerr, spcalc, -100.0, error, 1e-5, tol);
-  EXPECT_EQ(spcalc, -100.002);
-  EXPECT_NEAR(tol, -2e-3, 1e-15);  // the scale carries the sign
+  EXPECT_EQ(spcalc, -100.0001);
+  EXPECT_NEAR(tol, 1e-5 * 50 * 95.0 / 250.0, 1e-15);
   EXPECT_EQ(jerr, 0);
-  // One phase: not doubled, so the same miss fails.
-  phases(1.0, 0.0, 0.0);
+  set(rhw::kEntr, -100.0003);
   tol = 0;
   SFUN(jerr, spcalc, -100.0, error, 1e-5, tol);
-  EXPECT_NEAR(tol, -1e-3, 1e-15);
   EXPECT_EQ(jerr, 1);
   // An absolute tolerance.
   tol = -0.01;
   SFUN(jerr, spcalc, -100.0, error, 1e-5, tol);
   EXPECT_EQ(tol, -0.01);
   EXPECT_EQ(jerr, 0);
+}
+
+// Without a heat capacity the scale is the target itself, sign and all, and
+// the flash tolerance doubles in the two-phase region.
+TEST_F(Residuals, EntropyWithoutHeatCapacityScalesByTheTarget) {
+  for (int k : {rhw::kVapDh, rhw::kLiqDh, rhw::kWaterDh}) set(k, 0.0);
+  set(rhw::kEntr, -100.002);
+  phases(0.5, 0.5, 0.0);
+  INTEGER jerr = -1;
+  REAL spcalc = 0, error = 0, tol = 0;
+  SFUN(jerr, spcalc, -100.0, error, 1e-5, tol);
+  EXPECT_NEAR(tol, -2e-3, 1e-15);  // the scale carries the sign
+  EXPECT_EQ(jerr, 0);
+  phases(1.0, 0.0, 0.0);
+  tol = 0;
+  SFUN(jerr, spcalc, -100.0, error, 1e-5, tol);
+  EXPECT_NEAR(tol, -1e-3, 1e-15);
+  EXPECT_EQ(jerr, 1);
 }
 
 TEST_F(Residuals, CenthlCopiesTheEnthalpyWords) {
