@@ -303,6 +303,8 @@ Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, I
   return mdcfla == 3 ? Outcome::kCompare : Outcome::kTail;
 }
 
+void fallback_must_be_stable(IsoFlash& a, bool near_pure);
+
 // A free-water flash that ran out of passes (near a critical point its
 // accelerated passes can cycle without settling) or whose one hydrocarbon
 // phase is not stable hands the feed, from the
@@ -327,6 +329,14 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
     g_flw.jflnew = 0;
     return;
   }
+  // The rigorous route's water-free answer stands only where the test finds
+  // it stable.
+  fallback_must_be_stable(a, true);
+  if (*a.iffail != kIsoSolved) {
+    *a.iffail = failed;
+    g_flw.jflnew = 0;
+    return;
+  }
   trace(a, " ** The free-water flash failed: the rigorous route answers");
   rigorous_tail(a);
 }
@@ -336,7 +346,10 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
 // answer whose larger phase the tangent-plane test finds unstable (a second
 // liquid that flash cannot hold) fails. Its cost falls on failed rigorous
 // flashes only.
-void fallback_must_be_stable(IsoFlash& a) {
+// With near_pure, the test's near-pure trials with Wilson's pure liquids
+// follow (a nearly pure phase of a heavy component the answer's K-values
+// do not reach).
+void fallback_must_be_stable(IsoFlash& a, bool near_pure) {
   if (*a.iffail != kIsoSolved || *a.fwater > 0.0 || *a.nvl > gbe::kMaxComp) return;
   const INTEGER n = *a.nvl;
   const REAL fv = *a.fvapor;
@@ -345,7 +358,8 @@ void fallback_must_be_stable(IsoFlash& a) {
   const REAL* other = fv > 0.0 && fv < 1.0 ? (vapour_larger ? a.x : a.y) : nullptr;
   std::array<REAL, gbe::kMaxComp> xa{}, xb{};
   REAL vf = 0.0;
-  if (stabl_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf) > 0) {
+  if (stabl_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf) > 0 ||
+      (near_pure && stabl_pure_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf) > 0)) {
     *a.iffail = kIsoFailed;
     trace(a, " ** The stand-in flash's answer is not stable");
   }
@@ -476,7 +490,7 @@ void FLASTP(IsoFlash& a) {
   } else {
     free_water_flash(a);
     if (used == IsoRoute::kFlas3p) {
-      fallback_must_be_stable(a);
+      fallback_must_be_stable(a, false);
     } else if (used == IsoRoute::kFlasht && !polymer && iskle == 0 &&
                g_gdp.w(fdbg::kGibbs) <= 0) {
       rigorous_after_free_water(a, entry, code1, eff_print);
