@@ -174,7 +174,7 @@ void BM_FlasgbComponents(benchmark::State& state) {
   INTEGER iffail = 0;
   INTEGER eos = 0, deriv = 0;
   for (auto _ : state) {
-    FLASGB(6, 6, n, n, 0, getenv("W93D_TRACE") ? 2 : 0, 1, 0, 0, iffail, 0, 0, 0, 1.0, z.data(), x.data(), y.data(),
+    FLASGB(6, 6, n, n, 0, 0, 1, 0, 0, iffail, 0, 0, 0, 1.0, z.data(), x.data(), y.data(),
            k.data(), 300.0, 1000.0, g, 1e-8, ftl, fl, fw, fv, spare, zv, zl, arg, ks.data());
     eos += g_gbfl.eos_calls;
     deriv += g_gbfl.eos_deriv_calls;

@@ -61,10 +61,12 @@ constexpr REAL kScreenLn = -1.3862943611198906;  // a quarter of the pure-phase 
 constexpr REAL kTrialSum = 0.5;
 constexpr REAL kLandsOn = 1e-2;  // a first step this close to a phase held: its basin
 // With Wilson's pure liquids (a flash's one-phase answer) a component is
-// screened only when its activity coefficient, e^margin / z_i, exceeds e:
-// a nearly pure phase parts from a mixture only under strong positive
-// deviation (a regular solution splits from A = 2 up), and an ideal
-// mixture's components, whose margin is ln z_i, get no trial; nor does a
+// screened only when its activity coefficient in the liquid (the feed, or
+// the incipient liquid of a vapour feed), e^margin / z_i (times K_i for a
+// vapour), exceeds e: a nearly pure phase parts from a liquid only under
+// strong positive deviation (a regular solution splits from A = 2 up), and
+// an ideal liquid's components, whose margin is ln z_i, get no trial; nor
+// does a
 // component above its critical temperature (no pure liquid: its rich
 // phase is the vapour the flash's own passes reach).
 constexpr REAL kLnGammaApart = 1.0;
@@ -72,6 +74,8 @@ constexpr REAL kExpCap = 300.0;
 // Wilson's estimate of ln(P_sat/P): ln(Pc/P) + kWilson (1 + omega)(1 - Tc/T).
 constexpr REAL kWilson = 5.373;
 constexpr INTEGER kAssocCode = 122;  // cubic with association: K says little of a pure phase
+
+std::size_t ii(INTEGER i) { return static_cast<std::size_t>(i); }
 
 REAL sum_of(INTEGER n, const REAL* v) {
   REAL s = 0.0;
@@ -135,6 +139,7 @@ struct Stabl {
   // liquid's fugacity (carbon dioxide in cold nitrogen) shows nothing there.
   bool wilson = false;
   INTEGER skip = -1;  // a component the near-pure trials leave out
+  bool vapour_side = false;  // the feed is the vapour of its K-values
   REAL pure_tpd = 0;  // the distance of the last near-pure trial minimised
   // The converged split as settle() left it: the potentials of its liquid
   // (equal to the vapour's at equilibrium) and its Gibbs energy less the
@@ -384,8 +389,11 @@ struct Stabl {
       const bool always = i == g_head.water - 1 || assoc;
       if (!always) {
         const REAL m = margin(i, d.data(), 0.0, wilson);
-        if (m < kScreenLn || (wilson && (m - std::log(z[i]) < kLnGammaApart || !subcritical(i))))
-          continue;
+        if (m < kScreenLn) continue;
+        // ln gamma_i of the liquid: the feed's own, or for a vapour that of
+        // its incipient liquid z / K (ln phi_L = ln K + ln phi_V there).
+        const REAL lngamma = m - std::log(z[i]) + (vapour_side ? lnk_in[ii(i)] : 0.0);
+        if (wilson && (lngamma < kLnGammaApart || !subcritical(i))) continue;
       }
       if (tested && !pure_liquid_too(i)) continue;
       REAL zp = 0.0;
@@ -534,7 +542,8 @@ namespace {
 // out: its near-pure phase is the feed's own neighbourhood), for a feed
 // the trials of its K-values have already found stable.
 void stabl_run(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
-               INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full, bool pure_only) {
+               INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full, bool pure_only,
+               bool vapour_side = false) {
   isb = 0;
   icode = 0;
   Stabl s{nc, t, p, lnk, z, x, y, vf, iprt};
@@ -549,6 +558,7 @@ void stabl_run(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, RE
     s.d[static_cast<std::size_t>(i)] = (z[i] > 0.0 ? std::log(z[i]) : gbm::kLnZeroFeed) + lnphi[static_cast<std::size_t>(i)];
   if (pure_only) {
     s.wilson = true;
+    s.vapour_side = vapour_side;
     const INTEGER feed_root = g_gbfl.feed_root;
     s.skip = largest(nc, z);
     const int side = s.near_pure(-1, -1);
@@ -628,7 +638,7 @@ void stabl_run(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, RE
 
 // stabl_phase's test, the whole one or (pure_only) its near-pure trials.
 INTEGER phase_test(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,
-                   REAL* xa, REAL* xb, REAL& vf, bool pure_only) {
+                   REAL* xa, REAL* xb, REAL& vf, bool pure_only, bool vapour_side = false) {
   if (nc < 1 || nc > kN || !methods_usable()) return -1;
   std::array<REAL, kN> zn{}, lnk{};
   REAL s = 0.0;
@@ -643,9 +653,12 @@ INTEGER phase_test(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other,
   g_gbfl.eval_failed = 0;
   INTEGER isb = 0, icode = 0;
   vf = 0.5;
-  FLSGB1(nc);
-  stabl_run(nc, t, p, lnk.data(), zn.data(), xa, xb, vf, isb, 0, icode, false, pure_only);
-  FLSGB1(nc);
+  // The near-pure trials follow the flash's own K-value evaluations at this
+  // temperature: the method's cached alpha and pair terms are current.
+  if (!pure_only) FLSGB1(nc);
+  stabl_run(nc, t, p, lnk.data(), zn.data(), xa, xb, vf, isb, 0, icode, false, pure_only,
+            vapour_side);
+  if (!pure_only) FLSGB1(nc);
   const bool ran = g_gbfl.eval_failed == 0;
   g_gbfl.eval_failed = std::max(failed0, g_gbfl.eval_failed);
   if (!ran) return -1;
@@ -680,8 +693,8 @@ INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other
 }
 
 INTEGER stabl_pure_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other,
-                         const REAL* k, REAL* xa, REAL* xb, REAL& vf) {
-  return phase_test(nc, t, p, w, other, k, xa, xb, vf, true);
+                         const REAL* k, REAL* xa, REAL* xb, REAL& vf, bool vapour) {
+  return phase_test(nc, t, p, w, other, k, xa, xb, vf, true, vapour);
 }
 
 void FLASH2(INTEGER nc, REAL t, REAL p, const REAL* z, REAL* x, REAL* y, REAL& vf, REAL* k,

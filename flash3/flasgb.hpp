@@ -66,11 +66,14 @@ INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other
 
 // stabl_phase's near-pure trials alone, for an answer whose phase the
 // trials of its own K-values have found stable (a flash's converged
-// passes): each component but the phase's largest whose pure liquid
-// (estimated by the K-values or Wilson's vapour pressure) the phase's
-// fugacity could exceed gets its near-pure trial. Answers as stabl_phase.
+// passes): each subcritical component but the phase's largest whose pure
+// liquid (estimated by the K-values or Wilson's vapour pressure) the
+// phase's fugacity could exceed, and whose activity coefficient in the
+// liquid (w, or with `vapour` w's incipient liquid w / k) exceeds e, gets
+// its near-pure trial. Answers as stabl_phase; a trial far below the
+// tangent plane whose split does not converge answers 2.
 INTEGER stabl_pure_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other,
-                         const REAL* k, REAL* xa, REAL* xb, REAL& vf);
+                         const REAL* k, REAL* xa, REAL* xb, REAL& vf, bool vapour = false);
 
 // Single phase of z: vapour when P/Pc of the water-free pseudo-critical
 // constants is at or below the Lee-Kesler reduced vapour pressure at T/Tc

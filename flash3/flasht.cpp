@@ -6,6 +6,7 @@
 
 #include "company/edlfls.hpp"
 #include "datamgr/cminit.hpp"
+#include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
@@ -94,6 +95,40 @@ bool one_liquid_method() {
   return second == 0 || second == kUndefInt;
 }
 
+// A look at a phase w of the answer before its near-pure trials, from the
+// answer's K-values alone: some subcritical component (the phase's largest
+// aside) whose fugacity may reach a quarter of its pure liquid's and whose
+// activity coefficient in the liquid (w's own, or that of the incipient
+// liquid w / K of a vapour) may exceed e, the test's own screen. With
+// ln phi_V taken as 0 (a heavy component's is below in a gas) ln gamma is
+// ln K less Wilson's ln(Psat/P), and the fugacity's margin ln w_i plus
+// ln gamma (liquid) or less ln(Psat/P) (vapour): both estimates at or
+// above the test's, kLookSlack to spare where phi_V exceeds 1. True when
+// the test must look; components without critical constants always make
+// it look.
+bool may_hold_near_pure(const FwLoop& f, const REAL* w, bool vapour_side) {
+  constexpr REAL kWilsonA = 5.373;
+  constexpr REAL kLookSlack = 0.2;
+  constexpr REAL kMarginLook = -1.3862943611198906 - kLookSlack;  // ln 1/4, less the slack
+  constexpr REAL kGammaLook = 1.0 - kLookSlack;                   // ln e, less the slack
+  const INTEGER n = f.nc, water = g_head.water;
+  INTEGER big = 0;
+  for (INTEGER i = 1; i < n; ++i)
+    if (w[i] > w[big]) big = i;
+  for (INTEGER i = 0; i < n; ++i) {
+    if (i + 1 == water || i == big || !(w[i] > 0.0)) continue;
+    const REAL tc = comp_const(xpc::kTc, i + 1), pc = comp_const(xpc::kPc, i + 1),
+               om = comp_const(xpc::kOmega, i + 1);
+    if (!(tc > 0.0) || !(pc > 0.0) || is_undef(om)) return true;
+    if (f.t >= tc) continue;
+    const REAL ln_psat = std::log(pc / f.p) + kWilsonA * (1.0 + om) * (1.0 - tc / f.t);
+    const REAL lngamma = std::log(std::max(f.k(i + 1), 1e-300)) - ln_psat;
+    const REAL margin = std::log(w[i]) + (vapour_side ? -ln_psat : lngamma);
+    if (margin >= kMarginLook && lngamma >= kGammaLook) return true;
+  }
+  return false;
+}
+
 // The converged split of the stability test that restarts a run.
 struct TestSplit {
   std::array<REAL, gbe::kMaxComp> xa{}, xb{};
@@ -136,7 +171,8 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
       return false;
     std::array<REAL, gbe::kMaxComp> other{};
     hydrocarbon_part(f, f.y, other.data());
-    if (stabl_pure_phase(n, f.t, f.p, w.data(), other.data(), f.k.p, xa.data(), xb.data(), vf) <= 0)
+    if (!may_hold_near_pure(f, w.data(), false) ||
+        stabl_pure_phase(n, f.t, f.p, w.data(), other.data(), f.k.p, xa.data(), xb.data(), vf) <= 0)
       return false;
     st = stabl_pure_phase(n, f.t, f.p, feed.data(), nullptr, f.k.p, xa.data(), xb.data(), vf);
     if (st == 0) st = 2;  // the split is unstable, the feed's trials find no other
@@ -157,9 +193,9 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
       }
       st = stabl_phase(n, f.t, f.p, w.data(), nullptr, kw.data(), xa.data(), xb.data(), vf);
       if (st == 0 && one_liquid)
-        st = stabl_pure_phase(n, f.t, f.p, w.data(), nullptr, f.k.p, xa.data(), xb.data(), vf);
-    } else if (one_liquid) {
-      st = stabl_pure_phase(n, f.t, f.p, w.data(), nullptr, f.k.p, xa.data(), xb.data(), vf);
+        st = stabl_pure_phase(n, f.t, f.p, w.data(), nullptr, f.k.p, xa.data(), xb.data(), vf, vapour);
+    } else if (one_liquid && may_hold_near_pure(f, w.data(), vapour)) {
+      st = stabl_pure_phase(n, f.t, f.p, w.data(), nullptr, f.k.p, xa.data(), xb.data(), vf, vapour);
     }
   }
   if (st <= 0) return false;

@@ -359,7 +359,8 @@ void fallback_must_be_stable(IsoFlash& a, bool near_pure) {
   std::array<REAL, gbe::kMaxComp> xa{}, xb{};
   REAL vf = 0.0;
   if (stabl_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf) > 0 ||
-      (near_pure && stabl_pure_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf) > 0)) {
+      (near_pure &&
+       stabl_pure_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf, vapour_larger) > 0)) {
     *a.iffail = kIsoFailed;
     trace(a, " ** The stand-in flash's answer is not stable");
   }
