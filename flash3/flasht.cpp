@@ -105,18 +105,20 @@ bool one_liquid_method() {
 // ln gamma (liquid) or less ln(Psat/P) (vapour): both estimates at or
 // above the test's, kLookSlack to spare where phi_V exceeds 1. True when
 // the test must look; components without critical constants always make
-// it look.
+// it look. The problem's water, flashed as an ordinary component where the
+// set keeps no free water, is left to the water-bearing routes: this look
+// is for a hydrocarbon's (or carbon dioxide's) nearly pure liquid.
 bool may_hold_near_pure(const FwLoop& f, const REAL* w, bool vapour_side) {
   constexpr REAL kWilsonA = 5.373;
   constexpr REAL kLookSlack = 0.2;
   constexpr REAL kMarginLook = -1.3862943611198906 - kLookSlack;  // ln 1/4, less the slack
   constexpr REAL kGammaLook = 1.0 - kLookSlack;                   // ln e, less the slack
-  const INTEGER n = f.nc, water = g_head.water;
+  const INTEGER n = f.nc, water = g_head.water, dissolved = g_ths.problem_water;
   INTEGER big = 0;
   for (INTEGER i = 1; i < n; ++i)
     if (w[i] > w[big]) big = i;
   for (INTEGER i = 0; i < n; ++i) {
-    if (i + 1 == water || i == big || !(w[i] > 0.0)) continue;
+    if (i + 1 == water || i + 1 == dissolved || i == big || !(w[i] > 0.0)) continue;
     const REAL tc = comp_const(xpc::kTc, i + 1), pc = comp_const(xpc::kPc, i + 1),
                om = comp_const(xpc::kOmega, i + 1);
     if (!(tc > 0.0) || !(pc > 0.0) || is_undef(om)) return true;
