@@ -85,8 +85,9 @@ TEST_F(VflashCryo, OnePhaseAnswersAreStable) {
               calls, one, two, failed, unstable, worst);
   EXPECT_EQ(calls, kCryoCo2 * kCryoT * kCryoP);
   EXPECT_EQ(unstable, 0);
-  // 14 of 616, where the split's minimisation does not converge.
-  EXPECT_LE(failed, calls / 30);
+  // 14 of 616 (2 of the sanitizer build's 27), at 115 K and 2 MPa and at
+  // 119 K and 2.5 MPa, where the split's minimisation does not converge.
+  EXPECT_LE(failed, 2 + calls / 40);
 }
 
 // Nitrogen 0.99, carbon dioxide 0.01 at 124 K and 3.4 MPa: a nitrogen-rich
