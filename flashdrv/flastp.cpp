@@ -329,9 +329,9 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
     g_flw.jflnew = 0;
     return;
   }
-  // The rigorous route's water-free answer stands only where the test finds
-  // it stable.
-  fallback_must_be_stable(a, true);
+  // After a free-water answer the test found unstable, the rigorous route's
+  // water-free answer stands only where the test finds it stable.
+  if (failed == fti::kUnstable) fallback_must_be_stable(a, true);
   if (*a.iffail != kIsoSolved) {
     *a.iffail = failed;
     g_flw.jflnew = 0;
