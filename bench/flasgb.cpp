@@ -139,6 +139,54 @@ void BM_StablLeanGas(benchmark::State& state) { stabl_run(state, 0.0); }
 // Water 3e-4, about half of what the gas holds at saturation here.
 void BM_StablWaterGas(benchmark::State& state) { stabl_run(state, 3e-4); }
 
+// The Gibbs flash of the n-alkanes by component count, each equimolar at
+// 300 K and 1000 kPa (two phases): C1..C5, C1..C10, and C1..C10 each twice
+// (20 components, a second copy of every alkane under its own name: the same
+// mixture, so the same split). Its own database each, opened when the count
+// changes.
+void BM_FlasgbComponents(benchmark::State& state) {
+  static tvxbench::BenchDb db("flasgb_sized");
+  static int open = 0;
+  const int n = static_cast<int>(state.range(0));
+  if (open != n) {
+    db.open("alk" + std::to_string(n), [&] {
+      DatabaseSpec s = alkane_sample(db.data + "tarvx.sp");
+      std::vector<BuildComponent> c = s.components;
+      c.resize(static_cast<std::size_t>(std::min(n, 10)));
+      for (int i = 10; i < n; ++i) {
+        BuildComponent twin = s.components[static_cast<std::size_t>(i - 10)];
+        twin.id += "B";
+        c.push_back(twin);
+      }
+      s.components = c;
+      s.method_data = {peng_robinson_data(s.components, 1)};
+      const std::vector<REAL> z(static_cast<std::size_t>(n), 1.0 / n);
+      s.streams[0].z = s.streams[0].x = s.streams[0].y = z;
+      return s;
+    }());
+    INTEGER a = 0, b = 0, c = 0, d = 0;
+    FCINIT(a, b, c, d, 1);
+    open = n;
+  }
+  std::vector<REAL> z(static_cast<std::size_t>(n), 1.0 / n), x(z.size()), y(z.size()),
+      k(z.size()), ks(z.size());
+  REAL g = 0, ftl = 0, fl = 0, fw = 0, fv = 0, spare = 0, zv = 0, zl = 0, arg = 0;
+  INTEGER iffail = 0;
+  INTEGER eos = 0, deriv = 0;
+  for (auto _ : state) {
+    FLASGB(6, 6, n, n, 0, 0, 1, 0, 0, iffail, 0, 0, 0, 1.0, z.data(), x.data(), y.data(),
+           k.data(), 300.0, 1000.0, g, 1e-8, ftl, fl, fw, fv, spare, zv, zl, arg, ks.data());
+    eos += g_gbfl.eos_calls;
+    deriv += g_gbfl.eos_deriv_calls;
+    benchmark::DoNotOptimize(x.data());
+  }
+  const double it = static_cast<double>(state.iterations());
+  state.counters["eos_per_flash"] = static_cast<double>(eos) / it;
+  state.counters["eos_deriv_per_flash"] = static_cast<double>(deriv) / it;
+  state.counters["V"] = fv;
+  if (iffail != 0) state.SkipWithError("unexpected flash status");
+}
+
 BENCHMARK(BM_FlashnCold300K100kPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlasgbCold300K100kPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlashnCold300K1000kPa)->Unit(benchmark::kMicrosecond);
@@ -147,5 +195,6 @@ BENCHMARK(BM_FlashnColdWater300K1000kPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlasgbColdWater300K1000kPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StablLeanGas)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StablWaterGas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlasgbComponents)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

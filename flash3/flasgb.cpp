@@ -36,6 +36,7 @@ constexpr REAL kKFloor = 1e-12;
 constexpr REAL kKTiny = 1e-10;
 constexpr REAL kSamePhase = 1e-3;  // mole fractions this close: the same phase
 constexpr REAL kNegligibleShare = 1e-8;
+constexpr REAL kClearlyBelow = -1e-3;  // a trial's distance no converged answer leaves
 constexpr REAL kNearOneLo = 0.99, kNearOneHi = 1.01;  // a stored K set this close to 1 is recomputed
 constexpr INTEGER kKpBoth = 12;
 constexpr INTEGER kReqEstimate = 0;
@@ -58,10 +59,23 @@ constexpr int kPrecheck = 3, kAccelPasses = 3, kAccelSteps = 3;
 // point of that basin has distance 1 - sum W).
 constexpr REAL kScreenLn = -1.3862943611198906;  // a quarter of the pure-phase fugacity
 constexpr REAL kTrialSum = 0.5;
+constexpr REAL kLandsOn = 1e-2;  // a first step this close to a phase held: its basin
+// With Wilson's pure liquids (a flash's one-phase answer) a component is
+// screened only when its activity coefficient in the liquid (the feed, or
+// the incipient liquid of a vapour feed), e^margin / z_i (times K_i for a
+// vapour), exceeds e: a nearly pure phase parts from a liquid only under
+// strong positive deviation (a regular solution splits from A = 2 up), and
+// an ideal liquid's components, whose margin is ln z_i, get no trial; nor
+// does a
+// component above its critical temperature (no pure liquid: its rich
+// phase is the vapour the flash's own passes reach).
+constexpr REAL kLnGammaApart = 1.0;
 constexpr REAL kExpCap = 300.0;
 // Wilson's estimate of ln(P_sat/P): ln(Pc/P) + kWilson (1 + omega)(1 - Tc/T).
 constexpr REAL kWilson = 5.373;
 constexpr INTEGER kAssocCode = 122;  // cubic with association: K says little of a pure phase
+
+std::size_t ii(INTEGER i) { return static_cast<std::size_t>(i); }
 
 REAL sum_of(INTEGER n, const REAL* v) {
   REAL s = 0.0;
@@ -119,6 +133,14 @@ struct Stabl {
   std::array<REAL, kN> d{}, lnknew{}, dlnk{}, saved{}, lnk_in{};
   REAL tpdx = 0, tpdy = 0, obfun = 0, ssq = 0, gmax = 0, zl = 0, zv = 0, zfeed = 0;
   bool assoc = false;        // a K slot is the cubic with association
+  // The near-pure screen also estimates each pure liquid by Wilson's vapour
+  // pressure: the K-values of a one-phase answer carry its own activity
+  // coefficients, and a heavy component dissolved far beyond its pure
+  // liquid's fugacity (carbon dioxide in cold nitrogen) shows nothing there.
+  bool wilson = false;
+  INTEGER skip = -1;  // a component the near-pure trials leave out
+  bool vapour_side = false;  // the feed is the vapour of its K-values
+  REAL pure_tpd = 0;  // the distance of the last near-pure trial minimised
   // The converged split as settle() left it: the potentials of its liquid
   // (equal to the vapour's at equilibrium) and its Gibbs energy less the
   // feed's.
@@ -362,10 +384,17 @@ struct Stabl {
     if (present < 2) return 0;
     std::array<REAL, kN> w{};
     for (INTEGER i = 0; i < nc; ++i) {
-      if (!(z[i] > 0.0)) continue;
+      if (!(z[i] > 0.0) || i == skip) continue;
       const bool tested = i == skip_a || i == skip_b;
       const bool always = i == g_head.water - 1 || assoc;
-      if (!always && margin(i, d.data(), 0.0, false) < kScreenLn) continue;
+      if (!always) {
+        const REAL m = margin(i, d.data(), 0.0, wilson);
+        if (m < kScreenLn) continue;
+        // ln gamma_i of the liquid: the feed's own, or for a vapour that of
+        // its incipient liquid z / K (ln phi_L = ln K + ln phi_V there).
+        const REAL lngamma = m - std::log(z[i]) + (vapour_side ? lnk_in[ii(i)] : 0.0);
+        if (wilson && (lngamma < kLnGammaApart || !subcritical(i))) continue;
+      }
       if (tested && !pure_liquid_too(i)) continue;
       REAL zp = 0.0;
       if (!pure_trial(i, tested ? gbm::kLiquid : gbm::kLower, w.data(), zp, d.data())) continue;
@@ -415,8 +444,22 @@ struct Stabl {
     }
     trace([&](FLine& l) { l.A(" NEAR-PURE TRIAL").I(4, i + 1).A(" SUM W =").E(12, 4, sum); });
     if (!(sum > kTrialSum)) return false;
+    // A first step at or below the tangent plane's level (sum W at most 1)
+    // that lands next to a phase the test already holds (the feed, or a
+    // phase of the split: a minimum of the distance, at 0) lies in that
+    // phase's basin: its minimisation would only come back there. In a feed
+    // of few components a phase is rich in several of them, and their
+    // near-pure trials all land on it.
+    auto lands_on = [&](const REAL* u) {
+      for (INTEGER k = 0; k < nc; ++k)
+        if (std::fabs(w[k] / sum - u[k]) > kLandsOn) return false;
+      return true;
+    };
+    if (sum <= 1.0 && (ref != nullptr ? lands_on(x) || lands_on(y) : lands_on(z))) return false;
     REAL tpd = 0.0;
-    return trial(w, tpd, dref, root, ref);
+    const bool unstable = trial(w, tpd, dref, root, ref);
+    pure_tpd = tpd;
+    return unstable;
   }
 
   // The answer's own test after the split converged: 0 it stands, 1 it
@@ -492,8 +535,15 @@ void FLSGB1(INTEGER nc) {
   }
 }
 
-void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
-           INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full) {
+namespace {
+
+// The stability test of STABL; with pure_only, the near-pure trials alone
+// (Wilson's pure liquids in the screen, the feed's largest component left
+// out: its near-pure phase is the feed's own neighbourhood), for a feed
+// the trials of its K-values have already found stable.
+void stabl_run(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
+               INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full, bool pure_only,
+               bool vapour_side = false) {
   isb = 0;
   icode = 0;
   Stabl s{nc, t, p, lnk, z, x, y, vf, iprt};
@@ -506,6 +556,25 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
   EOS(nc, gbm::kValues, gbm::kLower, e, t, p, s.zfeed, z, lnphi.data(), nullptr);
   for (INTEGER i = 0; i < nc; ++i)
     s.d[static_cast<std::size_t>(i)] = (z[i] > 0.0 ? std::log(z[i]) : gbm::kLnZeroFeed) + lnphi[static_cast<std::size_t>(i)];
+  if (pure_only) {
+    s.wilson = true;
+    s.vapour_side = vapour_side;
+    const INTEGER feed_root = g_gbfl.feed_root;
+    s.skip = largest(nc, z);
+    const int side = s.near_pure(-1, -1);
+    g_gbfl.feed_root = feed_root;
+    if (side == 0) return;
+    s.start(side == 1);
+    isb = 1;
+    icode = s.converge();
+    if (icode == 0) icode = s.check_answer(false);
+    // A trial far below the tangent plane whose split ran back to the feed
+    // (its phases labelled on roots they do not hold) leaves the feed
+    // unstable all the same: the split did not converge.
+    if (icode == 0 && std::min(vf, 1.0 - vf) < kNegligibleShare && s.pure_tpd < kClearlyBelow)
+      icode = 1;
+    return;
+  }
   bool split = false, unstable = false;
   // 2-3. Substitution pre-check.
   vf = 0.5;
@@ -567,8 +636,9 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
   icode = s.check_answer(full);
 }
 
-INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,
-                    REAL* xa, REAL* xb, REAL& vf) {
+// stabl_phase's test, the whole one or (pure_only) its near-pure trials.
+INTEGER phase_test(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,
+                   REAL* xa, REAL* xb, REAL& vf, bool pure_only, bool vapour_side = false) {
   if (nc < 1 || nc > kN || !methods_usable()) return -1;
   std::array<REAL, kN> zn{}, lnk{};
   REAL s = 0.0;
@@ -583,9 +653,12 @@ INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other
   g_gbfl.eval_failed = 0;
   INTEGER isb = 0, icode = 0;
   vf = 0.5;
-  FLSGB1(nc);
-  STABL(nc, t, p, lnk.data(), zn.data(), xa, xb, vf, isb, 0, icode);
-  FLSGB1(nc);
+  // The near-pure trials follow the flash's own K-value evaluations at this
+  // temperature: the method's cached alpha and pair terms are current.
+  if (!pure_only) FLSGB1(nc);
+  stabl_run(nc, t, p, lnk.data(), zn.data(), xa, xb, vf, isb, 0, icode, false, pure_only,
+            vapour_side);
+  if (!pure_only) FLSGB1(nc);
   const bool ran = g_gbfl.eval_failed == 0;
   g_gbfl.eval_failed = std::max(failed0, g_gbfl.eval_failed);
   if (!ran) return -1;
@@ -605,6 +678,23 @@ INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other
     if ((near(xa, ws) && near(xb, other)) || (near(xb, ws) && near(xa, other))) return 0;
   }
   return icode == 0 ? 1 : 2;
+}
+
+}  // namespace
+
+void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
+           INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full) {
+  stabl_run(nc, t, p, lnk, z, x, y, vf, isb, iprt, icode, full, false);
+}
+
+INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,
+                    REAL* xa, REAL* xb, REAL& vf) {
+  return phase_test(nc, t, p, w, other, k, xa, xb, vf, false);
+}
+
+INTEGER stabl_pure_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other,
+                         const REAL* k, REAL* xa, REAL* xb, REAL& vf, bool vapour) {
+  return phase_test(nc, t, p, w, other, k, xa, xb, vf, true, vapour);
 }
 
 void FLASH2(INTEGER nc, REAL t, REAL p, const REAL* z, REAL* x, REAL* y, REAL& vf, REAL* k,

@@ -64,6 +64,17 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
 INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,
                     REAL* xa, REAL* xb, REAL& vf);
 
+// stabl_phase's near-pure trials alone, for an answer whose phase the
+// trials of its own K-values have found stable (a flash's converged
+// passes): each subcritical component but the phase's largest whose pure
+// liquid (estimated by the K-values or Wilson's vapour pressure) the
+// phase's fugacity could exceed, and whose activity coefficient in the
+// liquid (w, or with `vapour` w's incipient liquid w / k) exceeds e, gets
+// its near-pure trial. Answers as stabl_phase; a trial far below the
+// tangent plane whose split does not converge answers 2.
+INTEGER stabl_pure_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other,
+                         const REAL* k, REAL* xa, REAL* xb, REAL& vf, bool vapour = false);
+
 // Single phase of z: vapour when P/Pc of the water-free pseudo-critical
 // constants is at or below the Lee-Kesler reduced vapour pressure at T/Tc
 // (without critical constants: the root of the feed's lower Gibbs sum in

@@ -6,6 +6,7 @@
 
 #include "company/edlfls.hpp"
 #include "datamgr/cminit.hpp"
+#include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
@@ -49,51 +50,35 @@ void handover_failed(INTEGER iout, INTEGER iout2, Str label) {
   if (iout2 != iout) funit_write(iout2, line.str());
 }
 
-// Near a critical point the passes can fall into the trivial solution,
-// every K-value near 1, and answer one hydrocarbon phase inside the
-// two-phase region. Such an answer (K-values of the present components
-// within [1/kTrivialK, kTrivialK]) stands only when the tangent-plane test
-// finds its hydrocarbon phase (water left out: free water is its own phase)
-// stable; ordinary single phases, whose K-values lie far from 1, are not
-// tested. The answer's K-values seed no trial away from the phase, so the
-// trials start from Wilson's K-values (Wilson, MIT report, 1969). True when
-// the phase is unstable: the split is then set as the start of a new run
-// (x, y and the fractions; the side richer in the component of lowest
-// critical temperature is the vapour), or iffail is kUnstable when the
-// test found no converged split.
-bool trivial_phase_unstable(FwLoop& f) {
-  constexpr REAL kTrivialK = 1.5;
-  const INTEGER n = f.nc, water = g_head.water;
-  if (f.iffail != fti::kSolved || n > gbe::kMaxComp) return false;
-  const bool vapour = f.fvapor > 0.0, liquid = f.fliqhc > 0.0;
-  if (vapour == liquid) return false;  // two hydrocarbon phases, or none
-  const Vec<REAL>& phase = vapour ? f.y : f.x;
-  std::array<REAL, gbe::kMaxComp> w{}, xa{}, xb{}, kw{};
+// The hydrocarbon part of a phase (water left out: free water is its own
+// phase), normalised into w; false when nothing is left.
+bool hydrocarbon_part(const FwLoop& f, const Vec<REAL>& phase, REAL* w) {
+  const INTEGER water = g_head.water;
   REAL sum = 0.0;
+  for (INTEGER i = 1; i <= f.nc; ++i) {
+    const std::size_t j = static_cast<std::size_t>(i - 1);
+    w[j] = i == water || !(f.z[i - 1] > 0.0) ? 0.0 : phase(i);
+    sum += w[j];
+  }
+  if (!(sum > 0.0)) return false;
+  for (INTEGER i = 0; i < f.nc; ++i) w[i] /= sum;
+  return true;
+}
+
+// Sets the split xa | xb (vf the share of xb) of the hydrocarbon share hc
+// of the feed as the start of a new run: x, y and the fractions, the side
+// richer in the component of lowest critical temperature as the vapour.
+void start_from_split(FwLoop& f, const REAL* xa, const REAL* xb, REAL vf, REAL hc) {
+  const INTEGER n = f.nc, water = g_head.water;
   INTEGER light = 0;
   for (INTEGER i = 1; i <= n; ++i) {
     if (i == water || !(f.z[i - 1] > 0.0)) continue;
-    if (!(f.k(i) >= 1.0 / kTrivialK && f.k(i) <= kTrivialK)) return false;
-    w[static_cast<std::size_t>(i - 1)] = phase(i);
-    sum += phase(i);
     if (light == 0 || f.tc(i) < f.tc(light)) light = i;
   }
-  if (!(sum > 0.0)) return false;
-  for (INTEGER i = 1; i <= n; ++i) w[static_cast<std::size_t>(i - 1)] /= sum;
-  wilson_kvalues(n, f.t, f.p, w.data(), kw.data());
-  REAL vf = 0.0;
-  const INTEGER st = stabl_phase(n, f.t, f.p, w.data(), nullptr, kw.data(), xa.data(), xb.data(), vf);
-  if (st <= 0) return false;
-  if (f.iprint >= 1) funit_write(f.iout, " FLASHT - SINGLE PHASE NOT STABLE");
-  if (st != 1) {
-    f.iffail = fti::kUnstable;
-    return false;
-  }
-  const std::size_t lj = static_cast<std::size_t>(light - 1);
+  const std::size_t lj = static_cast<std::size_t>(std::max<INTEGER>(light, 1) - 1);
   const bool b_vapour = xb[lj] >= xa[lj];
-  const REAL* v = b_vapour ? xb.data() : xa.data();
-  const REAL* l = b_vapour ? xa.data() : xb.data();
-  const REAL hc = vapour ? f.fvapor : f.fliqhc;  // the hydrocarbon share of the feed
+  const REAL* v = b_vapour ? xb : xa;
+  const REAL* l = b_vapour ? xa : xb;
   f.fvapor = hc * (b_vapour ? vf : 1.0 - vf);
   f.fliqhc = hc - f.fvapor;
   f.ftotlq = 1.0 - f.fvapor;
@@ -101,7 +86,158 @@ bool trivial_phase_unstable(FwLoop& f) {
     f.y(i) = v[i - 1];
     f.x(i) = l[i - 1];
   }
+}
+
+// The method set has no second-liquid K-value method: the answer's
+// hydrocarbon liquid is one liquid.
+bool one_liquid_method() {
+  const INTEGER second = g_ths.loaded() ? cm_geti(th_iword(th::kSecCode, th::kSlotK2)) : 0;
+  return second == 0 || second == kUndefInt;
+}
+
+// A look at a phase w of the answer before its near-pure trials, from the
+// answer's K-values alone: some subcritical component (the phase's largest
+// aside) whose fugacity may reach a quarter of its pure liquid's and whose
+// activity coefficient in the liquid (w's own, or that of the incipient
+// liquid w / K of a vapour) may exceed e, the test's own screen. With
+// ln phi_V taken as 0 (a heavy component's is below in a gas) ln gamma is
+// ln K less Wilson's ln(Psat/P), and the fugacity's margin ln w_i plus
+// ln gamma (liquid) or less ln(Psat/P) (vapour): both estimates at or
+// above the test's, kLookSlack to spare where phi_V exceeds 1. True when
+// the test must look; components without critical constants always make
+// it look. The problem's water, flashed as an ordinary component where the
+// set keeps no free water, is left to the water-bearing routes: this look
+// is for a hydrocarbon's (or carbon dioxide's) nearly pure liquid.
+bool may_hold_near_pure(const FwLoop& f, const REAL* w, bool vapour_side) {
+  constexpr REAL kWilsonA = 5.373;
+  constexpr REAL kLookSlack = 0.2;
+  constexpr REAL kMarginLook = -1.3862943611198906 - kLookSlack;  // ln 1/4, less the slack
+  constexpr REAL kGammaLook = 1.0 - kLookSlack;                   // ln e, less the slack
+  const INTEGER n = f.nc, water = g_head.water, dissolved = g_ths.problem_water;
+  INTEGER big = 0;
+  for (INTEGER i = 1; i < n; ++i)
+    if (w[i] > w[big]) big = i;
+  for (INTEGER i = 0; i < n; ++i) {
+    if (i + 1 == water || i + 1 == dissolved || i == big || !(w[i] > 0.0)) continue;
+    const REAL tc = comp_const(xpc::kTc, i + 1), pc = comp_const(xpc::kPc, i + 1),
+               om = comp_const(xpc::kOmega, i + 1);
+    if (!(tc > 0.0) || !(pc > 0.0) || is_undef(om)) return true;
+    if (f.t >= tc) continue;
+    const REAL ln_psat = std::log(pc / f.p) + kWilsonA * (1.0 + om) * (1.0 - tc / f.t);
+    const REAL lngamma = std::log(std::max(f.k(i + 1), 1e-300)) - ln_psat;
+    const REAL margin = std::log(w[i]) + (vapour_side ? -ln_psat : lngamma);
+    if (margin >= kMarginLook && lngamma >= kGammaLook) return true;
+  }
+  return false;
+}
+
+// The converged split of the stability test that restarts a run.
+struct TestSplit {
+  std::array<REAL, gbe::kMaxComp> xa{}, xb{};
+  REAL vf = 0.0, hc = 0.0;
+};
+
+// Near a critical point the passes can fall into the trivial solution,
+// every K-value near 1, and answer one hydrocarbon phase inside the
+// two-phase region. Such an answer (K-values of the present components
+// within [1/kTrivialK, kTrivialK]) stands only when the tangent-plane test
+// finds its hydrocarbon phase stable. The answer's K-values seed no trial
+// away from the phase, so the trials start from Wilson's K-values (Wilson,
+// MIT report, 1969). Any other answer has passed the trials of its own
+// K-values (the flash's passes), but not a nearly pure phase they do not
+// reach (carbon dioxide in cold nitrogen): its hydrocarbon liquid (or its
+// one hydrocarbon phase) gets the near-pure trials of the test, and a split
+// whose liquid fails them is replaced by the split of the feed those trials
+// find. True when the answer is unstable and the split is set as the start
+// of a new run; or iffail is kUnstable when the test found no converged
+// split.
+bool answer_unstable(FwLoop& f, TestSplit& found) {
+  constexpr REAL kTrivialK = 1.5;
+  const INTEGER n = f.nc, water = g_head.water;
+  if (f.iffail != fti::kSolved || n > gbe::kMaxComp) return false;
+  const bool vapour = f.fvapor > 0.0, liquid = f.fliqhc > 0.0;
+  if (!vapour && !liquid) return false;
+  std::array<REAL, gbe::kMaxComp> w{}, xa{}, xb{}, kw{}, feed{};
+  const REAL hc = f.fvapor + f.fliqhc;  // the hydrocarbon share of the feed
+  // Under a second-liquid method the liquid holds two liquids: only the
+  // trivial answer is tested.
+  const bool one_liquid = one_liquid_method();
+  REAL vf = 0.0;
+  INTEGER st = 0;
+  if (vapour && liquid) {
+    if (!one_liquid) return false;
+    // A split: the near-pure trials of its liquid (at equal fugacities the
+    // tangent plane of either phase), then of the feed for its new split.
+    if (!hydrocarbon_part(f, f.x, w.data()) || !hydrocarbon_part(f, Vec<REAL>(f.z, n), feed.data()))
+      return false;
+    std::array<REAL, gbe::kMaxComp> other{};
+    hydrocarbon_part(f, f.y, other.data());
+    if (!may_hold_near_pure(f, w.data(), false) ||
+        stabl_pure_phase(n, f.t, f.p, w.data(), other.data(), f.k.p, xa.data(), xb.data(), vf) <= 0)
+      return false;
+    st = stabl_pure_phase(n, f.t, f.p, feed.data(), nullptr, f.k.p, xa.data(), xb.data(), vf);
+    if (st == 0) st = 2;  // the split is unstable, the feed's trials find no other
+  } else {
+    if (!hydrocarbon_part(f, vapour ? f.y : f.x, w.data())) return false;
+    bool trivial = true;
+    for (INTEGER i = 1; i <= n && trivial; ++i)
+      if (i != water && f.z[i - 1] > 0.0) trivial = f.k(i) >= 1.0 / kTrivialK && f.k(i) <= kTrivialK;
+    if (trivial) {
+      wilson_kvalues(n, f.t, f.p, w.data(), kw.data());
+      st = stabl_phase(n, f.t, f.p, w.data(), nullptr, kw.data(), xa.data(), xb.data(), vf);
+      if (st == 0 && one_liquid)
+        st = stabl_pure_phase(n, f.t, f.p, w.data(), nullptr, f.k.p, xa.data(), xb.data(), vf, vapour);
+    } else if (one_liquid && may_hold_near_pure(f, w.data(), vapour)) {
+      st = stabl_pure_phase(n, f.t, f.p, w.data(), nullptr, f.k.p, xa.data(), xb.data(), vf, vapour);
+    }
+  }
+  if (st <= 0) return false;
+  if (f.iprint >= 1) funit_write(f.iout, " FLASHT - ANSWER NOT STABLE");
+  if (st != 1) {
+    f.iffail = fti::kUnstable;
+    return false;
+  }
+  start_from_split(f, xa.data(), xb.data(), vf, hc);
+  found.xa = xa;
+  found.xb = xb;
+  found.vf = vf;
+  found.hc = hc;
   return true;
+}
+
+// A water-free feed whose restarted run could not hold the test's split
+// (its passes fall back to one phase) answers that split itself: the test
+// converged it to equal fugacities, each phase on its own stable root. It
+// stands when the whole tangent-plane test of its liquid finds no other
+// phase, else the run stays unstable.
+void answer_test_split(FwLoop& f, const TestSplit& s) {
+  start_from_split(f, s.xa.data(), s.xb.data(), s.vf, s.hc);
+  for (INTEGER i = 1; i <= f.nc; ++i) f.k(i) = f.x(i) > 0.0 ? f.y(i) / f.x(i) : 1.0;
+  f.fwater = 0.0;
+  f.gflsh = 0.0;
+  f.iffail = fti::kSolved;
+  std::array<REAL, gbe::kMaxComp> xa{}, xb{};
+  REAL vf = 0.0;
+  if (!(f.fvapor > 0.0 && f.fliqhc > 0.0) ||
+      stabl_phase(f.nc, f.t, f.p, f.x.p, f.y.p, f.k.p, xa.data(), xb.data(), vf) != 0 ||
+      stabl_pure_phase(f.nc, f.t, f.p, f.x.p, f.y.p, f.k.p, xa.data(), xb.data(), vf) != 0)
+    f.iffail = fti::kUnstable;
+}
+
+// The restarted run's answer: two hydrocarbon phases whose liquid passes
+// the near-pure trials, else kUnstable.
+void restart_must_hold(FwLoop& f) {
+  if (f.iffail != fti::kSolved) return;
+  if (!(f.fvapor > 0.0 && f.fliqhc > 0.0)) {
+    f.iffail = fti::kUnstable;
+    return;
+  }
+  std::array<REAL, gbe::kMaxComp> w{}, other{}, xa{}, xb{};
+  if (f.nc > gbe::kMaxComp || !one_liquid_method() || !hydrocarbon_part(f, f.x, w.data())) return;
+  hydrocarbon_part(f, f.y, other.data());
+  REAL vf = 0.0;
+  if (stabl_pure_phase(f.nc, f.t, f.p, w.data(), other.data(), f.k.p, xa.data(), xb.data(), vf) > 0)
+    f.iffail = fti::kUnstable;
 }
 
 }  // namespace
@@ -211,7 +347,8 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
 
   if (!handed) {
     f.run();
-    if (ifixlw == 0 && kxflag != 1 && trivial_phase_unstable(f)) {
+    TestSplit found;
+    if (ifixlw == 0 && kxflag != 1 && answer_unstable(f, found)) {
       // Once more from the stability test's split, with the same rules;
       // the split's fractions start the inner loop.
       initfl = 1;
@@ -221,7 +358,8 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
       g.loose_at_limit = f.loose_at_limit;
       g.dfktol = f.dfktol;
       g.run();
-      if (iffail == fti::kSolved && !(fvapor > 0.0 && fliqhc > 0.0)) iffail = fti::kUnstable;
+      restart_must_hold(g);
+      if (iffail == fti::kUnstable && water_free && one_liquid_method()) answer_test_split(g, found);
     }
     // 38.
     gabs = std::fabs(gflsh);

@@ -305,6 +305,8 @@ Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, I
   return mdcfla == 3 ? Outcome::kCompare : Outcome::kTail;
 }
 
+void fallback_must_be_stable(IsoFlash& a, bool near_pure);
+
 // A free-water flash that ran out of passes (near a critical point its
 // accelerated passes can cycle without settling) or whose one hydrocarbon
 // phase is not stable hands the feed, from the
@@ -324,6 +326,14 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
   g_flw.jflnew = 1;
   *a.iffail = kIsoSolved;
   water_or_two_phase(a, code1, eff_print, zw);
+  if (*a.iffail != kIsoSolved) {
+    *a.iffail = failed;
+    g_flw.jflnew = 0;
+    return;
+  }
+  // After a free-water answer the test found unstable, the rigorous route's
+  // water-free answer stands only where the test finds it stable.
+  if (failed == fti::kUnstable) fallback_must_be_stable(a, true);
   if (*a.iffail != kIsoSolved) {
     *a.iffail = failed;
     g_flw.jflnew = 0;
@@ -366,7 +376,10 @@ bool fallback_balanced(IsoFlash& a) {
 // do not bring to equal fugacities (that flash stops on its phase fraction,
 // a component's K-value may be far from settled), fails. Its cost falls on
 // failed rigorous flashes only.
-void fallback_must_be_stable(IsoFlash& a) {
+// With near_pure, the test's near-pure trials with Wilson's pure liquids
+// follow (a nearly pure phase of a heavy component the answer's K-values
+// do not reach).
+void fallback_must_be_stable(IsoFlash& a, bool near_pure) {
   if (*a.iffail != kIsoSolved || *a.fwater > 0.0 || *a.nvl > gbe::kMaxComp) return;
   const INTEGER n = *a.nvl;
   const REAL fv = *a.fvapor;
@@ -380,7 +393,9 @@ void fallback_must_be_stable(IsoFlash& a) {
   }
   std::array<REAL, gbe::kMaxComp> xa{}, xb{};
   REAL vf = 0.0;
-  if (stabl_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf) > 0) {
+  if (stabl_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf) > 0 ||
+      (near_pure &&
+       stabl_pure_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf, vapour_larger) > 0)) {
     *a.iffail = kIsoFailed;
     trace(a, " ** The stand-in flash's answer is not stable");
   }
@@ -511,7 +526,7 @@ void FLASTP(IsoFlash& a) {
   } else {
     free_water_flash(a);
     if (used == IsoRoute::kFlas3p) {
-      fallback_must_be_stable(a);
+      fallback_must_be_stable(a, false);
     } else if (used == IsoRoute::kFlasht && !polymer && iskle == 0 &&
                g_gdp.w(fdbg::kGibbs) <= 0) {
       rigorous_after_free_water(a, entry, code1, eff_print);

@@ -59,8 +59,10 @@ TEST_F(VflashGibbs, TypeOneSplitEqualsDefaultRoute) {
   ASSERT_EQ(ref.status, 0);
   ASSERT_EQ(gb.status, 0);
   ASSERT_GT(ref.fv, 0.05);
-  EXPECT_EQ(ref.eos_calls, 0);
-  EXPECT_GT(gb.eos_calls, 0);  // the split came from the Gibbs flash
+  // The default route evaluates the cubic once, for the potentials of its
+  // liquid in the near-pure screen of its answer.
+  EXPECT_LE(ref.eos_calls, 1);
+  EXPECT_GT(gb.eos_calls, 1);  // the split came from the Gibbs flash
   EXPECT_NEAR(gb.fv, ref.fv, 1e-6);
   EXPECT_NEAR(gb.fl, ref.fl, 1e-6);
   for (std::size_t i = 0; i < kNc; ++i) {
