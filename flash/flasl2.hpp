@@ -13,7 +13,9 @@ namespace tvx {
 // Inner solve on the model ln K = aux1 + aux2/T (itpfix 1) or aux1 + aux2 ln P
 // (itpfix 2) fitted at (t, p) from k and dkval (dK/dT or dK/dP) of components
 // 1..ncvl. k receives the model's values at the answer xnew; irc 0
-// converged (|dT| < tolx, |dP/P| < tolf), 1 not within maxit.
+// converged (|dT| < tolx, |dP/P| < tolf), 1 not within maxit, or at once
+// for a bubble temperature (vfrac 0, itpfix 1) whose model residual is shown
+// positive everywhere (no root).
 void THETA2(INTEGER iprint, INTEGER iout, REAL tolx, REAL tolf, INTEGER itpfix, INTEGER ncvl,
             const REAL* z, REAL vfrac, REAL t, REAL p, REAL* k, const REAL* dkval, REAL* aux1,
             REAL* aux2, INTEGER maxit, INTEGER& iter, INTEGER& irc, REAL& xnew);

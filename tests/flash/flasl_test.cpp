@@ -108,6 +108,34 @@ class FracFlashTest : public FracFiles {};
 // Pure propane under Peng-Robinson at 300 K: the saturation pressure of the
 // equation of state, about 998 kPa (NIST Chemistry WebBook, propane
 // saturation at 300 K: 0.9977 MPa), solved here by equal fugacities.
+// The inner bubble-temperature solve on ln K = ln k + s (1 - t/T), s = t
+// dK/dT / K: a model with a root converges on it (closed form), one whose
+// residual sum z (K - 1) stays positive (one K rising with T, the other
+// falling: the sum is 4 cosh) fails at once instead of cycling to maxit.
+TEST(Theta2, BubbleTemperatureModelWithAndWithoutRoot) {
+  const REAL t = 250.0, z[2] = {0.5, 0.5};
+  struct Case {
+    REAL k1, k2, s1, s2;
+    bool root;
+  };
+  for (const Case c : {Case{2.0, 0.2, 5.0, 5.0, true}, Case{2.0, 2.0, 5.0, -5.0, false}}) {
+    REAL k[2] = {c.k1, c.k2};
+    const REAL dk[2] = {c.s1 * c.k1 / t, c.s2 * c.k2 / t};
+    REAL a1[2] = {}, a2[2] = {}, xnew = 0;
+    INTEGER iter = 0, irc = -1;
+    THETA2(0, 0, 1e-6, 1e-8, 1, 2, z, 0.0, t, 1e6, k, dk, a1, a2, 100, iter, irc, xnew);
+    if (c.root) {
+      // 0.5 (2 + 0.2) e^u = 1 with u = 5 (1 - t/T).
+      const REAL u = std::log(1.0 / 1.1);
+      ASSERT_EQ(irc, 0);
+      EXPECT_NEAR(xnew, t / (1.0 - u / 5.0), 1e-5);
+    } else {
+      EXPECT_EQ(irc, 1);
+      EXPECT_LT(iter, 20);
+    }
+  }
+}
+
 TEST_F(FracFlashTest, PurePropane) {
   open_comps({eostest::kPropane});
   const RVec z = {1.0};
