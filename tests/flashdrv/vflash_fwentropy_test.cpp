@@ -19,13 +19,13 @@ namespace {
 #ifdef TVX_SANITIZERS
 constexpr int kFwFeeds = 12;  // the sanitizer build thins the scan
 #else
-constexpr int kFwFeeds = 120;
+constexpr int kFwFeeds = 300;
 #endif
 
 class VflashFwEntropy : public SvcDb {};
 
 // Random feeds of the sample's seven components with water from traces to
-// 60 % (each other share cubed: uneven mixtures), 250-580 K, 0.1-20 MPa.
+// 95 % (each other share cubed: uneven mixtures), 150-600 K, 0.1-20 MPa.
 // Each type-1 answer with free water gives its entropy; type 9 from a
 // start 15 K above and type 8 from a start 10 % above must come back to
 // the same state: the temperature within 0.01 K, the pressure within
@@ -37,10 +37,10 @@ TEST_F(VflashFwEntropy, EntropyFlashesMeetTheEntropyAsked) {
   int wet = 0, failed9 = 0, failed8 = 0;
   for (int f = 0; f < kFwFeeds; ++f) {
     RVec z = uneven_shares(gen);
-    put_water(z, 0.001 + 0.6 * u(gen) * u(gen));
+    put_water(z, 0.001 + 0.949 * u(gen) * u(gen));
     VfIn in;
     in.z = z;
-    in.t = 250.0 + 330.0 * u(gen);
+    in.t = 150.0 + 450.0 * u(gen);
     in.p = 0.1e6 + 19.9e6 * u(gen);
     const VfOut a = vflash(in);
     if (a.status != 0 || !(a.fw > 0)) continue;
@@ -54,6 +54,7 @@ TEST_F(VflashFwEntropy, EntropyFlashesMeetTheEntropyAsked) {
       EXPECT_NEAR(b.t, a.t, 0.01) << f;
       EXPECT_NEAR(b.s(), a.s(), 5.0) << f;
     } else {
+      EXPECT_EQ(b.status, vfl::kFlash - 1) << f;
       ++failed9;
     }
     VfIn at_t = in;
@@ -65,6 +66,7 @@ TEST_F(VflashFwEntropy, EntropyFlashesMeetTheEntropyAsked) {
       EXPECT_NEAR(c.p, a.p, 1e-3 * a.p) << f;
       EXPECT_NEAR(c.s(), a.s(), 5.0) << f;
     } else {
+      EXPECT_EQ(c.status, vfl::kFlash - 1) << f;
       ++failed8;
     }
   }
