@@ -404,7 +404,11 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
     // Free water: the entropy the flash's own entropy balance takes.
     const REAL tw = DMCONV(srw(r.wat, svr::kTemp), kClassTemp, kIn, kInt);
     const REAL pw = DMCONV(srw(r.wat, svr::kPres), kClassPres, kIn, kInt);
-    out.entrw = free_water_entropy(tw, pw) * vfl::kEntrScale;
+    const REAL sw = free_water_entropy(tw, pw);
+    // A water method that gives no value (a company one without its
+    // package) fails as the liquid entropy calculator.
+    if (is_undef(sw) || !std::isfinite(sw)) return fail(vfl::kLiqEntropy - uhs::kCalcError);
+    out.entrw = sw * vfl::kEntrScale;
   }
   out.tempot = DMCONV(srw(r.vap, svr::kTemp), kClassTemp, kIn, kSi);
   out.presot = DMCONV(srw(r.vap, svr::kPres), kClassPres, kIn, kSi) * vfl::kPresScale;
