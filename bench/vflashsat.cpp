@@ -4,10 +4,14 @@
 // both, the half-vapour temperature at 2 MPa (type 12, bounds searched),
 // and a bubble point asked where none exists (20 % water at 350 K from a
 // 30 MPa start: the failed status, where an unchecked search answered a
-// point inside the two-phase region), each with its status and the
-// isothermal flashes per call. The sample's own feed (1 % water) at its
-// bubble point at 2 MPa. The searches run as a client calls them, with the
-// call statistics off (they read the clock at every counted call); one more
+// point inside the two-phase region); the sample's own feed (1 % water) at
+// its bubble point at 2 MPa; and the entropy flash at given pressure (type
+// 9, from a start 15 K above) asked the entropy of a T,P flash: nitrogen,
+// carbon dioxide and water with free water at 19.94 MPa and 424.9 K, and
+// the water-free two-phase feed at 2 MPa and 250 K, beside the T,P flash
+// (type 1) of each state; each with its status and the isothermal flashes
+// per call. The searches run as a client calls them, with the call
+// statistics off (they read the clock at every counted call); one more
 // call after the timed ones, with them on, counts the isothermal flashes.
 #include <benchmark/benchmark.h>
 
@@ -42,6 +46,8 @@ tvxbench::BenchDatabase& the_db() {
 const std::vector<REAL> kTwoPhase = {0.50, 0.10, 0.15, 0.20, 0.02, 0.03, 0.0};
 const std::vector<REAL> kWater20 = {0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2};
 const std::vector<REAL> kSampleFeed = {0.71, 0.08, 0.07, 0.08, 0.02, 0.03, 0.01};
+const std::vector<REAL> kFreeWater = {0.0, 0.0, 0.0, 0.0, 0.0699121, 0.337908, 0.59218};
+constexpr int kEntropyAtP = 9;
 
 void run(benchmark::State& state, int type, REAL t, REAL p, const std::vector<REAL>& feed) {
   the_db();
@@ -60,8 +66,16 @@ void run(benchmark::State& state, int type, REAL t, REAL p, const std::vector<RE
   out.compv = xv.data();
   out.compl_ = xl.data();
   out.compw = xw.data();
-  g_gdp.w(gdp::kStatistics) = 0;
   INTEGER st = 0;
+  if (type == kEntropyAtP) {
+    // The entropy asked is the T,P flash's at t, p.
+    in.iftype = 1;
+    VFLASH(in, out, st);
+    in.entrin = out.fracv * out.entrv + out.fracl * out.entrl + out.fracw * out.entrw;
+    in.tempin = t + 15.0;
+    in.iftype = type;
+  }
+  g_gdp.w(gdp::kStatistics) = 0;
   for (auto _ : state) {
     z = feed;
     VFLASH(in, out, st);
@@ -83,6 +97,10 @@ void BM_DewAt2MPa(benchmark::State& s) { run(s, 5, 250.0, 2e6, kTwoPhase); }
 void BM_HalfVapourAt2MPa(benchmark::State& s) { run(s, 12, 250.0, 2e6, kTwoPhase); }
 void BM_NoBubbleAt350K(benchmark::State& s) { run(s, 6, 350.0, 30e6, kWater20); }
 void BM_SampleBubbleAt2MPa(benchmark::State& s) { run(s, 7, 250.0, 2e6, kSampleFeed); }
+void BM_EntropyFreeWater(benchmark::State& s) { run(s, kEntropyAtP, 424.8972631, 19937479.13, kFreeWater); }
+void BM_TpFreeWater(benchmark::State& s) { run(s, 1, 424.8972631, 19937479.13, kFreeWater); }
+void BM_EntropyDry(benchmark::State& s) { run(s, kEntropyAtP, 250.0, 2e6, kTwoPhase); }
+void BM_TpDry(benchmark::State& s) { run(s, 1, 250.0, 2e6, kTwoPhase); }
 
 BENCHMARK(BM_BubbleAt260K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DewAt260K)->Unit(benchmark::kMicrosecond);
@@ -91,5 +109,9 @@ BENCHMARK(BM_DewAt2MPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HalfVapourAt2MPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NoBubbleAt350K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SampleBubbleAt2MPa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntropyFreeWater)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TpFreeWater)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntropyDry)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TpDry)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "flashdrv/uhs.hpp"
 #include "flashdrv/vprops.hpp"
 #include "runtime/dmconv.hpp"
+#include "thermo/enthal.hpp"
 
 namespace tvx {
 
@@ -409,8 +410,14 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
     if (st != 0) return fail(vfl::kLiqEntropy - st);
     out.entrw = entr_int(s1) / w * vfl::kEntrScale;
   } else if (w > 0) {
-    UH2OP(uh2::kEntropy, 2, srw(r.wat, svr::kTemp), srw(r.wat, svr::kPres), s1, s2);
-    out.entrw = entr_int(s1) * vfl::kEntrScale;
+    // Free water: the entropy the flash's own entropy balance takes.
+    const REAL tw = DMCONV(srw(r.wat, svr::kTemp), kClassTemp, kIn, kInt);
+    const REAL pw = DMCONV(srw(r.wat, svr::kPres), kClassPres, kIn, kInt);
+    const REAL sw = free_water_entropy(tw, pw);
+    // A water method that gives no value (a company one without its
+    // package) fails as the liquid entropy calculator.
+    if (is_undef(sw) || !std::isfinite(sw)) return fail(vfl::kLiqEntropy - uhs::kCalcError);
+    out.entrw = sw * vfl::kEntrScale;
   }
   out.tempot = DMCONV(srw(r.vap, svr::kTemp), kClassTemp, kIn, kSi);
   out.presot = DMCONV(srw(r.vap, svr::kPres), kClassPres, kIn, kSi) * vfl::kPresScale;

@@ -281,7 +281,14 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * the search never hands out a point where its flash fell to one phase
  * with trivial K-values or where the phase fraction jumps.
  * Out: tempot (K), presot (Pa), enthv, enthl, enthw (per kmol of phase),
- * entrv, entrl, entrw (entrw 0 without a water phase), fracv, fracl, fracw,
+ * entrv, entrl, entrw (entrw 0 without a water phase; the free-water
+ * phase's enthalpy and entropy are one model, the method set's water
+ * method, the ones the enthalpy and entropy searches balance, with
+ * T dS = dH along an isobar; below the ice point, 273.15 K, the free water
+ * is liquid water continued, supercooled, never ice and without fusion:
+ * its state at 273.15 K and the pressure continued at the constant heat
+ * capacity 76.18 kJ/(kmol K), H and S continuous through 273.15 K),
+ * fracv, fracl, fracw,
  * compv, compl, compw (ncomp each; zeros for a phase without amount;
  * every output is copied from the single-precision words of the service
  * records, so each carries about 7 significant digits and the fractions

@@ -245,6 +245,13 @@ void ENTHAL(INTEGER& ierr) {
   }
 }
 
+REAL free_water_entropy(REAL t, REAL p) {
+  REAL sw = 0, dsw = 0;
+  WPROP(kWpEntropy, g_ths.water_method, t, p, sw, dsw, kWpLiquid, g_ths.gas_water, 0,
+        g_sysunit.report, g_phc.pdry);
+  return sw;
+}
+
 void ENTROP(INTEGER& ierr) {
   ierr = 0;
   g_phind.second = 0;
@@ -309,9 +316,7 @@ void ENTROP(INTEGER& ierr) {
   s.rh(rhw::kWaterS) = 0.0;
   if (iw > 0 && fw > 0) {
     g_phc.pdry = (1.0 - x[iw - 1]) * p;
-    REAL sw = 0, dsw = 0;
-    WPROP(kWpEntropy, g_ths.water_method, t, p, sw, dsw, kWpLiquid, g_ths.gas_water, 0,
-          g_sysunit.report, g_phc.pdry);
+    const REAL sw = free_water_entropy(t, p);
     s.rh(rhw::kWaterS) = sw;
     sum += fw * sw * rate;
   }

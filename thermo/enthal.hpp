@@ -55,6 +55,13 @@ void ENTHAL(INTEGER& ierr);
 // Entropies of the same stream; statuses as ENTHAL (word 13 undefined).
 void ENTROP(INTEGER& ierr);
 
+// Molar entropy (kJ/(kmol K)) of the free-water phase at t (K), p (kPa):
+// liquid water by the method set's water method, the model of the free
+// water's enthalpy (below the ice point the liquid continued, as WPROP
+// says). ENTROP's free-water term and the flash services' reported
+// free-water entropy both come from here.
+REAL free_water_entropy(REAL t, REAL p);
+
 // Solid and fourth-phase enthalpy: sums of x_i H_i (correlation type 311)
 // over components first..last with the fractions x(1..last - first + 1).
 void HSCALC(INTEGER first, INTEGER last, REAL t, REAL p, const REAL* x, REAL& h, REAL& dhdt);

@@ -36,6 +36,9 @@ constexpr REAL kMw = 18.015;
 constexpr REAL kFt3LbPerCm3G = 0.016018461;
 constexpr REAL kLbFt3PerGCm3 = 62.43;
 constexpr REAL kCalToKj = 4.186814917227536;
+// Heat capacity of the liquid below the ice point (kJ/(kmol K)): 1.01
+// Btu/(lb F), the liquid's at the ice point.
+constexpr REAL kColdCp = 1.01 * 1.8 * kKjKgPerBtuLb * kMw;
 constexpr INTEGER kCodeFive = 5;           // enthalpy method code whose water enthalpy is shifted
 constexpr REAL kCodeFiveShift = 287575.8;  // by this much
 // Saturation cap of the simple route at and above the critical temperature:
@@ -192,6 +195,79 @@ REAL liquid_pcorr(REAL pt, REAL tf) {
   return dh;
 }
 
+// Slope (Btu/(lb F)) of hsat_liquid at TF, piece by piece.
+REAL hsat_liquid_slope(REAL tf) {
+  if (tf <= 240.0) {
+    const REAL y = 0.0183486 * tf - 2.58716;
+    return 0.0183486 * (54.4383 + y * (2.0 * 0.106426 + y * (3.0 * 0.043689 - y * 4.0 * 0.00423157)));
+  }
+  if (tf < 350.0) {
+    const REAL t = tf - 235.0;
+    const REAL t3 = t * t * t;
+    return 1.0122 + 4.0 * 3.542125e-10 * t3 + 8.0 * 1.152499e-19 * t3 * t3 * t;
+  }
+  if (tf > 705.4) return 0.0;  // held at its critical value
+  const REAL y = 0.00842105 * tf - 3.93684;
+  return 0.00842105 *
+         (141.145 + y * (2.0 * 0.133368 + y * (-3.0 * 6.11097 + y * (4.0 * 4.25998 + y * 5.0 * 2.90809))));
+}
+
+// The pressure correction's slope in TF at pt (psia) is a quartic in
+// y = 0.00594001 TF - 2.19008: its coefficients of dh/dy by the power of y.
+struct PcorrSlope {
+  REAL c[4];
+  REAL at(REAL tf) const {
+    const REAL y = 0.00594001 * tf - 2.19008;
+    return 0.00594001 * (c[0] + y * (c[1] + y * (c[2] + y * c[3])));
+  }
+};
+PcorrSlope pcorr_slope(REAL pt) {
+  const REAL x = 0.00121212 * pt - 2.24242;
+  PcorrSlope d{};
+  for (int j = 1; j < 5; ++j) {
+    REAL row = 0.0;
+    for (int i = 4; i >= 0; --i) row = row * x + kPcorr[i + 5 * j];
+    d.c[j - 1] = j * row;
+  }
+  return d;
+}
+
+// Liquid entropy of the simple route (Btu/(lb R)) at TF >= 32 and pt (psia):
+// the integral of dh/T of the route's own liquid enthalpy along the
+// isobar from the ice point, where the liquid takes the steam tables'
+// reference entropy 0 (their triple-point liquid; the pressure moves it
+// there by -v (dv/dT) dp, under 0.03 kJ/(kmol K) up to 20 MPa). The
+// enthalpy's pieces (hsat_liquid's at 240 and 350 F, the pressure
+// correction's end at 400 F) are integrated apart, each by 8-point
+// Gauss-Legendre: polynomials over T, exact to rounding. A step of the
+// enthalpy where the correction ends is not a heat capacity and adds none.
+REAL simple_liquid_entropy(REAL tf, REAL pt) {
+  static constexpr REAL kX[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
+                                 0.9602898564975363};
+  static constexpr REAL kW[4] = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
+                                 0.1012285362903763};
+  const bool corrected = pt >= 200.0;
+  const PcorrSlope pc = corrected ? pcorr_slope(pt) : PcorrSlope{};
+  static constexpr REAL kBreaks[] = {32.0, 240.0, 350.0, 400.0, 705.4};
+  const REAL top = std::min(tf, 705.4);
+  REAL s = 0.0;
+  for (int k = 0; k + 1 < 5 && kBreaks[k] < top; ++k) {
+    const REAL a = kBreaks[k], b = std::min(kBreaks[k + 1], top);
+    const REAL mid = 0.5 * (a + b), half = 0.5 * (b - a);
+    const bool with_pc = corrected && b <= 400.0;
+    REAL sum = 0.0;
+    for (int g = 0; g < 4; ++g) {
+      for (const REAL f : {mid - half * kX[g], mid + half * kX[g]}) {
+        REAL slope = hsat_liquid_slope(f);
+        if (with_pc) slope += pc.at(f);
+        sum += kW[g] * slope / (f + 459.67);
+      }
+    }
+    s += half * sum;
+  }
+  return s;
+}
+
 // Working quantities of one request.
 struct Work {
   REAL tf, tr, pt, pw, patm;
@@ -216,7 +292,11 @@ void vapour_pressure(const Work& w, REAL t, REAL p, INTEGER igwsw, REAL& waterp,
 
 // Simple route of the enthalpy and the entropy (kinds 2 and 3).
 void simple_route(INTEGER iprop, Work w, REAL& waterp, REAL& dwpdt) {
-  if (iprop == kWpEntropy || w.steam) {
+  if (!w.steam && iprop == kWpEntropy) {
+    waterp = simple_liquid_entropy(w.tf, w.pt) * 1.8 * kKjKgPerBtuLb * kMw;
+    return;
+  }
+  if (w.steam) {
     REAL u;
     if (w.tf < -300.0) {
       u = -60.0;
@@ -239,14 +319,10 @@ void simple_route(INTEGER iprop, Work w, REAL& waterp, REAL& dwpdt) {
     const REAL tf = w.tf + 2.0 * k;
     tk = (w.tr + 2.0 * k) / 1.8;
     if (!w.steam) {
-      if (tf < 32.0) {
-        hl = 1.01 * (tf - 32.0);
-      } else {
-        hl = hsat_liquid(tf);
-        if (tf <= 400.0 && w.pt >= 200.0) hl += liquid_pcorr(w.pt, tf);
-      }
+      hl = hsat_liquid(tf);
+      if (tf <= 400.0 && w.pt >= 200.0) hl += liquid_pcorr(w.pt, tf);
     }
-    if (w.steam || iprop == kWpEntropy) sv = simple_steam(tk, w.patm);
+    if (w.steam) sv = simple_steam(tk, w.patm);
     h[k] = w.steam ? sv.hv : hl;
   }
   if (iprop == kWpEnthalpy) {
@@ -254,12 +330,12 @@ void simple_route(INTEGER iprop, Work w, REAL& waterp, REAL& dwpdt) {
     dwpdt = (h[1] - h[0]) * 1.8 * kMw * 0.5 * kKjKgPerBtuLb;
     return;
   }
-  // Ideal-gas entropy less R ln p plus the residual entropy (h - g) / T of
-  // the same virial equation that gives the enthalpy.
+  // Steam: ideal-gas entropy less R ln p plus the residual entropy
+  // (h - g) / T of the same virial equation that gives the enthalpy.
   const REAL sv_kj = (9.8722 * (1.472 * std::log(tk) + 0.00075566 * tk - 47.8365 * sv.tau - 1.48847) -
                       4.55504 * std::log(w.patm) + sv.tau * (sv.bp - sv.gp)) *
                      kCalToKj * 0.024189;
-  waterp = w.steam ? kMw * sv_kj : kMw * (sv_kj - (sv.hv - hl) * kCalToKj / w.tr);
+  waterp = kMw * sv_kj;
 }
 
 // Density (g/cm3) of steam or liquid at tp (K) whose pressure matches the
@@ -275,7 +351,7 @@ REAL density(const Work& w, REAL tp, REAL tcall, REAL tol, bool search, bool& un
     if (v <= 0.0) v = 0.02;
     rho = 1.0 / (kLbFt3PerGCm3 * v);
   } else {
-    if (w.tf <= 32.0) return 0.99975;
+    if (w.tf < 32.0) return 0.99975;
     rho = 1.0 / (kLbFt3PerGCm3 * kFt3LbPerCm3G * vsat_liquid(tcall));
   }
   if (!search) return rho;
@@ -331,8 +407,8 @@ void steam_table_route(INTEGER iprop, const Work& w, REAL t, bool search, INTEGE
     REAL s;
     if (crit_liquid) {
       s = 1.058;
-    } else if (w.tf <= 32.0) {
-      s = w.steam ? 2.187 - 0.0035 * (w.tf - 32.0) : 0.00203 * (w.tf - 32.0) + 3e-05;
+    } else if (w.steam && w.tf <= 32.0) {
+      s = 2.187 - 0.0035 * (w.tf - 32.0);
     } else {
       KEENAN(tp, rho, s, 3);
     }
@@ -343,9 +419,9 @@ void steam_table_route(INTEGER iprop, const Work& w, REAL t, bool search, INTEGE
   if (crit_liquid) {
     h = 902.5;
     d = 20.6;
-  } else if (w.tf <= 32.0) {
-    h = w.steam ? 1075.4 + 0.4 * (w.tf - 32.0) : w.tf - 32.0 - 0.01;
-    d = w.steam ? 7.208 : 18.015;
+  } else if (w.steam && w.tf <= 32.0) {
+    h = 1075.4 + 0.4 * (w.tf - 32.0);
+    d = 7.208;
   } else {
     REAL h1, h2;
     KEENAN(tp, rho, h1, 2);
@@ -364,6 +440,34 @@ void steam_table_route(INTEGER iprop, const Work& w, REAL t, bool search, INTEGE
   if (iprint > 2) {
     trace_line(iout, "(1250)      TFAC,         WTFAC,         HSFAC,        WATERP,         DWPDT",
                1.8, 2.2046218, 0.94781339, waterp, dwpdt);
+  }
+}
+
+// Working quantities of a request at t (K), p and pdry (kPa).
+Work work_of(INTEGER iprop, REAL t, REAL p, REAL pdry, bool steam) {
+  Work w;
+  w.steam = steam;
+  w.tf = 1.8 * t - 459.67;
+  w.tr = 1.8 * t;
+  w.pt = kPsiaPerKpa * p;
+  w.pw = std::max(steam || iprop >= kWpSatTemp ? kPsiaPerKpa * (p - pdry) : w.pt, 1e-10);
+  w.patm = w.pw / kPsiaPerAtm;
+  return w;
+}
+
+// Volume, enthalpy or entropy (kinds 1 to 3) by the method's route: the
+// steam tables, or the simple correlations for wmeth 0 and for liquid
+// above the critical temperature.
+void water_route(INTEGER iprop, INTEGER wmeth, const Work& w, REAL t, INTEGER iprint, INTEGER iout,
+                 REAL& waterp, REAL& dwpdt) {
+  INTEGER route = wmeth;
+  if (!w.steam && (IRDIFF(w.tf, 705.44) == 1 || w.tf < 32.0)) route = 0;
+  if (iprop == kWpVolume || route != 0) {
+    bool unconverged = false;
+    steam_table_route(iprop, w, t, route != 0, iprint, iout, waterp, dwpdt, unconverged);
+    if (unconverged) g_wprop.search = kWpSearchUnconverged;
+  } else {
+    simple_route(iprop, w, waterp, dwpdt);
   }
 }
 
@@ -397,27 +501,30 @@ void WPROP(INTEGER iprop, INTEGER wmeth, REAL t, REAL p, REAL& waterp, REAL& dwp
     SPCWAT(iprop, t, steam ? p - pdry : p, waterp, dwpdt, phase, wmeth);
     if (is_undef(waterp)) g_wprop.company = kWpCompanyNoValue;
   } else {
-    Work w;
-    w.steam = steam;
-    w.tf = 1.8 * t - 459.67;
-    w.tr = 1.8 * t;
-    w.pt = kPsiaPerKpa * p;
-    w.pw = std::max(steam || iprop >= kWpSatTemp ? kPsiaPerKpa * (p - pdry) : w.pt, 1e-10);
-    w.patm = w.pw / kPsiaPerAtm;
-    INTEGER route = wmeth;
-    if (!steam && (IRDIFF(w.tf, 705.44) == 1 || w.tf <= 32.0)) route = 0;
-
+    const Work w = work_of(iprop, t, p, pdry, steam);
     if (iprop == kWpVapPress) {
       vapour_pressure(w, t, p, igwsw, waterp, dwpdt);
     } else if (iprop >= kWpSatTemp) {
       const REAL lp = std::log(w.pw / kPsiaPerKpa);
       waterp = igwsw == 0 ? sat_temp(lp, p) : gas_dew_temp(lp, p);
-    } else if (iprop == kWpVolume || ((iprop == kWpEnthalpy || iprop == kWpEntropy) && route != 0)) {
-      bool unconverged = false;
-      steam_table_route(iprop, w, t, route != 0, iprint, iout, waterp, dwpdt, unconverged);
-      if (unconverged) g_wprop.search = kWpSearchUnconverged;
-    } else if (iprop == kWpEnthalpy || iprop == kWpEntropy) {
-      simple_route(iprop, w, waterp, dwpdt);
+    } else if (!steam && iprop != kWpVolume && w.tf < 32.0) {
+      // Liquid below the ice point: the liquid continued from its
+      // ice-point state at the pressure, at the constant heat capacity
+      // 1.01 Btu/(lb F), so that the entropy is the integral of dh/T of
+      // the enthalpy and both are continuous through the ice point.
+      const REAL ice = 491.67 / 1.8;
+      Work at = work_of(iprop, ice, p, pdry, false);
+      at.tf = 32.0;
+      at.tr = 491.67;
+      water_route(iprop, wmeth, at, ice, iprint, iout, waterp, dwpdt);
+      if (iprop == kWpEnthalpy) {
+        waterp += kColdCp * (t - ice);
+        dwpdt = kColdCp;
+      } else {
+        waterp += kColdCp * std::log(t / ice);
+      }
+    } else {
+      water_route(iprop, wmeth, w, t, iprint, iout, waterp, dwpdt);
     }
   }
 

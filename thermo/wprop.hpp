@@ -27,6 +27,14 @@ inline constexpr INTEGER kWpLiquid = 2;  // (any phase other than 1)
 // lines go to unit iout at print level iprint above 1 (two more on the
 // steam-table enthalpy path above 2). waterp and dwpdt are set to 0 first;
 // dwpdt is formed for the enthalpy and the vapour pressure only.
+// The liquid's enthalpy and entropy (the library's own routes) are one
+// model: on the simple route the entropy is the integral of dh/T of its
+// enthalpy along the isobar from the ice point (entropy 0 there, the steam
+// tables' reference). Below the ice point (273.15 K) the liquid is the
+// liquid continued, supercooled, without ice and without fusion: its
+// ice-point state at the pressure continued at the constant heat capacity
+// 1.01 Btu/(lb F) (76.18 kJ/(kmol K)), so that H rises linearly, S as its
+// logarithm, and both are continuous through the ice point.
 void WPROP(INTEGER iprop, INTEGER wmeth, REAL t, REAL p, REAL& waterp, REAL& dwpdt, INTEGER phase,
            INTEGER igwsw, INTEGER iprint, INTEGER iout, REAL pdry);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,27 @@ class SvcDb : public fltest::FlashDb {
  protected:
   void SetUp() override { use(fltest::kSetPr); }
 };
+
+// An uneven mixture of the sample's components: each share before the
+// water's a uniform draw cubed, so that one or two lead (water 0 here; see
+// put_water).
+template <class Gen>
+RVec uneven_shares(Gen& gen) {
+  std::uniform_real_distribution<REAL> u(0.0, 1.0);
+  RVec z(fltest::kNc, 0.0);
+  for (std::size_t i = 0; i + 1 < z.size(); ++i) {
+    const REAL r = u(gen);
+    z[i] = r * r * r;
+  }
+  return z;
+}
+// The other shares scaled to leave the water (the last component) its share.
+inline void put_water(RVec& z, REAL water) {
+  REAL sum = 0;
+  for (std::size_t i = 0; i + 1 < z.size(); ++i) sum += z[i];
+  for (std::size_t i = 0; i + 1 < z.size(); ++i) z[i] *= (1.0 - water) / sum;
+  z.back() = water;
+}
 
 struct VfIn {
   std::string id = "FEED";

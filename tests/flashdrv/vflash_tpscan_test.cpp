@@ -75,16 +75,8 @@ TEST_F(VflashTpScan, FailuresStayRare) {
   for (int f = 0; f < kTpFeeds; ++f) {
     // Uneven mixtures: each component's share cubed, so one or two lead;
     // water from none through traces to a fifth of the feed.
-    RVec z(fltest::kNc);
-    REAL sum = 0;
-    for (std::size_t i = 0; i + 1 < z.size(); ++i) {
-      const REAL r = u(gen);
-      z[i] = r * r * r;
-      sum += z[i];
-    }
-    const REAL water = f % 3 == 0 ? 0.0 : (f % 3 == 1 ? 1e-4 : 0.2 * u(gen));
-    for (std::size_t i = 0; i + 1 < z.size(); ++i) z[i] *= (1.0 - water) / sum;
-    z[fltest::kWater - 1] = water;
+    RVec z = uneven_shares(gen);
+    put_water(z, f % 3 == 0 ? 0.0 : (f % 3 == 1 ? 1e-4 : 0.2 * u(gen)));
     for (int i = 0; i < kTpTemps; ++i)
       for (int j = 0; j < kTpPress; ++j) {
         VfIn in;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -115,27 +116,80 @@ TEST(Wprop, FourHundredKelvinOnTheCurve) {
   }
 }
 
-// The simple route within its band: enthalpy within 0.7 % of the same
-// tables (steam up to its saturation pressure, liquid also compressed),
-// entropy within 0.7 % at saturation and low pressure.
+// The simple route within its band: enthalpy and entropy within 0.7 % of
+// the same tables (steam up to its saturation pressure, liquid also
+// compressed).
 TEST(Wprop, SimpleRouteWithinItsBand) {
   for (const TableState& s : kTable) {
     if (s.pkpa > 2000.0 && s.phase == kWpSteam) continue;  // steam is capped at saturation
     const REAL t = s.tc + 273.15;
     const Out h = wprop(kWpEnthalpy, kSimple, t, s.pkpa, s.phase);
     EXPECT_NEAR(h.v / kMwWater, s.h, 7e-3 * s.h) << s.name;
-    if (s.pkpa > 2000.0) continue;  // the liquid entropy ignores the pressure
     const Out e = wprop(kWpEntropy, kSimple, t, s.pkpa, s.phase);
     EXPECT_NEAR(e.v / kMwWater, s.s, 7e-3 * s.s) << s.name;
   }
 }
 
+// The liquid's enthalpy and entropy are one model on both routes, from 60
+// K (supercooled, the liquid continued) to 2 K under saturation (at most
+// 640 K), on isobars from 1 atm to 30 MPa: T dS = dH over each 1 K
+// interval (dh / T at its middle; within 1e-4 on the simple route, 1e-2 on
+// the steam tables'), both rising, both continuous through the ice point.
+// The simple route's enthalpy steps where its pressure correction ends at
+// 400 F, which carries no entropy: that interval is left out. The
+// heat capacity held below the ice point is the liquid's there: 4.2199
+// kJ/(kg K) at the triple point (IAPWS-95, Wagner and Pruss, J. Phys.
+// Chem. Ref. Data 31 (2002) 387, Table 13.1), within 0.5 %.
+TEST(Wprop, LiquidEntropyIsTheIntegralOfItsEnthalpy) {
+  const REAL ice = kelvin_of_f(32.0);
+  const REAL step = kelvin_of_f(400.0);
+  for (INTEGER m : {kSimple, kSteamTables}) {
+    for (REAL p : {101.325, 1963.0, 19937.0, 30000.0}) {
+      auto h = [&](REAL t) { return wprop(kWpEnthalpy, m, t, p, kWpLiquid).v; };
+      auto s = [&](REAL t) { return wprop(kWpEntropy, m, t, p, kWpLiquid).v; };
+      REAL tsat = 0, dummy = 0;
+      WPROP(kWpSatTemp, kSteamTables, 400.0, p, tsat, dummy, kWpSteam, 0, 0, 0, 0.0);
+      const REAL top = std::min(tsat - 2.0, 640.0);
+      int checked = 0;
+      REAL worst = 0;
+      for (REAL t = 60.0; t + 1.0 < top; t += 1.0) {
+        const REAL t1 = t + 1.0;
+        if (t < step && t1 > step && m == kSimple) continue;
+        if (t < ice && t1 > ice) continue;  // checked apart below
+        const REAL dh = h(t1) - h(t), ds = s(t1) - s(t);
+        ASSERT_GT(dh, 0.0) << m << " " << p << " " << t;
+        ASSERT_GT(ds, 0.0) << m << " " << p << " " << t;
+        // dh / T at the interval's middle: within (1 K / T)^2 / 12 of the
+        // integral where cp is smooth.
+        const REAL tm = 0.5 * (t + t1);
+        worst = std::max(worst, std::fabs(ds * tm / dh - 1.0));
+        ++checked;
+      }
+      EXPECT_GT(checked, 200);
+      // The steam-table route's enthalpy carries the noise of its density
+      // search (the pressure met within 0.1 %), up to 0.8 % of a 1 K slope.
+      EXPECT_LT(worst, m == kSimple ? 1e-4 : 1e-2) << m << " " << p;
+      // Through the ice point: no step in H or S.
+      const REAL below_h = h(ice - 1e-7), above_h = h(ice + 1e-7);
+      const REAL below_s = s(ice - 1e-7), above_s = s(ice + 1e-7);
+      EXPECT_NEAR(below_h, above_h, 1e-3) << m << " " << p;
+      EXPECT_NEAR(below_s, above_s, 1e-5) << m << " " << p;
+      EXPECT_NEAR(wprop(kWpEnthalpy, m, 250.0, p, kWpLiquid).d / kMwWater, 4.2199,
+                  0.005 * 4.2199);
+    }
+  }
+}
+
 TEST(Wprop, FixedValuesOutsideTheEquations) {
-  // Liquid below freezing takes the simple route whatever the method.
+  // Liquid below freezing: the route's ice-point liquid continued at 1.01
+  // Btu/(lb F), whatever the method.
   const REAL t20 = kelvin_of_f(20.0);
-  const Out h = wprop(kWpEnthalpy, kSteamTables, t20, 101.325, kWpLiquid);
-  EXPECT_NEAR(h.v, 1.01 * (20.0 - 32.0) * kKjKgPerBtuLb * kMwWater, 1e-9);
-  EXPECT_NEAR(h.d, 1.01 * 1.8 * kKjKgPerBtuLb * kMwWater, 1e-9);
+  for (INTEGER m : {kSimple, kSteamTables}) {
+    const Out ice = wprop(kWpEnthalpy, m, kelvin_of_f(32.0), 101.325, kWpLiquid);
+    const Out h = wprop(kWpEnthalpy, m, t20, 101.325, kWpLiquid);
+    EXPECT_NEAR(h.v, ice.v + 1.01 * (20.0 - 32.0) * kKjKgPerBtuLb * kMwWater, 1e-9) << m;
+    EXPECT_NEAR(h.d, 1.01 * 1.8 * kKjKgPerBtuLb * kMwWater, 1e-9) << m;
+  }
   // Steam below freezing on the steam-table route.
   const Out hs = wprop(kWpEnthalpy, kSteamTables, t20, 0.1, kWpSteam);
   EXPECT_NEAR(hs.v, (1075.4 + 0.4 * (20.0 - 32.0)) * kKjKgPerBtuLb * kMwWater, 1e-9);
