@@ -59,7 +59,7 @@ void BM_Vprops(benchmark::State& state) {
     dt = dt < 1.0 ? dt + 1e-3 : 0.0;
     VPROPS(0, "FEED", c.t + dt, c.p, z.data(), c.phase, nc, vpr::kProps, props, st);
     benchmark::DoNotOptimize(props);
-    if (st != 0 && st != vpr::kTransport && st != vpr::kNoPhase) {
+    if (st != 0 && st != vpr::kTransport) {
       state.SkipWithError(("VPROPS status " + std::to_string(st)).c_str());
       break;
     }
