@@ -803,7 +803,7 @@ IdealGas iapws95_ideal(REAL t) {
 // (B p is below 1e-9 of R T at the water pressures of a gas there).
 void dilute_steam(REAL t, REAL pw, WaterState& ws) {
   const REAL pm = pw / 1000.0;  // MPa
-  REAL h0, s0, cp0;             // ideal gas at t: J/g, J/(g K) at unit density's psi0 convention
+  REAL h0, s0, cp0;  // ideal gas at t: J/g, J/(g K) at 1 MPa, J/(g K)
   const REAL tj = std::max(t, kColdSteamT);
   const IdealPart id = ideal_part(tj);
   // Ideal gas of PSI at tj: h = psi0 - T psi0' + R T, s(p) = -psi0' - R ln(p / (R T)).

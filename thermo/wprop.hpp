@@ -47,7 +47,8 @@ inline constexpr INTEGER kWpCompanyNoValue = 1;
 // solved to full precision and, from the same function and its analytic
 // derivatives, the molar volume, enthalpy, entropy and heat capacities, so
 // that cp is the slope of h and cv, cp and v obey the identities of one
-// equation of state. Units as WPROP's (m3/kmol, kJ/kmol, kJ/(kmol K)).
+// equation of state (so do the models water_state takes outside the
+// function's range). Units as WPROP's (m3/kmol, kJ/kmol, kJ/(kmol K)).
 struct WaterState {
   bool exists = false;  // the function claims the phase at the state (water_state)
   REAL v = 0, h = 0, s = 0, cp = 0, cv = 0;
