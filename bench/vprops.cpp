@@ -2,9 +2,13 @@
 // entropy, compressibility, volume flows and transport properties) on
 // water-bearing phases of the sample gas plant: a methane and water vapour
 // (0.6 / 0.4 at 500 K, 1 MPa), a propane, n-butane and water liquid
-// (0.3 / 0.6 / 0.1 at 300 K, 3 MPa) and water alone as steam (600 K, 1 MPa)
-// and as liquid (300 K, 1 MPa). The temperature moves by 1 mK per call, so
-// no state is reused from the call before.
+// (0.3 / 0.6 / 0.1 at 300 K, 3 MPa), water alone as steam (600 K, 1 MPa)
+// and as liquid (300 K, 1 MPa), and cold phases carrying a trace of water
+// (1e-6): a methane-rich vapour at 199 K, 1 MPa (dilute steam) and a
+// propane and n-butane liquid at 250 K, 1 MPa (subcooled liquid water
+// carried below its branch), and the same two without water. The
+// temperature moves by 1 mK per call, so no state is reused from the call
+// before.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -37,6 +41,10 @@ const Case kCases[] = {
     {{0, 0, 0.3, 0.6, 0, 0, 0.1}, 2, 300.0, 3.0e6},
     {{0, 0, 0, 0, 0, 0, 1.0}, 1, 600.0, 1.0e6},
     {{0, 0, 0, 0, 0, 0, 1.0}, 2, 300.0, 1.0e6},
+    {{0.94, 0.04, 0.01, 0, 0.005, 0.005, 1e-6}, 1, 199.0, 1.0e6},
+    {{0, 0, 0.4, 0.6, 0, 0, 1e-6}, 2, 250.0, 1.0e6},
+    {{0.94, 0.04, 0.01, 0, 0.005, 0.005, 0}, 1, 199.0, 1.0e6},
+    {{0, 0, 0.4, 0.6, 0, 0, 0}, 2, 250.0, 1.0e6},
 };
 
 void BM_Vprops(benchmark::State& state) {
@@ -57,6 +65,6 @@ void BM_Vprops(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Vprops)->DenseRange(0, 3)->ArgName("case");
+BENCHMARK(BM_Vprops)->DenseRange(0, 7)->ArgName("case");
 
 }  // namespace

@@ -263,7 +263,7 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   const INTEGER iw = g_head.water;
   const bool water_only = water_phase(comp, nc);
   std::optional<WaterServiceScope> water_scope;
-  if (iw >= 1 && iw <= nc && comp[iw - 1] > 0) water_scope.emplace(water_only);
+  if (iw >= 1 && iw <= nc && comp[iw - 1] > 0) water_scope.emplace(water_only, comp[iw - 1] > 0.5);
   SINGLE o1 = 0, o2 = 0;
   UHS(uhs::kEnthalpy, iphase, r.feed, o1, o2, st);
   if (st != 0) return fail(vpr::kEnthalpy);

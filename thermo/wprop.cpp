@@ -46,6 +46,14 @@ constexpr REAL kCodeFiveShift = 287575.8;  // by this much
 // like the Antoine rows it continues.
 const REAL kLnPcritKpa = 8.072 - std::log(kPsiaPerKpa);
 
+// Lowest temperature of the subcooled liquid branch (K): down to here the
+// function's liquid extrapolated below the ice point keeps the density
+// within 0.1 % and the heat capacity within 3 % of measured supercooled
+// water (Hare and Sorensen, J. Chem. Phys. 87 (1987) 4840: 0.99815 g/cm3
+// at 263.15 K; Angell, Oguni and Sichina, J. Phys. Chem. 86 (1982) 998:
+// 4.27 kJ/(kg K) at 263.15 K); below it the heat capacity falls away.
+constexpr REAL kSubcooledT = 265.0;
+
 inline REAL clip60(REAL x) { return std::clamp(x, -60.0, 60.0); }
 
 // Antoine rows of the vapour pressure: ln Psat (kPa) = A + B / (T + D), T in K.
@@ -486,8 +494,11 @@ void WPROP(INTEGER iprop, INTEGER wmeth, REAL t, REAL p, REAL& waterp, REAL& dwp
   if (g_wsvc.active != 0 && wmeth != 2 && wmeth != 3 && iprop >= kWpVolume &&
       iprop <= kWpEntropy) {
     // The property services' water: one state of the Helmholtz function.
+    // Below the ice point the steam of a phase that is mostly water is
+    // judged as water alone: no dilute solute there.
+    const bool alone = g_wsvc.alone != 0 || (steam && g_wsvc.mostly != 0 && t < 273.15);
     WaterState ws;
-    water_state(t, steam ? std::max(p - pdry, 1e-10) : p, phase, g_wsvc.alone != 0, ws);
+    water_state(t, steam ? std::max(p - pdry, 1e-10) : p, phase, alone, ws);
     if (ws.exists) {
       served = true;
       waterp = iprop == kWpVolume ? ws.v : iprop == kWpEnthalpy ? ws.h : ws.s;
@@ -830,8 +841,9 @@ WaterStateMemo g_wsmemo;
 
 constexpr REAL kSatMargin = 0.02;
 
-// Lowest temperature of dilute steam (K): down to here the function's
-// ideal-gas part, extrapolated below the ice point, keeps the ideal-gas
+
+// Lowest temperature of the function's own dilute steam (K): down to here
+// its ideal-gas part, extrapolated below the ice point, keeps the ideal-gas
 // heat capacity within 0.7 % of IAPWS-95's (IAPWS R6-95(2018); Wagner and
 // Pruss, J. Phys. Chem. Ref. Data 31 (2002) 387), and at the low densities
 // of steam there the residual part is a small correction.
@@ -850,14 +862,14 @@ REAL ice_sublimation_pressure(REAL t) {
   return kPt * std::exp(sum / th);
 }
 
-// Steam below the ice point: from kColdSteamT up, at a water pressure at
-// most the margin above the saturation pressure over the condensed phase
+// Water alone as steam below the ice point: at a water pressure at most
+// the margin above the saturation pressure over the condensed phase
 // the flash would form there. The flash has no ice, so that is the larger
 // of ice's sublimation pressure and the supercooled liquid's vapour
 // pressure (the Antoine rows extrapolated); above it the water would be
 // frost or supercooled liquid.
 bool cold_steam_claimed(REAL t, REAL p) {
-  if (!(t >= kColdSteamT && t < kIceT && p > 0)) return false;
+  if (!(t > 0 && t < kIceT && p > 0)) return false;
   REAL ps = 0, dps = 0;
   Work w;
   w.tf = 1.8 * t - 459.67;
@@ -865,12 +877,13 @@ bool cold_steam_claimed(REAL t, REAL p) {
   return p <= std::max(ps, ice_sublimation_pressure(t)) * (1 + kSatMargin);
 }
 
-// The range of the function: the ice point to 1573.15 K, up to 100 MPa;
-// liquid below the critical temperature only; steam below the ice point
+// The range of the models: steam from the ice point to 1573.15 K, liquid
+// below the critical temperature, up to 100 MPa; steam below the ice point
 // as cold_steam_claimed says.
 bool in_range(REAL t, REAL p, INTEGER phase) {
   if (phase == kWpSteam && t < kIceT) return cold_steam_claimed(t, p);
-  return t >= kIceT && t <= kTopT && p > 0 && p <= kTopP && (phase == kWpSteam || t < kCritT);
+  return t >= (phase == kWpSteam ? kIceT : 0.0) && t <= kTopT && p > 0 && p <= kTopP &&
+         (phase == kWpSteam || t < kCritT);
 }
 
 }  // namespace
@@ -878,13 +891,133 @@ bool in_range(REAL t, REAL p, INTEGER phase) {
 bool water_phase_claimed(REAL t, REAL p, INTEGER phase) {
   if (!in_range(t, p, phase)) return false;
   const bool steam = phase == kWpSteam;
-  if (t >= kCritT || t < kIceT) return true;
+  if (t >= kCritT || (steam && t < kIceT)) return true;
   REAL ps = 0, dps = 0;
   Work w;
   w.tf = 1.8 * t - 459.67;
   vapour_pressure(w, t, p, 0, ps, dps);
   return steam ? p <= ps * (1 + kSatMargin) : p >= ps * (1 - kSatMargin);
 }
+
+namespace {
+
+// psi0, the ideal-gas part of PSI (J/g), and its first two temperature
+// derivatives at t (K).
+struct IdealPart {
+  REAL psi, d1, d2;
+};
+IdealPart ideal_part(REAL t) {
+  const REAL x = t / 1000.0;
+  REAL psi0 = kPsiC[0], d0 = 0, d1 = 0, xp = 1.0;  // xp = x^(i-2)
+  for (int i = 2; i <= 6; ++i) {
+    psi0 += kPsiC[i - 1] * xp * x;
+    d0 += kPsiC[i - 1] * (i - 1) * xp / 1000.0;
+    if (i >= 3) d1 += kPsiC[i - 1] * (i - 1) * (i - 2) * (xp / x) / 1.0e6;
+    xp *= x;
+  }
+  const REAL c7 = kPsiC[6], c8 = kPsiC[7];
+  psi0 += (c7 + c8 * x) * std::log(t);
+  return {psi0, d0 + c8 / 1000.0 * std::log(t) + (c7 + c8 * x) / t, d1 + c8 / (1000.0 * t) - c7 / (t * t)};
+}
+
+// The state of the branch's root at t (K), pw (kPa) from the full function
+// and its analytic derivatives; false where there is no stable root.
+bool helmholtz_state(REAL t, REAL pw, bool steam, WaterState& ws) {
+  const REAL rho = branch_density(t, pw / 1000.0, steam);
+  if (!(rho > 0)) return false;
+  const REAL tau = 1000.0 / t;
+  const QTerms q = q_terms(tau, rho);
+  const IdealPart id = ideal_part(t);
+  const REAL psi = id.psi + kPsiR * t * (std::log(rho) + rho * q.q);
+  const REAL psit = id.d1 + kPsiR * (std::log(rho) + rho * q.q - rho * tau * q.qt);
+  const REAL psitt = id.d2 + kPsiR * rho * tau * tau * q.qtt / t;
+  const REAL prho = kPsiR * t * (1.0 / rho + q.q + rho * q.qr);
+  const REAL prr = kPsiR * t * (-1.0 / (rho * rho) + 2.0 * q.qr + rho * q.qrr);
+  const REAL prt = kPsiR * (1.0 / rho + q.q + rho * q.qr - tau * q.qt - rho * tau * q.qrt);
+  const REAL p = rho * rho * prho;                      // MPa
+  const REAL dpdr = 2.0 * rho * prho + rho * rho * prr;  // MPa cm3/g
+  const REAL dpdt = rho * rho * prt;                     // MPa/K
+  const REAL s = -psit;                                  // J/(g K)
+  const REAL h = psi + t * s + p / rho;                  // J/g
+  const REAL cv = -t * psitt;
+  const REAL cp = cv + t * dpdt * dpdt / (rho * rho * dpdr);
+  if (!(dpdr > 0 && cv > 0 && std::isfinite(cp))) return false;
+  ws.exists = true;
+  ws.v = kMw / (1000.0 * rho);
+  ws.h = kMw * h;
+  ws.s = kMw * s;
+  ws.cp = kMw * cp;
+  ws.cv = kMw * cv;
+  return true;
+}
+
+// Ideal-gas enthalpy (J/g, less a constant) and entropy at 1 MPa and unit
+// density's reference (J/(g K), less a constant) of water from the
+// vibrational (Planck-Einstein) terms of IAPWS-95's ideal-gas part (IAPWS
+// R6-95(2018), Table 1; Wagner and Pruss, J. Phys. Chem. Ref. Data 31
+// (2002) 387), with its heat capacity: cp0/R = 4.00632 + sum n_i
+// x_i^2 e^x_i / (e^x_i - 1)^2, x_i = theta_i / T.
+struct IdealGas {
+  REAL h, s, cp;
+};
+IdealGas iapws95_ideal(REAL t) {
+  constexpr REAL kR95 = 0.46151805, kTc = 647.096;
+  constexpr REAL n[5] = {0.012436, 0.97315, 1.27950, 0.96956, 0.24873};
+  constexpr REAL g[5] = {1.28728967, 3.53734222, 7.74073708, 9.24437796, 27.5075105};
+  IdealGas o{4.00632 * kR95 * t, 4.00632 * kR95 * std::log(t), 4.00632 * kR95};
+  for (int i = 0; i < 5; ++i) {
+    const REAL th = g[i] * kTc, x = th / t, em = std::expm1(x);
+    o.h += n[i] * kR95 * th / em;
+    o.s += n[i] * kR95 * (x / em - std::log1p(-std::exp(-x)));
+    o.cp += n[i] * kR95 * x * x * (em + 1) / (em * em);
+  }
+  return o;
+}
+
+// Dilute steam at t (K) below the ice point and the water pressure pw
+// (kPa): the ideal gas of the function's ideal part plus the second-virial
+// correction of its residual part (B = Q at zero density), as a truncated
+// virial gas v = RT/p + B. Below kColdSteamT, where the ideal part is no
+// longer fitted, the ideal gas carries on with the heat capacity of
+// IAPWS-95's ideal-gas part scaled to meet the function's at kColdSteamT
+// (enthalpy and entropy joined there), and the residual part is dropped
+// (B p is below 1e-9 of R T at the water pressures of a gas there).
+void dilute_steam(REAL t, REAL pw, WaterState& ws) {
+  const REAL pm = pw / 1000.0;  // MPa
+  REAL h0, s0, cp0;  // ideal gas at t: J/g, J/(g K) at 1 MPa, J/(g K)
+  const REAL tj = std::max(t, kColdSteamT);
+  const IdealPart id = ideal_part(tj);
+  // Ideal gas of PSI at tj: h = psi0 - T psi0' + R T, s(p) = -psi0' - R ln(p / (R T)).
+  h0 = id.psi - tj * id.d1 + kPsiR * tj;
+  s0 = -id.d1 + kPsiR * std::log(kPsiR * tj);
+  cp0 = -tj * id.d2 + kPsiR;
+  REAL b = 0, db = 0, d2b = 0;  // cm3/g, and by T
+  if (t >= kColdSteamT) {
+    const REAL tau = 1000.0 / t;
+    const QTerms q = q_terms(tau, 0.0);
+    b = q.q;
+    db = -q.qt * tau / t;
+    d2b = (q.qtt * tau + 2.0 * q.qt) * tau / (t * t);
+  } else {
+    const IdealGas a = iapws95_ideal(t), j = iapws95_ideal(kColdSteamT);
+    const REAL f = cp0 / j.cp;
+    h0 += f * (a.h - j.h);
+    s0 += f * (a.s - j.s);
+    cp0 *= a.cp / j.cp;
+  }
+  const REAL v = kPsiR * t / pm + b;  // cm3/g
+  const REAL cp = cp0 - pm * t * d2b;
+  const REAL cv = cp - (kPsiR + pm * db) * (kPsiR + pm * db) / kPsiR;
+  if (!(v > 0 && cv > 0 && cp > cv)) return;
+  ws.exists = true;
+  ws.v = kMw * v / 1000.0;
+  ws.h = kMw * (h0 + pm * (b - t * db));
+  ws.s = kMw * (s0 - kPsiR * std::log(pm) - pm * db);
+  ws.cp = kMw * cp;
+  ws.cv = kMw * cv;
+}
+
+}  // namespace
 
 void water_state(REAL t, REAL pw, INTEGER phase, bool alone, WaterState& ws) {
   WaterStateMemo& m = g_wsmemo;
@@ -898,45 +1031,21 @@ void water_state(REAL t, REAL pw, INTEGER phase, bool alone, WaterState& ws) {
   }
   ws = WaterState{};
   const bool steam = phase == kWpSteam;
-  if (alone ? water_phase_claimed(t, pw, phase) : in_range(t, pw, phase)) {
-    const REAL rho = branch_density(t, pw / 1000.0, steam);
-    if (rho > 0) {
-      const REAL tau = 1000.0 / t;
-      const QTerms q = q_terms(tau, rho);
-      // psi0 and its first two temperature derivatives.
-      const REAL x = t / 1000.0;
-      REAL psi0 = kPsiC[0], d0 = 0, d1 = 0, xp = 1.0;  // xp = x^(i-2)
-      for (int i = 2; i <= 6; ++i) {
-        psi0 += kPsiC[i - 1] * xp * x;
-        d0 += kPsiC[i - 1] * (i - 1) * xp / 1000.0;
-        if (i >= 3) d1 += kPsiC[i - 1] * (i - 1) * (i - 2) * (xp / x) / 1.0e6;
-        xp *= x;
-      }
-      const REAL c7 = kPsiC[6], c8 = kPsiC[7];
-      psi0 += (c7 + c8 * x) * std::log(t);
-      const REAL psi = psi0 + kPsiR * t * (std::log(rho) + rho * q.q);
-      const REAL psi0t = d0 + c8 / 1000.0 * std::log(t) + (c7 + c8 * x) / t;
-      const REAL psi0tt = d1 + c8 / (1000.0 * t) - c7 / (t * t);
-      const REAL psit = psi0t + kPsiR * (std::log(rho) + rho * q.q - rho * tau * q.qt);
-      const REAL psitt = psi0tt + kPsiR * rho * tau * tau * q.qtt / t;
-      const REAL prho = kPsiR * t * (1.0 / rho + q.q + rho * q.qr);
-      const REAL prr = kPsiR * t * (-1.0 / (rho * rho) + 2.0 * q.qr + rho * q.qrr);
-      const REAL prt = kPsiR * (1.0 / rho + q.q + rho * q.qr - tau * q.qt - rho * tau * q.qrt);
-      const REAL p = rho * rho * prho;                      // MPa
-      const REAL dpdr = 2.0 * rho * prho + rho * rho * prr;  // MPa cm3/g
-      const REAL dpdt = rho * rho * prt;                     // MPa/K
-      const REAL s = -psit;                                  // J/(g K)
-      const REAL h = psi + t * s + p / rho;                  // J/g
-      const REAL cv = -t * psitt;
-      const REAL cp = cv + t * dpdt * dpdt / (rho * rho * dpdr);
-      if (dpdr > 0 && cv > 0 && std::isfinite(cp)) {
-        ws.exists = true;
-        ws.v = kMw / (1000.0 * rho);
-        ws.h = kMw * h;
-        ws.s = kMw * s;
-        ws.cp = kMw * cp;
-        ws.cv = kMw * cv;
-      }
+  if (steam && t < kIceT) {
+    // Below the ice point the branch's root where the function's own
+    // dilute steam reaches, else the dilute steam of its ideal part.
+    if (t > 0 && pw > 0 && (!alone || cold_steam_claimed(t, pw)) &&
+        !(t >= kColdSteamT && helmholtz_state(t, pw, true, ws)))
+      dilute_steam(t, pw, ws);
+  } else if (alone ? water_phase_claimed(t, pw, phase) : in_range(t, pw, phase)) {
+    if (steam || t >= kSubcooledT) {
+      helmholtz_state(t, pw, steam, ws);
+    } else if (helmholtz_state(kSubcooledT, pw, false, ws)) {
+      // The subcooled liquid at its lowest temperature carried on at
+      // constant heat capacity and volume.
+      ws.h += ws.cp * (t - kSubcooledT);
+      ws.s += ws.cp * std::log(t / kSubcooledT);
+      ws.cv = ws.cp;
     }
   }
   m.t = t;

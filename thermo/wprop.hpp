@@ -55,38 +55,59 @@ inline constexpr INTEGER kWpCompanyNoValue = 1;
 // solved to full precision and, from the same function and its analytic
 // derivatives, the molar volume, enthalpy, entropy and heat capacities, so
 // that cp is the slope of h and cv, cp and v obey the identities of one
-// equation of state. Units as WPROP's (m3/kmol, kJ/kmol, kJ/(kmol K)).
+// equation of state (so do the models water_state takes outside the
+// function's range). Units as WPROP's (m3/kmol, kJ/kmol, kJ/(kmol K)).
 struct WaterState {
   bool exists = false;  // the function claims the phase at the state (water_state)
   REAL v = 0, h = 0, s = 0, cp = 0, cv = 0;
 };
 
-// The state of phase (kWpSteam or kWpLiquid) at t, pw. exists is false, and
-// the other words 0, where the formulation has no such phase: outside the
-// range it was fitted to (below the ice point, 273.15 K, or above 1573.15 K
-// or 100 MPa), except dilute steam from 200 K to the ice point at a water
-// pressure at most 2 % above the larger of ice's sublimation pressure and
-// the supercooled liquid's (Antoine) vapour pressure, for water alone and
-// in a mixture; liquid at or above the critical temperature (647.096 K);
-// where the function has no mechanically stable root (dp/drho > 0) on the
-// phase's branch: for steam the piece of the isotherm rising from the
-// dilute side to its first turn, for liquid the piece rising from its
-// first turn to the densest side (a root between, inside the function's
-// two-phase loops, is neither); at and above the critical temperature
-// steam is the one fluid, where the function still has a loop (to its own
-// critical temperature, 647.245 K) the root of the lower Gibbs energy. A
-// metastable state on the branch (steam above, liquid under the vapour
-// pressure, to the branch's end) exists as the water part of a mixed
-// phase, where the water is not a phase of its own. Water alone (alone
-// true) exists only as water_phase_claimed says.
+// The state of phase (kWpSteam or kWpLiquid) at t, pw. The models by range:
+// - steam from the ice point (273.15 K) to 1573.15 K and 100 MPa, and
+//   liquid from 265 K to the critical temperature (647.096 K): the root of
+//   the phase's branch of the function, where it is mechanically stable
+//   (dp/drho > 0): for steam the piece of the isotherm rising from the
+//   dilute side to its first turn, for liquid the piece rising from its
+//   first turn to the densest side (a root between, inside the function's
+//   two-phase loops, is neither); at and above the critical temperature
+//   steam is the one fluid, where the function still has a loop (to its
+//   own critical temperature, 647.245 K) the root of the lower Gibbs
+//   energy. From 265 K to the ice point this is the
+//   subcooled liquid the function extrapolates to: within 0.1 % in
+//   density and 3 % in heat capacity of measured supercooled water there;
+//   below 265 K its heat capacity falls away from them.
+// - steam below the ice point: from 200 K the root of the branch, the
+//   function's own dilute steam; where that has none, and below 200 K,
+//   dilute steam of the function's ideal part with the second-virial
+//   correction of its residual part (B its residual at zero density),
+//   v = RT/p + B; below 200 K, where the ideal part is no longer fitted,
+//   the heat capacity of IAPWS-95's ideal-gas part joined to it at 200 K,
+//   and no virial term (B p is below 1e-9 of R T at the water pressures
+//   of a gas there).
+// - liquid below 265 K: the state of the branch at 265 K and the same
+//   pressure carried on at its heat capacity (about 4.14 kJ/(kg K)) and
+//   volume, the form of the water methods' own liquid below the ice point
+//   (the one the flashes use: a constant 1.01 Btu/(lb F), 4.23 kJ/(kg K),
+//   for the simple correlations, 1 Btu/(lb F) for the steam-table route, a
+//   constant 0.99975 g/cm3, no pressure term), with constants that join
+//   it smoothly to the branch.
+// exists is false, and the other words 0, where the phase has
+// no state: liquid at or above the critical temperature, outside the
+// ranges above, no stable root of the branch. A metastable state on the
+// branch (steam above, liquid under the vapour pressure; dilute steam
+// above its frost point) exists as the water part of a mixed phase, where
+// the water is not a phase of its own. Water alone (alone true) exists only
+// as water_phase_claimed says.
 void water_state(REAL t, REAL pw, INTEGER phase, bool alone, WaterState& ws);
 
-// Whether water alone exists as phase at t (K), p (kPa): within the range
-// of water_state (steam below the ice point as it says there), liquid
-// below the critical temperature at or above its
-// vapour pressure, steam at or below it or above the critical temperature,
-// each with a margin of 2 % for a vapour pressure of another source (the
-// Antoine rows of WPROP). No root is solved here.
+// Whether water alone exists as phase at t (K), p (kPa): within the ranges
+// of water_state, liquid below the critical temperature at or above its
+// vapour pressure (below the ice point, the supercooled liquid's: the
+// flashes form no ice), steam at or below it or above the critical
+// temperature, each with a margin of 2 % for a vapour pressure of another
+// source (the Antoine rows of WPROP); below the ice point steam at most
+// 2 % above the larger of ice's sublimation pressure and the supercooled
+// liquid's vapour pressure. No root is solved here.
 bool water_phase_claimed(REAL t, REAL p, INTEGER phase);
 
 // The property services' water: while a WaterServiceScope is alive, WPROP
@@ -94,17 +115,22 @@ bool water_phase_claimed(REAL t, REAL p, INTEGER phase);
 // entropy of the library's own water methods (not the company's) from
 // water_state, for steam at the water pressure p - pdry and for liquid
 // at p, so that the water part of a phase is one state whatever property
-// is asked. A state that does not exist sets missing (WPROP then answers
-// as outside the scope), and the service answers no phase.
+// is asked. A state that does not exist sets missing (WPROP then
+// answers as outside the scope), and the service answers no phase. Below
+// the ice point the steam of a phase that is mostly water (mostly) is
+// judged as water alone.
 struct WaterServiceBlock {
   INTEGER active = 0;   // 1 inside a scope
   INTEGER alone = 0;    // 1: the phase is water alone
   INTEGER missing = 0;  // 1 once a water state was asked that does not exist
+  INTEGER mostly = 0;   // 1: water is more than half the phase
 };
 extern WaterServiceBlock g_wsvc;
 class WaterServiceScope {
  public:
-  explicit WaterServiceScope(bool alone) : saved_(g_wsvc) { g_wsvc = {1, alone ? 1 : 0, 0}; }
+  explicit WaterServiceScope(bool alone, bool mostly = false) : saved_(g_wsvc) {
+    g_wsvc = {1, alone ? 1 : 0, 0, mostly || alone ? 1 : 0};
+  }
   ~WaterServiceScope() { g_wsvc = saved_; }
   WaterServiceScope(const WaterServiceScope&) = delete;
   WaterServiceScope& operator=(const WaterServiceScope&) = delete;

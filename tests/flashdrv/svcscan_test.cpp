@@ -247,8 +247,7 @@ TEST_F(SampleScan, EveryAnswerIsSoundOrADocumentedStatus) {
               tally_text(vf).c_str(), tally_text(uf).c_str());
   // Most of the grid has answers: the scan is not passing on statuses alone.
   // (Every stream carries water: below the ice point, 5 of the 20
-  // temperatures, only vapours whose water lies under its frost point
-  // answer, 23 of them, and no liquid.)
+  // temperatures, it is a solute of the phase.)
   EXPECT_GT(vp[0], 790) << tally_text(vp);
   EXPECT_GT(vf[0], 900) << tally_text(vf);
   EXPECT_GT(uf[0], 900) << tally_text(uf);
@@ -259,15 +258,15 @@ TEST_F(SampleScan, EveryAnswerIsSoundOrADocumentedStatus) {
 
 // The condensate asked as vapour at 303 K and 59.5 bar: the equation of
 // state has only a liquid root there, so the answer is no phase, not a
-// negative heat capacity; so is the condensate, which carries dissolved
-// water, below the ice point, where liquid water is no state of the water
-// formulation. The separator's own phases at their conditions answer, each
-// with the values of a sound phase.
+// negative heat capacity. The separator's own phases at their conditions
+// answer, each with the values of a sound phase; so does the condensate,
+// which carries dissolved water, below the ice point (a solute, not a
+// phase of water).
 TEST_F(SampleScan, APhaseWithoutARootOfItsKindIsNoPhase) {
   std::map<std::string, RVec> z;
   for (const ScanComposition& c : sample_compositions()) z[c.id] = c.z;
-  for (const VpOut& o : {vprops(z["CONDENSATE"], 1, 303.0, 59.5e5, "CONDENSATE"),
-                         vprops(z["CONDENSATE"], 2, 250.0, 3.0e6, "CONDENSATE")}) {
+  {
+    const VpOut o = vprops(z["CONDENSATE"], 1, 303.0, 59.5e5, "CONDENSATE");
     EXPECT_EQ(o.status, vpr::kNoPhase);
     for (REAL v : o.v) EXPECT_EQ(v, 0.0);
   }
@@ -280,6 +279,7 @@ TEST_F(SampleScan, APhaseWithoutARootOfItsKindIsNoPhase) {
       {"GAS", 1, 303.0, 59.5e5},
       {"CONDENSATE", 2, 303.0, 59.5e5},
       {"CONDENSATE", 2, 280.0, 3.0e6},
+      {"CONDENSATE", 2, 250.0, 3.0e6},
       {"WATER", 2, 298.15, 101325.0},
       {"WATER", 1, 400.0, 1.0e5},
   };
@@ -337,8 +337,10 @@ TEST_F(SampleScan, AnswersComeFromTheRootOfTheAskedKind) {
 // 4.1813 kJ/(kg K)). The water formulation is the steam-table Helmholtz
 // function: within 0.3 % for Z and the volume, 0.5 % for the entropy and
 // 1 % for the heat capacity (2.5 % for the dilute steam at 300 K). Steam
-// where the liquid is stable, liquid above the critical temperature, below
-// the ice point or under the vapour pressure, steam above it: no phase.
+// where the liquid is stable, liquid above the critical temperature or
+// under the vapour pressure, steam above it: no phase. (Liquid water below
+// the ice point is a phase the flashes hand out, as free water: it
+// answers, VpropsOfFlashPhases.)
 TEST_F(SampleScan, WaterAloneAgainstTheSteamTables) {
   constexpr REAL kM = 18.015268, kRs = 0.461526;
   RVec water(fltest::kNc, 0.0);
@@ -372,7 +374,7 @@ TEST_F(SampleScan, WaterAloneAgainstTheSteamTables) {
     int phase;
     REAL t, p;
   } none[] = {{1, 298.15, 1.0e6}, {1, 400.0, 1.0e6}, {2, 400.0, 1.0e5}, {2, 700.0, 30.0e6},
-              {2, 250.0, 1.0e5}, {1, 200.0, 1.0e3}, {2, 653.6, 21.0e6}, {1, 500.0, 5.0e6}};
+              {1, 200.0, 1.0e3}, {2, 653.6, 21.0e6}, {1, 500.0, 5.0e6}};
   for (const None& c : none) {
     SCOPED_TRACE(testing::Message() << "phase " << c.phase << " T " << c.t << " P " << c.p);
     const VpOut o = vprops(water, c.phase, c.t, c.p, "WATER");
@@ -429,7 +431,8 @@ REAL supercooled_water_pa(REAL t) {
 // 0 too, and the volume's pressure slope only where the single-precision
 // flows resolve it. Every other answer is a documented status. (The
 // sanitizer build takes every third composition.) Below the ice point
-// only a vapour whose water lies under its frost point answers.
+// a vapour answers where its water is a solute or lies under its frost
+// point.
 struct WaterScanCount {
   Tally status;
   int slope = 0, cv = 0, cv_unresolved = 0;
@@ -509,12 +512,15 @@ TEST_F(SampleScan, WaterBearingPhasesAreOnePhaseOfOneEquationOfState) {
           water_scan_point(comps[k], phase, t, p, n);
           ++calls;
           if (t > 273.15 || n.status[0] == answered) continue;
-          // An answer below the ice point: a vapour whose water is at most
-          // 2 % above saturation over ice or supercooled liquid.
+          // An answer below the ice point: a liquid, or a vapour whose
+          // water is a solute (at most half of it) or else at most 2 %
+          // above saturation over ice or supercooled liquid.
           ++(phase == 1 ? cold_vapour : cold_liquid);
           const REAL pw = comps[k][fltest::kWater - 1] * p;
-          EXPECT_LE(pw, 1.02 * std::max(ice_sublimation_pa(t), supercooled_water_pa(t)))
-              << t << " " << p;
+          if (phase == 1 && comps[k][fltest::kWater - 1] > 0.5) {
+            EXPECT_LE(pw, 1.02 * std::max(ice_sublimation_pa(t), supercooled_water_pa(t)))
+                << t << " " << p;
+          }
         }
   std::printf(
       "water scan: %d answers,%s; %d slope checks, %d Cv checks, %d Cv unresolved; below the "
@@ -531,12 +537,14 @@ TEST_F(SampleScan, WaterBearingPhasesAreOnePhaseOfOneEquationOfState) {
   EXPECT_GT(n.slope, 2000 / scale);
   EXPECT_GT(n.cv, 1200 / scale);
   EXPECT_LT(n.cv_unresolved, n.cv);
-  // Below the ice point the gases carrying a little water answer (74 of the
-  // 1148 answers at 230, 250 and 265 K with every composition), liquids
-  // never.
-  EXPECT_GE(cold_vapour, 70 / scale);
-  EXPECT_LE(cold_vapour, 100);
-  EXPECT_EQ(cold_liquid, 0);
+  // Below the ice point the gases carrying water as a solute answer, and
+  // those mostly water under its frost point (300 of the 1148 at 230, 250
+  // and 265 K with every composition), and the liquids where the water-free
+  // part has a liquid root or the liquid is mostly water (645).
+  EXPECT_GE(cold_vapour, 280 / scale);
+  EXPECT_LE(cold_vapour, 320);
+  EXPECT_GE(cold_liquid, 600 / scale);
+  EXPECT_LE(cold_liquid, 700);
 }
 
 // The states the fault report names. Methane and water vapour at 700 K and
@@ -603,8 +611,10 @@ TEST_F(SampleScan, TheReportedWaterStates) {
 // Coefficients of Pure Gases and Mixtures, 1980; dilute steam: Z = 1); water alone has the ideal-gas heat
 // capacity of IAPWS-95, 33.43 kJ/(kmol K) at 250 K (IAPWS R6-95(2018),
 // ideal-gas part, within the 0.1 % its 1969 function's ideal part keeps
-// there). The same as liquid, and methane with 1 % water (500 Pa, frost
-// or supercooled liquid), answer no phase.
+// there). The same as liquid answer no phase. Methane with 1 % water
+// (500 Pa, above the frost point) is a gas holding its water as a solute,
+// supersaturated: a vapour as sound; a gas that is mostly water there
+// (60 %) is no vapour.
 TEST_F(SampleScan, DiluteSteamBelowTheIcePointIsAVapour) {
   auto mix = [](REAL w) {
     RVec z(fltest::kNc, 0.0);
@@ -631,7 +641,11 @@ TEST_F(SampleScan, DiluteSteamBelowTheIcePointIsAVapour) {
     }
     EXPECT_EQ(vprops(c.z, 2, 250.0, c.p, "FEED").status, vpr::kNoPhase);
   }
-  EXPECT_EQ(vprops(mix(0.01), 1, 250.0, 5.0e4, "FEED").status, vpr::kNoPhase);
+  WaterScanCount n;
+  water_scan_point(mix(0.01), 1, 250.0, 5.0e4, n);
+  EXPECT_EQ(n.status[0], 1) << tally_text(n.status);
+  EXPECT_EQ(n.slope, 1);
+  EXPECT_EQ(vprops(mix(0.6), 1, 250.0, 5.0e4, "FEED").status, vpr::kNoPhase);
 }
 
 // The scale plant: 300 components, a subsample of the grid (every third

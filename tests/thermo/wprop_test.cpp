@@ -518,22 +518,24 @@ TEST(WaterState, OneEquationOfState) {
   EXPECT_EQ(checked, 10);
 }
 
-// States without water of that phase: below the ice point liquid, and
-// steam above its frost point; liquid at or above the critical temperature, beyond the fitted range, and no stable
-// root of the branch (steam at 600 K, 15 MPa, beyond its spinodal) answer
-// none, alone or in a mixture. Water alone is moreover no liquid more than
-// 2 % under its vapour pressure and no steam more than 2 % above it, where
-// the water part of a mixed phase may be the metastable state of the branch
-// (steam at 300 K and 100 kPa of water pressure, liquid at 400 K and
-// 100 kPa): a state of the one function, with cv above 0 and below cp.
+// States without water of that phase: liquid at or above the critical
+// temperature, beyond the fitted range, and no stable root of the branch
+// (steam at 600 K, 15 MPa, beyond its spinodal) answer none, alone or in a
+// mixture. Water alone is moreover no liquid more than 2 % under its vapour
+// pressure and no steam more than 2 % above it (below the ice point, above
+// its frost point), where the water part of a mixed phase may be the
+// metastable state of the branch (steam at 300 K and 100 kPa of water
+// pressure, liquid at 400 K and 100 kPa, at 250 K and 10 Pa) or dilute
+// steam (250 K, 1 kPa; 123 K, 4.9 MPa): a state of one equation of state,
+// with cv above 0 and below cp.
 TEST(WaterState, StatesWithoutThePhase) {
   struct Case {
     INTEGER phase;
     REAL t, p;        // K, kPa
     bool in_mixture;  // exists as the water part of a mixed phase
   } cases[] = {{kWpLiquid, 700.0, 30000.0, false}, {kWpLiquid, 653.6, 21000.0, false},
-               {kWpLiquid, 250.0, 100.0, false},   {kWpSteam, 250.0, 1.0, false},
-               {kWpSteam, 123.0, 4900.0, false},   {kWpSteam, 1600.0, 100.0, false},
+               {kWpLiquid, 250.0, 0.01, true},     {kWpSteam, 250.0, 1.0, true},
+               {kWpSteam, 123.0, 4900.0, true},    {kWpSteam, 1600.0, 100.0, false},
                {kWpSteam, 700.0, 2.0e5, false},    {kWpSteam, 600.0, 15000.0, false},
                {kWpLiquid, 400.0, 100.0, true},    {kWpSteam, 400.0, 1000.0, true},
                {kWpSteam, 300.0, 100.0, true},     {kWpSteam, 500.0, 4000.0, true}};
@@ -555,7 +557,7 @@ TEST(WaterState, StatesWithoutThePhase) {
       EXPECT_GT(ws.v, 0.0);
     }
   }
-  EXPECT_EQ(mixture, 4);
+  EXPECT_EQ(mixture, 7);
 }
 
 // Ideal-gas isobaric heat capacity of water (kJ/(kmol K)) at t (K) from the
@@ -576,38 +578,42 @@ REAL iapws95_ideal_cp(REAL t) {
   return c * 0.46151805 * 18.015268;
 }
 
-// Dilute steam below the ice point (a gas carrying water under its frost
-// point): from 200 K to the ice point, steam at a water pressure up to 2 %
-// above the larger of ice's sublimation pressure and the supercooled
-// liquid's vapour pressure exists, alone and in a mixture, as one state of
-// the function: an ideal-gas heat capacity within 1 % of IAPWS-95's, Z
-// within 0.1 % of 1, cp = dh/dT and T ds/dT = cp. Above that pressure
-// (frost or supercooled liquid), below 200 K and as liquid it does not.
-// The sublimation pressures are those of IAPWS R14-08(2011) (Wagner,
-// Riethmann, Feistel and Harvey, J. Phys. Chem. Ref. Data 40 (2011)
-// 043103): 8.947 Pa at 230 K (its check value), 76.0 Pa at 250 K and
-// 603.6 Pa at 273 K, where the Antoine vapour pressure, 590 Pa, is lower:
-// there ice's pressure sets the limit.
+// Dilute steam below the ice point. Water alone: steam at a water
+// pressure up to 2 % above the larger of ice's sublimation pressure and the
+// supercooled liquid's vapour pressure exists, above it (frost or
+// supercooled liquid) not. As the water part of a mixed phase (a solute)
+// it exists at any pressure. Either way one state of one equation of state:
+// an ideal-gas heat capacity within 1 % of IAPWS-95's (from 200 K the
+// function's own, below it IAPWS-95's shape joined to it), Z within 0.1 %
+// of 1, cp = dh/dT and T ds/dT = cp. Liquid water below the ice point
+// above its vapour pressure (the flashes form no ice) exists alone and in
+// a mixture. The sublimation pressures are those of IAPWS R14-08(2011)
+// (Wagner, Riethmann, Feistel and Harvey, J. Phys. Chem. Ref. Data 40
+// (2011) 043103): 8.947 Pa at 230 K (its check value), 76.0 Pa at 250 K,
+// 603.6 Pa at 273 K, where the Antoine vapour pressure, 590 Pa, is lower
+// (there ice's pressure sets the limit), 0.0324 Pa at 190 K (the Antoine
+// rows' 0.0392 Pa sets it) and 6.1e-6 Pa at 150 K.
 TEST(WaterState, DiluteSteamBelowTheIcePoint) {
   struct Case {
     REAL t, pw;  // K, kPa
-    bool exists;
+    bool alone;  // exists as water alone
   } cases[] = {{200.5, 1.0e-4, true},   {230.0, 8.0e-3, true},  {230.0, 0.0125, false},
                {250.0, 1.0e-3, true},   {250.0, 0.090, true},   {250.0, 0.093, false},
                {265.0, 0.2, true},      {273.0, 0.610, true},   {273.0, 0.62, false},
-               {273.1, 0.1, true},      {199.0, 1.0e-5, false}, {190.0, 1.0e-5, false}};
+               {273.1, 0.1, true},      {199.0, 1.0e-5, true},  {190.0, 1.0e-5, true},
+               {190.0, 1.0e-4, false},  {150.0, 5.0e-9, true},  {150.0, 1.0e-6, false}};
   int claimed = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "T " << c.t << " pw " << c.pw);
-    EXPECT_EQ(water_phase_claimed(c.t, c.pw, kWpSteam), c.exists);
-    EXPECT_FALSE(water_phase_claimed(c.t, 100.0, kWpLiquid));
-    WaterState liquid;
-    water_state(c.t, 100.0, kWpLiquid, false, liquid);
-    EXPECT_FALSE(liquid.exists);
+    EXPECT_EQ(water_phase_claimed(c.t, c.pw, kWpSteam), c.alone);
+    EXPECT_TRUE(water_phase_claimed(c.t, 100.0, kWpLiquid));
     for (bool alone : {true, false}) {
+      WaterState liquid;
+      water_state(c.t, 100.0, kWpLiquid, alone, liquid);
+      EXPECT_TRUE(liquid.exists);
       WaterState w;
       water_state(c.t, c.pw, kWpSteam, alone, w);
-      ASSERT_EQ(w.exists, c.exists);
+      ASSERT_EQ(w.exists, c.alone || !alone);
       if (!w.exists) continue;
       ++claimed;
       const REAL cp0 = iapws95_ideal_cp(c.t);
@@ -625,7 +631,7 @@ TEST(WaterState, DiluteSteamBelowTheIcePoint) {
       EXPECT_NEAR(c.t * (tp.s - tm.s) / (2 * dt), w.cp, 1e-4 * w.cp);
     }
   }
-  EXPECT_EQ(claimed, 2 * 7);
+  EXPECT_EQ(claimed, 10 + 15);
   // At 250 K, 33.43 J/(mol K) by IAPWS-95's ideal-gas part.
   EXPECT_NEAR(iapws95_ideal_cp(250.0), 33.43, 0.01);
 }

@@ -1,0 +1,228 @@
+// VPROPS over the phases the library's own T,P flash hands out: water-bearing
+// feeds of the sample's components (lean and rich gases, a condensate, a
+// CO2-rich feed, water from none to 0.9 of the feed) flashed by VFLASH
+// type 1 from 150 K to 640 K and 0.1 to 20 MPa; each phase with amount
+// (vapour, liquid, free water as a liquid) asked of VPROPS at the flash's
+// temperature, pressure and phase composition. Every phase answers with a
+// sound set of values; and the properties of a phase carrying a trace of
+// water are those of the water-free phase, changing smoothly with the
+// water's share.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "flashdrv/vflash.hpp"
+#include "flashdrv/vprops.hpp"
+#include "runtime/dmconv.hpp"
+#include "tests/flash/svctest.hpp"
+
+namespace tvx::svctest {
+namespace {
+
+class VpropsOfFlashPhases : public SvcDb {};
+
+// No fluid phase has a heat capacity below the ideal monatomic gas's 2.5 R
+// (J/(kmol K)).
+constexpr REAL kCpMin = 2.5 * kGasConstant * 1000.0;
+
+REAL wet_molar_volume(const VpOut& o) {
+  return o.v[vpr::kWetVol - 1] / DMCONV(1.0, 31, dmtab::kSetInput, dmtab::kSetInternal);
+}
+
+// The dry feeds (C1, C2, C3, nC4, N2, CO2) the water is added to.
+struct DryFeed {
+  const char* name;
+  RVec z;
+};
+const DryFeed kDryFeeds[] = {
+    {"lean gas", {0.90, 0.05, 0.02, 0.0, 0.015, 0.015}},
+    {"rich gas", {0.62, 0.14, 0.11, 0.08, 0.02, 0.03}},
+    {"condensate", {0.10, 0.10, 0.35, 0.45, 0.0, 0.0}},
+    {"CO2-rich", {0.15, 0.03, 0.01, 0.01, 0.0, 0.80}},
+};
+const REAL kWaterShares[] = {0.0, 1e-6, 1e-3, 0.05, 0.3, 0.6, 0.9};
+
+RVec with_water(const RVec& dry, REAL w) {
+  RVec z(fltest::kNc, 0.0);
+  for (std::size_t i = 0; i < dry.size(); ++i) z[i] = dry[i] * (1 - w);
+  z[fltest::kWater - 1] = w;
+  return z;
+}
+
+struct FlashScanCount {
+  int flashes = 0, flashed = 0, phases = 0, refused = 0, slope = 0;
+  int water_phases = 0, h_apart = 0, h_far = 0;  // enthalpy against the flash's
+  int other_kind = 0;  // refused phases that answer as the other kind
+  int dry_slope = 0;   // slope misses the water-free phase shares
+  int cold_liquids = 0;  // water-bearing liquids below the ice point
+  REAL h_worst = 0;  // largest |H - H flash| / (|H| + 10 K Cp) of a water-bearing phase
+  std::map<int, int> status;
+};
+
+// |dH/dT - Cp| / Cp of a phase, dH/dT the central difference over
+// T -+ 1e-4 T; -1 where a neighbour does not answer as the phase did.
+REAL slope_off(const RVec& x, int phase, REAL t, REAL p, int status, REAL cp) {
+  const REAL dt = 1e-4 * t;
+  const VpOut hu = vprops(x, phase, t + dt, p), hd = vprops(x, phase, t - dt, p);
+  if (hu.status != status || hd.status != status) return -1.0;
+  return std::fabs((hu.v[vpr::kEnth - 1] - hd.v[vpr::kEnth - 1]) / (2 * dt) - cp) / cp;
+}
+
+// One phase of a flash: VPROPS answers with the values of a sound phase:
+// Cp at least 2.5 R, Z that of its own wet volume, the volumes above zero,
+// and (where both neighbours answer) Cp the slope of its enthalpy within
+// 1 % over T -+ 1e-4 T (a miss is counted where the water-free phase has
+// the same: the hydrocarbon vapour's own at 170 K).
+void check_phase(const RVec& x, int phase, REAL t, REAL p, REAL h_flash, FlashScanCount& n) {
+  ++n.phases;
+  const VpOut o = vprops(x, phase, t, p);
+  ++n.status[o.status];
+  SCOPED_TRACE(testing::Message() << "phase " << phase << " T " << t << " P " << p << " x_w "
+                                  << x[fltest::kWater - 1] << " status " << o.status);
+  if (o.status != 0 && o.status != vpr::kTransport) {
+    // A refusal: only a single phase the flash names a liquid whose
+    // water-free part has no liquid root; it answers as a vapour.
+    ++n.refused;
+    EXPECT_EQ(o.status, vpr::kNoPhase);
+    EXPECT_EQ(phase, 2);
+    const VpOut other = vprops(x, 3 - phase, t, p);
+    if (other.status == vpr::kTransport) ++n.other_kind;
+    return;
+  }
+  for (int k = vpr::kEnth; k <= vpr::kWetVol; ++k) EXPECT_TRUE(std::isfinite(o.v[k - 1]));
+  const REAL cp = o.v[vpr::kCp - 1];
+  EXPECT_GE(cp, kCpMin);
+  EXPECT_GT(o.v[vpr::kWetVol - 1], 0.0);
+  const REAL z = p / 1000 * wet_molar_volume(o) / (kGasConstant * t);
+  EXPECT_NEAR(o.v[vpr::kZ - 1], z, 1e-6 * z);
+  // The flash's enthalpy of the phase: the same for a water-free phase, and
+  // for one carrying water apart by the water models (counted).
+  const REAL h = o.v[vpr::kEnth - 1], scale = std::fabs(h) + 10.0 * cp;
+  const REAL apart = std::fabs(h - h_flash) / scale;
+  if (phase == 2 && t < 273.15 && x[fltest::kWater - 1] > 0) {
+    // Liquid below the ice point: the flash's water (a constant heat
+    // capacity and no pressure term) and VPROPS's (the subcooled branch,
+    // carried on below 265 K) part by at most the branch's pressure term
+    // (0.36 MJ/kmol at 20 MPa) and their heat capacities' difference (up
+    // to 2.4 kJ/(kmol K)) over the 115 K down to 150 K (0.3 MJ/kmol).
+    ++n.cold_liquids;
+    EXPECT_LE(std::fabs(h - h_flash), 7.0e5 * x[fltest::kWater - 1] + 1e-4 * scale);
+  } else if (x[fltest::kWater - 1] > 0) {
+    ++n.water_phases;
+    n.h_worst = std::max(n.h_worst, apart);
+    if (apart > 1e-4) ++n.h_apart;
+    if (apart > 0.01) ++n.h_far;
+  } else {
+    EXPECT_LT(apart, 1e-6);
+  }
+  const REAL off = slope_off(x, phase, t, p, o.status, cp);
+  if (off < 0) return;
+  ++n.slope;
+  if (off <= 0.01) return;
+  // A miss the water-free phase shares is the water-free model's.
+  RVec dry = x;
+  dry[fltest::kWater - 1] = 0.0;
+  const VpOut d = vprops(dry, phase, t, p);
+  const REAL dry_off = slope_off(dry, phase, t, p, d.status, d.v[vpr::kCp - 1]);
+  EXPECT_NEAR(off, dry_off, 1e-3);
+  ++n.dry_slope;
+}
+
+TEST_F(VpropsOfFlashPhases, EveryPhaseTheFlashHandsOutAnswers) {
+#ifdef TVX_SANITIZERS
+  constexpr int kStep = 4;
+#else
+  constexpr int kStep = 1;
+#endif
+  constexpr int kTemps = 25, kPres = 6;
+  FlashScanCount n;
+  int k = 0;
+  for (const DryFeed& f : kDryFeeds)
+    for (REAL w : kWaterShares)
+      for (int i = 0; i < kTemps; ++i)
+        for (int j = 0; j < kPres; ++j) {
+          if (k++ % kStep != 0) continue;
+          VfIn in;
+          in.z = with_water(f.z, w);
+          in.t = 150.0 + (640.0 - 150.0) * i / (kTemps - 1);
+          in.p = 1.0e5 * std::pow(200.0, j / (kPres - 1.0));
+          SCOPED_TRACE(testing::Message() << f.name << " water " << w);
+          ++n.flashes;
+          const VfOut o = vflash(in);
+          if (o.status != 0) continue;
+          ++n.flashed;
+          if (o.fv > 0) check_phase(o.xv, 1, o.t, o.p, o.hv, n);
+          if (o.fl > 0) check_phase(o.xl, 2, o.t, o.p, o.hl, n);
+          if (o.fw > 0) check_phase(o.xw, 2, o.t, o.p, o.hw, n);
+        }
+  std::string tally;
+  for (const auto& [st, c] : n.status) tally += " " + std::to_string(st) + ":" + std::to_string(c);
+  std::printf(
+      "flash phase scan: %d flashes, %d answered, %d phases, %d refused (%d answer as the other "
+      "kind), %d slope checks (%d misses of the water-free phase);%s; enthalpy against the "
+      "flash's: %d water-bearing liquids below the ice point, %d other water-bearing phases, %d "
+      "apart by more than 1e-4 of |H| + 10 K Cp, %d by more than 1 %%, worst %.3g\n",
+      n.flashes, n.flashed, n.phases, n.refused, n.other_kind, n.slope, n.dry_slope, tally.c_str(),
+      n.cold_liquids, n.water_phases, n.h_apart, n.h_far, n.h_worst);
+  const int scale = kStep;
+  EXPECT_EQ(n.flashes, (4 * 7 * kTemps * kPres + kStep - 1) / kStep);
+  EXPECT_GE(n.flashes, 4000 / scale);
+  EXPECT_GE(n.flashed, n.flashes * 99 / 100);
+  EXPECT_GE(n.phases, 6000 / scale);
+  EXPECT_GE(n.slope, n.phases * 99 / 100);
+  EXPECT_LE(n.refused, 4);
+  EXPECT_EQ(n.other_kind, n.refused);
+  EXPECT_GE(n.water_phases, 3000 / scale);
+  EXPECT_GE(n.cold_liquids, 1000 / scale);
+  // The water models of the flash and of VPROPS: see the header.
+  EXPECT_LE(n.h_apart, 1400 / scale);
+  EXPECT_LE(n.h_far, 50);
+  EXPECT_LT(n.h_worst, 0.1);
+  EXPECT_LE(n.dry_slope, 4);
+}
+
+// A vapour and a liquid of the sample's components carrying a trace of
+// water: at x_w 1e-12 every property VPROPS gives (enthalpy, entropy, heat
+// capacity, Z, dry and wet volume) is the water-free phase's within 1e-6
+// (the single-precision records' rounding), and at 1e-9, 1e-6 and 1e-3 it
+// moves from it by no more than the water's share explains (100 x_w of
+// the value, plus that rounding). From 150 K (below the ice point, where
+// liquid water is the water method's own and steam dilute steam) to
+// 600 K; the liquid up to 300 K (at 600 K every component but water is
+// far above its critical temperature: no liquid root).
+TEST_F(VpropsOfFlashPhases, ATraceOfWaterIsContinuous) {
+  const RVec gas = {0.95, 0.03, 0.0, 0.0, 0.01, 0.01};
+  const RVec liquid = {0.0, 0.0, 0.4, 0.6, 0.0, 0.0};
+  struct Case {
+    const RVec* dry;
+    int phase;
+    REAL p;  // Pa
+  } cases[] = {{&gas, 1, 5.0e5}, {&liquid, 2, 3.0e6}};
+  int compared = 0;
+  for (const Case& c : cases)
+    for (REAL t : {150.0, 200.0, 250.0, 273.0, 300.0, 600.0}) {
+      if (c.phase == 2 && t > 300.0) continue;
+      SCOPED_TRACE(testing::Message() << "phase " << c.phase << " T " << t);
+      const VpOut base = vprops(with_water(*c.dry, 0.0), c.phase, t, c.p);
+      ASSERT_EQ(base.status, vpr::kTransport);
+      for (REAL w : {1e-12, 1e-9, 1e-6, 1e-3}) {
+        const VpOut o = vprops(with_water(*c.dry, w), c.phase, t, c.p);
+        ASSERT_EQ(o.status, vpr::kTransport) << w;
+        const REAL bound = 1e-6 + (w > 1e-12 ? 100.0 * w : 0.0);
+        for (int k = vpr::kEnth; k <= vpr::kWetVol; ++k) {
+          const REAL b = base.v[k - 1];
+          EXPECT_LE(std::fabs(o.v[k - 1] - b), bound * std::fabs(b)) << "x_w " << w << " property " << k;
+          ++compared;
+        }
+      }
+    }
+  EXPECT_EQ(compared, (6 + 5) * 4 * 6);
+}
+
+}  // namespace
+}  // namespace tvx::svctest
