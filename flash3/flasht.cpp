@@ -20,6 +20,7 @@
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
 #include "runtime/cpu.hpp"
+#include "runtime/isceos.hpp"
 #include "runtime/tolx1.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/sxprop.hpp"
@@ -88,10 +89,14 @@ void start_from_split(FwLoop& f, const REAL* xa, const REAL* xb, REAL vf, REAL h
   }
 }
 
-// The method set has no second-liquid K-value method: the answer's
-// hydrocarbon liquid is one liquid.
+// The method set's K-values come from a cubic equation of state, the model
+// the stability test's trials use, and it has no second-liquid K-value
+// method: the answer's hydrocarbon liquid is one liquid that the near-pure
+// trials may judge. Under any other K-value method (activity, amine, tables)
+// the test's cubic is not the set's model and judges nothing.
 bool one_liquid_method() {
-  const INTEGER second = g_ths.loaded() ? cm_geti(th_iword(th::kSecCode, th::kSlotK2)) : 0;
+  if (!g_ths.loaded() || !ISCEOS(cm_geti(th_iword(th::kSecCode, th::kSlotK)))) return false;
+  const INTEGER second = cm_geti(th_iword(th::kSecCode, th::kSlotK2));
   return second == 0 || second == kUndefInt;
 }
 
