@@ -565,10 +565,24 @@ void stabl_run(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, RE
     const int side = s.near_pure(-1, -1);
     g_gbfl.feed_root = feed_root;
     if (side == 0) return;
+    std::array<REAL, kN> trial{};
+    std::copy_n(side == 1 ? x : y, nc, trial.data());
     s.start(side == 1);
     isb = 1;
     icode = s.converge();
     if (icode == 0) icode = s.check_answer(false);
+    if (icode != 0) {
+      // The split labels the trial's side by its Z against the feed's and
+      // evaluates the other side on the other root: a nearly pure liquid
+      // beside a feed liquid near its bubble point (carbon dioxide in cold
+      // nitrogen) leaves the feed's side on the vapour root, whose split
+      // does not converge with each phase on its own root. The same trial
+      // on the other side.
+      std::copy_n(trial.data(), nc, side == 1 ? y : x);
+      s.start(side != 1);
+      icode = s.converge();
+      if (icode == 0) icode = s.check_answer(false);
+    }
     // A trial far below the tangent plane whose split ran back to the feed
     // (its phases labelled on roots they do not hold) leaves the feed
     // unstable all the same: the split did not converge.
