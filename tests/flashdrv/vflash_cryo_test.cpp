@@ -85,9 +85,10 @@ TEST_F(VflashCryo, OnePhaseAnswersAreStable) {
               calls, one, two, failed, unstable, worst);
   EXPECT_EQ(calls, kCryoCo2 * kCryoT * kCryoP);
   EXPECT_EQ(unstable, 0);
-  // 1 of 616 (carbon dioxide 1.79 %, 119 K, 2.5 MPa: the feed is unstable
-  // by the test's cubic, but the near-pure trial of carbon dioxide runs back
-  // onto the feed and leaves no split to start the flash from).
+  // 1 of 616, 0 of the sanitizer build's 27 (carbon dioxide 1.79 %, 119 K,
+  // 2.5 MPa: the feed is unstable by the test's cubic, but the near-pure
+  // trial of carbon dioxide runs back onto the feed and leaves no split to
+  // start the flash from).
   EXPECT_LE(failed, 1);
 }
 
