@@ -36,6 +36,7 @@ constexpr REAL kKFloor = 1e-12;
 constexpr REAL kKTiny = 1e-10;
 constexpr REAL kSamePhase = 1e-3;  // mole fractions this close: the same phase
 constexpr REAL kNegligibleShare = 1e-8;
+constexpr REAL kTraceOfAnswer = 1e-13;  // a mole fraction a phase of an answer holds as a trace
 constexpr REAL kClearlyBelow = -1e-3;  // a trial's distance no converged answer leaves
 constexpr REAL kNearOneLo = 0.99, kNearOneHi = 1.01;  // a stored K set this close to 1 is recomputed
 constexpr INTEGER kKpBoth = 12;
@@ -564,10 +565,24 @@ void stabl_run(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, RE
     const int side = s.near_pure(-1, -1);
     g_gbfl.feed_root = feed_root;
     if (side == 0) return;
+    std::array<REAL, kN> trial{};
+    std::copy_n(side == 1 ? x : y, nc, trial.data());
     s.start(side == 1);
     isb = 1;
     icode = s.converge();
     if (icode == 0) icode = s.check_answer(false);
+    if (icode != 0) {
+      // The split labels the trial's side by its Z against the feed's and
+      // evaluates the other side on the other root: a nearly pure liquid
+      // beside a feed liquid near its bubble point (carbon dioxide in cold
+      // nitrogen) leaves the feed's side on the vapour root, whose split
+      // does not converge with each phase on its own root. The same trial
+      // on the other side.
+      std::copy_n(trial.data(), nc, side == 1 ? y : x);
+      s.start(side != 1);
+      icode = s.converge();
+      if (icode == 0) icode = s.check_answer(false);
+    }
     // A trial far below the tangent plane whose split ran back to the feed
     // (its phases labelled on roots they do not hold) leaves the feed
     // unstable all the same: the split did not converge.
@@ -644,9 +659,18 @@ INTEGER phase_test(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other,
   REAL s = 0.0;
   for (INTEGER i = 0; i < nc; ++i) s += w[i] > 0.0 ? w[i] : 0.0;
   if (!(s > 0.0) || !std::isfinite(s)) return -1;
+  // A phase of a multi-phase answer holds the components the other phases
+  // take almost wholly at a trace its K-value floors leave, whose
+  // potential says nothing of equilibrium (it may lie above the other
+  // phases'): a trial rich in such a component lies below this phase's
+  // tangent plane, yet no split of the phase can hold more of that trial
+  // than the trace allows, and the split from it runs back onto the phase.
+  // Those traces are left out of the test; what they could gain is below
+  // the flash's resolution.
+  const REAL trace = other != nullptr ? kTraceOfAnswer : 0.0;
   for (INTEGER i = 0; i < nc; ++i) {
     const std::size_t j = static_cast<std::size_t>(i);
-    zn[j] = w[i] > 0.0 ? w[i] / s : 0.0;
+    zn[j] = w[i] > 0.0 && w[i] / s >= trace ? w[i] / s : 0.0;
     lnk[j] = std::isfinite(k[i]) && k[i] > 0.0 ? std::log(std::max(k[i], kKFloor)) : 0.0;
   }
   const INTEGER failed0 = g_gbfl.eval_failed;

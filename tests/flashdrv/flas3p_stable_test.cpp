@@ -340,9 +340,10 @@ TEST_F(VlleTernary, WaterRichAnswerHasBothPhasesTested) {
 // forms and the stand-in flash's answers off equal fugacities that the
 // route answered status 0 all fail this judgement. The answers per number
 // of phases and the failures are counted and bounded: every kind of answer
-// occurs, and the failures stay few (water-rich feeds at 280 K and
-// 17.6 MPa, whose two liquids the route reaches but whose stability test
-// ends on a split it does not converge).
+// occurs, and none fails (water-rich feeds at 280 K and 17.6 MPa, whose
+// water phase holds n-octane at a trace above its equilibrium share, once
+// failed on a stability test that took that trace's potential for the
+// phase's).
 TEST_F(VlleTernary, WideScanAnswersSoundOrFail) {
   // The states, the least answers of one, two and three phases and the
   // most failures.
@@ -354,13 +355,13 @@ TEST_F(VlleTernary, WideScanAnswersSoundOrFail) {
   const RVec temps = {280.0, 430.0};
   const RVec press = {1000.0, 17592.2};
   constexpr int kRandom = 40;
-  constexpr Bounds kBounds = {92, {4, 20, 40}, 6};
+  constexpr Bounds kBounds = {92, {4, 20, 40}, 0};
 #else
   const RVec waters = {0.05, 0.2, 0.4, 0.6, 0.8, 0.95};
   const RVec temps = {280.0, 330.0, 380.0, 430.0, 480.0};
   const RVec press = {1000.0, 4000.0, 10995.1, 17592.2};
   constexpr int kRandom = 1500;
-  constexpr Bounds kBounds = {2040, {100, 450, 1350}, 8};
+  constexpr Bounds kBounds = {2040, {100, 450, 1350}, 0};
 #endif
   struct State {
     RVec z;

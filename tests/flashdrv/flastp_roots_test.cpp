@@ -21,8 +21,10 @@ namespace {
 
 #ifdef TVX_SANITIZERS
 constexpr int kRootFeeds = 8;  // the sanitizer build thins the scan
+constexpr int kRootFailures = 2;
 #else
 constexpr int kRootFeeds = 60;
+constexpr int kRootFailures = 16;
 #endif
 
 class FreeWaterRoots : public fwtest::FlashFiles {
@@ -85,7 +87,11 @@ TEST_F(FreeWaterRoots, StatusZeroStandsOnTrueRoots) {
   }
   EXPECT_EQ(calls, kRootFeeds * 30);
   EXPECT_GT(split, calls / 10);  // the scan meets splits, not only single phases
-  EXPECT_LE(failed, calls / 50) << failed << " of " << calls;
+  // 16 of 1800 (2 of the sanitizer build's 240); two of them, at 120 K
+  // and 2.5 MPa (feeds 20 and 56), were two-phase answers the test's cubic
+  // finds unstable (tangent-plane distance -0.016 and -0.028 from their
+  // liquid).
+  EXPECT_LE(failed, kRootFailures) << failed << " of " << calls;
   std::printf("cryogenic free-water scan: %d flashes, %d splits, %d failed\n", calls, split, failed);
 }
 

@@ -85,9 +85,11 @@ TEST_F(VflashCryo, OnePhaseAnswersAreStable) {
               calls, one, two, failed, unstable, worst);
   EXPECT_EQ(calls, kCryoCo2 * kCryoT * kCryoP);
   EXPECT_EQ(unstable, 0);
-  // 14 of 616 (2 of the sanitizer build's 27), at 115 K and 2 MPa and at
-  // 119 K and 2.5 MPa, where the split's minimisation does not converge.
-  EXPECT_LE(failed, 2 + calls / 40);
+  // 1 of 616, 0 of the sanitizer build's 27 (carbon dioxide 1.79 %, 119 K,
+  // 2.5 MPa: the feed is unstable by the test's cubic, but the near-pure
+  // trial of carbon dioxide runs back onto the feed and leaves no split to
+  // start the flash from).
+  EXPECT_LE(failed, 1);
 }
 
 // Nitrogen 0.99, carbon dioxide 0.01 at 124 K and 3.4 MPa: a nitrogen-rich
