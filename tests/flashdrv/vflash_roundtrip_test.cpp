@@ -167,7 +167,8 @@ TEST_F(VflashRoundTrip, EnthalpyEntropyAndSaturationSearchesGiveTheStateBack) {
     }
 
     // Bubble and dew points at T (types 4, 6) and at P (5, 7) from the state.
-    if (f % kRtSatEvery != 0) continue;
+    // Every kRtSatEvery-th pair of feeds (one water-free, one water-bearing).
+    if ((f / 2) % kRtSatEvery != 0) continue;
     for (int type : {4, 5, 6, 7}) {
       if (!search(type, t0, p0)) continue;
       const std::string why = saturation_fault(z, type, a);
