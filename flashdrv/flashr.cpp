@@ -60,12 +60,12 @@ constexpr REAL kTrivialLnK = 0.02;
 constexpr INTEGER kKBothPhases = 12;  // KCALC: K-values and both phases' roots
 constexpr INTEGER kKRigorous = 1;     // KCALC: rigorous K-values, not their estimate
 // Check of a bubble or dew point: plain T,P flashes a relative step of the
-// searched temperature or pressure either side of it, the step a tenth of
-// the one before at each of kSideLevels levels while the phase that appears
-// there is more than kIncipientMax of the feed. A phase fraction at most
-// kTraceAmount is absent.
-constexpr REAL kSideStepT = 1e-4, kSideStepP = 1e-3;
-constexpr int kSideLevels = 3;
+// searched temperature or pressure either side of it, the step 1/kSideShrink
+// of the one before at each of kSideLevels levels while the phase that
+// appears there is more than kIncipientMax of the feed. A phase fraction at
+// most kTraceAmount is absent.
+constexpr REAL kSideStepT = 2e-4, kSideStepP = 1e-3, kSideShrink = 5;
+constexpr int kSideLevels = 5;
 constexpr REAL kIncipientMax = 0.05, kTraceAmount = 1e-9;
 // The check's flashes start from the search's phases when its K-values
 // spread beyond [1/kWarmK, kWarmK], else cold.
@@ -416,21 +416,40 @@ struct Search {
     int absent_side = -1;
     REAL last = 2;
     REAL step = itpfix == 1 ? kSideStepT : kSideStepP;
-    for (int level = 0; level < kSideLevels; ++level, step /= 10) {
+    for (int level = 0; level < kSideLevels; ++level, step /= kSideShrink) {
       bool two[2] = {false, false};
-      const REAL a[2] = {side_amount(v * (1 - step), &two[0], &kept),
-                         side_amount(v * (1 + step), &two[1], &kept)};
+      const REAL at[2] = {v * (1 - step), v * (1 + step)};
+      REAL a[2] = {side_amount(at[0], &two[0], &kept), side_amount(at[1], &two[1], &kept)};
       if (a[0] < 0 || a[1] < 0) break;
-      const bool absent[2] = {a[0] <= kTraceAmount, a[1] <= kTraceAmount};
+      bool absent[2] = {a[0] <= kTraceAmount, a[1] <= kTraceAmount};
       if (level > 0 && absent[0] && absent[1]) {
-        point = true;
-        break;
+        // Gone from both sides at a finer step: the point lies between the
+        // steps, unless the warm flash lost the phase a cold one finds
+        // there (the search's incipient phase is not the one that appears:
+        // a jump of the split).
+        const int was = 1 - absent_side;
+        const REAL c = kept.spread ? side_amount(at[was], &two[was]) : 0;
+        if (c < 0) break;
+        if (c <= kTraceAmount) {
+          point = true;
+          break;
+        }
+        a[was] = c;
+        absent[was] = false;
       }
       if (absent[0] == absent[1]) break;  // on both sides or on neither
       const int side = absent[0] ? 0 : 1;
       if (absent_side >= 0 && side != absent_side) break;
       absent_side = side;
       const REAL present = a[1 - side];
+      // Much of the feed appears at the first step: a jump, or an onset
+      // steeper than the step. A warm flash that started in the search's
+      // one phase may keep it where a cold one splits: the absent side is
+      // flashed cold too.
+      if (level == 0 && kept.spread && present > kIncipientMax) {
+        const REAL c = side_amount(at[side]);
+        if (c < 0 || c > kTraceAmount) break;
+      }
       if (present <= kIncipientMax) {
         point = true;
         break;
@@ -728,6 +747,11 @@ REAL Search::side_amount(REAL v, bool* split, const Kept* from) {
   a.zl = &zl;
   const INTEGER& iffail = c.iffail;
   FLASTP(a);
+  // A warm split whose vapour is denser than its liquid kept the labels of
+  // the search's phases across a near-critical turn (the search's liquid
+  // is the other side's vapour): the cold flash labels the phases afresh.
+  if (from != nullptr && iffail == 0 && fv > kTraceAmount && hc > kTraceAmount && zv < zl)
+    return side_amount(v, split, nullptr);
   if (iffail != 0 && iffail != 3) return -1;
   if (split != nullptr) *split = appearing(fv) > kTraceAmount && (sat_kind > 0 ? hc : fv) > kTraceAmount;
   return appearing(fv);

@@ -167,7 +167,8 @@ TEST_F(VflashRoundTrip, EnthalpyEntropyAndSaturationSearchesGiveTheStateBack) {
     }
 
     // Bubble and dew points at T (types 4, 6) and at P (5, 7) from the state.
-    if (f % kRtSatEvery != 0) continue;
+    // Every kRtSatEvery-th pair of feeds (one water-free, one water-bearing).
+    if ((f / 2) % kRtSatEvery != 0) continue;
     for (int type : {4, 5, 6, 7}) {
       if (!search(type, t0, p0)) continue;
       const std::string why = saturation_fault(z, type, a);
@@ -204,20 +205,14 @@ TEST_F(VflashRoundTrip, EnthalpyEntropyAndSaturationSearchesGiveTheStateBack) {
   // bounded at what the present evaluation gives.
   EXPECT_LE(wet[8].missed, kRtFeeds * 16 / 200);
   EXPECT_LE(wet[9].missed, kRtFeeds * 17 / 200);
-  // Bubble and dew answers the T,P flashes beside them do not confirm
-  // (the searches' own check passed them): the appearing phase a tenth to
-  // three quarters of the feed right beside the point on one side and
-  // none on the other, or present on both sides. Among them a bubble point
-  // of a cold nitrogen and carbon dioxide feed (126 K, a quarter of the
-  // feed vapour 0.1 % below it). Bounded at what the present searches
-  // give, [water-free, water-bearing][type 4..7]: two water-bearing dew
-  // points at P before the saturation check's water route was checked,
-  // one and two water-free and two and nine water-bearing bubble points
-  // since.
-  const int not_points[2][4] = {{0, 0, 1, 2}, {0, 2, 2, 9}};
+  // Every status-0 bubble and dew answer is a point the T,P flashes beside
+  // it confirm (among the searches' former false points: cold nitrogen-rich
+  // bubble points where the T,P flash jumps from one liquid to a split of a
+  // tenth to three quarters vapour, and points where the phases beside turn
+  // their labels near the critical point).
   for (int type = 4; type <= 7; ++type) {
-    EXPECT_LE(dry[type].missed, not_points[0][type - 4]) << type;
-    EXPECT_LE(wet[type].missed, not_points[1][type - 4]) << type;
+    EXPECT_EQ(dry[type].missed, 0) << type;
+    EXPECT_EQ(wet[type].missed, 0) << type;
   }
 #ifndef TVX_SANITIZERS
   // Most feeds with water carry free water at their state; the pressure of
