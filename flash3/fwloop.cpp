@@ -61,6 +61,11 @@ constexpr REAL kGMoving = 0.1;
 // spread by less than 0.1 %, describe no split.
 constexpr REAL kTrivLo = 0.9, kTrivHi = 1.1, kTrivRatio = 0.999;
 constexpr INTEGER kNhWarm = 20;
+// Passes in a row that turn the whole hydrocarbon from one label to the
+// other, each repeating the K-value change of two passes before within
+// kCycleRepeat (relative), before the flash gives up on them.
+constexpr int kFlipLimit = 8;
+constexpr REAL kCycleRepeat = 0.01;
 
 REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
 
@@ -340,7 +345,7 @@ void FwLoop::not_converged() {
   }
   if (iprint >= 1 || g_sysunit.flash_msg == 0 || g_gdp.w(kGdpFlTrace) > 0) {
     FLine text;
-    text.A(" Isothermal Flash NOT SOLVED after ").I(3, limit).A(" iterations");
+    text.A(" Isothermal Flash NOT SOLVED after ").I(3, kxiter).A(" iterations");
     msg_text(text.str());
     ERRREG(kFlashNoteKey);
   }
@@ -361,6 +366,32 @@ void FwLoop::oscillation() {
     nosc = 0;
     w1 = 1.0 - w2;
   }
+}
+
+// Near a critical point the hydrocarbon can be one phase whose vapour and
+// liquid roots barely differ: each pass's K-values then put all of it on
+// the side opposite to the last pass's, and the next pass's K-values,
+// computed against a trial phase on that side, turn it back. Once the two
+// passes repeat themselves (each pass's K-value change that of two passes
+// before) the passes are a closed cycle that no averaging breaks, and
+// would run to their limit: after kFlipLimit such passes in a row the
+// flash ends unsolved, as at its pass limit, for its caller's other
+// routes, on a pass of the parity of that limit: the phase it leaves (the
+// start of those routes) is the one the whole run would have left. True
+// when it ended.
+bool FwLoop::label_cycle() {
+  if (scheme != fwl::Scheme::kFlash || ifixlw != 0) return false;
+  const REAL pr = tolw(kTolPresent);
+  const int label = fvapor <= pr && fliqhc > pr ? 1 : (fliqhc <= pr && fvapor > pr ? 2 : 0);
+  const bool repeats = std::fabs(dkpct - dk_hist[0]) <= kCycleRepeat * dkpct;
+  label_flips = label != 0 && hc_label != 0 && label != hc_label && repeats ? label_flips + 1 : 0;
+  hc_label = label;
+  dk_hist[0] = dk_hist[1];
+  dk_hist[1] = dkpct;
+  // The state left behind is the cycle's phase the pass limit would end on.
+  if (label_flips < kFlipLimit || (limit - kxiter) % 2 != 0) return false;
+  not_converged();
+  return true;
 }
 
 void FwLoop::trace_pass() const {
@@ -483,6 +514,7 @@ fwl::End FwLoop::run() {
     }
     for (INTEGER i = 1; i <= nc; ++i) xkstor(i) = k(i);
     trace_pass();
+    if (label_cycle()) return fwl::End::kDone;
     if (pass_kxopt != 2) {
       kxopt = 2;
       continue;

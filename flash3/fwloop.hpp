@@ -95,6 +95,12 @@ struct FwLoop {
   // would otherwise wait on the K-values' rounding noise (near a phase
   // boundary its changes stop shrinking at about 1e-8 of the feed).
   int k_quiet = 0;
+  // The hydrocarbon's label of the last pass that left it all in one phase
+  // (1 liquid, 2 vapour, 0 split or none), the passes in a row that turned
+  // it to the other label with the K-value change of two passes before,
+  // and the K-value changes of the last two passes.
+  int hc_label = 0, label_flips = 0;
+  std::array<REAL, 2> dk_hist{};
 
   // The whole scheme from the set-up on (the zero feed included).
   fwl::End run();
@@ -112,6 +118,7 @@ struct FwLoop {
   void not_converged();
   void oscillation();
   void trace_pass() const;
+  bool label_cycle();
 };
 
 }  // namespace tvx

@@ -308,5 +308,42 @@ TEST_F(FlashtWater, SampleFeedAndPureWater) {
   EXPECT_NEAR(w.fv, 0.0, 1e-12);
 }
 
+// 20 % water (C1 0.3, C2 N2 CO2 C3 nC4 0.1 each) at 350 K, 12.68 MPa:
+// the hydrocarbon is one phase beside free water, where its vapour and
+// liquid labels meet. Started from the state of a flash at 13.125 MPa
+// without the phase identification (as a pressure search steps down), the
+// passes put the whole hydrocarbon on alternate sides, the same two passes
+// over and over. The flash ends on that cycle within a few dozen K-value
+// calls with its pass-limit status (its callers then take another route),
+// or answers one hydrocarbon phase beside free water with the balance
+// closed; it never runs its 200 passes.
+TEST_F(FlashtWater, AlternatingLabelsEndEarly) {
+  open_sample();
+  const RVec z = {0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2};
+  g_gto.r(gto::kTwoPhaseTol) = 1e-7;
+  for (REAL p : {12681.1358, 12676.7596}) {
+    SCOPED_TRACE(p);
+    Opts o;
+    o.ieos = 0;
+    fl_start = 0.0;
+    const Result start = flash(z, 350.0, 13124.9994, o);
+    ASSERT_EQ(start.iffail, fti::kSolved);
+    o.kxopt = 2;
+    fl_start = start.fl;
+    const Result r = flash(z, 350.0, p, o);
+    EXPECT_LE(r.kcalls, 40);
+    if (r.iffail != fti::kSolved) {
+      EXPECT_EQ(r.iffail, fti::kOuterLimit);
+      continue;
+    }
+    EXPECT_TRUE((r.fv > 0) != (r.fl > 0)) << r.fv << " " << r.fl;
+    EXPECT_GT(r.fw, 0.0);
+    for (std::size_t i = 0; i < 7; ++i) {
+      const REAL free = i == 6 ? r.fw : 0.0;
+      EXPECT_NEAR(r.fl * r.x[i] + r.fv * r.y[i] + free, z[i], 1e-10) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tvx::fwtest
