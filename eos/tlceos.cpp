@@ -135,6 +135,7 @@ struct Roots {
   Kind kind = kIdeal;
   REAL z[3] = {1, 1, 1};
   REAL chosen = 1;
+  bool lone = true;  // the vapour's and the liquid's choice are the same root
 };
 
 // The root of the phase asked for, before the pseudo-root test.
@@ -168,17 +169,13 @@ Roots phase_root(const Cubic& c, int iphase) {
   r.z[1] = z2;
   r.z[2] = z3;
   const REAL lo = c.b, hi = c.b + 1;
-  REAL z;
-  if (iphase == 1) {
-    z = lo;
-    for (REAL v : r.z)
-      if (v > lo && v <= hi && v > z) z = v;
-  } else {
-    z = hi;
-    for (REAL v : r.z)
-      if (v >= lo && v < hi && v < z) z = v;
+  REAL zv = lo, zl = hi;
+  for (REAL v : r.z) {
+    if (v > lo && v <= hi && v > zv) zv = v;
+    if (v >= lo && v < hi && v < zl) zl = v;
   }
-  r.chosen = z;
+  r.chosen = iphase == 1 ? zv : zl;
+  r.lone = zv == zl;
   return r;
 }
 
@@ -414,6 +411,7 @@ void TLCEOS(REAL am, REAL damt, REAL d2amt, const REAL* abar, const REAL* dabart
     }
   }
   z = zz;
+  g_cubic_eos.lone = roots.lone ? 1 : 0;
 
   const INTEGER level = g_gdp.w(eos::kGdpEosTrace);
   if (level >= 2) trace_roots(roots, zz, iphase);

@@ -9,9 +9,13 @@ namespace tvx {
 // Cubic EOS state words shared with the fugacity routines. Those set the
 // trace request to 1 (vapour) or 2 (liquid) at entry; the next TLCEOS call
 // prints its state check at trace level 5 and above (GDP word 154) and sets
-// the request back to 0. The case open sets it to 0.
+// the request back to 0. The case open sets it to 0. lone is 1 after a call
+// whose cubic had a single root above B (the vapour's and the liquid's
+// choice the same root: the fluid is one phase at the state), 0 after one
+// with a distinct root of each kind.
 struct CubicEosState {
   INTEGER trace_request = 0;
+  INTEGER lone = 0;
 };
 extern CubicEosState g_cubic_eos;
 

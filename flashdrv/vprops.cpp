@@ -243,6 +243,13 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kIsothermal, st,
         trace.on() ? ufl::kAllWords : ufl::kNoEnthalpy);
   if (st != 0) return fail(vpr::kFlash - st);
+  // The flash of the phase at the state handed it out whole as the kind
+  // asked: where that kind has no root of its own but the fluid has a
+  // single one (the cubic's, the water function's), the phase is that one
+  // fluid (a liquid beyond its spinodal, past a critical point).
+  const bool whole = iphase == 1 ? srw(r.liq, svr::kRate) + srw(r.wat, svr::kRate) == 0
+                                 : srw(r.vap, svr::kRate) == 0;
+  const CubicOneFluidScope one_fluid(whole);
   // The enthalpy and the density below ask the same phase state of the
   // cubic route: one evaluation serves both.
   const CubicShareScope share;
@@ -263,7 +270,7 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   const INTEGER iw = g_head.water;
   const bool water_only = water_phase(comp, nc);
   std::optional<WaterServiceScope> water_scope;
-  if (iw >= 1 && iw <= nc && comp[iw - 1] > 0) water_scope.emplace(water_only, comp[iw - 1] > 0.5);
+  if (iw >= 1 && iw <= nc && comp[iw - 1] > 0) water_scope.emplace(water_only, comp[iw - 1] > 0.5, whole);
   SINGLE o1 = 0, o2 = 0;
   UHS(uhs::kEnthalpy, iphase, r.feed, o1, o2, st);
   if (st != 0) return fail(vpr::kEnthalpy);
@@ -309,7 +316,8 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
 
   // The asked phase must exist at these conditions: a mixture phase the
   // equation of state met only as a pseudo-root, or a water part the water
-  // formulation does not claim as that phase, has no properties to give.
+  // formulation does not claim as that phase, has no properties to give
+  // (unless it is the one fluid of the state, above).
   const bool water_exists = !water_scope || water_scope->all_exist();
   water_scope.reset();
   if (g_cpseudo.roots > 0 || !water_exists) return fail(vpr::kNoPhase);

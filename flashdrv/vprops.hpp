@@ -38,6 +38,12 @@ inline constexpr INTEGER kVolume = -53;
 // than 2 % across its vapour pressure, or above its frost point). Water
 // as part of a mixed phase is a solute: below the ice point it is the
 // subcooled liquid or dilute steam of water_state, never a refusal.
+// A phase the flash of its own composition at the state hands out whole as
+// the kind asked is the one fluid of the state where the equation of state
+// has a single root (of the other kind: a liquid past a critical point or
+// its spinodal) and, at or above water's critical temperature, where its
+// water is the steam branch's one fluid (water_one_fluid): it answers
+// from that root, the values its vapour answer gives for the cubic part.
 inline constexpr INTEGER kNoPhase = -63;
 // A property of the phase came out outside its physical bounds (a heat
 // capacity below 2.5 R, a compressibility or wet volume not above zero, a

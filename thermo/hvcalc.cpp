@@ -96,7 +96,7 @@ CubicCache g_cubic;
 // result); a new state takes the place of the oldest.
 struct CubicShared {
   bool valid = false;
-  INTEGER code = 0, phase = 0, nc = 0, water = 0;
+  INTEGER code = 0, phase = 0, nc = 0, water = 0, one_fluid = 0;
   int level = 0;
   REAL t = 0, p = 0, z = 0, hdep = 0, dh = 0, sdep = 0;
   INTEGER iroot = 1;
@@ -356,7 +356,8 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
     if (stale) cs.forget();
     for (const CubicShared& k : cs.kept) {
       if (!(k.valid && k.t == t && k.p == p && k.phase == phase && k.code == code &&
-            k.nc == n0 && k.water == water && level <= k.level &&
+            k.nc == n0 && k.water == water && k.one_fluid == g_cpseudo.one_fluid &&
+            level <= k.level &&
             std::equal(xd, xd + n, k.x.begin())))
         continue;
       ++cs.count.shared;
@@ -432,7 +433,7 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
   }
   const REAL d1 = unifac ? 0.0 : blk.delta1(), d2 = unifac ? 0.0 : blk.delta2();
   REAL dzdt = 0, dzdp = 0, cpdep = 0, cvdep = 0, cpcv = 0;
-  INTEGER iroot = 0;
+  INTEGER iroot = 1;  // the association's root is a true one: it has no pseudo-root
   // Code 122 with hydrogen fluoride present solves the association with the
   // cubic; its entropy departure, relative to the ideal gas at (T, P), is
   // moved to the reference pressure of the other routes.
@@ -446,11 +447,17 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
            c.dhn.data(), c.dzn.data(), 0, ihf, iroot, xd[ihf - 1], xd);
     if (level >= 2) sdep -= std::log(p / kDepRefPres);
   } else {
-    TLCEOS(am, dam, d2am, c.abar.data(), c.dabart.data(), c.dabarn.data(), bm, dbm, d2bm,
-           c.bbar.data(), c.dbbart.data(), c.dbbarn.data(), static_cast<int>(phase), level, n,
-           p, kDepRefPres, d1, d2, t, z, dzdt, dzdp, c.phi.data(),
-           c.dphit.data(), c.dphip.data(), c.dphin.data(), hdep, sdep, cpdep, cvdep, cpcv,
-           c.dhn.data(), c.dzn.data(), 0, iroot);
+    // A phase a service names the one fluid of the state: where the cubic
+    // has a single root, of the other kind, that root stands for the phase.
+    const int keep_lone = g_cpseudo.one_fluid != 0 ? 1 : 0;
+    for (int nopsd = 0; nopsd <= keep_lone; ++nopsd) {
+      TLCEOS(am, dam, d2am, c.abar.data(), c.dabart.data(), c.dabarn.data(), bm, dbm, d2bm,
+             c.bbar.data(), c.dbbart.data(), c.dbbarn.data(), static_cast<int>(phase), level, n,
+             p, kDepRefPres, d1, d2, t, z, dzdt, dzdp, c.phi.data(), c.dphit.data(),
+             c.dphip.data(), c.dphin.data(), hdep, sdep, cpdep, cvdep, cpcv, c.dhn.data(),
+             c.dzn.data(), nopsd, iroot);
+      if (iroot != 0 || g_cubic_eos.lone == 0) break;
+    }
   }
   dh = level >= 3 ? cpdep : 0.0;
   if (iroot == 0) ++g_cpseudo.roots;
@@ -461,6 +468,7 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
     k.phase = phase;
     k.nc = n0;
     k.water = water;
+    k.one_fluid = g_cpseudo.one_fluid;
     k.level = level;
     k.t = t;
     k.p = p;

@@ -498,7 +498,9 @@ void WPROP(INTEGER iprop, INTEGER wmeth, REAL t, REAL p, REAL& waterp, REAL& dwp
     // judged as water alone: no dilute solute there.
     const bool alone = g_wsvc.alone != 0 || (steam && g_wsvc.mostly != 0 && t < 273.15);
     WaterState ws;
-    water_state(t, steam ? std::max(p - pdry, 1e-10) : p, phase, alone, ws);
+    const REAL pw = steam ? std::max(p - pdry, 1e-10) : p;
+    water_state(t, pw, phase, alone, ws);
+    if (!ws.exists && g_wsvc.one_fluid != 0) water_one_fluid(t, pw, ws);
     if (ws.exists) {
       served = true;
       waterp = iprop == kWpVolume ? ws.v : iprop == kWpEnthalpy ? ws.h : ws.s;
@@ -1053,6 +1055,11 @@ void water_state(REAL t, REAL pw, INTEGER phase, bool alone, WaterState& ws) {
   m.phase = phase;
   m.alone = alone;
   m.ws = ws;
+}
+
+void water_one_fluid(REAL t, REAL pw, WaterState& ws) {
+  ws = WaterState{};
+  if (t >= kCritT && t <= kTopT && pw > 0 && pw <= kTopP) helmholtz_state(t, pw, true, ws);
 }
 
 void SPCWAT(INTEGER iprop, REAL t, REAL p, REAL& waterp, REAL& dwpdt, INTEGER phase,

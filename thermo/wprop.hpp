@@ -100,6 +100,14 @@ struct WaterState {
 // as water_phase_claimed says.
 void water_state(REAL t, REAL pw, INTEGER phase, bool alone, WaterState& ws);
 
+// The function's one fluid at t (K), pw (kPa): from the critical
+// temperature to 1573.15 K and up to 100 MPa the one fluid of the steam
+// branch (water_state); below the critical temperature none (exists
+// false): a liquid there whose branch has ended (past its spinodal near
+// the critical point) would take the steam branch's root with a step in
+// every property at the branch's end.
+void water_one_fluid(REAL t, REAL pw, WaterState& ws);
+
 // Whether water alone exists as phase at t (K), p (kPa): within the ranges
 // of water_state, liquid below the critical temperature at or above its
 // vapour pressure (below the ice point, the supercooled liquid's: the
@@ -118,18 +126,22 @@ bool water_phase_claimed(REAL t, REAL p, INTEGER phase);
 // is asked. A state that does not exist sets missing (WPROP then
 // answers as outside the scope), and the service answers no phase. Below
 // the ice point the steam of a phase that is mostly water (mostly) is
-// judged as water alone.
+// judged as water alone. A phase the service's own flash handed out whole
+// as the kind asked (one_fluid) whose branch has no state where the
+// function has one fluid (water_one_fluid) takes that fluid's state.
 struct WaterServiceBlock {
-  INTEGER active = 0;   // 1 inside a scope
-  INTEGER alone = 0;    // 1: the phase is water alone
-  INTEGER missing = 0;  // 1 once a water state was asked that does not exist
-  INTEGER mostly = 0;   // 1: water is more than half the phase
+  INTEGER active = 0;     // 1 inside a scope
+  INTEGER alone = 0;      // 1: the phase is water alone
+  INTEGER missing = 0;    // 1 once a water state was asked that does not exist
+  INTEGER mostly = 0;     // 1: water is more than half the phase
+  INTEGER one_fluid = 0;  // 1: the phase is the one fluid where there is one
 };
 extern WaterServiceBlock g_wsvc;
 class WaterServiceScope {
  public:
-  explicit WaterServiceScope(bool alone, bool mostly = false) : saved_(g_wsvc) {
-    g_wsvc = {1, alone ? 1 : 0, 0, mostly || alone ? 1 : 0};
+  explicit WaterServiceScope(bool alone, bool mostly = false, bool one_fluid = false)
+      : saved_(g_wsvc) {
+    g_wsvc = {1, alone ? 1 : 0, 0, mostly || alone ? 1 : 0, one_fluid ? 1 : 0};
   }
   ~WaterServiceScope() { g_wsvc = saved_; }
   WaterServiceScope(const WaterServiceScope&) = delete;

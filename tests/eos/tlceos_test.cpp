@@ -289,6 +289,7 @@ TEST(CubicSolver, VanDerWaalsBranch) {
     const Result r = s.solve_mix(m, t, p, phase, 1, 1);
     const REAL want = phase == 1 ? roots.back() : roots.front();
     EXPECT_NEAR(r.z, want, 1e-11);
+    EXPECT_EQ(g_cubic_eos.lone, roots.size() == 1 ? 1 : 0);
     EXPECT_NEAR(r.phi[0], r.z - 1 - std::log(r.z - B) - A / r.z, 1e-11);
   }
 }
@@ -312,6 +313,7 @@ TEST(CubicSolver, PseudoRoots) {
     EXPECT_NEAR(keep.z, other.z, 1e-12) << "only one root";
     const Result r = s.solve(c.t, c.p, c.x, c.phase, 4);
     EXPECT_EQ(r.iroot, 0);
+    EXPECT_EQ(g_cubic_eos.lone, 1) << "the one root is the fluid's";
     if (c.phase == 2) {
       EXPECT_LT(r.z, keep.z);
     } else {

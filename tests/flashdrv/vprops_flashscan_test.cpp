@@ -57,7 +57,6 @@ RVec with_water(const RVec& dry, REAL w) {
 struct FlashScanCount {
   int flashes = 0, flashed = 0, phases = 0, refused = 0, slope = 0;
   int water_phases = 0, h_apart = 0, h_far = 0;  // enthalpy against the flash's
-  int other_kind = 0;  // refused phases that answer as the other kind
   int dry_slope = 0;   // slope misses the water-free phase shares
   int cold_liquids = 0;  // water-bearing liquids below the ice point
   REAL h_worst = 0;  // largest |H - H flash| / (|H| + 10 K Cp) of a water-bearing phase
@@ -85,13 +84,8 @@ void check_phase(const RVec& x, int phase, REAL t, REAL p, REAL h_flash, FlashSc
   SCOPED_TRACE(testing::Message() << "phase " << phase << " T " << t << " P " << p << " x_w "
                                   << x[fltest::kWater - 1] << " status " << o.status);
   if (o.status != 0 && o.status != vpr::kTransport) {
-    // A refusal: only a single phase the flash names a liquid whose
-    // water-free part has no liquid root; it answers as a vapour.
     ++n.refused;
-    EXPECT_EQ(o.status, vpr::kNoPhase);
-    EXPECT_EQ(phase, 2);
-    const VpOut other = vprops(x, 3 - phase, t, p);
-    if (other.status == vpr::kTransport) ++n.other_kind;
+    ADD_FAILURE() << "a phase the flash handed out is refused";
     return;
   }
   for (int k = vpr::kEnth; k <= vpr::kWetVol; ++k) EXPECT_TRUE(std::isfinite(o.v[k - 1]));
@@ -163,11 +157,10 @@ TEST_F(VpropsOfFlashPhases, EveryPhaseTheFlashHandsOutAnswers) {
   std::string tally;
   for (const auto& [st, c] : n.status) tally += " " + std::to_string(st) + ":" + std::to_string(c);
   std::printf(
-      "flash phase scan: %d flashes, %d answered, %d phases, %d refused (%d answer as the other "
-      "kind), %d slope checks (%d misses of the water-free phase);%s; enthalpy against the "
+      "flash phase scan: %d flashes, %d answered, %d phases, %d refused, %d slope checks (%d misses of the water-free phase);%s; enthalpy against the "
       "flash's: %d water-bearing liquids below the ice point, %d other water-bearing phases, %d "
       "apart by more than 1e-4 of |H| + 10 K Cp, %d by more than 1 %%, worst %.3g\n",
-      n.flashes, n.flashed, n.phases, n.refused, n.other_kind, n.slope, n.dry_slope, tally.c_str(),
+      n.flashes, n.flashed, n.phases, n.refused, n.slope, n.dry_slope, tally.c_str(),
       n.cold_liquids, n.water_phases, n.h_apart, n.h_far, n.h_worst);
   const int scale = kStep;
   EXPECT_EQ(n.flashes, (4 * 7 * kTemps * kPres + kStep - 1) / kStep);
@@ -175,8 +168,7 @@ TEST_F(VpropsOfFlashPhases, EveryPhaseTheFlashHandsOutAnswers) {
   EXPECT_GE(n.flashed, n.flashes * 99 / 100);
   EXPECT_GE(n.phases, 6000 / scale);
   EXPECT_GE(n.slope, n.phases * 99 / 100);
-  EXPECT_LE(n.refused, 4);
-  EXPECT_EQ(n.other_kind, n.refused);
+  EXPECT_EQ(n.refused, 0);
   EXPECT_GE(n.water_phases, 3000 / scale);
   EXPECT_GE(n.cold_liquids, 1000 / scale);
   // The water models of the flash and of VPROPS: see the header.
@@ -222,6 +214,79 @@ TEST_F(VpropsOfFlashPhases, ATraceOfWaterIsContinuous) {
       }
     }
   EXPECT_EQ(compared, (6 + 5) * 4 * 6);
+}
+
+// Feeds of water with a little lean gas, and water alone, flashed across
+// water's critical point (646.5 to 647.7 K every 0.04 K at 21.8, 22.0 and
+// 22.2 MPa): the flash's vapour pressure puts liquid up to about 647.26 K,
+// above the critical temperature (647.096 K, IAPWS R6-95(2018)), and the
+// water-free part of such a liquid has only a gas-like root. Above the
+// critical temperature such a liquid is the one fluid of its state: it
+// answers with the values of a sound phase (Z of its own wet volume, Cp
+// at least 2.5 R), and water alone handed out whole as liquid answers as
+// the same fluid as its vapour (enthalpy, heat capacity and Z equal within
+// the single-precision records' 1e-6). Below it, where the flash's liquid
+// lies past the end of the water function's liquid branch (its saturation
+// temperature at 22 MPa is about 646.95 K, IAPWS-95's 646.86 K), the
+// liquid is refused (its steam root would put a step into the liquid's
+// properties at the branch's end) and the fluid answers as a vapour.
+TEST_F(VpropsOfFlashPhases, LiquidsPastWatersCriticalPointAnswer) {
+  constexpr REAL kWaterTc = 647.096;  // IAPWS R6-95(2018)
+  FlashScanCount n;
+  int whole = 0, same = 0, vapour_instead = 0;
+  for (REAL w : {0.99, 0.999, 1.0})
+    for (REAL p : {21.8e6, 22.0e6, 22.2e6})
+      for (int i = 0; i <= 30; ++i) {
+        VfIn in;
+        in.z = with_water(kDryFeeds[0].z, w);
+        in.t = 646.5 + 0.04 * i;
+        in.p = p;
+        SCOPED_TRACE(testing::Message() << "water " << w);
+        ++n.flashes;
+        const VfOut o = vflash(in);
+        ASSERT_EQ(o.status, 0);
+        const RVec* xs[3] = {&o.xv, &o.xl, &o.xw};
+        const REAL fr[3] = {o.fv, o.fl, o.fw};
+        for (int k = 0; k < 3; ++k) {
+          if (!(fr[k] > 0)) continue;
+          const int phase = k == 0 ? 1 : 2;
+          ++n.phases;
+          const VpOut a = vprops(*xs[k], phase, o.t, o.p);
+          SCOPED_TRACE(testing::Message() << "phase " << phase << " T " << o.t << " P " << o.p);
+          if (a.status == vpr::kNoPhase) {
+            // Below the critical temperature, past the end of the water
+            // function's liquid branch: its steam root would put a step
+            // in every property at the branch's end. The same fluid
+            // answers as a vapour.
+            ++n.refused;
+            EXPECT_EQ(phase, 2);
+            EXPECT_LT(o.t, kWaterTc);
+            if (vprops(*xs[k], 1, o.t, o.p).status == vpr::kTransport) ++vapour_instead;
+            continue;
+          }
+          ASSERT_EQ(a.status, vpr::kTransport);
+          const REAL z = o.p / 1000 * wet_molar_volume(a) / (kGasConstant * o.t);
+          EXPECT_NEAR(a.v[vpr::kZ - 1], z, 1e-6 * z);
+          EXPECT_GE(a.v[vpr::kCp - 1], kCpMin);
+          if (phase != 2 || fr[k] < 1 || w < 1.0 || o.t < kWaterTc) continue;
+          ++whole;
+          const VpOut v = vprops(*xs[k], 1, o.t, o.p);
+          if (v.status != vpr::kTransport) continue;
+          ++same;
+          for (int q : {vpr::kEnth, vpr::kCp, vpr::kZ})
+            EXPECT_NEAR(a.v[q - 1], v.v[q - 1], 1e-6 * std::fabs(v.v[q - 1])) << q;
+        }
+      }
+  std::printf("across water's critical point: %d flashes, %d phases, %d refused (%d answer as a "
+              "vapour), %d water liquids handed out whole above its critical temperature, %d the "
+              "same fluid as the vapour\n",
+              n.flashes, n.phases, n.refused, vapour_instead, whole, same);
+  EXPECT_EQ(n.flashes, 3 * 3 * 31);
+  EXPECT_GE(n.phases, n.flashes);
+  EXPECT_LE(n.refused, 30);
+  EXPECT_EQ(vapour_instead, n.refused);
+  EXPECT_GE(whole, 10);
+  EXPECT_EQ(same, whole);
 }
 
 }  // namespace

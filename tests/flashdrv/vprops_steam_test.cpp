@@ -89,14 +89,16 @@ TEST_F(SteamVprops, SteamRichVapourEndsWithItsBranch) {
 // pressure) liquid below the critical temperature, 647.096 K, and steam
 // above it; at 22 MPa liquid below the saturation temperature of the
 // water function (about 646.95 K; IAPWS-95's is 646.86 K) and steam above
-// it, both within 0.02 K of it. Every answer is sound: Z of its own wet
+// it, both within 0.02 K of it; above the critical temperature, where the
+// flash still hands water out as a liquid, that liquid as the one fluid
+// (the vapour's values). Every answer is sound: Z of its own wet
 // volume, Cp at least 2.5 R, and the enthalpy's slope over -+0.01 K between
 // the Cp of its two ends (the mean-value theorem; within 0.5 %, the
 // single-precision temperature's rounding) where both are that phase too.
 // (Cv in (0, Cp] of these states: WaterBranch in the thermo tests.)
 TEST_F(SteamVprops, WaterAcrossItsCriticalPointAnswersAPhase) {
   const RVec water = steam_mix(1.0);
-  int states = 0, answers = 0, slopes = 0;
+  int states = 0, answers = 0, slopes = 0, one_fluid = 0;
   for (REAL p : {22.0e6, 23.0e6}) {
     for (int i = 0; i <= 40; ++i) {
       const REAL t = 646.8 + 0.02 * i;
@@ -122,6 +124,14 @@ TEST_F(SteamVprops, WaterAcrossItsCriticalPointAnswersAPhase) {
         EXPECT_LE(slope, std::max(cp_up, cp_dn) * (1 + 5e-3));
       }
       EXPECT_GE(here, 1) << "T " << t << " P " << p;
+      if (here == 2 && t > 647.096 + 0.02) {
+        // Above the critical temperature a liquid the flash hands out is
+        // the one fluid: the vapour's values.
+        const VpOut l = vprops(water, 2, t, p, "FEED"), v = vprops(water, 1, t, p, "FEED");
+        for (int q : {vpr::kEnth, vpr::kCp, vpr::kZ})
+          EXPECT_NEAR(l.v[q - 1], v.v[q - 1], 1e-6 * std::fabs(v.v[q - 1])) << t;
+        ++one_fluid;
+      }
       answers += here;
       const bool below = t < (p < 22.5e6 ? 646.95 : 647.096) - 0.02;
       const bool above = t > (p < 22.5e6 ? 646.95 : 647.096) + 0.02;
@@ -133,11 +143,16 @@ TEST_F(SteamVprops, WaterAcrossItsCriticalPointAnswersAPhase) {
       }
     }
   }
-  std::printf("water across its critical point: %d states, %d phases, %d slopes\n", states,
-              answers, slopes);
+  std::printf("water across its critical point: %d states, %d phases, %d slopes, %d liquids above "
+              "the critical temperature the one fluid\n",
+              states, answers, slopes, one_fluid);
   EXPECT_EQ(states, 82);
   EXPECT_GE(answers, 82);
-  EXPECT_LE(answers, 86);
+  // Both phases within 0.02 K of the function's saturation temperature, and
+  // the liquids the flash hands out above the critical temperature (to
+  // its own, about 647.26 K).
+  EXPECT_LE(answers, 86 + one_fluid);
+  EXPECT_LE(one_fluid, 20);
   EXPECT_GE(slopes, 70);
 }
 
