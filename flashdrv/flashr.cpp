@@ -15,6 +15,7 @@
 #include "flash/flasl2.hpp"
 #include "flashdrv/flastp.hpp"
 #include "flash/flwrk.hpp"
+#include "flash3/flasht.hpp"
 #include "flash3/flashw.hpp"
 #include "flash3/fwloop.hpp"
 #include "phaseeq/kcalc.hpp"
@@ -244,6 +245,21 @@ struct Search {
     const INTEGER& iffail = c.iffail;
     FLASTP(a);
     ++r.trials;
+    if (iffail == fti::kUnstable) {
+      // The flash proved its answer unstable from the search's warm start
+      // (a state carried from the other side of a phase boundary, which
+      // can hold the passes in a one-phase or metastable split) and could
+      // not converge the split the stability test found: once more cold,
+      // from the K-value estimates, as a state of the search.
+      INTEGER cold = 0, kx = 1;
+      a.initfl = &cold;
+      a.kxopt = &kx;
+      fl_tl = fl_hc = fl_w = 0;
+      fl_v = 1;
+      c.iffail = 0;
+      FLASTP(a);
+      ++r.trials;
+    }
     if (sat_kind != 0 && iso_ifixlw == 0 && (iffail == 0 || iffail == 3)) {
       seen_v[seen_n++ % kFlashesKept] = tp();
       seen_two = seen_two || (appearing(fl_v) > kTraceAmount && (sat_kind > 0 ? fl_hc : fl_v) > kTraceAmount);
