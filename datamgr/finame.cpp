@@ -118,8 +118,11 @@ void FIPARS(Str spec, Txt dir, Txt name, Txt ext, INTEGER& ierr) {
   check(pn, kNameTable, 1, bad);
   check(pe, kExtTable, 2, bad);
   if (bad != 0) ierr = kFiNameBad;
-  const bool fits = put(dir, pd) & put(name, pn) & put(ext, pe);
-  if (!fits) ierr = kFiNameLong;
+  // Every part is stored, whether or not an earlier one fitted.
+  const bool dir_fits = put(dir, pd);
+  const bool name_fits = put(name, pn);
+  const bool ext_fits = put(ext, pe);
+  if (!(dir_fits && name_fits && ext_fits)) ierr = kFiNameLong;
 }
 
 void FINAME(Txt result, Str spec, Str dir, Str name, Str ext1, Str ext2, bool ldef,

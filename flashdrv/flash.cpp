@@ -48,7 +48,6 @@ constexpr int kTolFlash = 3;       // tolerance block: flash tolerance
 constexpr int kTolNearPure = 10;   // near-pure bound
 constexpr REAL kFlow = 1e-30;
 constexpr REAL kUndefBelow = -1e35;
-constexpr INTEGER kFeedCopy = 300;
 constexpr REAL kFracTol = 0.01;    // tolerance of the fraction specs
 constexpr REAL kDewwStart = 400.0, kDewwLow = 273.0;
 constexpr REAL kKelvin0 = 273.15;  // 0 C in K

@@ -29,7 +29,6 @@ constexpr int kTolClampLow = 12;    // K-value clamp words of the free-water spl
 constexpr int kTolClampHigh = 13;
 constexpr REAL kClampLow = 1e-30, kClampHigh = 1e30;
 
-constexpr int kGdpVlleDump = 122;
 constexpr int kGdpFlashTrace = 136;
 constexpr int kFlashOption = 24;  // GCL word: 2 gives the split its short limits
 constexpr INTEGER kShortLimit = 100, kShortRelax = 60, kLongLimit = 300, kLongRelax = 350;

@@ -159,7 +159,8 @@ auto text_source(Str s) {
                 long(s.size()));
 }
 
-inline INTEGER raw_word(char c1, char c2, char c3, char c4) {
+// Used where the words are not the text's bytes in order (CHSTOR).
+[[maybe_unused]] inline INTEGER raw_word(char c1, char c2, char c3, char c4) {
   auto u = [](char c) { return std::uint32_t(static_cast<unsigned char>(c)); };
   return static_cast<INTEGER>(u(c1) | u(c2) << 8 | u(c3) << 16 | u(c4) << 24);
 }

@@ -66,8 +66,8 @@ namespace {
 void abort_block(Str subsys, Str routine, Str usrcal, Str message) {
   MsgBufBlock& b = g_msgbuf;
   for (auto& ln : b.line) ln.blank();
-  auto last = [&b]() { return b.line[b.nlines - 1].txt(); };
-  auto add = [&b]() { return b.line[b.nlines++].txt(); };
+  auto last = []() { return g_msgbuf.line[g_msgbuf.nlines - 1].txt(); };
+  auto add = []() { return g_msgbuf.line[g_msgbuf.nlines++].txt(); };
 
   const bool subsys_line = !fblank(subsys);
   int item_lines = 0;

@@ -31,7 +31,6 @@ UserMethodData g_umd;
 namespace {
 
 constexpr REAL kR = kGasConstant;
-constexpr INTEGER kPartial = 2;  // component-value request: partial enthalpies
 
 // Dimension classes and unit sets of the conversions.
 constexpr INTEGER kDimT = 1, kDimDt = 2, kDimP = 4;
