@@ -195,16 +195,13 @@ TEST_F(VflashRoundTrip, EnthalpyEntropyAndSaturationSearchesGiveTheStateBack) {
   const RtCount* dry = n[0];
   const RtCount* wet = n[1];
   EXPECT_EQ(dry[1].done + wet[1].done, kRtFeeds - dry[1].failed - wet[1].failed);
-  // The enthalpy searches and the water-free entropy searches meet their
-  // question: T within 1e-3 K, fractions and compositions within 1e-4.
-  for (int type : {2, 3, 8, 9}) EXPECT_EQ(dry[type].missed, 0) << type;
-  for (int type : {2, 3}) EXPECT_EQ(wet[type].missed, 0) << type;
-  // The entropy searches of feeds with free water miss where the entropy
-  // the search evaluates for the free-water phase is not the one the
-  // answer reports (up to 2.7 K here, every miss a feed with free water);
-  // bounded at what the present evaluation gives.
-  EXPECT_LE(wet[8].missed, kRtFeeds * 16 / 200);
-  EXPECT_LE(wet[9].missed, kRtFeeds * 17 / 200);
+  // The enthalpy and entropy searches meet their question, with free water
+  // too (the search evaluates the free-water entropy the answer reports):
+  // T within 1e-3 K, fractions and compositions within 1e-4.
+  for (int type : {2, 3, 8, 9}) {
+    EXPECT_EQ(dry[type].missed, 0) << type;
+    EXPECT_EQ(wet[type].missed, 0) << type;
+  }
   // Every status-0 bubble and dew answer is a point the T,P flashes beside
   // it confirm (among the searches' former false points: cold nitrogen-rich
   // bubble points where the T,P flash jumps from one liquid to a split of a
