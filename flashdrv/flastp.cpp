@@ -307,6 +307,21 @@ Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, I
 
 void fallback_must_be_stable(IsoFlash& a, bool near_pure);
 
+// The hydrocarbon part of a phase of the feed (water and absent components
+// left out), normalised into w; false when nothing is left.
+bool hydrocarbon_share(const IsoFlash& a, const REAL* phase, REAL* w) {
+  const INTEGER n = *a.nvl, water = g_head.water;
+  REAL sum = 0.0;
+  for (INTEGER i = 1; i <= n; ++i) {
+    const std::size_t j = static_cast<std::size_t>(i - 1);
+    w[j] = i == water || !(a.z[j] > 0.0) ? 0.0 : phase[j];
+    sum += w[j];
+  }
+  if (!(sum > 0.0)) return false;
+  for (INTEGER i = 0; i < n; ++i) w[static_cast<std::size_t>(i)] /= sum;
+  return true;
+}
+
 // A free-water flash that ran out of passes (near a critical point its
 // accelerated passes can cycle without settling) or whose one hydrocarbon
 // phase is not stable hands the feed, from the
@@ -379,19 +394,36 @@ bool fallback_balanced(IsoFlash& a) {
 // With near_pure, the test's near-pure trials with Wilson's pure liquids
 // follow (a nearly pure phase of a heavy component the answer's K-values
 // do not reach).
+// With free water the hydrocarbon phases are tested, water left out (free
+// water is its own phase), as the free-water flash tests its own answers.
 void fallback_must_be_stable(IsoFlash& a, bool near_pure) {
-  if (*a.iffail != kIsoSolved || *a.fwater > 0.0 || *a.nvl > gbe::kMaxComp) return;
+  if (*a.iffail != kIsoSolved || *a.nvl > gbe::kMaxComp) return;
   const INTEGER n = *a.nvl;
-  const REAL fv = *a.fvapor;
+  std::array<REAL, gbe::kMaxComp> xa{}, xb{}, hx{}, hy{};
+  const REAL* x = a.x;
+  const REAL* y = a.y;
+  REAL fv = *a.fvapor;
+  const bool free_water = *a.fwater > 0.0;
+  if (free_water) {
+    const REAL hc = *a.fvapor + *a.fliqhc;
+    if (!(hc > 0.0)) return;  // all water: no hydrocarbon phase to test
+    fv = *a.fvapor / hc;
+    const bool vap = fv > 0.0, liq = fv < 1.0;
+    if ((vap && !hydrocarbon_share(a, a.y, hy.data())) || (liq && !hydrocarbon_share(a, a.x, hx.data())))
+      return;
+    x = hx.data();
+    y = hy.data();
+  }
   const bool vapour_larger = fv >= 0.5;
-  const REAL* larger = vapour_larger ? a.y : a.x;
-  const REAL* other = fv > 0.0 && fv < 1.0 ? (vapour_larger ? a.x : a.y) : nullptr;
-  if (other != nullptr && !fallback_balanced(a)) {
+  const REAL* larger = vapour_larger ? y : x;
+  const REAL* other = fv > 0.0 && fv < 1.0 ? (vapour_larger ? x : y) : nullptr;
+  // The K-value balance of a free-water answer's phases is the free-water
+  // flash's own; only phases without free water are checked here.
+  if (!free_water && other != nullptr && !fallback_balanced(a)) {
     *a.iffail = kIsoFailed;
     trace(a, " ** The stand-in flash's phases are not at equal fugacities");
     return;
   }
-  std::array<REAL, gbe::kMaxComp> xa{}, xb{};
   REAL vf = 0.0;
   if (stabl_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf) > 0 ||
       (near_pure &&

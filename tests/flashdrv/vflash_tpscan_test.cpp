@@ -51,6 +51,14 @@ REAL hc_tpd(const RVec& z, const RVec& ph, REAL t, REAL p_pa) {
   return sample_cubic().lowest_tpd(water_free(z), water_free(ph), t, p_pa / 1000.0, 20, 1, 300);
 }
 
+// The composition of the sample's FEED stream.
+RVec sample_feed() {
+  RVec z;
+  for (const BuildStream& s : sample_gas_plant(std::string(TVX_DATA_DIR) + "/tarvx.sp").streams)
+    if (s.id == "FEED") z = s.z;
+  return z;
+}
+
 // One scanned flash, counted: a failure must be the failed-flash status; a
 // status-0 answer closes its balance. True for status 0.
 struct ScanCount {
@@ -100,9 +108,7 @@ TEST_F(VflashTpScan, FailuresStayRare) {
 // successive-substitution routes cycle next to the critical point the flash
 // fails instead (a few pressures, bounded).
 TEST_F(VflashTpScan, OnePhaseNearTheFeedsCriticalPointIsStable) {
-  RVec z;
-  for (const BuildStream& s : sample_gas_plant(std::string(TVX_DATA_DIR) + "/tarvx.sp").streams)
-    if (s.id == "FEED") z = s.z;
+  const RVec z = sample_feed();
   ASSERT_EQ(z.size(), static_cast<std::size_t>(fltest::kNc));
   const REAL t = 280.0;
   ScanCount n;
@@ -123,6 +129,39 @@ TEST_F(VflashTpScan, OnePhaseNearTheFeedsCriticalPointIsStable) {
   EXPECT_GE(one, 8);  // 11.2 MPa and above
   EXPECT_LE(n.failed, 4);
   std::printf("FEED at 280 K: %d flashes, %d one-phase, %d failed\n", n.calls, one, n.failed);
+}
+
+// The sample's FEED at 280 K where the free-water flash's test can find its
+// one-phase answer unstable and the rigorous route run after it answers
+// one phase again beside free water (10.062 to 10.085 MPa, 11.0631 MPa;
+// at 11.07 and 11.1 MPa the test's cubic finds a split of about 0.92
+// vapour). A one-phase answer beside free water must be stable by the
+// test's cubic, water left out, or the flash fails.
+TEST_F(VflashTpScan, OnePhaseBesideFreeWaterIsStable) {
+  const RVec z = sample_feed();
+  ASSERT_EQ(z.size(), static_cast<std::size_t>(fltest::kNc));
+  const REAL t = 280.0;
+  const REAL pressures[] = {10.062e6, 10.066e6, 10.070e6, 10.075e6, 10.080e6,
+                            10.085e6, 11.0631e6, 11.07e6, 11.1e6};
+  ScanCount n;
+  int one = 0, unstable = 0;
+  for (const REAL p : pressures) {
+    VfIn in;
+    in.z = z;
+    in.t = t;
+    in.p = p;
+    SCOPED_TRACE(p);
+    VfOut o;
+    if (!n.run(in, o) || (o.fv > 0 && o.fl > 0)) continue;
+    ++one;
+    const REAL tpd = hc_tpd(z, o.fv > 0 ? o.xv : o.xl, t, p);
+    if (tpd < -1e-7) ++unstable;
+  }
+  std::printf("FEED at 280 K beside free water: %d flashes, %d one-phase, %d unstable, %d failed\n",
+              n.calls, one, unstable, n.failed);
+  EXPECT_EQ(unstable, 0);
+  EXPECT_EQ(n.calls, 9);
+  EXPECT_LE(n.failed, 3);  // 3 of 9: the one-phase answers the test finds unstable
 }
 
 // The states where the flashes used to fail: nitrogen-rich mixtures near
