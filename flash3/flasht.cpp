@@ -51,19 +51,9 @@ void handover_failed(INTEGER iout, INTEGER iout2, Str label) {
   if (iout2 != iout) funit_write(iout2, line.str());
 }
 
-// The hydrocarbon part of a phase (water left out: free water is its own
-// phase), normalised into w; false when nothing is left.
+// The hydrocarbon part of a phase of the free-water flash.
 bool hydrocarbon_part(const FwLoop& f, const Vec<REAL>& phase, REAL* w) {
-  const INTEGER water = g_head.water;
-  REAL sum = 0.0;
-  for (INTEGER i = 1; i <= f.nc; ++i) {
-    const std::size_t j = static_cast<std::size_t>(i - 1);
-    w[j] = i == water || !(f.z[i - 1] > 0.0) ? 0.0 : phase(i);
-    sum += w[j];
-  }
-  if (!(sum > 0.0)) return false;
-  for (INTEGER i = 0; i < f.nc; ++i) w[i] /= sum;
-  return true;
+  return hydrocarbon_share(f.nc, f.z, phase.p, w);
 }
 
 // Sets the split xa | xb (vf the share of xb) of the hydrocarbon share hc
@@ -246,6 +236,19 @@ void restart_must_hold(FwLoop& f) {
 }
 
 }  // namespace
+
+bool hydrocarbon_share(INTEGER n, const REAL* z, const REAL* phase, REAL* w) {
+  const INTEGER water = g_head.water;
+  REAL sum = 0.0;
+  for (INTEGER i = 1; i <= n; ++i) {
+    const std::size_t j = static_cast<std::size_t>(i - 1);
+    w[j] = i == water || !(z[j] > 0.0) ? 0.0 : phase[j];
+    sum += w[j];
+  }
+  if (!(sum > 0.0)) return false;
+  for (INTEGER i = 0; i < n; ++i) w[i] /= sum;
+  return true;
+}
 
 void wilson_kvalues(INTEGER n, REAL t, REAL p, const REAL* w, REAL* k) {
   constexpr REAL kWilsonA = 5.373;

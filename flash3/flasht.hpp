@@ -34,6 +34,11 @@ inline constexpr int kGdpFlMethod = 141;   // thousands digit 1..9: FLASHP
 inline constexpr int kGdpFlGibbs = 145;    // above 0: FLASGB
 inline constexpr int kGdpFlResult = 166;   // result print level
 
+// The hydrocarbon part of phase (n fractions of a feed z): the problem's
+// water and the components absent from the feed left out, normalised into
+// w; false when nothing is left.
+bool hydrocarbon_share(INTEGER n, const REAL* z, const REAL* phase, REAL* w);
+
 // Wilson's K-value estimates k(1..n) at T (K), P (kPa), Pc/P exp(5.373
 // (1 + omega)(1 - Tc/T)) (Wilson, MIT report, 1969), of the component
 // constants the property routines give for the composition w; 1 for a

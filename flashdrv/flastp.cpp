@@ -307,21 +307,6 @@ Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, I
 
 void fallback_must_be_stable(IsoFlash& a, bool near_pure);
 
-// The hydrocarbon part of a phase of the feed (water and absent components
-// left out), normalised into w; false when nothing is left.
-bool hydrocarbon_share(const IsoFlash& a, const REAL* phase, REAL* w) {
-  const INTEGER n = *a.nvl, water = g_head.water;
-  REAL sum = 0.0;
-  for (INTEGER i = 1; i <= n; ++i) {
-    const std::size_t j = static_cast<std::size_t>(i - 1);
-    w[j] = i == water || !(a.z[j] > 0.0) ? 0.0 : phase[j];
-    sum += w[j];
-  }
-  if (!(sum > 0.0)) return false;
-  for (INTEGER i = 0; i < n; ++i) w[static_cast<std::size_t>(i)] /= sum;
-  return true;
-}
-
 // A free-water flash that ran out of passes (near a critical point its
 // accelerated passes can cycle without settling) or whose one hydrocarbon
 // phase is not stable hands the feed, from the
@@ -409,7 +394,8 @@ void fallback_must_be_stable(IsoFlash& a, bool near_pure) {
     if (!(hc > 0.0)) return;  // all water: no hydrocarbon phase to test
     fv = *a.fvapor / hc;
     const bool vap = fv > 0.0, liq = fv < 1.0;
-    if ((vap && !hydrocarbon_share(a, a.y, hy.data())) || (liq && !hydrocarbon_share(a, a.x, hx.data())))
+    if ((vap && !hydrocarbon_share(n, a.z, a.y, hy.data())) ||
+        (liq && !hydrocarbon_share(n, a.z, a.x, hx.data())))
       return;
     x = hx.data();
     y = hy.data();
