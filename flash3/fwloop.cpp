@@ -519,6 +519,7 @@ fwl::End FwLoop::run() {
       kxopt = 2;
       continue;
     }
+    ar_prev = arsign;
     arsign = ifixlw < 1 ? fl_prev - fliqhc : gflsh - gstor;
     oscillation();
     if (ifixlw > 0) {
@@ -569,12 +570,13 @@ fwl::End FwLoop::run() {
       not_converged();
       return fwl::End::kDone;
     }
-    if (kxiter >= 6 && k_settled && k_quiet == 0) {
+    if (kxiter >= 6 && k_settled && !(k_quiet > 0 && arsign * ar_prev < 0)) {
       // K-values settled, FLIQHC still moving: accelerate from the previous
-      // pass. Not once they settled to a tenth of their tolerance: the
-      // fraction's moves are then their rounding noise (a small phase's),
-      // which a step along them only stirs up, and a second such pass ends
-      // the flash.
+      // pass. Not where they settled to a tenth of their tolerance and the
+      // fraction turned back: its moves are then their rounding noise (a
+      // small phase's), which a step along them only stirs up, and a second
+      // such pass ends the flash. A fraction still drifting one way is
+      // stepped on.
       for (INTEGER i = 1; i <= ncdim; ++i) {
         xstor(i) = x(i) - dx(i);
         ystor(i) = y(i) - dy(i);

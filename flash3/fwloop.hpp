@@ -83,6 +83,7 @@ struct FwLoop {
   bool averaging = false;
   INTEGER nchange = 0, nosc = 0, n1 = 30, n2 = 40;
   REAL last_sign = 0.0, fl_prev = 0.0, gstor = 0.0, arsign = 0.0, tolr = 0.0;
+  REAL ar_prev = 0.0;  // ARSIGN of the pass before
   std::array<REAL, 4> vhist{};
   REAL bx1 = 0, bx2 = 0, bx3 = 0, bg1 = 0, bg2 = 0, bg3 = 0;
   bool stopped = false;

@@ -352,7 +352,8 @@ TEST_F(FlashtWater, AlternatingLabelsEndEarly) {
 // rounding noise. The flash ends on the settled K-values within a dozen
 // K-value calls (a step along that noise stirred the K-values up again
 // and took 21), on the split a cold flash finds (vapour fraction within
-// 1e-4 of it, relative) with a closed balance.
+// 1e-6 of the feed of it: K-values a tenth under their tolerance leave a
+// small phase's fraction that far) with a closed balance.
 TEST_F(FlashtWater, SmallPhaseFromNeighbouringPhasesSettles) {
   open_sample();
   const RVec z = {0.71, 0.08, 0.07, 0.08, 0.02, 0.03, 0.01};
@@ -373,7 +374,7 @@ TEST_F(FlashtWater, SmallPhaseFromNeighbouringPhasesSettles) {
     fl_start = near.fl;
     const Result r = flash(z, t, 2000.0, o);
     ASSERT_EQ(r.iffail, fti::kSolved);
-    EXPECT_NEAR(r.fv, cold.fv, 1e-4 * cold.fv);
+    EXPECT_NEAR(r.fv, cold.fv, 1e-6);
     EXPECT_LE(r.kcalls, 12);
     for (std::size_t i = 0; i < 7; ++i) {
       const REAL free = i == 6 ? r.fw : 0.0;
