@@ -44,10 +44,49 @@ constexpr REAL kPureTol = 2e-7;
 constexpr REAL kPcFloor = 1e-6;
 constexpr REAL kRestartFactor = 100.0;
 constexpr REAL kNudgeUp = 1.000000001, kNudgeDown = 0.999999999;
-constexpr INTEGER kDerivT = 1, kDerivTP = 1111111;
+// Derivative words of the K-value calls: dK/dT and dK/dP; the same with the
+// composition derivatives, which some methods need for their dK/dP.
+constexpr INTEGER kDerivTP = 1, kDerivAll = 1111111;
 constexpr int kNestedSet = 2, kSlotCalls = 3, kSlotKcalc = 4, kSlotMax = 5;
 
 REAL clip_exp(REAL e, REAL c) { return std::exp(std::clamp(e, -c, c)); }
+
+// The outer iteration converges linearly: the model holds the phase
+// compositions of its K-value call, which lag. Steps s1 then s2 at the rate
+// r = |s2/s1| leave about |s2| r / (1 - r) after the second. The point the
+// second step reaches is taken, and the K-value call that would only
+// confirm it saved, when kSettleMargin times that, at the larger of this
+// rate and the one before, is within tol, the rate at most kSettleRate and
+// the step at most kSettleStep times tol; and when the model's K-values
+// there, which the answer carries, are as close: the model missed the
+// K-values of this call by m2 after m1 (largest |K/K(model) - 1|), and the
+// next miss, about m2 (m2/m1), is at most kSettleK after kSettleMargin,
+// m2/m1 at most kSettleRate too (near a critical point the steps may
+// shrink while the K-values hardly settle, and the steps after them wander
+// off).
+constexpr REAL kSettleMargin = 2.0, kSettleRate = 0.5, kSettleStep = 100.0, kSettleK = 5e-4;
+
+struct Steps {
+  REAL last = 0, rate = 0;       // step before, and its rate; 0: none to compare with
+  REAL miss = 0, miss_rate = 1;  // the model's last miss and its rate
+  bool settled(REAL s, REAL tol) const {
+    if (last == 0) return false;
+    const REAL r = std::max(std::fabs(s / last), rate);
+    return r <= kSettleRate && miss_rate <= kSettleRate && std::fabs(s) <= kSettleStep * tol &&
+           kSettleMargin * std::fabs(s) * r / (1.0 - r) < tol &&
+           kSettleMargin * miss_rate * miss <= kSettleK;
+  }
+  // Records step s; a limited or guessed step starts the comparison anew.
+  void add(REAL s, bool model) {
+    rate = model && last != 0 ? std::fabs(s / last) : 0;
+    last = model ? s : 0;
+  }
+  // Records the model's miss m of a K-value call.
+  void missed(REAL m) {
+    miss_rate = miss > 0 ? m / miss : 1;
+    miss = m;
+  }
+};
 
 }  // namespace
 
@@ -134,6 +173,34 @@ void THETA2(INTEGER iprint, INTEGER iout, REAL tolx, REAL tolf, INTEGER itpfix, 
   }
 }
 
+namespace {
+
+// The estimate's K-values (ln K close to linear in 1/T, as the model has
+// it) hold a saturation temperature of their own, which the model solve
+// finds in a few steps: the rigorous iteration starts there, within the
+// outer step bound, rather than at the entry temperature, from which a
+// rigorous model overshoots in proportion to its distance. A model solve
+// that fails, or estimate K-values without a slope, leave the start.
+void estimate_start(FracFlash& a) {
+  const INTEGER n = a.ncvl;
+  const Vec<REAL> dk = kv_vec(kvw::kDkdt);
+  bool slope = false;
+  for (INTEGER i = 1; i <= n; ++i) slope = slope || dk(i) != 0.0;
+  if (!slope) return;
+  INTEGER iter = 0, irc = 0;
+  REAL tn = a.t;
+  THETA2(a.iprint, a.iout, g_tol.v(2), g_tol.v(4), 1, n, a.z, a.fvapor, a.t, a.p, a.k, dk.p, a.aux1,
+         a.aux2, kInnerMax, iter, irc, tn);
+  const REAL t =
+      irc == 0 && std::isfinite(tn) ? std::clamp(tn, a.t - kTStepMax, a.t + kTStepMax) : a.t;
+  const Vec<REAL> k(a.k, n);
+  const Vec<const REAL> aux1(a.aux1, n), aux2(a.aux2, n);
+  for (INTEGER i = 1; i <= n; ++i) k(i) = clip_exp(aux1(i) + aux2(i) / t, kExp70);
+  a.t = t;
+}
+
+}  // namespace
+
 void FLASL2(FracFlash& a) {
   const bool stats = stat_on();
   REAL clock0 = 0;
@@ -167,6 +234,9 @@ void FLASL2(FracFlash& a) {
     funit_write(a.iout, s.A(" IMPURE=").I(4, impure).str());
   }
   const REAL cycle_rel = impure != 0 ? kCyclePure : kCycleMix;
+  // The pressure search reads dK/dP only: the composition derivatives are
+  // asked of a method that needs them for it.
+  const INTEGER pderiv = kvalue_dp_plain() ? kDerivTP : kDerivAll;
 
   enum class End { kConverged, kFailure, kPure, kExit };
   End end = End::kExit;
@@ -223,13 +293,19 @@ void FLASL2(FracFlash& a) {
   while (!prefailed) {
     // Start (and restart) of the search.
     std::fill_n(hist, 6, x0);
+    Steps steps;
     a.ftotlq = a.fliqhc = l;
-    if (first_due && !frac::kvalues(a, a.iderv1, 0)) {
+    // A temperature search of a mixture starts from the saturation point of
+    // its estimate's K-values: it asks their temperature derivatives.
+    const bool from_estimate = first_due && tsought && impure == 0;
+    const INTEGER first_deriv = from_estimate && a.iderv1 % 10 == 0 ? kDerivTP : a.iderv1;
+    if (first_due && !frac::kvalues(a, first_deriv, 0)) {
       a.iffail = ffr::kFailed;
       end = End::kExit;
       break;
     }
     first_due = false;
+    if (from_estimate) estimate_start(a);
     end = End::kFailure;
     for (INTEGER iter = kprtry > 1 ? 0 : 1; iter <= kOuterMax; ++iter) {
       if (a.iprint >= 3) {
@@ -237,10 +313,10 @@ void FLASL2(FracFlash& a) {
         funit_write(a.iout, s.A(" ITER=").I(4, iter).A("TEMP=").E(14, 6, a.t).A(" PRES=").E(14, 6, a.p).str());
       }
       REAL sumx = 1, sumy = 1;
-      INTEGER deriv = kDerivT;
+      INTEGER deriv = kDerivTP;
       if (impure == 0) {
         frac::compositions(a, v >= 1.0, sumx, sumy);
-        if (!tsought) deriv = kDerivTP;
+        if (!tsought) deriv = pderiv;
       } else {
         x(impure) = y(impure) = 1.0;
       }
@@ -259,6 +335,12 @@ void FLASL2(FracFlash& a) {
           end = End::kExit;
           break;
         }
+        // The K-values before the call are y/x (compositions made them so).
+        REAL miss = 0;
+        for (INTEGER i = 1; i <= ncvl; ++i)
+          if (z(i) > 0 && x(i) > 0 && y(i) > 0)
+            miss = std::max(miss, std::fabs(k(i) * x(i) / y(i) - 1.0));
+        steps.missed(miss);
         bool low = true;
         for (INTEGER i = 1; i <= ncvl && !tsought; ++i)
           if (z(i) > 0 && k(i) > kKLow) low = false;
@@ -299,9 +381,14 @@ void FLASL2(FracFlash& a) {
             funit_write(a.iout, s.A(" ITER,2=").I(4, iter).I(4, iter2).A(" TEMP").E(14, 6, a.t).A(" TNEW")
                                     .E(14, 6, xnew).A(" TSTEP").E(14, 6, tstep).str());
           }
+          const bool model = !clipped && irc == 0, inside = xnew > kTLow && xnew < kTHigh;
           if (std::fabs(tstep) < g_tol.v(1) && !clipped && iter > 1) {
             converged = true;
+          } else if (model && inside && steps.settled(tstep, g_tol.v(1))) {
+            a.t = xnew;
+            converged = true;
           } else {
+            steps.add(tstep, model);
             a.t += tstep;
             if (a.t < kTLow) a.t = tpl::kTMin;
             if (a.t > kTHigh) a.t = tpl::kTMax;
@@ -339,10 +426,15 @@ void FLASL2(FracFlash& a) {
             funit_write(a.iout, s.A(" ITER,2=").I(4, iter).I(4, iter2).A(" PRES").E(14, 6, a.p).A(" PNEW")
                                     .E(14, 6, xnew).A(" PSTEP").E(14, 6, pstep).str());
           }
+          const bool model = !limited && irc == 0, inside = xnew > kPLow && xnew < kPHigh;
           if (!limited && iter > 1 && std::fabs(pstep / a.p) < g_tol.v(3)) {
             if (irc == 0) converged = true;
             else break;  // converged on a failed model solve: failure handling
+          } else if (model && inside && steps.settled(pstep / a.p, g_tol.v(3))) {
+            a.p = xnew;
+            converged = true;
           } else {
+            steps.add(pstep / a.p, model);
             a.p += pstep;
             if (a.p <= kPLow) a.p = tpl::kPMin;
             if (a.p > kPHigh) a.p = tpl::kPMax;
