@@ -51,43 +51,6 @@ constexpr int kNestedSet = 2, kSlotCalls = 3, kSlotKcalc = 4, kSlotMax = 5;
 
 REAL clip_exp(REAL e, REAL c) { return std::exp(std::clamp(e, -c, c)); }
 
-// The outer iteration converges linearly: the model holds the phase
-// compositions of its K-value call, which lag. Steps s1 then s2 at the rate
-// r = |s2/s1| leave about |s2| r / (1 - r) after the second. The point the
-// second step reaches is taken, and the K-value call that would only
-// confirm it saved, when kSettleMargin times that, at the larger of this
-// rate and the one before, is within tol, the rate at most kSettleRate and
-// the step at most kSettleStep times tol; and when the model's K-values
-// there, which the answer carries, are as close: the model missed the
-// K-values of this call by m2 after m1 (largest |K/K(model) - 1|), and the
-// next miss, about m2 (m2/m1), is at most kSettleK after kSettleMargin,
-// m2/m1 at most kSettleRate too (near a critical point the steps may
-// shrink while the K-values hardly settle, and the steps after them wander
-// off).
-constexpr REAL kSettleMargin = 2.0, kSettleRate = 0.5, kSettleStep = 100.0, kSettleK = 5e-4;
-
-struct Steps {
-  REAL last = 0, rate = 0;       // step before, and its rate; 0: none to compare with
-  REAL miss = 0, miss_rate = 1;  // the model's last miss and its rate
-  bool settled(REAL s, REAL tol) const {
-    if (last == 0) return false;
-    const REAL r = std::max(std::fabs(s / last), rate);
-    return r <= kSettleRate && miss_rate <= kSettleRate && std::fabs(s) <= kSettleStep * tol &&
-           kSettleMargin * std::fabs(s) * r / (1.0 - r) < tol &&
-           kSettleMargin * miss_rate * miss <= kSettleK;
-  }
-  // Records step s; a limited or guessed step starts the comparison anew.
-  void add(REAL s, bool model) {
-    rate = model && last != 0 ? std::fabs(s / last) : 0;
-    last = model ? s : 0;
-  }
-  // Records the model's miss m of a K-value call.
-  void missed(REAL m) {
-    miss_rate = miss > 0 ? m / miss : 1;
-    miss = m;
-  }
-};
-
 }  // namespace
 
 void THETA2(INTEGER iprint, INTEGER iout, REAL tolx, REAL tolf, INTEGER itpfix, INTEGER ncvl,
@@ -172,34 +135,6 @@ void THETA2(INTEGER iprint, INTEGER iout, REAL tolx, REAL tolf, INTEGER itpfix, 
     if (tsought ? std::fabs(step) < tolx : std::fabs(step / xnew) < tolf) return;
   }
 }
-
-namespace {
-
-// The estimate's K-values (ln K close to linear in 1/T, as the model has
-// it) hold a saturation temperature of their own, which the model solve
-// finds in a few steps: the rigorous iteration starts there, within the
-// outer step bound, rather than at the entry temperature, from which a
-// rigorous model overshoots in proportion to its distance. A model solve
-// that fails, or estimate K-values without a slope, leave the start.
-void estimate_start(FracFlash& a) {
-  const INTEGER n = a.ncvl;
-  const Vec<REAL> dk = kv_vec(kvw::kDkdt);
-  bool slope = false;
-  for (INTEGER i = 1; i <= n; ++i) slope = slope || dk(i) != 0.0;
-  if (!slope) return;
-  INTEGER iter = 0, irc = 0;
-  REAL tn = a.t;
-  THETA2(a.iprint, a.iout, g_tol.v(2), g_tol.v(4), 1, n, a.z, a.fvapor, a.t, a.p, a.k, dk.p, a.aux1,
-         a.aux2, kInnerMax, iter, irc, tn);
-  const REAL t =
-      irc == 0 && std::isfinite(tn) ? std::clamp(tn, a.t - kTStepMax, a.t + kTStepMax) : a.t;
-  const Vec<REAL> k(a.k, n);
-  const Vec<const REAL> aux1(a.aux1, n), aux2(a.aux2, n);
-  for (INTEGER i = 1; i <= n; ++i) k(i) = clip_exp(aux1(i) + aux2(i) / t, kExp70);
-  a.t = t;
-}
-
-}  // namespace
 
 void FLASL2(FracFlash& a) {
   const bool stats = stat_on();
@@ -293,19 +228,13 @@ void FLASL2(FracFlash& a) {
   while (!prefailed) {
     // Start (and restart) of the search.
     std::fill_n(hist, 6, x0);
-    Steps steps;
     a.ftotlq = a.fliqhc = l;
-    // A temperature search of a mixture starts from the saturation point of
-    // its estimate's K-values: it asks their temperature derivatives.
-    const bool from_estimate = first_due && tsought && impure == 0;
-    const INTEGER first_deriv = from_estimate && a.iderv1 % 10 == 0 ? kDerivTP : a.iderv1;
-    if (first_due && !frac::kvalues(a, first_deriv, 0)) {
+    if (first_due && !frac::kvalues(a, a.iderv1, 0)) {
       a.iffail = ffr::kFailed;
       end = End::kExit;
       break;
     }
     first_due = false;
-    if (from_estimate) estimate_start(a);
     end = End::kFailure;
     for (INTEGER iter = kprtry > 1 ? 0 : 1; iter <= kOuterMax; ++iter) {
       if (a.iprint >= 3) {
@@ -335,12 +264,6 @@ void FLASL2(FracFlash& a) {
           end = End::kExit;
           break;
         }
-        // The K-values before the call are y/x (compositions made them so).
-        REAL miss = 0;
-        for (INTEGER i = 1; i <= ncvl; ++i)
-          if (z(i) > 0 && x(i) > 0 && y(i) > 0)
-            miss = std::max(miss, std::fabs(k(i) * x(i) / y(i) - 1.0));
-        steps.missed(miss);
         bool low = true;
         for (INTEGER i = 1; i <= ncvl && !tsought; ++i)
           if (z(i) > 0 && k(i) > kKLow) low = false;
@@ -381,14 +304,9 @@ void FLASL2(FracFlash& a) {
             funit_write(a.iout, s.A(" ITER,2=").I(4, iter).I(4, iter2).A(" TEMP").E(14, 6, a.t).A(" TNEW")
                                     .E(14, 6, xnew).A(" TSTEP").E(14, 6, tstep).str());
           }
-          const bool model = !clipped && irc == 0, inside = xnew > kTLow && xnew < kTHigh;
           if (std::fabs(tstep) < g_tol.v(1) && !clipped && iter > 1) {
             converged = true;
-          } else if (model && inside && steps.settled(tstep, g_tol.v(1))) {
-            a.t = xnew;
-            converged = true;
           } else {
-            steps.add(tstep, model);
             a.t += tstep;
             if (a.t < kTLow) a.t = tpl::kTMin;
             if (a.t > kTHigh) a.t = tpl::kTMax;
@@ -426,15 +344,10 @@ void FLASL2(FracFlash& a) {
             funit_write(a.iout, s.A(" ITER,2=").I(4, iter).I(4, iter2).A(" PRES").E(14, 6, a.p).A(" PNEW")
                                     .E(14, 6, xnew).A(" PSTEP").E(14, 6, pstep).str());
           }
-          const bool model = !limited && irc == 0, inside = xnew > kPLow && xnew < kPHigh;
           if (!limited && iter > 1 && std::fabs(pstep / a.p) < g_tol.v(3)) {
             if (irc == 0) converged = true;
             else break;  // converged on a failed model solve: failure handling
-          } else if (model && inside && steps.settled(pstep / a.p, g_tol.v(3))) {
-            a.p = xnew;
-            converged = true;
           } else {
-            steps.add(pstep / a.p, model);
             a.p += pstep;
             if (a.p <= kPLow) a.p = tpl::kPMin;
             if (a.p > kPHigh) a.p = tpl::kPMax;

@@ -21,12 +21,9 @@ void THETA2(INTEGER iprint, INTEGER iout, REAL tolx, REAL tolf, INTEGER itpfix, 
             REAL* aux2, INTEGER maxit, INTEGER& iter, INTEGER& irc, REAL& xnew);
 
 // The guarded search (ffr codes 1, 10..13). On failure the sought variable
-// gets its entry value back; x, y, K hold the last iterate. A temperature
-// search without stored K-values starts from the saturation temperature of
-// the estimate's K-values; a search whose steps and K-values show it
-// settled takes the point its last step reaches without a K-value call to
-// confirm it; a pressure search asks the composition derivatives only of a
-// method that needs them for dK/dP.
+// gets its entry value back; x, y, K hold the last iterate. A pressure
+// search asks the composition derivatives only of a method that needs them
+// for dK/dP.
 void FLASL2(FracFlash& a);
 
 }  // namespace tvx

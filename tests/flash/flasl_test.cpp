@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,6 @@
 #include "frtest.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/kvwork.hpp"
-#include "runtime/cpu.hpp"
 #include "runtime/tolx1.hpp"
 
 namespace tvx::frtest {
@@ -256,21 +254,16 @@ TEST_F(FracFlashTest, DecaneMixtureSolversAgree) {
 // answer lies within the vapour-fraction tolerances (the temperature within
 // TOL1, the pressure within TOL2 relative) of the same search run to
 // tolerances a hundred times tighter and within 2e-4 of the independent
-// fugacity iteration, its K-values give equal fugacities (gap below 2e-3:
-// they are the model's of the last call, which the live oil's bubble point
-// near its critical region misses by 1.4e-3), and it takes at most the
-// K-value calls listed. A temperature search starts from its estimate's
-// saturation temperature and a search takes a point its steps show
-// settled; without either the table took 5, 6, 19, 4, 5, 5, 5, 5, 5, 6, 5
-// and 4 calls (74, against 64 here).
-TEST_F(FracFlashTest, SaturationSearchesMeetTheToleranceInFewCalls) {
+// fugacity iteration, and its K-values give equal fugacities (gap below
+// 2e-3: they are the model's of the last call, which the live oil's bubble
+// point near its critical region misses by 1.4e-3).
+TEST_F(FracFlashTest, SaturationSearchesMeetTheTolerance) {
   struct Case {
     const char* what;
     std::vector<Component> c;
     RVec z;
     INTEGER itpfix;
     REAL v, t, p;  // start; the fixed one is the point's
-    INTEGER calls;
   };
   const std::vector<Component> gas = {eostest::kNitrogen, eostest::kMethane, eostest::kEthane,
                                       eostest::kButane, eostest::kHexane};
@@ -280,27 +273,24 @@ TEST_F(FracFlashTest, SaturationSearchesMeetTheToleranceInFewCalls) {
   const std::vector<Component> acid = {eostest::kCo2, eostest::kPropane, eostest::kPentane};
   const RVec sour = {0.05, 0.15, 0.8};
   const Case cases[] = {
-      {"lean gas dew T", gas, lean, 1, 1.0, 250.0, 3000.0, 4},
-      {"lean gas bubble T", gas, lean, 1, 0.0, 250.0, 3000.0, 4},
-      {"lean gas dew P", gas, lean, 2, 1.0, 230.0, 3000.0, 18},
-      {"lean gas bubble P", gas, lean, 2, 0.0, 180.0, 3000.0, 4},
-      {"live oil bubble T", oil, live, 1, 0.0, 300.0, 5000.0, 4},
-      {"live oil dew T", oil, live, 1, 1.0, 400.0, 1000.0, 4},
-      {"live oil bubble P", oil, live, 2, 0.0, 350.0, 5000.0, 5},
-      {"live oil dew P", oil, live, 2, 1.0, 450.0, 500.0, 5},
-      {"sour liquid bubble T", acid, sour, 1, 0.0, 300.0, 1000.0, 4},
-      {"sour liquid dew T", acid, sour, 1, 1.0, 300.0, 1000.0, 3},
-      {"sour liquid bubble P", acid, sour, 2, 0.0, 350.0, 500.0, 5},
-      {"sour liquid dew P", acid, sour, 2, 1.0, 350.0, 500.0, 4},
+      {"lean gas dew T", gas, lean, 1, 1.0, 250.0, 3000.0},
+      {"lean gas bubble T", gas, lean, 1, 0.0, 250.0, 3000.0},
+      {"lean gas dew P", gas, lean, 2, 1.0, 230.0, 3000.0},
+      {"lean gas bubble P", gas, lean, 2, 0.0, 180.0, 3000.0},
+      {"live oil bubble T", oil, live, 1, 0.0, 300.0, 5000.0},
+      {"live oil dew T", oil, live, 1, 1.0, 400.0, 1000.0},
+      {"live oil bubble P", oil, live, 2, 0.0, 350.0, 5000.0},
+      {"live oil dew P", oil, live, 2, 1.0, 450.0, 500.0},
+      {"sour liquid bubble T", acid, sour, 1, 0.0, 300.0, 1000.0},
+      {"sour liquid dew T", acid, sour, 1, 1.0, 300.0, 1000.0},
+      {"sour liquid bubble P", acid, sour, 2, 0.0, 350.0, 500.0},
+      {"sour liquid dew P", acid, sour, 2, 1.0, 350.0, 500.0},
   };
   const auto vf = g_tol.vf;
-  INTEGER total = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     open_comps(c.c);
-    const INTEGER k0 = g_calls.calls(kStatKcalc);
     const Solve s = solve(Solver::kFlasl2, c.z, c.itpfix, c.v, c.t, c.p);
-    const INTEGER calls = g_calls.calls(kStatKcalc) - k0;
     for (std::size_t w = 0; w < vf.size(); ++w) g_tol.vf[w] = 1e-2 * vf[w];
     const Solve tight = solve(Solver::kFlasl2, c.z, c.itpfix, c.v, c.t, c.p);
     g_tol.vf = vf;
@@ -308,7 +298,6 @@ TEST_F(FracFlashTest, SaturationSearchesMeetTheToleranceInFewCalls) {
     EXPECT_EQ(tight.iffail, 0);
     const bool bubble = c.v == 0.0;
     const Sat sat = saturation(c.z, bubble, c.itpfix == 2, s.t, s.p);
-    total += calls;
     if (c.itpfix == 1) {
       EXPECT_NEAR(s.t, tight.t, vf[0]);
       EXPECT_NEAR(s.t, sat.t, 2e-4 * sat.t);
@@ -317,9 +306,7 @@ TEST_F(FracFlashTest, SaturationSearchesMeetTheToleranceInFewCalls) {
       EXPECT_NEAR(s.p, sat.p, 2e-4 * sat.p);
     }
     EXPECT_LT(gap(s, c.z, bubble), 2e-3);
-    EXPECT_LE(calls, c.calls);
   }
-  std::printf("saturation searches: %d K-value calls in %zu\n", static_cast<int>(total), std::size(cases));
 }
 
 // The derivative words of the K-value calls a search makes, and the
