@@ -44,7 +44,9 @@ constexpr REAL kPureTol = 2e-7;
 constexpr REAL kPcFloor = 1e-6;
 constexpr REAL kRestartFactor = 100.0;
 constexpr REAL kNudgeUp = 1.000000001, kNudgeDown = 0.999999999;
-constexpr INTEGER kDerivT = 1, kDerivTP = 1111111;
+// Derivative words of the K-value calls: dK/dT and dK/dP; the same with the
+// composition derivatives, which some methods need for their dK/dP.
+constexpr INTEGER kDerivTP = 1, kDerivAll = 1111111;
 constexpr int kNestedSet = 2, kSlotCalls = 3, kSlotKcalc = 4, kSlotMax = 5;
 
 REAL clip_exp(REAL e, REAL c) { return std::exp(std::clamp(e, -c, c)); }
@@ -167,6 +169,9 @@ void FLASL2(FracFlash& a) {
     funit_write(a.iout, s.A(" IMPURE=").I(4, impure).str());
   }
   const REAL cycle_rel = impure != 0 ? kCyclePure : kCycleMix;
+  // The pressure search reads dK/dP only: the composition derivatives are
+  // asked of a method that needs them for it.
+  const INTEGER pderiv = kvalue_dp_plain() ? kDerivTP : kDerivAll;
 
   enum class End { kConverged, kFailure, kPure, kExit };
   End end = End::kExit;
@@ -237,10 +242,10 @@ void FLASL2(FracFlash& a) {
         funit_write(a.iout, s.A(" ITER=").I(4, iter).A("TEMP=").E(14, 6, a.t).A(" PRES=").E(14, 6, a.p).str());
       }
       REAL sumx = 1, sumy = 1;
-      INTEGER deriv = kDerivT;
+      INTEGER deriv = kDerivTP;
       if (impure == 0) {
         frac::compositions(a, v >= 1.0, sumx, sumy);
-        if (!tsought) deriv = kDerivTP;
+        if (!tsought) deriv = pderiv;
       } else {
         x(impure) = y(impure) = 1.0;
       }

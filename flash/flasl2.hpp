@@ -21,7 +21,9 @@ void THETA2(INTEGER iprint, INTEGER iout, REAL tolx, REAL tolf, INTEGER itpfix, 
             REAL* aux2, INTEGER maxit, INTEGER& iter, INTEGER& irc, REAL& xnew);
 
 // The guarded search (ffr codes 1, 10..13). On failure the sought variable
-// gets its entry value back; x, y, K hold the last iterate.
+// gets its entry value back; x, y, K hold the last iterate. A pressure
+// search asks the composition derivatives only of a method that needs them
+// for dK/dP.
 void FLASL2(FracFlash& a);
 
 }  // namespace tvx

@@ -131,6 +131,12 @@ SourData sour_part(INTEGER code) {
   return d;
 }
 
+bool kvalue_dp_plain() {
+  const ThMethodBlock& m = g_thm;
+  return m.k.route == th::kRouteEos && ISCEOS(m.k.code) && !ISSEC(m.k.code) &&
+         !(g_ths.loaded() && set_word(th::kSecCode, th::kSlotK2) != kUndefInt);
+}
+
 void KCALC(INTEGER ncvl, INTEGER nctot, const REAL* x1, const REAL* x2, REAL* kval, REAL temp,
            REAL pres, REAL& zv, REAL& zl, INTEGER iphopt, INTEGER ideriv, INTEGER kxflag,
            INTEGER& istat, REAL& arg14, INTEGER& ier) {

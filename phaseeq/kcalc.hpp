@@ -45,6 +45,14 @@ void KCALC(INTEGER ncvl, INTEGER nctot, const REAL* x1, const REAL* x2, REAL* kv
            REAL pres, REAL& zv, REAL& zl, INTEGER iphopt, INTEGER ideriv, INTEGER kxflag,
            INTEGER& istat, REAL& arg14, INTEGER& ier);
 
+// True when the K-value method of the current set takes dK/dT and dK/dP
+// from its fugacity coefficients' own derivatives, the composition
+// derivatives aside (a cubic equation of state on the fugacity route, no
+// second liquid's K-values): a derivative word with units digit 1 then gives
+// the same K-values, dK/dT and dK/dP as one that adds the composition
+// derivatives, at less cost.
+bool kvalue_dp_plain();
+
 // Full calculation: counts the call, makes the water-free copies (work
 // vectors 4 and 3) with presence counts and non-water fractions, and hands
 // over to KCALC2 or KCALC1.

@@ -15,7 +15,9 @@
 #include "flash/flsngl.hpp"
 #include "flash/flwrk.hpp"
 #include "frtest.hpp"
+#include "phaseeq/kcalc.hpp"
 #include "phaseeq/kvwork.hpp"
+#include "runtime/tolx1.hpp"
 
 namespace tvx::frtest {
 namespace {
@@ -245,6 +247,124 @@ TEST_F(FracFlashTest, DecaneMixtureSolversAgree) {
       else EXPECT_NEAR(s2.p, sat.p, 2e-4 * sat.p);
     }
   }
+}
+
+// FLASL2 on uneven mixtures under Peng-Robinson, bubble and dew points with
+// the temperature or the pressure sought, from starts away from them: the
+// answer lies within the vapour-fraction tolerances (the temperature within
+// TOL1, the pressure within TOL2 relative) of the same search run to
+// tolerances a hundred times tighter and within 2e-4 of the independent
+// fugacity iteration, and its K-values give equal fugacities (gap below
+// 2e-3: they are the model's of the last call, which the live oil's bubble
+// point near its critical region misses by 1.4e-3).
+TEST_F(FracFlashTest, SaturationSearchesMeetTheTolerance) {
+  struct Case {
+    const char* what;
+    std::vector<Component> c;
+    RVec z;
+    INTEGER itpfix;
+    REAL v, t, p;  // start; the fixed one is the point's
+  };
+  const std::vector<Component> gas = {eostest::kNitrogen, eostest::kMethane, eostest::kEthane,
+                                      eostest::kButane, eostest::kHexane};
+  const RVec lean = {0.01, 0.85, 0.08, 0.04, 0.02};
+  const std::vector<Component> oil = {eostest::kMethane, eostest::kPropane, fwtest::kDecane};
+  const RVec live = {0.3, 0.2, 0.5};
+  const std::vector<Component> acid = {eostest::kCo2, eostest::kPropane, eostest::kPentane};
+  const RVec sour = {0.05, 0.15, 0.8};
+  const Case cases[] = {
+      {"lean gas dew T", gas, lean, 1, 1.0, 250.0, 3000.0},
+      {"lean gas bubble T", gas, lean, 1, 0.0, 250.0, 3000.0},
+      {"lean gas dew P", gas, lean, 2, 1.0, 230.0, 3000.0},
+      {"lean gas bubble P", gas, lean, 2, 0.0, 180.0, 3000.0},
+      {"live oil bubble T", oil, live, 1, 0.0, 300.0, 5000.0},
+      {"live oil dew T", oil, live, 1, 1.0, 400.0, 1000.0},
+      {"live oil bubble P", oil, live, 2, 0.0, 350.0, 5000.0},
+      {"live oil dew P", oil, live, 2, 1.0, 450.0, 500.0},
+      {"sour liquid bubble T", acid, sour, 1, 0.0, 300.0, 1000.0},
+      {"sour liquid dew T", acid, sour, 1, 1.0, 300.0, 1000.0},
+      {"sour liquid bubble P", acid, sour, 2, 0.0, 350.0, 500.0},
+      {"sour liquid dew P", acid, sour, 2, 1.0, 350.0, 500.0},
+  };
+  const auto vf = g_tol.vf;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open_comps(c.c);
+    const Solve s = solve(Solver::kFlasl2, c.z, c.itpfix, c.v, c.t, c.p);
+    for (std::size_t w = 0; w < vf.size(); ++w) g_tol.vf[w] = 1e-2 * vf[w];
+    const Solve tight = solve(Solver::kFlasl2, c.z, c.itpfix, c.v, c.t, c.p);
+    g_tol.vf = vf;
+    ASSERT_EQ(s.iffail, 0);
+    EXPECT_EQ(tight.iffail, 0);
+    const bool bubble = c.v == 0.0;
+    const Sat sat = saturation(c.z, bubble, c.itpfix == 2, s.t, s.p);
+    if (c.itpfix == 1) {
+      EXPECT_NEAR(s.t, tight.t, vf[0]);
+      EXPECT_NEAR(s.t, sat.t, 2e-4 * sat.t);
+    } else {
+      EXPECT_NEAR(s.p, tight.p, vf[2] * tight.p);
+      EXPECT_NEAR(s.p, sat.p, 2e-4 * sat.p);
+    }
+    EXPECT_LT(gap(s, c.z, bubble), 2e-3);
+  }
+}
+
+// The derivative words of the K-value calls a search makes, and the
+// K-value entry behind them.
+std::vector<INTEGER> g_words_seen;
+void recording_kvalues(INTEGER ncvl, INTEGER nctot, const REAL* x1, const REAL* x2, REAL* k, REAL t, REAL p,
+                       REAL& zv, REAL& zl, INTEGER iphopt, INTEGER ideriv, INTEGER kxflag, INTEGER& istat,
+                       REAL& arg14, INTEGER& ier) {
+  if (kxf::digit(kxflag, kxf::kRigorous) != 0) g_words_seen.push_back(ideriv);
+  KCALC(ncvl, nctot, x1, x2, k, t, p, zv, zl, iphopt, ideriv, kxflag, istat, arg14, ier);
+}
+
+// Peng-Robinson takes dK/dP from the fugacity coefficients' pressure
+// derivatives: the derivative word 1 gives the K-values and dK/dP of the
+// word that adds the composition derivatives, to the last bit, at a vapour
+// and a liquid of a ternary at two states; a pressure search therefore asks
+// word 1 of every rigorous call. A method on the activity route keeps the
+// composition derivatives.
+TEST_F(FracFlashTest, PressureSearchAsksNoCompositionDerivativesOfACubic) {
+  const std::vector<Component> c = {eostest::kMethane, eostest::kPropane, fwtest::kDecane};
+  open_comps(c);
+  ASSERT_TRUE(kvalue_dp_plain());
+  const RVec y = {0.9, 0.08, 0.02}, x = {0.2, 0.3, 0.5};
+  struct State {
+    REAL t, p;
+  };
+  for (const State st : {State{300.0, 5000.0}, State{450.0, 800.0}}) {
+    SCOPED_TRACE(st.t);
+    RVec k1(3), k2(3), dp1, dp2, dt1, dt2;
+    for (const INTEGER word : {INTEGER{1}, INTEGER{1111111}}) {
+      RVec& k = word == 1 ? k1 : k2;
+      REAL zv = 0, zl = 0, arg = 0;
+      INTEGER istat = 0, ier = 0;
+      KCALC(3, 3, y.data(), x.data(), k.data(), st.t, st.p, zv, zl, 12, word, 1, istat, arg, ier);
+      ASSERT_LE(ier, 0);
+      const Vec<REAL> dp = kv_vec(kvw::kDkdp), dt = kv_vec(kvw::kDkdt);
+      (word == 1 ? dp1 : dp2).assign(dp.p, dp.p + 3);
+      (word == 1 ? dt1 : dt2).assign(dt.p, dt.p + 3);
+    }
+    EXPECT_EQ(k1, k2);
+    EXPECT_EQ(dp1, dp2);
+    EXPECT_EQ(dt1, dt2);
+  }
+  const FlashKvalueFn saved = g_flash_kvalues;
+  g_flash_kvalues = &recording_kvalues;
+  g_words_seen.clear();
+  const Solve s = solve(Solver::kFlasl2, {0.3, 0.2, 0.5}, 2, 0.0, 350.0, 5000.0);
+  g_flash_kvalues = saved;
+  EXPECT_EQ(s.iffail, 0);
+  ASSERT_FALSE(g_words_seen.empty());
+  for (const INTEGER w : g_words_seen) EXPECT_EQ(w, 1);
+  // Wilson activity coefficients (propane/n-butane, the data of the
+  // activity tests) on the activity route.
+  const std::vector<Component> pair = {eostest::kPropane, eostest::kButane};
+  comps_ = pair;
+  const BuildMethodData wilson{1, 1, {0, 0, 0, 0, 2, 0}, {0.0, -60.0, 150.0, 0.0, 0.0756, 0.1014}};
+  open_spec(kvtest::kv_spec(pair, 404, wilson, th::kRouteActivity));
+  EXPECT_FALSE(kvalue_dp_plain());
 }
 
 // A stored record: used when its K-values lie away from 1, refreshed when
