@@ -1,6 +1,7 @@
 #include "flash3/fwloop.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "datamgr/entblk.hpp"
@@ -66,6 +67,8 @@ constexpr INTEGER kNhWarm = 20;
 // kCycleRepeat (relative), before the flash gives up on them.
 constexpr int kFlipLimit = 8;
 constexpr REAL kCycleRepeat = 0.01;
+constexpr int kFlipWindow = 16, kFlipShare = 12;
+constexpr REAL kAlikeZ = 0.01;  // relative gap of the two roots of one near-critical fluid
 
 REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
 
@@ -379,17 +382,29 @@ void FwLoop::oscillation() {
 // routes, on a pass of the parity of that limit: the phase it leaves (the
 // start of those routes) is the one the whole run would have left. True
 // when it ended.
+// In a flash of the fixed-fraction search the cycle need not repeat: where
+// the phase's two roots lie within kAlikeZ of each other (the labels name
+// one fluid) and the label flips on kFlipShare of the last kFlipWindow
+// passes, the averaging that settles some such runs after some fifty
+// passes leaves others flipping to the pass limit; the search only reads
+// the side of its residual there, and the saturation check of its answer
+// flashes in full.
 bool FwLoop::label_cycle() {
   if (scheme != fwl::Scheme::kFlash || ifixlw != 0) return false;
   const REAL pr = tolw(kTolPresent);
   const int label = fvapor <= pr && fliqhc > pr ? 1 : (fliqhc <= pr && fvapor > pr ? 2 : 0);
   const bool repeats = std::fabs(dkpct - dk_hist[0]) <= kCycleRepeat * dkpct;
-  label_flips = label != 0 && hc_label != 0 && label != hc_label && repeats ? label_flips + 1 : 0;
+  const bool flipped = label != 0 && hc_label != 0 && label != hc_label;
+  label_flips = flipped && repeats ? label_flips + 1 : 0;
+  const bool alike = std::fabs(zv_ - zl_) <= kAlikeZ * std::max(zv_, zl_);
+  flip_bits = (flip_bits << 1) | (flipped && alike ? 1u : 0u);
+  const bool irregular =
+      g_flw.search_flash == 1 && std::popcount(flip_bits & ((1u << kFlipWindow) - 1)) >= kFlipShare;
   hc_label = label;
   dk_hist[0] = dk_hist[1];
   dk_hist[1] = dkpct;
   // The state left behind is the cycle's phase the pass limit would end on.
-  if (label_flips < kFlipLimit || (limit - kxiter) % 2 != 0) return false;
+  if ((label_flips < kFlipLimit && !irregular) || (limit - kxiter) % 2 != 0) return false;
   not_converged();
   return true;
 }

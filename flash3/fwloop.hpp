@@ -100,6 +100,7 @@ struct FwLoop {
   // it to the other label with the K-value change of two passes before,
   // and the K-value changes of the last two passes.
   int hc_label = 0, label_flips = 0;
+  unsigned flip_bits = 0;  // one bit a pass, the newest lowest: the pass flipped the label
   std::array<REAL, 2> dk_hist{};
 
   // The whole scheme from the set-up on (the zero feed included).
