@@ -67,7 +67,7 @@ constexpr INTEGER kNhWarm = 20;
 // kCycleRepeat (relative), before the flash gives up on them.
 constexpr int kFlipLimit = 8;
 constexpr REAL kCycleRepeat = 0.01;
-constexpr int kFlipWindow = 16, kFlipShare = 12;
+constexpr int kFlipWindow = 16, kFlipShare = 8;
 constexpr REAL kAlikeZ = 0.01;  // relative gap of the two roots of one near-critical fluid
 
 REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
@@ -382,13 +382,14 @@ void FwLoop::oscillation() {
 // routes, on a pass of the parity of that limit: the phase it leaves (the
 // start of those routes) is the one the whole run would have left. True
 // when it ended.
-// In a flash of the fixed-fraction search the cycle need not repeat: where
+// In a flash of the fixed-fraction search the flips need not repeat: where
 // the phase's two roots lie within kAlikeZ of each other (the labels name
-// one fluid) and the label flips on kFlipShare of the last kFlipWindow
-// passes, the averaging that settles some such runs after some fifty
-// passes leaves others flipping to the pass limit; the search only reads
-// the side of its residual there, and the saturation check of its answer
-// flashes in full.
+// one fluid) and the label flipped on kFlipShare of the last kFlipWindow
+// passes (every pass, or every other one, in no steady rhythm), the flash
+// ends the same way. The averaging settles some such runs after about
+// fifty passes and leaves others flipping to the pass limit; the search
+// reads only the side of its residual there, and the saturation check of
+// its answer flashes in full.
 bool FwLoop::label_cycle() {
   if (scheme != fwl::Scheme::kFlash || ifixlw != 0) return false;
   const REAL pr = tolw(kTolPresent);
