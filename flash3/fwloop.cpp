@@ -1,7 +1,6 @@
 #include "flash3/fwloop.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "datamgr/entblk.hpp"
@@ -397,10 +396,10 @@ bool FwLoop::label_cycle() {
   const bool repeats = std::fabs(dkpct - dk_hist[0]) <= kCycleRepeat * dkpct;
   const bool flipped = label != 0 && hc_label != 0 && label != hc_label;
   label_flips = flipped && repeats ? label_flips + 1 : 0;
-  const bool alike = std::fabs(zv_ - zl_) <= kAlikeZ * std::max(zv_, zl_);
-  flip_bits = (flip_bits << 1) | (flipped && alike ? 1u : 0u);
-  const bool irregular =
-      g_flw.search_flash == 1 && std::popcount(flip_bits & ((1u << kFlipWindow) - 1)) >= kFlipShare;
+  const bool alike_flip = flipped && std::fabs(zv_ - zl_) <= kAlikeZ * std::max(zv_, zl_);
+  flip_bits = (flip_bits << 1) | (alike_flip ? 1u : 0u);
+  flips_in_window += static_cast<int>(flip_bits & 1u) - static_cast<int>((flip_bits >> kFlipWindow) & 1u);
+  const bool irregular = flips_in_window >= kFlipShare && g_flw.search_flash == 1;
   hc_label = label;
   dk_hist[0] = dk_hist[1];
   dk_hist[1] = dkpct;
