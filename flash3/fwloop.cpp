@@ -584,8 +584,12 @@ fwl::End FwLoop::run() {
       not_converged();
       return fwl::End::kDone;
     }
-    if (kxiter >= 6 && k_settled) {
-      // K-values settled, FLIQHC still moving: accelerate from the previous pass.
+    if (kxiter >= 6 && k_settled && k_quiet == 0) {
+      // K-values settled, FLIQHC still moving: accelerate from the previous
+      // pass. Not once they settled to a tenth of their tolerance: the
+      // fraction's moves are then their rounding noise (a small phase's),
+      // which a step along them only stirs up, and a second such pass ends
+      // the flash.
       for (INTEGER i = 1; i <= ncdim; ++i) {
         xstor(i) = x(i) - dx(i);
         ystor(i) = y(i) - dy(i);

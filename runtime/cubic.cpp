@@ -195,7 +195,7 @@ void WEGSTN(REAL qmin, REAL qmax, REAL dx, REAL df, REAL& y, REAL& q) {
     REAL s;
     if (dx == 0.0)
       s = -1.0;
-    else if (std::log10(std::fabs(dx)) - std::log10(std::fabs(df)) < 20.0)
+    else if (std::fabs(dx) < 1e20 * std::fabs(df))  // log10 |dx| - log10 |df| < 20
       s = dx / df - 1.0;
     else
       s = 1e20;

@@ -345,5 +345,42 @@ TEST_F(FlashtWater, AlternatingLabelsEndEarly) {
   }
 }
 
+// A split that leaves a phase of a thousandth of the feed, started from
+// both phases of a converged state 0.05 K away (as a bubble point's check
+// starts its flashes): the K-values settle within a few passes while the
+// small phase's fraction, judged relative to itself, moves only by their
+// rounding noise. The flash ends on the settled K-values within a dozen
+// K-value calls (a step along that noise stirred the K-values up again
+// and took 21), on the split a cold flash finds (vapour fraction within
+// 1e-4 of it, relative) with a closed balance.
+TEST_F(FlashtWater, SmallPhaseFromNeighbouringPhasesSettles) {
+  open_sample();
+  const RVec z = {0.71, 0.08, 0.07, 0.08, 0.02, 0.03, 0.01};
+  g_gto.r(gto::kTwoPhaseTol) = 0.0;  // the flash's own K tolerance
+  for (REAL t : {169.7229, 169.75}) {
+    SCOPED_TRACE(t);
+    Opts o;
+    fl_start = 0.0;
+    const Result cold = flash(z, t, 2000.0, o);
+    ASSERT_EQ(cold.iffail, fti::kSolved);
+    ASSERT_GT(cold.fv, 1e-4);
+    ASSERT_LT(cold.fv, 1e-2);
+    fl_start = 0.0;
+    const Result near = flash(z, t + 0.05, 2000.0, o);
+    ASSERT_EQ(near.iffail, fti::kSolved);
+    o.initfl = 2;  // both phases of the state beside
+    o.kxopt = 2;
+    fl_start = near.fl;
+    const Result r = flash(z, t, 2000.0, o);
+    ASSERT_EQ(r.iffail, fti::kSolved);
+    EXPECT_NEAR(r.fv, cold.fv, 1e-4 * cold.fv);
+    EXPECT_LE(r.kcalls, 12);
+    for (std::size_t i = 0; i < 7; ++i) {
+      const REAL free = i == 6 ? r.fw : 0.0;
+      EXPECT_NEAR(r.fl * r.x[i] + r.fv * r.y[i] + free, z[i], 1e-10) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tvx::fwtest
