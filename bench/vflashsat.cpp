@@ -5,11 +5,13 @@
 // and a bubble point asked where none exists (20 % water at 350 K from a
 // 30 MPa start: the failed status, where an unchecked search answered a
 // point inside the two-phase region); the sample's own feed (1 % water) at
-// its bubble point at 2 MPa; and the entropy flash at given pressure (type
-// 9, from a start 15 K above) asked the entropy of a T,P flash: nitrogen,
-// carbon dioxide and water with free water at 19.94 MPa and 424.9 K, and
-// the water-free two-phase feed at 2 MPa and 250 K, beside the T,P flash
-// (type 1) of each state; each with its status and the isothermal flashes
+// its bubble point at 2 MPa; two bubble points at a temperature of feeds
+// with water, beside the failed one: the same 20 % water feed at 300 K from
+// the same 30 MPa start, and the sample's feed at 200 K from 2 MPa; and the
+// entropy flash at given pressure (type 9, from a start 15 K above) asked
+// the entropy of a T,P flash: nitrogen, carbon dioxide and water with free
+// water at 19.94 MPa and 424.9 K, and the water-free two-phase feed at
+// 2 MPa and 250 K, beside the T,P flash (type 1) of each state; each with its status and the isothermal flashes
 // per call. The searches run as a client calls them, with the call
 // statistics off (they read the clock at every counted call); one more
 // call after the timed ones, with them on, counts the isothermal flashes.
@@ -97,6 +99,8 @@ void BM_DewAt2MPa(benchmark::State& s) { run(s, 5, 250.0, 2e6, kTwoPhase); }
 void BM_HalfVapourAt2MPa(benchmark::State& s) { run(s, 12, 250.0, 2e6, kTwoPhase); }
 void BM_NoBubbleAt350K(benchmark::State& s) { run(s, 6, 350.0, 30e6, kWater20); }
 void BM_SampleBubbleAt2MPa(benchmark::State& s) { run(s, 7, 250.0, 2e6, kSampleFeed); }
+void BM_Water20BubbleAt300K(benchmark::State& s) { run(s, 6, 300.0, 30e6, kWater20); }
+void BM_SampleBubbleAt200K(benchmark::State& s) { run(s, 6, 200.0, 2e6, kSampleFeed); }
 void BM_EntropyFreeWater(benchmark::State& s) { run(s, kEntropyAtP, 424.8972631, 19937479.13, kFreeWater); }
 void BM_TpFreeWater(benchmark::State& s) { run(s, 1, 424.8972631, 19937479.13, kFreeWater); }
 void BM_EntropyDry(benchmark::State& s) { run(s, kEntropyAtP, 250.0, 2e6, kTwoPhase); }
@@ -109,6 +113,8 @@ BENCHMARK(BM_DewAt2MPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HalfVapourAt2MPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NoBubbleAt350K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SampleBubbleAt2MPa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Water20BubbleAt300K)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleBubbleAt200K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EntropyFreeWater)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TpFreeWater)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EntropyDry)->Unit(benchmark::kMicrosecond);

@@ -66,6 +66,8 @@ constexpr INTEGER kNhWarm = 20;
 // kCycleRepeat (relative), before the flash gives up on them.
 constexpr int kFlipLimit = 8;
 constexpr REAL kCycleRepeat = 0.01;
+constexpr int kFlipWindow = 16, kFlipShare = 8;
+constexpr REAL kAlikeZ = 0.01;  // relative gap of the two roots of one near-critical fluid
 
 REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
 
@@ -379,17 +381,30 @@ void FwLoop::oscillation() {
 // routes, on a pass of the parity of that limit: the phase it leaves (the
 // start of those routes) is the one the whole run would have left. True
 // when it ended.
+// In a flash of the fixed-fraction search the flips need not repeat: where
+// the phase's two roots lie within kAlikeZ of each other (the labels name
+// one fluid) and the label flipped on kFlipShare of the last kFlipWindow
+// passes (every pass, or every other one, in no steady rhythm), the flash
+// ends the same way. The averaging settles some such runs after about
+// fifty passes and leaves others flipping to the pass limit; the search
+// reads only the side of its residual there, and the saturation check of
+// its answer flashes in full.
 bool FwLoop::label_cycle() {
   if (scheme != fwl::Scheme::kFlash || ifixlw != 0) return false;
   const REAL pr = tolw(kTolPresent);
   const int label = fvapor <= pr && fliqhc > pr ? 1 : (fliqhc <= pr && fvapor > pr ? 2 : 0);
   const bool repeats = std::fabs(dkpct - dk_hist[0]) <= kCycleRepeat * dkpct;
-  label_flips = label != 0 && hc_label != 0 && label != hc_label && repeats ? label_flips + 1 : 0;
+  const bool flipped = label != 0 && hc_label != 0 && label != hc_label;
+  label_flips = flipped && repeats ? label_flips + 1 : 0;
+  const bool alike_flip = flipped && std::fabs(zv_ - zl_) <= kAlikeZ * std::max(zv_, zl_);
+  flip_bits = (flip_bits << 1) | (alike_flip ? 1u : 0u);
+  flips_in_window += static_cast<int>(flip_bits & 1u) - static_cast<int>((flip_bits >> kFlipWindow) & 1u);
+  const bool irregular = flips_in_window >= kFlipShare && g_flw.search_flash == 1;
   hc_label = label;
   dk_hist[0] = dk_hist[1];
   dk_hist[1] = dkpct;
   // The state left behind is the cycle's phase the pass limit would end on.
-  if (label_flips < kFlipLimit || (limit - kxiter) % 2 != 0) return false;
+  if ((label_flips < kFlipLimit && !irregular) || (limit - kxiter) % 2 != 0) return false;
   not_converged();
   return true;
 }

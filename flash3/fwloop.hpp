@@ -101,6 +101,10 @@ struct FwLoop {
   // it to the other label with the K-value change of two passes before,
   // and the K-value changes of the last two passes.
   int hc_label = 0, label_flips = 0;
+  // One bit a pass, the newest lowest: the pass flipped the label of a
+  // phase whose two roots are alike; the set bits of the last kFlipWindow.
+  unsigned flip_bits = 0;
+  int flips_in_window = 0;
   std::array<REAL, 2> dk_hist{};
 
   // The whole scheme from the set-up on (the zero feed included).

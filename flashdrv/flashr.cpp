@@ -243,7 +243,15 @@ struct Search {
     a.zv = &r.zv;
     a.zl = &r.zl;
     const INTEGER& iffail = c.iffail;
-    FLASTP(a);
+    // The search's own flashes: a near-critical phase whose label keeps
+    // flipping ends early (the search reads its residual's sign there, and
+    // the saturation check flashes its answer in full).
+    auto iso = [&a] {
+      g_flw.search_flash = 1;
+      FLASTP(a);
+      g_flw.search_flash = 0;
+    };
+    iso();
     ++r.trials;
     if (iffail == fti::kUnstable) {
       // The flash proved its answer unstable from the search's warm start
@@ -257,7 +265,7 @@ struct Search {
       fl_tl = fl_hc = fl_w = 0;
       fl_v = 1;
       c.iffail = 0;
-      FLASTP(a);
+      iso();
       ++r.trials;
     }
     if (sat_kind != 0 && iso_ifixlw == 0 && (iffail == 0 || iffail == 3)) {

@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "flash/flastp.hpp"
 #include "flashdrv/vflash.hpp"
+#include "phaseeq/kcalc.hpp"
+#include "runtime/cpu.hpp"
+#include "runtime/gblock.hpp"
 #include "tests/flash/svctest.hpp"
 #include "tests/flashdrv/satcheck.hpp"
 #include "tests/thermo/builtdb.hpp"
@@ -497,6 +501,41 @@ TEST_F(VflashSat, WaterBearingPointsAreSaturationPoints) {
   EXPECT_GE(points, 170);
   EXPECT_LE(failed, 70);
 #endif
+}
+}  // namespace
+}  // namespace tvx::svctest
+
+namespace tvx::svctest {
+namespace {
+// The bubble point of the 20 % water feed at 350 K asked from 30 MPa: there
+// is none (the water-free part's envelope lies below 331 K), and the search
+// walks down to the label flip of its one hydrocarbon phase at about
+// 12.68 MPa and closes its bracket on the jump there. Near the flip the
+// phase's two roots are alike and the free-water flash's passes put the
+// whole hydrocarbon on one label and then the other without repeating
+// themselves; one such flash of the search ran its whole 200-pass limit,
+// others some fifty passes. The search ends failed, with its isothermal
+// flashes and their K-value evaluations counted and bounded (before the
+// search's flashes gave up on such a flip: 24 flashes, 487 K-value
+// evaluations).
+TEST_F(VflashSat, FailedBubbleSearchAtALabelFlipIsBounded) {
+  VfIn in;
+  in.z = kWater20;
+  in.type = 6;
+  in.t = 350.0;
+  in.p = 30e6;
+  const INTEGER stats = g_gdp.w(gdp::kStatistics);
+  g_gdp.w(gdp::kStatistics) = 1;
+  const INTEGER flashes = g_calls.calls(fslot::kFlastp), kcalls = g_calls.calls(kStatKcalc);
+  const VfOut o = vflash(in);
+  const INTEGER nf = g_calls.calls(fslot::kFlastp) - flashes, nk = g_calls.calls(kStatKcalc) - kcalls;
+  g_gdp.w(gdp::kStatistics) = stats;
+  std::printf("failed bubble search at 350 K: %d isothermal flashes, %d K-value evaluations\n",
+              static_cast<int>(nf), static_cast<int>(nk));
+  EXPECT_EQ(o.status, vfl::kFlash - 1);
+  expect_outputs_zero(o);
+  EXPECT_LE(nf, 24);
+  EXPECT_LE(nk, 240);
 }
 }  // namespace
 }  // namespace tvx::svctest
