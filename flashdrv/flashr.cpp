@@ -245,11 +245,16 @@ struct Search {
     const INTEGER& iffail = c.iffail;
     // The search's own flashes: a near-critical phase whose label keeps
     // flipping ends early (the search reads its residual's sign there, and
-    // the saturation check flashes its answer in full).
+    // the saturation check flashes its answer in full). The mark goes with
+    // the flash, however it ends.
     auto iso = [&a] {
-      g_flw.search_flash = 1;
+      struct Mark {
+        Mark() { g_flw.search_flash = 1; }
+        ~Mark() { g_flw.search_flash = 0; }
+        Mark(const Mark&) = delete;
+        Mark& operator=(const Mark&) = delete;
+      } mark;
       FLASTP(a);
-      g_flw.search_flash = 0;
     };
     iso();
     ++r.trials;
