@@ -502,11 +502,7 @@ TEST_F(VflashSat, WaterBearingPointsAreSaturationPoints) {
   EXPECT_LE(failed, 70);
 #endif
 }
-}  // namespace
-}  // namespace tvx::svctest
 
-namespace tvx::svctest {
-namespace {
 // The bubble point of the 20 % water feed at 350 K asked from 30 MPa: there
 // is none (the water-free part's envelope lies below 331 K), and the search
 // walks down to the label flip of its one hydrocarbon phase at about
