@@ -136,6 +136,12 @@ void THETA2(INTEGER iprint, INTEGER iout, REAL tolx, REAL tolf, INTEGER itpfix, 
   }
 }
 
+void theta2_kvalues(INTEGER itpfix, INTEGER ncvl, const REAL* aux1, const REAL* aux2, REAL v,
+                    REAL* k) {
+  const REAL arg = itpfix == 1 ? 1.0 / v : std::log(v);
+  for (INTEGER i = 0; i < ncvl; ++i) k[i] = clip_exp(aux1[i] + aux2[i] * arg, kExp60);
+}
+
 void FLASL2(FracFlash& a) {
   const bool stats = stat_on();
   REAL clock0 = 0;

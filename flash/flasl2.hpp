@@ -20,6 +20,11 @@ void THETA2(INTEGER iprint, INTEGER iout, REAL tolx, REAL tolf, INTEGER itpfix, 
             const REAL* z, REAL vfrac, REAL t, REAL p, REAL* k, const REAL* dkval, REAL* aux1,
             REAL* aux2, INTEGER maxit, INTEGER& iter, INTEGER& irc, REAL& xnew);
 
+// The K-values k(1..ncvl) at v (T in K for itpfix 1, P in kPa for 2) of the
+// model THETA2 fits: ln K = aux1 + aux2/T or aux1 + aux2 ln P.
+void theta2_kvalues(INTEGER itpfix, INTEGER ncvl, const REAL* aux1, const REAL* aux2, REAL v,
+                    REAL* k);
+
 // The guarded search (ffr codes 1, 10..13). On failure the sought variable
 // gets its entry value back; x, y, K hold the last iterate. A pressure
 // search asks the composition derivatives only of a method that needs them

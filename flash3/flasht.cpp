@@ -316,6 +316,10 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
   const INTEGER calls0 = g_calls.calls(kStatKcalc);
 
   bool handed = false;
+  // The Gibbs and fixed-K flashes compute their own first K-values.
+  if (kxopt == fwl::kKGiven && option != kFlashOptCompany && water_free &&
+      (g_gdp.w(kGdpFlGibbs) > 0 || (g_gdp.w(kGdpFlMethod) / 1000) % 10 > 0))
+    kxopt = 2;
   if (option == kFlashOptCompany) {
     // 4. The company package flash does the whole flash.
     INTEGER ier = 0;

@@ -54,8 +54,8 @@ void wilson_kvalues(INTEGER n, REAL t, REAL p, const REAL* w, REAL* k);
 //  oscillation control), 9 itpfix (0 T and P given, 1 T, 2 P sought),
 //  10 flags (present components), 11 iffail out (fti), 12 ideriv (passed to
 //  KCALC), 13 ifixlw (FLASHW mode), 14 kxopt (0 fresh, 1 warm start allowed,
-//  2 normal; 2 on return), 15 kxnew, 16 nosingle (0 allows the single-phase
-//  acceptance), 17 trate, 18 z, 19 x, 20 y, 21 k, 22 xstor, 23 ystor, 24 t,
+//  2 normal, fwl::kKGiven first split on the K-values in k; 2 on return),
+//  15 kxnew, 16 nosingle (0 allows the single-phase acceptance), 17 trate, 18 z, 19 x, 20 y, 21 k, 22 xstor, 23 ystor, 24 t,
 //  25 p, 26 gflsh, 27 gtol (restored on return), 28 ftotlq, 29 fliqhc,
 //  30 fwater, 31 fvapor, 32-35 dx, dx1, dy, dy1 (work), 36 xkstor (work),
 //  37 gabs = |gflsh|, 38 tpout, 39 stepout, 40 step(2) (element 2: the

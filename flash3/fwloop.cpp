@@ -6,6 +6,7 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
 #include "datamgr/syinit.hpp"
+#include "flash/convrule.hpp"
 #include "flash/flcrit.hpp"
 #include "flash/flsngl.hpp"
 #include "flash/flsosc.hpp"
@@ -68,6 +69,9 @@ constexpr int kFlipLimit = 8;
 constexpr REAL kCycleRepeat = 0.01;
 constexpr int kFlipWindow = 16, kFlipShare = 8;
 constexpr REAL kAlikeZ = 0.01;  // relative gap of the two roots of one near-critical fluid
+// A start from given K-values judges its error left by r/(1 - r) of its
+// last change for a ratio r of its last two changes below this.
+constexpr REAL kLeanRatio = 0.5;
 
 REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
 
@@ -444,6 +448,9 @@ fwl::End FwLoop::run() {
     return fwl::End::kKFailed;
   };
   pc.span = 2;  // the Wegstein steps alternate
+  // K-values given in k split the first pass as a stored result's do.
+  const bool given = kxopt == fwl::kKGiven;
+  if (given) kxopt = 1;
   for (;;) {
     const INTEGER pass_kxopt = kxopt;
     const REAL fl_start = fliqhc, fv_start = fvapor;
@@ -454,7 +461,7 @@ fwl::End FwLoop::run() {
       if (stopped) return fwl::End::kStopped;
     }
     // Stored or new K-values.
-    const bool kept = kxopt == 1 && g_fls.status == kFlsSeed && warm();
+    const bool kept = kxopt == 1 && (given || (g_fls.status == kFlsSeed && warm()));
     if (!kept) {
       if (!kvalues(kxopt - 1, true)) return k_failed();
       if (stopped) return fwl::End::kStopped;
@@ -495,10 +502,21 @@ fwl::End FwLoop::run() {
     // share w2 of the way, so their change counts in full. The estimates
     // keep the change itself.
     if (!estimate) pc.pass(averaging ? dkpct / w2 : dkpct, fvapor, averaging ? w2 : 1.0);
+    // A start from K-values given a step from a converged point contracts
+    // fast from its first pass: from its second K-value call on, its error
+    // left is r/(1 - r) of the last change, r the ratio of its last two
+    // changes (lean; 0 where not judged so).
+    REAL lean = 0.0;
+    if (given && !estimate && !averaging && kxiter >= 2) {
+      const REAL r = conv::change_ratio(pc.dk_last, pc.dk_last2);
+      if (r > 0.0 && r < kLeanRatio) lean = r / (1.0 - r);
+    }
     // After an extrapolation the ratio is measured afresh over span + 1
     // passes before the flash may stop.
     const bool k_settled =
-        estimate ? dkpct < dfktol : pc.measured > pc.span && pc.k_settled(dkpct, dfktol);
+        estimate ? dkpct < dfktol
+                 : (pc.measured > pc.span && pc.k_settled(dkpct, dfktol)) ||
+                       (lean > 0.0 && lean * dkpct < dfktol);
     k_quiet = !estimate && pc.measured > pc.span && pc.k_settled(dkpct, dfktol / 10)
                   ? k_quiet + 1
                   : 0;
@@ -571,9 +589,12 @@ fwl::End FwLoop::run() {
     if (loose_at_limit && kxiter >= limit) tolr = 50.0 * tolw(kTolRtol);
     // The liquid fraction's change, and for the flash the error its passes
     // leave in the liquid and in the vapour fraction (relative).
-    const bool settled = estimate ? std::fabs(arsign) <= tolr
-                                  : pc.ahead * std::fabs(arsign) <= tolr &&
-                                        (pc.fraction_settled(fvapor) || k_quiet >= 2);
+    const bool settled =
+        estimate ? std::fabs(arsign) <= tolr
+                 : (pc.ahead * std::fabs(arsign) <= tolr &&
+                    (pc.fraction_settled(fvapor) || k_quiet >= 2)) ||
+                       (lean > 0.0 && lean * std::fabs(arsign) <= tolr &&
+                        lean * pc.dfv_last <= conv::kFracLeft * fvapor);
     if (settled) {
       if (iprint >= 1 && !estimate) {
         funit_write(iout, "FLASHT CONVERGED ON FLIQHC - ");

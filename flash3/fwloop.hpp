@@ -36,6 +36,10 @@ enum class End {
 // step away already converged): the phase identification keeps them and
 // takes no estimated K-values.
 inline constexpr INTEGER kStartPhases = 2;
+// KXOPT of a start whose first pass splits on the K-values given in k (a
+// point a step away moved along its K-values' slope) without a K-value
+// call, as a stored result's would; 2 on return.
+inline constexpr INTEGER kKGiven = 3;
 inline constexpr REAL kEstimateKTol = 0.001;  // K acceptance of the estimates
 inline constexpr INTEGER kEstimateLimit = 100;  // their passes (unsolved beyond 99)
 }  // namespace fwl

@@ -147,6 +147,9 @@ struct Search {
   REAL seen_v[kFlashesKept] = {};
   int seen_n = 0;
   bool seen_two = false;  // one of them held the appearing phase beside the other
+  // r.aux1, r.aux2 hold the guarded search's model of ln K about its answer
+  // (its K-values and their slope in T or P there).
+  bool k_model = false;
 
   Search(FixedFraction& a) : r(a), g(*a.g) {
     n = g.n;
@@ -345,13 +348,14 @@ struct Search {
   // A plain T,P flash at the searched variable v for the saturation check,
   // started from the state the search converged to (from: its phase
   // compositions, K-values and fractions; the K-values are evaluated afresh
-  // from the compositions at v), or cold (K-values from their estimates)
+  // from the compositions at v, or with slope taken from the guarded
+  // search's model of them at v), or cold (K-values from their estimates)
   // without it. It writes no stored-result record and leaves the fractions
   // of the search alone. The amount of the appearing phase, negative when
   // the flash fails; split: the appearing phase and the other one both hold
   // part of the feed.
   struct Kept;
-  REAL side_amount(REAL v, bool* split = nullptr, const Kept* from = nullptr);
+  REAL side_amount(REAL v, bool* split = nullptr, const Kept* from = nullptr, bool slope = false);
 
   // True when the feed at the present T and P has a vapour and a liquid
   // root of equal fugacities: a pure component's or an azeotrope's
@@ -385,6 +389,7 @@ struct Search {
     REAL xwd, ywd;
     REAL tl, hc, fw, fv;  // the search's fractions
     bool spread = false;  // the search's K-values start the check's flashes
+    bool model = false;   // ... moved to the flash's T or P along their slope
     explicit Kept(Search& a)
         : s(a), t(a.t()), p(a.p()), status(g_fls.status), jfl(g_flw.jflnew), xwd(g_ths.xwd),
           ywd(g_ths.ywd), tl(a.g.ftotlq), hc(*a.g.fliqhc), fw(*a.g.fwater), fv(*a.g.fvapor) {
@@ -405,6 +410,7 @@ struct Search {
         }
         spread = spread || k > kWarmK || k < 1 / kWarmK;
       }
+      model = spread && s.k_model;
     }
     ~Kept() {
       put_back();
@@ -448,7 +454,8 @@ struct Search {
     for (int level = 0; level < kSideLevels; ++level, step /= kSideShrink) {
       bool two[2] = {false, false};
       const REAL at[2] = {v * (1 - step), v * (1 + step)};
-      REAL a[2] = {side_amount(at[0], &two[0], &kept), side_amount(at[1], &two[1], &kept)};
+      REAL a[2] = {side_amount(at[0], &two[0], &kept, level == 0),
+                   side_amount(at[1], &two[1], &kept, level == 0)};
       if (a[0] < 0 || a[1] < 0) break;
       bool absent[2] = {a[0] <= kTraceAmount, a[1] <= kTraceAmount};
       if (level > 0 && absent[0] && absent[1]) {
@@ -742,7 +749,7 @@ struct Search {
   }
 };
 
-REAL Search::side_amount(REAL v, bool* split, const Kept* from) {
+REAL Search::side_amount(REAL v, bool* split, const Kept* from, bool slope) {
   INTEGER initfl = 0, kx = 1, first = 0;
   REAL tl = 0, hc = 0, fw = 0, fv = 1, cell = 0, zv = 1, zl = 0, zwat = zw;
   if (from != nullptr && !from->spread) from = nullptr;
@@ -752,6 +759,14 @@ REAL Search::side_amount(REAL v, bool* split, const Kept* from) {
     g_ths.ywd = from->ywd;
     initfl = fwl::kStartPhases;
     kx = 2;
+    // At the first step (slope) the first split takes the search's K-values
+    // moved to v along their slope: the K-value call at the search's phases
+    // is saved. The finer steps, which look closely at how the phase
+    // appears, start from the search's phases alone.
+    if (slope && from->model) {
+      theta2_kvalues(itpfix, nvl, r.aux1, r.aux2, v, g.k);
+      kx = fwl::kKGiven;
+    }
     tl = from->tl;
     hc = from->hc;
     fw = from->fw;
@@ -1169,7 +1184,9 @@ Go Search::point() {
 void settle_point(Search& s) {
   FixedFraction& r = s.r;
   if (s.sat_kind == 0) return;
-  if ((r.iffail == frr::kSolved || r.iffail == frr::kBracketed) && s.saturation_point()) return;
+  const bool point = (r.iffail == frr::kSolved || r.iffail == frr::kBracketed) && s.saturation_point();
+  s.k_model = false;  // it describes the search's answer only
+  if (point) return;
   REAL v = 0;
   for (int attempt = 0; attempt < kRetries && s.rebracket(attempt, v); ++attempt) {
     s.note(" FLASHR - NO SATURATION POINT THERE: SEARCHED AGAIN WHERE THE FEED TURNS TO ONE PHASE");
@@ -1366,6 +1383,7 @@ void FLASHR(FixedFraction& r) {
       const INTEGER c = run(true);
       if (c == ffr::kSolved) {
         done = true;
+        s.k_model = true;
       } else if (c == ffr::kNoSlope) {
         rigorous = true;
       } else if (c >= ffr::kPureAboveP && c <= ffr::kPureAboveTP) {

@@ -5,8 +5,12 @@
 // tolerances restored on every exit.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include "datamgr/gblock.hpp"
 #include "flash/flashk.hpp"
+#include "flash3/fwloop.hpp"
 #include "runtime/erabrt.hpp"
 #include "tests/flash/isocall.hpp"
 #include "tests/flash/ssflash.hpp"
@@ -91,6 +95,57 @@ TEST_F(Flasht, WarmStartFromStoredResults) {
   EXPECT_NEAR(single.fv, cold.fv, 1e-6);
   g_fls.result_ptr = 0;
   g_fls.status = 0;
+}
+
+// K-values given a step away (KXOPT fwl::kKGiven: the first split on them,
+// no K-value call before it) end on the split of the independent flash,
+// fugacities equal and each component balanced, with no more K-value calls
+// than a start from the same state's phases, whose first call only
+// re-evaluates them. A start close by contracts fast and may stop on the
+// error its passes leave (r/(1 - r) of the last change); a far one is
+// judged as any other. The flash ends in the normal mode (KXOPT 2).
+TEST_F(Flasht, GivenKValuesSplitTheFirstPass) {
+  struct Case {
+    RVec z;
+    REAL t, p, dt;
+  } cases[] = {{y8(), 250.0, 6000.0, 0.05},
+               {y8(), 250.0, 6000.0, 5.0},
+               {equimolar(), 300.0, 1000.0, 0.06},
+               {equimolar(), 300.0, 1000.0, -8.0}};
+  g_gto.r(gto::kTwoPhaseTol) = 0.0;  // the flash's own K tolerance
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.t << " K " << c.p << " kPa from " << c.dt << " K away");
+    const Indep ref = pr_flash(c.z, c.t, c.p);
+    ASSERT_GT(ref.v, 0.0);
+    ASSERT_LT(ref.v, 1.0);
+    fl_start = 0.0;
+    const Result near = flash(c.z, c.t + c.dt, c.p);
+    ASSERT_EQ(near.iffail, fti::kSolved);
+    const RVec x0 = x, y0 = y, k0 = k;
+    Opts o;
+    o.initfl = fwl::kStartPhases;
+    o.kxopt = 2;
+    fl_start = near.fl;
+    const Result phases = flash(c.z, c.t, c.p, o);
+    ASSERT_EQ(phases.iffail, fti::kSolved);
+    x = x0, y = y0, k = k0;
+    o.kxopt = fwl::kKGiven;
+    fl_start = near.fl;
+    const Result r = flash(c.z, c.t, c.p, o);
+    ASSERT_EQ(r.iffail, fti::kSolved);
+    EXPECT_EQ(r.kxopt, 2);
+    EXPECT_NEAR(r.fv, ref.v, 1e-6);
+    EXPECT_LT(fugacity_gap(r, c.t, c.p), 1e-5);
+    for (std::size_t i = 0; i < 10; ++i)
+      EXPECT_NEAR(r.fl * r.x[i] + r.fv * r.y[i], c.z[i], 2e-7 * std::max(c.z[i], 1e-3)) << i;
+    EXPECT_LE(r.kcalls, phases.kcalls);
+    if (std::fabs(c.dt) < 0.1) {
+      EXPECT_LT(r.kcalls, phases.kcalls);
+    }
+    std::printf("given K %g K away: %d K-value calls (%d from the phases), dv %.2e, gap %.2e\n", c.dt,
+                static_cast<int>(r.kcalls), static_cast<int>(phases.kcalls), r.fv - ref.v,
+                fugacity_gap(r, c.t, c.p));
+  }
 }
 
 // Fixed K-values (KXFLAG 1): one K-value call and one split at them, the
