@@ -513,6 +513,9 @@ TEST_F(VflashSat, WaterBearingPointsAreSaturationPoints) {
 // others some fifty passes. The search ends failed, with its isothermal
 // flashes and their K-value evaluations counted and bounded (before the
 // search's flashes gave up on such a flip: 24 flashes, 487 K-value
+// evaluations). Every flash of the walk and of the bracket answers the
+// trivial solution (all K-values within 0.1 of 1): its passes end once the
+// K-values settle there, about five a flash (before: 22 flashes, 185 K-value
 // evaluations).
 TEST_F(VflashSat, FailedBubbleSearchAtALabelFlipIsBounded) {
   VfIn in;
@@ -531,7 +534,7 @@ TEST_F(VflashSat, FailedBubbleSearchAtALabelFlipIsBounded) {
   EXPECT_EQ(o.status, vfl::kFlash - 1);
   expect_outputs_zero(o);
   EXPECT_LE(nf, 24);
-  EXPECT_LE(nk, 240);
+  EXPECT_LE(nk, 140);
 }
 }  // namespace
 }  // namespace tvx::svctest
