@@ -421,8 +421,8 @@ bool FwLoop::label_cycle() {
 // trivial solution and settled there (from the third pass on), ends solved: further passes would
 // only refine K-values of about 1 (the incipient phase is the feed itself),
 // while the fractions the search reads are fixed by the label. The answer
-// still gets its stability test, and the saturation check of the search's
-// answer flashes in full.
+// still gets its stability test, and the check of a bubble or dew point
+// the search answers flashes in full.
 bool FwLoop::trivial_settled(int label) const {
   if (g_flw.search_flash != 1 || label == 0 || label != hc_label || kxopt != 2 || kxiter < 3 ||
       !(dkpct < kTrivialSettled) || !(dk_hist[1] < kTrivialSettled))
