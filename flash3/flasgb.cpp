@@ -544,7 +544,7 @@ namespace {
 // the trials of its K-values have already found stable.
 void stabl_run(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
                INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full, bool pure_only,
-               bool vapour_side = false) {
+               bool vapour_side = false, bool pure_trials = true) {
   isb = 0;
   icode = 0;
   Stabl s{nc, t, p, lnk, z, x, y, vf, iprt};
@@ -632,6 +632,7 @@ void stabl_run(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, RE
         unstable = s.trial(x, s.tpdx);
     }
     liquid_trial = s.tpdx < s.tpdy;
+    if (!unstable && !pure_trials) return;
     if (!unstable) {
       // Both trials of the current K call the feed stable: a nearly pure
       // phase they do not reach (water in a gas or a hydrocarbon liquid)
@@ -653,7 +654,8 @@ void stabl_run(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, RE
 
 // stabl_phase's test, the whole one or (pure_only) its near-pure trials.
 INTEGER phase_test(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,
-                   REAL* xa, REAL* xb, REAL& vf, bool pure_only, bool vapour_side = false) {
+                   REAL* xa, REAL* xb, REAL& vf, bool pure_only, bool vapour_side = false,
+                   bool pure_trials = true) {
   if (nc < 1 || nc > kN || !methods_usable()) return -1;
   std::array<REAL, kN> zn{}, lnk{};
   REAL s = 0.0;
@@ -681,7 +683,7 @@ INTEGER phase_test(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other,
   // temperature: the method's cached alpha and pair terms are current.
   if (!pure_only) FLSGB1(nc);
   stabl_run(nc, t, p, lnk.data(), zn.data(), xa, xb, vf, isb, 0, icode, false, pure_only,
-            vapour_side);
+            vapour_side, pure_trials);
   if (!pure_only) FLSGB1(nc);
   const bool ran = g_gbfl.eval_failed == 0;
   g_gbfl.eval_failed = std::max(failed0, g_gbfl.eval_failed);
@@ -712,8 +714,8 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
 }
 
 INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,
-                    REAL* xa, REAL* xb, REAL& vf) {
-  return phase_test(nc, t, p, w, other, k, xa, xb, vf, false);
+                    REAL* xa, REAL* xb, REAL& vf, bool pure_trials) {
+  return phase_test(nc, t, p, w, other, k, xa, xb, vf, false, false, pure_trials);
 }
 
 INTEGER stabl_pure_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other,

@@ -60,9 +60,10 @@ void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* 
 // split w into itself and the other phase: a split whose sides lie within
 // 1e-3 in every mole fraction of w and of other holds no new phase and
 // answers 0, as does a split whose smaller share is below 1e-8 (a trace
-// the answer's K-value floors left).
+// the answer's K-value floors left). Without pure_trials the test leaves
+// out its near-pure trials: the trials of the K-values alone.
 INTEGER stabl_phase(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,
-                    REAL* xa, REAL* xb, REAL& vf);
+                    REAL* xa, REAL* xb, REAL& vf, bool pure_trials = true);
 
 // stabl_phase's near-pure trials alone, for an answer whose phase the
 // trials of its own K-values have found stable (a flash's converged

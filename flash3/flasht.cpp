@@ -178,9 +178,16 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
     for (INTEGER i = 1; i <= n && trivial; ++i)
       if (i != water && f.z[i - 1] > 0.0) trivial = f.k(i) >= 1.0 / kTrivialK && f.k(i) <= kTrivialK;
     if (trivial) {
+      // A flash of the fixed-fraction search tells the search on which
+      // side of its fraction T and P lie; the trials of Wilson's K-values
+      // settle whether the feed splits there. Their near-pure trials are
+      // left out: a bubble or dew point the search answers is checked by
+      // flashes that run the whole test.
+      const bool pure_trials = g_flw.search_flash != 1;
       wilson_kvalues(n, f.t, f.p, w.data(), kw.data());
-      st = stabl_phase(n, f.t, f.p, w.data(), nullptr, kw.data(), xa.data(), xb.data(), vf);
-      if (st == 0 && one_liquid)
+      st = stabl_phase(n, f.t, f.p, w.data(), nullptr, kw.data(), xa.data(), xb.data(), vf,
+                       pure_trials);
+      if (st == 0 && one_liquid && pure_trials)
         st = stabl_pure_phase(n, f.t, f.p, w.data(), nullptr, f.k.p, xa.data(), xb.data(), vf, vapour);
     } else if (one_liquid && may_hold_near_pure(f, w.data(), vapour)) {
       st = stabl_pure_phase(n, f.t, f.p, w.data(), nullptr, f.k.p, xa.data(), xb.data(), vf, vapour);

@@ -72,6 +72,11 @@ constexpr REAL kAlikeZ = 0.01;  // relative gap of the two roots of one near-cri
 // A start from given K-values judges its error left by r/(1 - r) of its
 // last change for a ratio r of its last two changes below this.
 constexpr REAL kLeanRatio = 0.5;
+// A search flash's hydrocarbon in one phase with every K-value (water
+// aside) within kTrivialLnK of 1 in ln K, changing by less than
+// kTrivialSettled on each of the last two passes, sits in the trivial
+// solution.
+constexpr REAL kTrivialLnK = 0.02, kTrivialSettled = 1e-3;
 
 REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
 
@@ -392,11 +397,13 @@ void FwLoop::oscillation() {
 // ends the same way. The averaging settles some such runs after about
 // fifty passes and leaves others flipping to the pass limit; the search
 // reads only the side of its residual there, and the saturation check of
-// its answer flashes in full.
+// its answer flashes in full. A search flash settled in the trivial
+// solution ends too (trivial_settled).
 bool FwLoop::label_cycle() {
   if (scheme != fwl::Scheme::kFlash || ifixlw != 0) return false;
   const REAL pr = tolw(kTolPresent);
   const int label = fvapor <= pr && fliqhc > pr ? 1 : (fliqhc <= pr && fvapor > pr ? 2 : 0);
+  if (trivial_settled(label)) return true;
   const bool repeats = std::fabs(dkpct - dk_hist[0]) <= kCycleRepeat * dkpct;
   const bool flipped = label != 0 && hc_label != 0 && label != hc_label;
   label_flips = flipped && repeats ? label_flips + 1 : 0;
@@ -410,6 +417,26 @@ bool FwLoop::label_cycle() {
   // The state left behind is the cycle's phase the pass limit would end on.
   if ((label_flips < kFlipLimit && !irregular) || (limit - kxiter) % 2 != 0) return false;
   not_converged();
+  return true;
+}
+
+// A flash of the fixed-fraction search whose hydrocarbon stayed one phase
+// under the same label over the last two passes, its K-values in the
+// trivial solution and settled there (from the third pass on), ends
+// solved: further passes would only refine K-values of about 1 (the
+// incipient phase is the feed itself), while the fractions the search
+// reads are fixed by the label. The answer still gets its stability test,
+// and the check of a bubble or dew point the search answers flashes in
+// full.
+bool FwLoop::trivial_settled(int label) const {
+  if (g_flw.search_flash != 1 || label == 0 || label != hc_label || kxopt != 2 || kxiter < 3 ||
+      !(dkpct < kTrivialSettled) || !(dk_hist[1] < kTrivialSettled))
+    return false;
+  const INTEGER w = g_head.water;
+  for (INTEGER i = 1; i <= nc; ++i) {
+    if (i == w || !(z[i - 1] > 0.0)) continue;
+    if (!(k(i) > 0.0) || !(std::fabs(std::log(k(i))) < kTrivialLnK)) return false;
+  }
   return true;
 }
 

@@ -128,6 +128,7 @@ struct FwLoop {
   void oscillation();
   void trace_pass() const;
   bool label_cycle();
+  bool trivial_settled(int label) const;
 };
 
 }  // namespace tvx

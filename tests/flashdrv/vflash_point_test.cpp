@@ -503,6 +503,25 @@ TEST_F(VflashSat, WaterBearingPointsAreSaturationPoints) {
 #endif
 }
 
+// A bubble point at 317.01 K of a feed with 2.5 % water, asked from 3 MPa:
+// on its way up the search's flashes inside the envelope fall into the
+// trivial solution, one hydrocarbon phase with every K-value near 1, and
+// only the stability test of that answer (the trials from Wilson's
+// K-values) turns them back into the split. Without it the search reads a
+// liquid all the way and fails. Its answer passes the T,P flashes beside
+// it.
+TEST_F(VflashSat, BubbleSearchThroughTrivialFlashesFindsThePoint) {
+  VfIn in;
+  in.z = {0.0010662856690183157, 0.23404431742338946, 0.22555891943876599, 0.12416412292556153,
+          0.2055590213921612,    0.18427226851979345, 0.025335064631310081};
+  in.type = 6;
+  in.t = 317.01380941481648;
+  in.p = 3e6;
+  const VfOut o = vflash(in);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_EQ(saturation_fault(in.z, 6, o), "") << "P " << o.p;
+}
+
 // The bubble point of the 20 % water feed at 350 K asked from 30 MPa: there
 // is none (the water-free part's envelope lies below 331 K), and the search
 // walks down to the label flip of its one hydrocarbon phase at about
@@ -513,6 +532,9 @@ TEST_F(VflashSat, WaterBearingPointsAreSaturationPoints) {
 // others some fifty passes. The search ends failed, with its isothermal
 // flashes and their K-value evaluations counted and bounded (before the
 // search's flashes gave up on such a flip: 24 flashes, 487 K-value
+// evaluations). Every flash of the walk and of the bracket answers the
+// trivial solution (all K-values within 0.1 of 1): its passes end once the
+// K-values settle there, about five a flash (before: 22 flashes, 185 K-value
 // evaluations).
 TEST_F(VflashSat, FailedBubbleSearchAtALabelFlipIsBounded) {
   VfIn in;
@@ -531,7 +553,7 @@ TEST_F(VflashSat, FailedBubbleSearchAtALabelFlipIsBounded) {
   EXPECT_EQ(o.status, vfl::kFlash - 1);
   expect_outputs_zero(o);
   EXPECT_LE(nf, 24);
-  EXPECT_LE(nk, 240);
+  EXPECT_LE(nk, 140);
 }
 }  // namespace
 }  // namespace tvx::svctest
