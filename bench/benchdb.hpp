@@ -104,6 +104,14 @@ inline void kcalc_loop(benchmark::State& state, const std::vector<tvx::REAL>& y,
 // The n-alkane sample with methane's Aly-Lee ideal-gas heat capacity (DIPPR
 // 801, Perry's 8th ed.) for every component: FLASH evaluates the enthalpy at
 // its end, and these benchmarks time the flash, not the enthalpy's accuracy.
+// The builder's gas-plant sample with free water decanted, its K-values on
+// the equation-of-state route.
+inline tvx::DatabaseSpec decanting_gas_plant(const std::string& support) {
+  tvx::DatabaseSpec s = tvx::sample_gas_plant(support);
+  s.method_sets[0].option[tvx::th::kSlotK] = tvx::th::kRouteEos + tvx::th::kDecantDigit;
+  return s;
+}
+
 inline tvx::DatabaseSpec alkane_with_cp(const std::string& support) {
   tvx::DatabaseSpec s = tvx::alkane_sample(support);
   s.correlations = {tvx::methane_heat_capacities(static_cast<int>(s.components.size()))};

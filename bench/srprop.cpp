@@ -15,11 +15,7 @@ namespace {
 using namespace tvx;
 
 const tvxbench::BenchDatabase& the_case() {
-  static const tvxbench::BenchDatabase db("srprop", [](const std::string& support) {
-    DatabaseSpec s = sample_gas_plant(support);
-    s.method_sets[0].option[th::kSlotK] = th::kRouteEos + th::kDecantDigit;
-    return s;
-  });
+  static const tvxbench::BenchDatabase db("srprop", &tvxbench::decanting_gas_plant);
   return db;
 }
 

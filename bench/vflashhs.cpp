@@ -20,14 +20,8 @@ namespace {
 
 using namespace tvx;
 
-DatabaseSpec decanting_plant(const std::string& support) {
-  DatabaseSpec s = sample_gas_plant(support);
-  s.method_sets[0].option[th::kSlotK] = th::kRouteEos + th::kDecantDigit;
-  return s;
-}
-
 tvxbench::BenchDatabase& the_db() {
-  static tvxbench::BenchDatabase db{"vflashhs", &decanting_plant};
+  static tvxbench::BenchDatabase db{"vflashhs", &tvxbench::decanting_gas_plant};
   return db;
 }
 

@@ -33,14 +33,8 @@ namespace {
 
 using namespace tvx;
 
-DatabaseSpec plant(const std::string& support) {
-  DatabaseSpec s = sample_gas_plant(support);
-  s.method_sets[0].option[th::kSlotK] = th::kRouteEos + th::kDecantDigit;
-  return s;
-}
-
 tvxbench::BenchDatabase& the_db() {
-  static tvxbench::BenchDatabase db{"vflashsat", &plant};
+  static tvxbench::BenchDatabase db{"vflashsat", &tvxbench::decanting_gas_plant};
   return db;
 }
 
