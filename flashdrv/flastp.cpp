@@ -343,7 +343,7 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
   rigorous_tail(a);
 }
 
-// The two phases y, x of a stand-in answer at equal fugacities within
+// The two phases y, x of the fallback free-water answer at equal fugacities within
 // what the vapour-liquid-liquid route promises (a tenth of the K-value
 // tolerance word in ln f): K of the route's K-value call at those phases
 // against y/x, over the components above kTraceFraction in both (a trace
@@ -407,7 +407,7 @@ void fallback_must_be_stable(IsoFlash& a, bool near_pure) {
   // flash's own; only phases without free water are checked here.
   if (!free_water && other != nullptr && !fallback_balanced(a)) {
     *a.iffail = kIsoFailed;
-    trace(a, " ** The stand-in flash's phases are not at equal fugacities");
+    trace(a, " ** The fallback free-water flash's phases are not at equal fugacities");
     return;
   }
   REAL vf = 0.0;
@@ -415,7 +415,7 @@ void fallback_must_be_stable(IsoFlash& a, bool near_pure) {
       (near_pure &&
        stabl_pure_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf, vapour_larger) > 0)) {
     *a.iffail = kIsoFailed;
-    trace(a, " ** The stand-in flash's answer is not stable");
+    trace(a, " ** The fallback free-water flash's answer is not stable");
   }
 }
 

@@ -337,7 +337,7 @@ TEST_F(VlleTernary, WaterRichAnswerHasBothPhasesTested) {
 // phases at equal fugacities within what the tolerances promise and stable
 // by the test's cubic: the one-phase answers of a gas holding water at 430
 // to 480 K, the two-phase answers beside which an n-octane-rich liquid
-// forms and the stand-in flash's answers off equal fugacities that the
+// forms and the fallback free-water flash's answers off equal fugacities that the
 // route answered status 0 all fail this judgement. The answers per number
 // of phases and the failures are counted and bounded: every kind of answer
 // occurs, and none fails (water-rich feeds at 280 K and 17.6 MPa, whose
