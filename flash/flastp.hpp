@@ -48,8 +48,21 @@ inline constexpr INTEGER kIsoUnstable = 12;
 inline constexpr INTEGER kIsoAcceptable = 10;   // a rigorous route's answer that may be accepted
 inline constexpr INTEGER kIsoQuietFail = 111;   // two-phase flash failure without a note
 
+// What a caller tells the isothermal flash beside its 45 arguments; the
+// algorithms read it from the record, never from a global word.
+struct IsoOptions {
+  // A flash of a fixed-fraction search (a bubble, dew or fraction point at
+  // unknown T or P): the search reads only on which side of its fraction
+  // the state lies, and checks the point it answers by flashes run in full.
+  // The free-water flash may then end early on a phase whose label keeps
+  // flipping or on passes settled in the trivial solution, and tests a
+  // trivial answer by the trials of Wilson's K-values alone.
+  bool search = false;
+};
+
 // The 45 arguments of the isothermal flash, in order, each by address; the
-// vectors have n elements (argument 4) unless said otherwise.
+// vectors have n elements (argument 4) unless said otherwise; then the
+// caller's options.
 struct IsoFlash {
   INTEGER* unit = nullptr;        // 1 report unit
   INTEGER* unit2 = nullptr;       // 2 terminal unit
@@ -92,6 +105,7 @@ struct IsoFlash {
   REAL* zl = nullptr;             // 43
   REAL* tc = nullptr;             // 44 critical temperatures
   REAL* dissolved = nullptr;      // 45 dissolved-solids flag, handed to the K-value calls
+  IsoOptions options;             // not an argument of the list
 };
 
 }  // namespace tvx

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "include/tarvex.h"
+#include "tests/flash/answerlog.hpp"
 
 namespace tvx::dbtest {
 
@@ -31,6 +32,14 @@ inline SampleFlash sample_vflash(const std::string& id, std::vector<double> z, d
   ::VFLASH(&debug, id.data(), static_cast<int>(id.size()), &t, &pin, &zero, &zero, &zero, z.data(),
            &type, &nc, &iesti, &zero, &zero, &itmax, &tol, &o.t, &o.p, &o.hv, &o.hl, &o.hw, &sv,
            &sl, &sw, &o.fv, &o.fl, &o.fw, o.y.data(), o.x.data(), o.w.data(), &o.status);
+  answerlog::Line("VFLASH1")
+      .put({t, pin})
+      .put(z.data(), z.size())
+      .status(o.status)
+      .put({o.t, o.p, o.hv, o.hl, o.hw, sv, sl, sw, o.fv, o.fl, o.fw})
+      .put(o.y.data(), o.y.size())
+      .put(o.x.data(), o.x.size())
+      .put(o.w.data(), o.w.size());
   o.p /= 1000.0;
   o.hv /= 1000.0;
   o.hl /= 1000.0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "answerlog.hpp"
 #include "fltest.hpp"
 #include "include/tarvex.h"
 #include "tests/phaseeq/kvtest.hpp"
@@ -92,6 +93,15 @@ inline VfOut vflash(const VfIn& in) {
            &in.h, &in.s, o.z.data(), &in.type, &in.ncomp, &in.iesti, &in.hmin, &in.hmax,
            &in.itmax, &in.tol, &o.t, &o.p, &o.hv, &o.hl, &o.hw, &o.sv, &o.sl, &o.sw, &o.fv,
            &o.fl, &o.fw, o.xv.data(), o.xl.data(), o.xw.data(), &o.status);
+  answerlog::Line("VFLASH")
+      .put({double(in.type), in.t, in.p, in.vfrac, in.h, in.s, double(in.iesti), in.hmin, in.hmax,
+            double(in.itmax), in.tol})
+      .put(in.z.data(), in.z.size())
+      .status(o.status)
+      .put({o.t, o.p, o.hv, o.hl, o.hw, o.sv, o.sl, o.sw, o.fv, o.fl, o.fw})
+      .put(o.xv.data(), o.xv.size())
+      .put(o.xl.data(), o.xl.size())
+      .put(o.xw.data(), o.xw.size());
   return o;
 }
 
@@ -108,6 +118,11 @@ inline VpOut vprops(RVec z, int phase, REAL t = kT0, REAL p = kP0, const std::st
   const int debug = 0;
   ::VPROPS(&debug, id.data(), static_cast<int>(id.size()), &t, &p, o.z.data(), &phase, &ncomp,
            &nprop, o.v, &o.status);
+  answerlog::Line("VPROPS")
+      .put({double(phase), t, p})
+      .put(z.data(), z.size())
+      .status(o.status)
+      .put(o.v, 9);
   return o;
 }
 

@@ -202,7 +202,11 @@ void scan_feed(ServiceRecords& r, const RVec& z, REAL t, REAL p) {
 int exported_uflsh(ServiceRecords& r) {
   const int type = 1;
   int st = -1;
+  answerlog::Line line("UFLSH");
+  line.put(r.feed, svr::kWords);
   ::UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, &type, &st);
+  line.status(st);
+  for (const SINGLE* rec : {r.vap, r.liq, r.wat, r.aux}) line.put(rec, svr::kWords);
   return st;
 }
 
