@@ -26,6 +26,7 @@
 #include "runtime/tolx1.hpp"
 #include "tests/dbaccess/patest.hpp"
 #include "tests/dbaccess/sampletest.hpp"
+#include "tests/flash/answerlog.hpp"
 #include "tests/flash/isocall.hpp"
 #include "tests/flash3/gbtest.hpp"
 #include "tests/phaseeq/kvtest.hpp"
@@ -70,6 +71,15 @@ struct StAnswer {
   std::vector<StPhase> phases;
   bool two_liquids = false;  // the phases are two liquids, no vapour
 };
+
+// The answer on the answer log: the state, the status, each phase's
+// fraction and composition.
+const StAnswer& st_logged(const StAnswer& a, const RVec& z, REAL t, REAL p) {
+  answerlog::Line line("FLASTP");
+  line.put({t, p}).put(z.data(), z.size()).status(static_cast<int>(a.status));
+  for (const StPhase& ph : a.phases) line.put({ph.frac}).put(ph.x.data(), ph.x.size());
+  return a;
+}
 
 RVec normalised(RVec x) {
   REAL s = 0;
@@ -218,7 +228,8 @@ class VlleTernary : public PaFiles {
     c.p = p;
     c.unit = 6;
     c.run();
-    return st_answer(c, true);
+    const StAnswer a = st_answer(c, true);
+    return st_logged(a, z, t, p);
   }
   Cubic eos_;
 };
@@ -525,7 +536,8 @@ class VlleCryo : public kvtest::KvFiles {
     c.unit = 6;
     c.kxopt = 0;
     c.run();
-    return st_answer(c, !gibbs);
+    const StAnswer a = st_answer(c, !gibbs);
+    return st_logged(a, z, t, p);
   }
   // The Gibbs route on the same feed answers the same two phases: fractions
   // within 1e-6 (or, relative, as asked), compositions and Gibbs energy as
