@@ -30,7 +30,7 @@ struct Gas : tvxbench::Gas10 {
   std::vector<REAL> abar, dabart, dabarn, bbar, dbbart, dbbarn;
   REAL z = 0, dzdt = 0, dzdp = 0, hdep = 0, sdep = 0, cp = 0, cv = 0, cpcv = 0;
   std::vector<REAL> phi, dphit, dphip, dphin, dhn, dzn;
-  INTEGER iroot = 0;
+  tvx::CubicRoot root;
 
   Gas() {
     for (int k = 0; k < kNp; ++k) {
@@ -68,7 +68,7 @@ struct Gas : tvxbench::Gas10 {
     tvx::TLCEOS(am, dam, d2am, abar.data(), dabart.data(), dabarn.data(), bm, dbm, d2bm,
                 bbar.data(), dbbart.data(), dbbarn.data(), phase, iopt, kNc, p, 101.325, d1, d2,
                 t, z, dzdt, dzdp, phi.data(), dphit.data(), dphip.data(), dphin.data(), hdep,
-                sdep, cp, cv, cpcv, dhn.data(), dzn.data(), 0, iroot);
+                sdep, cp, cv, cpcv, dhn.data(), dzn.data(), 0, root);
   }
 };
 

@@ -36,7 +36,7 @@ struct Chain : tvxbench::Gas10 {
   std::vector<REAL> abar, dabart, dabarn, bbar, dbbart, dbbarn;
   REAL z = 0, dzdt = 0, dzdp = 0, hdep = 0, sdep = 0, cp = 0, cv = 0, cpcv = 0;
   std::vector<REAL> phi, dphit, dphip, dphin, dhn, dzn;
-  INTEGER iroot = 0;
+  tvx::CubicRoot root;
 
   Chain() {
     ints[1] = 2;
@@ -69,7 +69,7 @@ struct Chain : tvxbench::Gas10 {
     tvx::TLCEOS(am, dam, d2am, abar.data(), dabart.data(), dabarn.data(), bm, dbm, d2bm,
                 bbar.data(), dbbart.data(), dbbarn.data(), 1, iopt, kNc, kP, 101.325, d1, d2,
                 kT, z, dzdt, dzdp, phi.data(), dphit.data(), dphip.data(), dphin.data(), hdep,
-                sdep, cp, cv, cpcv, dhn.data(), dzn.data(), 0, iroot);
+                sdep, cp, cv, cpcv, dhn.data(), dzn.data(), 0, root);
   }
 };
 

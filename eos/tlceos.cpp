@@ -1,3 +1,5 @@
+// TLCEOS, the roots of the two-parameter cubic with the fugacity coefficients,
+// departures and derivatives of the chosen one, and TLPENE, the volume shift.
 #include "eos/tlceos.hpp"
 
 #include <algorithm>
@@ -375,9 +377,9 @@ void TLCEOS(REAL am, REAL damt, REAL d2amt, const REAL* abar, const REAL* dabart
             REAL p0, REAL delta1, REAL delta2, REAL t, REAL& z, REAL& dzdt, REAL& dzdp,
             REAL* phi, REAL* dphit, REAL* dphip, REAL* dphin, REAL& hdep, REAL& sdep,
             REAL& cpdep, REAL& cvdep, REAL& cpcv, REAL* dhn, REAL* dzn, int nopsd,
-            INTEGER& iroot) {
+            CubicRoot& root) {
   eos::KernelStat stat(kStatSlot);
-  iroot = 1;
+  root.iroot = 1;
 
   const REAL s = delta1 + delta2, pd = delta1 * delta2;
   const bool vdw = std::fabs(s) < kFamilyTol && std::fabs(pd) < kFamilyTol;
@@ -407,11 +409,11 @@ void TLCEOS(REAL am, REAL damt, REAL d2amt, const REAL* abar, const REAL* dabart
     zz = roots.chosen;
     if (nopsd == 0) {
       const Isotherm iso{rt, am, bm, s, pd};
-      if (pseudo_root(iso, iphase, p, rhoc, zz, e)) iroot = 0;
+      if (pseudo_root(iso, iphase, p, rhoc, zz, e)) root.iroot = 0;
     }
   }
   z = zz;
-  g_cubic_eos.lone = roots.lone ? 1 : 0;
+  root.lone = roots.lone ? 1 : 0;
 
   const INTEGER level = g_gdp.w(eos::kGdpEosTrace);
   if (level >= 2) trace_roots(roots, zz, iphase);

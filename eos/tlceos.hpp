@@ -9,15 +9,21 @@ namespace tvx {
 // Cubic EOS state words shared with the fugacity routines. Those set the
 // trace request to 1 (vapour) or 2 (liquid) at entry; the next TLCEOS call
 // prints its state check at trace level 5 and above (GDP word 154) and sets
-// the request back to 0. The case open sets it to 0. lone is 1 after a call
-// whose cubic had a single root above B (the vapour's and the liquid's
-// choice the same root: the fluid is one phase at the state), 0 after one
-// with a distinct root of each kind.
+// the request back to 0. The case open sets it to 0.
 struct CubicEosState {
   INTEGER trace_request = 0;
-  INTEGER lone = 0;
 };
 extern CubicEosState g_cubic_eos;
+
+// What TLCEOS says of the root it returned. iroot: 1 a true root, 0 the
+// pseudo-root that replaced a root of the wrong kind. lone: 1 when the
+// cubic had a single root above B (the vapour's and the liquid's choice
+// the same root: the fluid is one phase at the state), 0 when it had a
+// distinct root of each kind.
+struct CubicRoot {
+  INTEGER iroot = 1;
+  INTEGER lone = 0;
+};
 
 // Compressibility factor of one phase with its fugacity coefficients,
 // departures and derivatives, from the mixture parameters of a mixing rule.
@@ -36,7 +42,7 @@ extern CubicEosState g_cubic_eos;
 // Out: z; dzdt, dzdp; phi = ln(fugacity coefficient); dphit, dphip; dphin
 // (element (i, j) = n d ln phi_i/dn_j); hdep = H^R/(R T); sdep =
 // (S - S_ig(T, p0))/R; cpdep = Cp^R/R; cvdep = Cv^R/R; cpcv = (Cp - Cv)/R;
-// dhn = n d(H^R/(R T))/dn_i; dzn = n dZ/dn_i; iroot 1 true root, 0 pseudo-root.
+// dhn = n d(H^R/(R T))/dn_i; dzn = n dZ/dn_i; root (CubicRoot above).
 // Outputs the option does not ask for are not touched (array arguments may
 // then be null). Outputs must not overlap the inputs. At trace level 2 and
 // above the roots and the stored one are written to the report.
@@ -46,7 +52,7 @@ void TLCEOS(REAL am, REAL damt, REAL d2amt, const REAL* abar, const REAL* dabart
             REAL p0, REAL delta1, REAL delta2, REAL t, REAL& z, REAL& dzdt, REAL& dzdp,
             REAL* phi, REAL* dphit, REAL* dphip, REAL* dphin, REAL& hdep, REAL& sdep,
             REAL& cpdep, REAL& cvdep, REAL& cpcv, REAL* dhn, REAL* dzn, int nopsd,
-            INTEGER& iroot);
+            CubicRoot& root);
 
 // Volume shift: zout = z - p sum_i x_i csh_i / (8.314 t).
 void TLPENE(REAL z, REAL t, REAL p, int nc, const REAL* csh, const REAL* x, REAL& zout);

@@ -1,3 +1,5 @@
+// The Gibbs-energy flash's fugacity evaluators (flcald.hpp): FLCALD and
+// FVCALD over FUGEOS, and the cubic entries TDALFA, TDCMIX and TDCEOS.
 #include "flash3/flcald.hpp"
 
 #include <algorithm>
@@ -162,11 +164,11 @@ void TDCEOS(REAL am, REAL damdt, REAL d2amdt, const REAL* abar, const REAL* daba
             REAL p, REAL p0, REAL c1, REAL c2, REAL t, REAL& z, REAL& dzdt, REAL& dzdp,
             REAL* lnphi, REAL* dlnphidt, REAL* dlnphidp, REAL* dlnphidn) {
   REAL hdep = 0, sdep = 0, cpdep = 0, cvdep = 0, cpcv = 0;
-  INTEGER iroot = 1;
+  CubicRoot root;
   TLCEOS(am, damdt, d2amdt, abar, dabardt, amat, bm, dbmdt, d2bmdt, bbar, dbbardt, bmat,
          static_cast<int>(iphase), static_cast<int>(ider), static_cast<int>(nc), p, p0, c1, c2, t,
          z, dzdt, dzdp, lnphi, dlnphidt, dlnphidp, dlnphidn, hdep, sdep, cpdep, cvdep, cpcv,
-         g_work.dhn.data(), g_work.dzn.data(), 1, iroot);
+         g_work.dhn.data(), g_work.dzn.data(), 1, root);
   const INTEGER n = std::min<INTEGER>(nc, kN);
   std::copy_n(lnphi, n, g_gbres.column(0));
   if (ider == 4 && dlnphidn != nullptr)

@@ -1,8 +1,10 @@
+// The property services (vprops.hpp): VPROPS, the properties of one phase
+// of a composition in SI units from the service's own flash, and the phase
+// volume flows and water or steam properties on service stream records.
 #include "flashdrv/vprops.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
@@ -17,6 +19,7 @@
 #include "thermo/fcinit.hpp"
 #include "thermo/hvcalc.hpp"
 #include "thermo/rlcalc.hpp"
+#include "thermo/svcscope.hpp"
 #include "thermo/ttprop.hpp"
 #include "thermo/vdens.hpp"
 #include "thermo/wprop.hpp"
@@ -36,6 +39,11 @@ constexpr INTEGER kIsothermal = 1;
 constexpr int kVecFeed = 1, kVecVapour = 2, kVecLiquid = 3;
 constexpr INTEGER kUdensBadPhase = 1, kUdensNoDensity = 2;
 constexpr const char* kFile = "VProps.txt";
+// Water fraction of a phase above which water is the phase's main component
+// rather than a solute in it: a half, the share past which water is the
+// majority, so that below the ice point the phase's steam is judged as
+// water alone (by its frost point), not as dilute steam.
+constexpr REAL kMostlyWater = 0.5;
 
 REAL factor(INTEGER cls) {
   REAL f = 1, o = 0;
@@ -249,7 +257,6 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   // fluid (a liquid beyond its spinodal, past a critical point).
   const bool whole = iphase == 1 ? srw(r.liq, svr::kRate) + srw(r.wat, svr::kRate) == 0
                                  : srw(r.vap, svr::kRate) == 0;
-  const CubicOneFluidScope one_fluid(whole);
   // The enthalpy and the density below ask the same phase state of the
   // cubic route: one evaluation serves both.
   const CubicShareScope share;
@@ -264,13 +271,21 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   const bool free_water = srw(r.wat, svr::kLiqFrac) == 1.0F;
   srw(r.feed, svr::kWaterFrac) = free_water ? static_cast<SINGLE>(w / f) : 0.0F;
 
-  // The phase's water part, where it has one, is one state of the water
-  // formulation for every property below; a water part the formulation
-  // does not claim as that phase leaves no phase to describe.
+  // The phase's words for the calculators below, set once: whether it is
+  // the one fluid of its state (whole, above), and its water part, where it
+  // has one, one state of the water formulation for every property below
+  // (a water part the formulation does not claim as that phase leaves no
+  // phase to describe). The water words end before the transport
+  // properties; one_fluid holds to the end of the call.
   const INTEGER iw = g_head.water;
   const bool water_only = water_phase(comp, nc);
-  std::optional<WaterServiceScope> water_scope;
-  if (iw >= 1 && iw <= nc && comp[iw - 1] > 0) water_scope.emplace(water_only, comp[iw - 1] > 0.5, whole);
+  const bool has_water = iw >= 1 && iw <= nc && comp[iw - 1] > 0;
+  PhaseServiceOptions words;
+  words.one_fluid = whole;
+  words.water = has_water;
+  words.water_alone = has_water && water_only;
+  words.mostly_water = has_water && comp[iw - 1] > kMostlyWater;
+  PhaseServiceScope scope(words);
   SINGLE o1 = 0, o2 = 0;
   UHS(uhs::kEnthalpy, iphase, r.feed, o1, o2, st);
   if (st != 0) return fail(vpr::kEnthalpy);
@@ -318,8 +333,7 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   // equation of state met only as a pseudo-root, or a water part the water
   // formulation does not claim as that phase, has no properties to give
   // (unless it is the one fluid of the state, above).
-  const bool water_exists = !water_scope || water_scope->all_exist();
-  water_scope.reset();
+  const bool water_exists = scope.end_water();
   if (g_cpseudo.roots > 0 || !water_exists) return fail(vpr::kNoPhase);
   if (!thermo_physical(props)) return fail(vpr::kUnphysical);
 

@@ -1,3 +1,5 @@
+// The activity route of the liquid fugacity (accalc.hpp): ACSET, ACCALC,
+// FVPURE, TLPOYN and TLVPHO.
 #include "phaseeq/accalc.hpp"
 
 #include <algorithm>
@@ -387,10 +389,10 @@ void FVPURE(REAL t, const REAL* psat, const REAL* dpsdt, const INTEGER* ipres, I
     TL0KMX(sqa + i, da + i, d2a + i, blk.b() + i, iopt, 1, &one, am, dam, d2am, abar, dabart,
            dabarn, bm, dbm, d2bm, bbar, dbbart, dbbarn);
     REAL z = 1, dzdt = 0, dzdp = 0, hd = 0, sd = 0, cp = 0, cv = 0, cpcv = 0;
-    INTEGER iroot = 1;
+    CubicRoot root;
     TLCEOS(am, dam, d2am, abar, dabart, dabarn, bm, dbm, d2bm, bbar, dbbart, dbbarn,
            static_cast<int>(iphase), iopt, 1, psat[i], kRefPressure, blk.delta1(), blk.delta2(), t,
-           z, dzdt, dzdp, phi, dphit, dphip, dphin, hd, sd, cp, cv, cpcv, dhn, dzn, 0, iroot);
+           z, dzdt, dzdp, phi, dphit, dphip, dphin, hd, sd, cp, cv, cpcv, dhn, dzn, 0, root);
     lnphi[i] = phi[0];
     // Along the saturation line: the pressure moves with the temperature.
     if (dflag != 0) dlnphi[i] = dphit[0] + dphip[0] * dpsdt[i];

@@ -1,3 +1,5 @@
+// Equation-of-state evaluation of one phase for the fugacity dispatchers
+// (fugeos.hpp): binary terms with their cache, alpha, mixing rule, solver.
 #include "phaseeq/fugeos.hpp"
 
 #include <algorithm>
@@ -376,10 +378,12 @@ INTEGER fugeos_of(INTEGER code, int slot, int iphase, int nc, const REAL* x, REA
     return 0;
   }
   const REAL d1 = unifac ? 0.0 : blk.delta1(), d2 = unifac ? 0.0 : blk.delta2();
+  CubicRoot root;
   TLCEOS(am, dam, d2am, abar, dabart, dabarn, bm, dbm, d2bm, bbar, dbbart, dbbarn, iphase, iopt,
          nc, p, kRefPressure, d1, d2, t, z, dzdt, dzdp, out.lnphi, out.dlnphit,
          out.dlnphip, out.dlnphin, hdep, sdep, cpdep, cvdep, cpcv, dhn, dzn,
-         static_cast<int>(m.iseudi), iroot);
+         static_cast<int>(m.iseudi), root);
+  iroot = root.iroot;
   return 0;
 }
 

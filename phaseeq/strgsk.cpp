@@ -1,3 +1,5 @@
+// Grayson-Streed type K-values (strgsk.hpp): the pure-liquid fugacity
+// polynomials, the regular solution and the Redlich-Kwong vapour.
 #include "phaseeq/strgsk.hpp"
 
 #include <algorithm>
@@ -201,10 +203,10 @@ REAL gs_pseudo_omega(REAL t, REAL p, REAL pv, REAL tb, REAL tc, REAL pc, REAL mw
       TL0KMX(&sq, &zero, &zero, &bm, 1, 1, &one, am1, dam, d2am, w, w + 1, w + 2, bm1, dbm, d2bm,
              w + 3, w + 4, w + 5);
       REAL z = 1, dzdt = 0, dzdp = 0, hd = 0, sd = 0, cp = 0, cv = 0, cpcv = 0;
-      INTEGER iroot = 1;
+      CubicRoot root;
       TLCEOS(am1, dam, d2am, w, w + 1, w + 2, bm1, dbm, d2bm, w + 3, w + 4, w + 5, 1, 1, 1, pv,
              kRefPressure, kRkDelta1, kRkDelta2, t, z, dzdt, dzdp, w + 6, w + 7, w + 8, w + 9,
-             hd, sd, cp, cv, cpcv, w + 10, w + 11, 0, iroot);
+             hd, sd, cp, cv, cpcv, w + 10, w + 11, 0, root);
       lphi = w[6] / 2.302585;
     }
   }
@@ -300,10 +302,10 @@ INTEGER STRGSK(INTEGER n, REAL t, REAL pv, REAL p, REAL* kval, REAL* dkdt, REAL*
   TL0KMX(sqa, da, d2a, vap.b(), iopt, static_cast<int>(n), x1, am, dam, d2am, abar, dabart,
          dabarn, bm, dbm, d2bm, bbar, dbbart, dbbarn);
   REAL dzdt = 0, dzdp = 0, hd = 0, sd = 0, cp = 0, cv = 0, cpcv = 0;
-  INTEGER iroot = 1;
+  CubicRoot root;
   TLCEOS(am, dam, d2am, abar, dabart, dabarn, bm, dbm, d2bm, bbar, dbbart, dbbarn, 1, iopt,
          static_cast<int>(n), pv, kRefPressure, vap.delta1(), vap.delta2(), t, zv, dzdt, dzdp, e9,
-         e7, e24, e25, hd, sd, cp, cv, cpcv, dhn, dzn, static_cast<int>(m.iseudi), iroot);
+         e7, e24, e25, hd, sd, cp, cv, cpcv, dhn, dzn, static_cast<int>(m.iseudi), root);
   for (INTEGER i = 0; i < n; ++i) {
     const REAL k = std::exp(std::min(kval[i] - e9[i], kLnKCap));
     dkdt[i] = (dkdt[i] - (iopt >= 2 ? e7[i] : 0.0)) * k;

@@ -160,9 +160,11 @@ void export_quiet(Work&& work) noexcept {
   } catch (const ExportStop& s) {
     if (g_export.deferred == 0) g_export.deferred = s.code;
   } catch (...) {
-    // A refused allocation: inside an exported call it ends the call like a
-    // stop; outside one (a destructor run by the process itself) it ends the
-    // process on purpose, as it always did.
+    // Any other exception (a refused allocation): inside an exported call
+    // it is recorded as kExportException and ends the call like a stop;
+    // outside one (a destructor run by the process itself, with no export
+    // to answer it) std::terminate ends the process, as the exception
+    // leaving this noexcept function would.
     if (g_export.depth == 0) std::terminate();
     if (g_export.deferred == 0) g_export.deferred = kExportException;
   }

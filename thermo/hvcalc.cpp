@@ -1,3 +1,7 @@
+// The vapour enthalpy calculator HVCALC and the pieces the liquid enthalpy,
+// entropy and density calculators share with it (hvcalc.hpp): the water-free
+// composition, the ideal-gas sums, the departure by method code and the
+// cubic route with its caches.
 #include "thermo/hvcalc.hpp"
 
 #include <algorithm>
@@ -30,6 +34,7 @@
 #include "thermo/jongrh.hpp"
 #include "thermo/leekh.hpp"
 #include "thermo/setcmp.hpp"
+#include "thermo/svcscope.hpp"
 #include "thermo/thhook.hpp"
 #include "thermo/thstat.hpp"
 #include "thermo/tlcpex.hpp"
@@ -96,7 +101,8 @@ CubicCache g_cubic;
 // result); a new state takes the place of the oldest.
 struct CubicShared {
   bool valid = false;
-  INTEGER code = 0, phase = 0, nc = 0, water = 0, one_fluid = 0;
+  INTEGER code = 0, phase = 0, nc = 0, water = 0;
+  bool one_fluid = false;
   int level = 0;
   REAL t = 0, p = 0, z = 0, hdep = 0, dh = 0, sdep = 0;
   INTEGER iroot = 1;
@@ -356,7 +362,7 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
     if (stale) cs.forget();
     for (const CubicShared& k : cs.kept) {
       if (!(k.valid && k.t == t && k.p == p && k.phase == phase && k.code == code &&
-            k.nc == n0 && k.water == water && k.one_fluid == g_cpseudo.one_fluid &&
+            k.nc == n0 && k.water == water && k.one_fluid == g_phsvc.opt.one_fluid &&
             level <= k.level &&
             std::equal(xd, xd + n, k.x.begin())))
         continue;
@@ -433,7 +439,7 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
   }
   const REAL d1 = unifac ? 0.0 : blk.delta1(), d2 = unifac ? 0.0 : blk.delta2();
   REAL dzdt = 0, dzdp = 0, cpdep = 0, cvdep = 0, cpcv = 0;
-  INTEGER iroot = 1;  // the association's root is a true one: it has no pseudo-root
+  CubicRoot root;  // the association's root is a true one: it has no pseudo-root
   // Code 122 with hydrogen fluoride present solves the association with the
   // cubic; its entropy departure, relative to the ideal gas at (T, P), is
   // moved to the reference pressure of the other routes.
@@ -444,23 +450,23 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
            c.bbar.data(), c.dbbart.data(), c.dbbarn.data(), static_cast<int>(phase), level, n, p,
            kDepRefPres, blk.delta1(), blk.delta2(), t, z, dzdt, dzdp, c.phi.data(),
            c.dphit.data(), c.dphip.data(), c.dphin.data(), hdep, sdep, cpdep, cvdep, cpcv,
-           c.dhn.data(), c.dzn.data(), 0, ihf, iroot, xd[ihf - 1], xd);
+           c.dhn.data(), c.dzn.data(), 0, ihf, root.iroot, xd[ihf - 1], xd);
     if (level >= 2) sdep -= std::log(p / kDepRefPres);
   } else {
     // A phase a service names the one fluid of the state: where the cubic
     // has a single root, of the other kind, that root stands for the phase.
-    const int keep_lone = g_cpseudo.one_fluid != 0 ? 1 : 0;
+    const int keep_lone = g_phsvc.opt.one_fluid ? 1 : 0;
     for (int nopsd = 0; nopsd <= keep_lone; ++nopsd) {
       TLCEOS(am, dam, d2am, c.abar.data(), c.dabart.data(), c.dabarn.data(), bm, dbm, d2bm,
              c.bbar.data(), c.dbbart.data(), c.dbbarn.data(), static_cast<int>(phase), level, n,
              p, kDepRefPres, d1, d2, t, z, dzdt, dzdp, c.phi.data(), c.dphit.data(),
              c.dphip.data(), c.dphin.data(), hdep, sdep, cpdep, cvdep, cpcv, c.dhn.data(),
-             c.dzn.data(), nopsd, iroot);
-      if (iroot != 0 || g_cubic_eos.lone == 0) break;
+             c.dzn.data(), nopsd, root);
+      if (root.iroot != 0 || root.lone == 0) break;
     }
   }
   dh = level >= 3 ? cpdep : 0.0;
-  if (iroot == 0) ++g_cpseudo.roots;
+  if (root.iroot == 0) ++g_cpseudo.roots;
   if (keep != nullptr) {
     CubicShared& k = *keep;
     k.valid = true;
@@ -468,7 +474,7 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
     k.phase = phase;
     k.nc = n0;
     k.water = water;
-    k.one_fluid = g_cpseudo.one_fluid;
+    k.one_fluid = g_phsvc.opt.one_fluid;
     k.level = level;
     k.t = t;
     k.p = p;
@@ -476,7 +482,7 @@ INTEGER cubic_route(INTEGER code, INTEGER phase, INTEGER nc, REAL t, REAL p, con
     k.hdep = hdep;
     k.dh = dh;
     k.sdep = sdep;
-    k.iroot = iroot;
+    k.iroot = root.iroot;
     k.x.assign(xd, xd + n);
   }
   if (level >= 4 && ihf == 0)  // the association gives no partial departures

@@ -118,30 +118,14 @@ CubicShareCount cubic_share_count();
 // in an extrapolated pseudo-root: its fugacities serve a flash, but its
 // heat capacity and density describe no state of the fluid. A service
 // clears the count before it evaluates a phase and reads it after.
-// While one_fluid is 1 (set by a service whose own flash handed out the
-// phase whole as that kind), a phase whose cubic has a single root at the
-// state, of the other kind, is that one fluid: the root stands (no
-// pseudo-root, not counted).
+// Inside a PhaseServiceScope whose one_fluid is set (svcscope.hpp: the
+// service's own flash handed out the phase whole as that kind), a phase
+// whose cubic has a single root at the state, of the other kind, is that
+// one fluid: the root stands (no pseudo-root, not counted).
 struct CubicPseudoCount {
   long long roots = 0;
-  INTEGER one_fluid = 0;
 };
 extern CubicPseudoCount g_cpseudo;
-
-// Names the phases the cubic route evaluates while it is alive the one
-// fluid of their state where the cubic has a single root (one_fluid above).
-class CubicOneFluidScope {
- public:
-  explicit CubicOneFluidScope(bool on) : saved_(g_cpseudo.one_fluid) {
-    g_cpseudo.one_fluid = on ? 1 : 0;
-  }
-  ~CubicOneFluidScope() { g_cpseudo.one_fluid = saved_; }
-  CubicOneFluidScope(const CubicOneFluidScope&) = delete;
-  CubicOneFluidScope& operator=(const CubicOneFluidScope&) = delete;
-
- private:
-  INTEGER saved_;
-};
 
 // The cubic route's compressibility of a phase (derivative level 1) with the
 // volume translation of code 124 applied; kNotAvailable as cubic_route.

@@ -1,3 +1,6 @@
+// Water and steam properties (wprop.hpp): WPROP with its simple and
+// steam-table routes, the Antoine vapour pressure and its inverse, the
+// water-content chart, and the water states of the property services.
 #include "thermo/wprop.hpp"
 
 #include <algorithm>
@@ -11,12 +14,12 @@
 #include "runtime/spline.hpp"
 #include "thermo/fcinit.hpp"
 #include "thermo/thhook.hpp"
+#include "thermo/svcscope.hpp"
 #include "thermo/thstat.hpp"
 
 namespace tvx {
 
 WpropStatus g_wprop;
-WaterServiceBlock g_wsvc;
 
 // Method code of a slot of the current method set (0 when no set is current).
 INTEGER thermo_slot_code(INTEGER slot) {
@@ -45,6 +48,19 @@ constexpr REAL kCodeFiveShift = 287575.8;  // by this much
 // the critical pressure, ln(3206 psia) = 8.072, as the logarithm of kPa
 // like the Antoine rows it continues.
 const REAL kLnPcritKpa = 8.072 - std::log(kPsiaPerKpa);
+// Water's critical temperature (F) in the steam tables the simple
+// correlations were fitted to (374.11 C, 647.26 K, beside the 3206-psia
+// critical pressure above): the saturated liquid ends there, so its fits
+// are capped at it and the vapour pressure is held at the critical one.
+constexpr REAL kCritTF = 705.4;
+// Liquid at or above this temperature (F, compared by IRDIFF) takes the
+// simple route's fixed values of the liquid at the critical point: the cut
+// the water routines were given, 0.04 F above kCritTF, whose offset has no
+// recorded reason.
+constexpr REAL kCritLiquidTF = 705.44;
+// The ice point (K): below it liquid water is supercooled and steam is
+// over ice or the supercooled liquid.
+constexpr REAL kIceT = 273.15;
 
 // Lowest temperature of the subcooled liquid branch (K): down to here the
 // function's liquid extrapolated below the ice point keeps the density
@@ -119,7 +135,7 @@ REAL gas_dew_temp(REAL lp, REAL p) {
 
 // Saturated liquid enthalpy (Btu/lb) at TF.
 REAL hsat_liquid(REAL tf) {
-  const REAL tfc = std::min(tf, 705.4);
+  const REAL tfc = std::min(tf, kCritTF);
   if (tf <= 240.0) {
     const REAL y = 0.0183486 * tfc - 2.58716;
     return 108.888 + 54.4383 * y + 0.106426 * y * y + 0.043689 * y * y * y -
@@ -214,7 +230,7 @@ REAL hsat_liquid_slope(REAL tf) {
     const REAL t3 = t * t * t;
     return 1.0122 + 4.0 * 3.542125e-10 * t3 + 8.0 * 1.152499e-19 * t3 * t3 * t;
   }
-  if (tf > 705.4) return 0.0;  // held at its critical value
+  if (tf > kCritTF) return 0.0;  // held at its critical value
   const REAL y = 0.00842105 * tf - 3.93684;
   return 0.00842105 *
          (141.145 + y * (2.0 * 0.133368 + y * (-3.0 * 6.11097 + y * (4.0 * 4.25998 + y * 5.0 * 2.90809))));
@@ -256,8 +272,8 @@ REAL simple_liquid_entropy(REAL tf, REAL pt) {
                                  0.1012285362903763};
   const bool corrected = pt >= 200.0;
   const PcorrSlope pc = corrected ? pcorr_slope(pt) : PcorrSlope{};
-  static constexpr REAL kBreaks[] = {32.0, 240.0, 350.0, 400.0, 705.4};
-  const REAL top = std::min(tf, 705.4);
+  static constexpr REAL kBreaks[] = {32.0, 240.0, 350.0, 400.0, kCritTF};
+  const REAL top = std::min(tf, kCritTF);
   REAL s = 0.0;
   for (int k = 0; k + 1 < 5 && kBreaks[k] < top; ++k) {
     const REAL a = kBreaks[k], b = std::min(kBreaks[k + 1], top);
@@ -284,7 +300,7 @@ struct Work {
 
 // Vapour pressure (kind 4).
 void vapour_pressure(const Work& w, REAL t, REAL p, INTEGER igwsw, REAL& waterp, REAL& dwpdt) {
-  const REAL floor = w.tf > 705.4 ? 1.1 * p : 0.0;
+  const REAL floor = w.tf > kCritTF ? 1.1 * p : 0.0;
   if (w.tf < -300.0) {
     waterp = std::exp(-60.0);
     dwpdt = 0.0;
@@ -308,7 +324,7 @@ void simple_route(INTEGER iprop, Work w, REAL& waterp, REAL& dwpdt) {
     REAL u;
     if (w.tf < -300.0) {
       u = -60.0;
-    } else if (w.tf >= 705.4) {
+    } else if (w.tf >= kCritTF) {
       u = kLnPcritKpa;
     } else {
       const AntoineRow& r = row_by_tf(w.tf);
@@ -406,7 +422,7 @@ void steam_table_route(INTEGER iprop, const Work& w, REAL t, bool search, INTEGE
   const REAL tol = w.pt > 400.0 ? 0.001 : w.pt > 100.0 ? 0.005 : 0.01;
   REAL tp = psi_temperature(t);  // the enthalpy's second point 1 F above the first
   REAL rho = density(w, tp, t, tol, search, unconverged);
-  const bool crit_liquid = !w.steam && IRDIFF(w.tf, 705.44) >= 0;
+  const bool crit_liquid = !w.steam && IRDIFF(w.tf, kCritLiquidTF) >= 0;
   if (iprop == kWpVolume) {
     waterp = 0.018015 / rho;
     return;
@@ -469,7 +485,7 @@ Work work_of(INTEGER iprop, REAL t, REAL p, REAL pdry, bool steam) {
 void water_route(INTEGER iprop, INTEGER wmeth, const Work& w, REAL t, INTEGER iprint, INTEGER iout,
                  REAL& waterp, REAL& dwpdt) {
   INTEGER route = wmeth;
-  if (!w.steam && (IRDIFF(w.tf, 705.44) == 1 || w.tf < 32.0)) route = 0;
+  if (!w.steam && (IRDIFF(w.tf, kCritLiquidTF) == 1 || w.tf < 32.0)) route = 0;
   if (iprop == kWpVolume || route != 0) {
     bool unconverged = false;
     steam_table_route(iprop, w, t, route != 0, iprint, iout, waterp, dwpdt, unconverged);
@@ -491,22 +507,23 @@ void WPROP(INTEGER iprop, INTEGER wmeth, REAL t, REAL p, REAL& waterp, REAL& dwp
   const bool steam = phase == kWpSteam;
 
   bool served = false;
-  if (g_wsvc.active != 0 && wmeth != 2 && wmeth != 3 && iprop >= kWpVolume &&
+  const PhaseServiceBlock& svc = g_phsvc;
+  if (svc.opt.water && wmeth != 2 && wmeth != 3 && iprop >= kWpVolume &&
       iprop <= kWpEntropy) {
     // The property services' water: one state of the Helmholtz function.
     // Below the ice point the steam of a phase that is mostly water is
     // judged as water alone: no dilute solute there.
-    const bool alone = g_wsvc.alone != 0 || (steam && g_wsvc.mostly != 0 && t < 273.15);
+    const bool alone = svc.opt.water_alone || (steam && svc.opt.mostly_water && t < kIceT);
     WaterState ws;
     const REAL pw = steam ? std::max(p - pdry, 1e-10) : p;
     water_state(t, pw, phase, alone, ws);
-    if (!ws.exists && g_wsvc.one_fluid != 0) water_one_fluid(t, pw, ws);
+    if (!ws.exists && svc.opt.one_fluid) water_one_fluid(t, pw, ws);
     if (ws.exists) {
       served = true;
       waterp = iprop == kWpVolume ? ws.v : iprop == kWpEnthalpy ? ws.h : ws.s;
       if (iprop == kWpEnthalpy) dwpdt = ws.cp;
     } else {
-      g_wsvc.missing = 1;
+      g_phsvc.water_missing = 1;
     }
   }
   if (served) {
@@ -707,7 +724,7 @@ QTerms q_terms(REAL tau, REAL rho) {
 }
 
 constexpr REAL kPsiR = 0.46151;  // J/(g K), PSI's gas constant
-constexpr REAL kIceT = 273.15, kCritT = 647.096, kTopT = 1573.15;  // K
+constexpr REAL kCritT = 647.096, kTopT = 1573.15;  // K
 constexpr REAL kTopP = 1.0e5;                                     // kPa
 
 // Pressure (MPa) and its density derivative at t (K), rho (g/cm3).

@@ -118,40 +118,18 @@ void water_one_fluid(REAL t, REAL pw, WaterState& ws);
 // liquid's vapour pressure. No root is solved here.
 bool water_phase_claimed(REAL t, REAL p, INTEGER phase);
 
-// The property services' water: while a WaterServiceScope is alive, WPROP
-// answers the volume, enthalpy (its derivative the heat capacity) and
-// entropy of the library's own water methods (not the company's) from
-// water_state, for steam at the water pressure p - pdry and for liquid
-// at p, so that the water part of a phase is one state whatever property
-// is asked. A state that does not exist sets missing (WPROP then
-// answers as outside the scope), and the service answers no phase. Below
-// the ice point the steam of a phase that is mostly water (mostly) is
-// judged as water alone. A phase the service's own flash handed out whole
-// as the kind asked (one_fluid) whose branch has no state where the
-// function has one fluid (water_one_fluid) takes that fluid's state.
-struct WaterServiceBlock {
-  INTEGER active = 0;     // 1 inside a scope
-  INTEGER alone = 0;      // 1: the phase is water alone
-  INTEGER missing = 0;    // 1 once a water state was asked that does not exist
-  INTEGER mostly = 0;     // 1: water is more than half the phase
-  INTEGER one_fluid = 0;  // 1: the phase is the one fluid where there is one
-};
-extern WaterServiceBlock g_wsvc;
-class WaterServiceScope {
- public:
-  explicit WaterServiceScope(bool alone, bool mostly = false, bool one_fluid = false)
-      : saved_(g_wsvc) {
-    g_wsvc = {1, alone ? 1 : 0, 0, mostly || alone ? 1 : 0, one_fluid ? 1 : 0};
-  }
-  ~WaterServiceScope() { g_wsvc = saved_; }
-  WaterServiceScope(const WaterServiceScope&) = delete;
-  WaterServiceScope& operator=(const WaterServiceScope&) = delete;
-  // Whether every water state asked so far existed.
-  bool all_exist() const { return g_wsvc.missing == 0; }
-
- private:
-  WaterServiceBlock saved_;
-};
+// The property services' water: while a PhaseServiceScope (svcscope.hpp)
+// with water is alive, WPROP answers the volume, enthalpy (its derivative
+// the heat capacity) and entropy of the library's own water methods (not
+// the company's) from water_state, for steam at the water pressure
+// p - pdry and for liquid at p, so that the water part of a phase is one
+// state whatever property is asked. A state that does not exist sets
+// water_missing (WPROP then answers as outside the scope), and the service
+// answers no phase. Water alone (water_alone), and below the ice point the
+// steam of a phase that is mostly water (mostly_water), is judged as water
+// alone. A phase the service's own flash handed out whole as the kind
+// asked (one_fluid) whose branch has no state where the function has one
+// fluid (water_one_fluid) takes that fluid's state.
 
 // Specific volume of steam (ft3/lb) at T (K) and p (atm), from the virial
 // steam equation.

@@ -293,7 +293,7 @@ struct Mixture {
 struct Result {
   REAL z = 0, dzdt = 0, dzdp = 0, hdep = 0, sdep = 0, cpdep = 0, cvdep = 0, cpcv = 0;
   RVec phi, dphit, dphip, dphin, dhn, dzn;
-  INTEGER iroot = -1;
+  INTEGER iroot = -1, lone = -1;  // TLCEOS's CubicRoot
 };
 
 struct System {
@@ -425,11 +425,14 @@ struct System {
     r.dhn.assign(n, 0);
     r.dzn.assign(n, 0);
     r.dphin.assign(n * n, 0);
+    CubicRoot root{-1, -1};
     TLCEOS(m.am, m.dam, m.d2am, m.abar.data(), m.dabart.data(), m.dabarn.data(), m.bm, m.dbm,
            m.d2bm, m.bbar.data(), m.dbbart.data(), m.dbbarn.data(), phase, iopt, n, p, 101.325,
            delta1(), delta2(), t, r.z, r.dzdt, r.dzdp, r.phi.data(), r.dphit.data(),
            r.dphip.data(), r.dphin.data(), r.hdep, r.sdep, r.cpdep, r.cvdep, r.cpcv,
-           r.dhn.data(), r.dzn.data(), nopsd, r.iroot);
+           r.dhn.data(), r.dzn.data(), nopsd, root);
+    r.iroot = root.iroot;
+    r.lone = root.lone;
     return r;
   }
 

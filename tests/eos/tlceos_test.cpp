@@ -289,7 +289,7 @@ TEST(CubicSolver, VanDerWaalsBranch) {
     const Result r = s.solve_mix(m, t, p, phase, 1, 1);
     const REAL want = phase == 1 ? roots.back() : roots.front();
     EXPECT_NEAR(r.z, want, 1e-11);
-    EXPECT_EQ(g_cubic_eos.lone, roots.size() == 1 ? 1 : 0);
+    EXPECT_EQ(r.lone, roots.size() == 1 ? 1 : 0);
     EXPECT_NEAR(r.phi[0], r.z - 1 - std::log(r.z - B) - A / r.z, 1e-11);
   }
 }
@@ -313,7 +313,7 @@ TEST(CubicSolver, PseudoRoots) {
     EXPECT_NEAR(keep.z, other.z, 1e-12) << "only one root";
     const Result r = s.solve(c.t, c.p, c.x, c.phase, 4);
     EXPECT_EQ(r.iroot, 0);
-    EXPECT_EQ(g_cubic_eos.lone, 1) << "the one root is the fluid's";
+    EXPECT_EQ(r.lone, 1) << "the one root is the fluid's";
     if (c.phase == 2) {
       EXPECT_LT(r.z, keep.z);
     } else {
@@ -536,12 +536,12 @@ TEST(CubicSolver, EdgeCases) {
     REAL z = 0, dzdt = 0, dzdp = 0, hdep = 0, sdep = 0, cp = 0, cv = 0, cpcv = 0;
     RVec phi(1), dphit(1), dphip(1), dphin(1), dhn(1), dzn(1);
     const RVec ab = {0.0}, dbbn = {b};
-    INTEGER iroot = -1;
+    CubicRoot root;
     for (int phase : {1, 2}) {
       TLCEOS(0.0, 0.0, 0.0, ab.data(), zero.data(), zero.data(), b, 0, 0, bb.data(), zero.data(),
              dbbn.data(), phase, 4, 1, p, 101.325, 0.0, -1.0, t, z, dzdt, dzdp, phi.data(),
              dphit.data(), dphip.data(), dphin.data(), hdep, sdep, cp, cv, cpcv, dhn.data(),
-             dzn.data(), 1, iroot);
+             dzn.data(), 1, root);
       EXPECT_NEAR(z, 1.01, 1e-14);
       EXPECT_NEAR(phi[0], 0.01 - std::log(1.0), 1e-14);  // (Z - 1) - ln(Z - B)
       EXPECT_NEAR(hdep, 0.01, 1e-14);
@@ -552,18 +552,19 @@ TEST(CubicSolver, EdgeCases) {
     const Mixture m = s.mix(300, x, 4);
     Result r;
     r.phi.assign(2, 0);
+    CubicRoot root;
     RVec untouched(4, -9);
     REAL dzdt = -9, dzdp = -9, hdep = -9, sdep = -9, cp = -9, cv = -9, cpcv = -9;
     TLCEOS(m.am, m.dam, m.d2am, m.abar.data(), m.dabart.data(), m.dabarn.data(), m.bm, m.dbm,
            m.d2bm, m.bbar.data(), m.dbbart.data(), m.dbbarn.data(), 2, 1, 2, 1000, 101.325,
            s.delta1(), s.delta2(), 300, r.z, dzdt, dzdp, r.phi.data(), nullptr, nullptr, nullptr,
-           hdep, sdep, cp, cv, cpcv, nullptr, nullptr, 0, r.iroot);
+           hdep, sdep, cp, cv, cpcv, nullptr, nullptr, 0, root);
     EXPECT_EQ(dzdt, -9.0);
     EXPECT_EQ(hdep, -9.0);
     TLCEOS(m.am, m.dam, m.d2am, m.abar.data(), m.dabart.data(), m.dabarn.data(), m.bm, m.dbm,
            m.d2bm, m.bbar.data(), m.dbbart.data(), m.dbbarn.data(), 2, 2, 2, 1000, 101.325,
            s.delta1(), s.delta2(), 300, r.z, dzdt, dzdp, r.phi.data(), untouched.data(),
-           untouched.data() + 2, nullptr, hdep, sdep, cp, cv, cpcv, nullptr, nullptr, 0, r.iroot);
+           untouched.data() + 2, nullptr, hdep, sdep, cp, cv, cpcv, nullptr, nullptr, 0, root);
     EXPECT_NE(dzdt, -9.0);
     EXPECT_NE(sdep, -9.0);
     EXPECT_EQ(cp, -9.0);

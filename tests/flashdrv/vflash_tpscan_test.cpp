@@ -131,37 +131,81 @@ TEST_F(VflashTpScan, OnePhaseNearTheFeedsCriticalPointIsStable) {
   std::printf("FEED at 280 K: %d flashes, %d one-phase, %d failed\n", n.calls, one, n.failed);
 }
 
-// The sample's FEED at 280 K where the free-water flash's test can find its
-// one-phase answer unstable and the rigorous route run after it answers
-// one phase again beside free water (10.062 to 10.085 MPa, 11.0631 MPa;
-// at 11.07 and 11.1 MPa the test's cubic finds a split of about 0.92
-// vapour). A one-phase answer beside free water must be stable by the
-// test's cubic, water left out, or the flash fails.
+// The sample's FEED at 280 K beside free water, below (10.062 to 10.085
+// MPa) and just under (11.0631 to 11.1 MPa) the pressure where its two
+// hydrocarbon phases merge (about 11.17 MPa by the test's cubic). Every
+// status-0 answer is judged by the test's own cubic with the water left
+// out: a one-phase answer must be stable by the tangent-plane test; a
+// two-phase answer's hydrocarbon split, the vapour's share of the
+// water-free moles of the two phases, must be the water-free feed's split
+// by the test's flash. The water dissolved in the hydrocarbon phases (about
+// 3e-4 of the liquid and 1e-4 of the vapour here) moves that split: the
+// flash of the same feed without its water gives the test's split within
+// 1e-5 (asserted below), with its water 3.1e-3 lower; kDissolvedShare, 0.01,
+// allows three times that and still catches a split on a wrong root or a
+// trivial one (the test's split is 0.79, one phase 0 or 1). Each failure is
+// named with the water-free feed's lowest tangent-plane distance and the
+// test's split there: a negative distance means the feed splits, so each
+// failure is a refusal of a state that has an answer.
 TEST_F(VflashTpScan, OnePhaseBesideFreeWaterIsStable) {
+  constexpr REAL kDissolvedShare = 0.01;
   const RVec z = sample_feed();
   ASSERT_EQ(z.size(), static_cast<std::size_t>(fltest::kNc));
   const REAL t = 280.0;
   const REAL pressures[] = {10.062e6, 10.066e6, 10.070e6, 10.075e6, 10.080e6,
                             10.085e6, 11.0631e6, 11.07e6, 11.1e6};
+  const gbtest::Cubic& eos = sample_cubic();
+  const RVec zhc = water_free(z);
+  constexpr std::size_t iw = fltest::kWater - 1;
   ScanCount n;
-  int one = 0, unstable = 0;
+  int one = 0, two = 0, unstable = 0;
   for (const REAL p : pressures) {
     VfIn in;
     in.z = z;
     in.t = t;
     in.p = p;
     SCOPED_TRACE(p);
+    const REAL pk = p / 1000.0;
+    const gbtest::Cubic::Split split = eos.ss_split(zhc, eos.wilson(t, pk), t, pk);
     VfOut o;
-    if (!n.run(in, o) || (o.fv > 0 && o.fl > 0)) continue;
-    ++one;
-    const REAL tpd = hc_tpd(z, o.fv > 0 ? o.xv : o.xl, t, p);
-    if (tpd < -1e-7) ++unstable;
+    if (!n.run(in, o)) {
+      // Today 11.0631, 11.07 and 11.1 MPa, where the water-free feed's
+      // distance is about -2.5e-4, -2.3e-4 and -1.4e-4 and the test's flash
+      // splits it at 0.92 to 0.94 vapour: refusals of states with an answer.
+      const REAL feed_tpd = hc_tpd(z, z, t, p);
+      std::printf("  failed at %.4f MPa: the water-free feed's TPD %.2e, the test's split %.4f\n",
+                  p / 1e6, feed_tpd, split.v);
+      EXPECT_LT(feed_tpd, -1e-7) << "a failure where the feed is stable";
+      continue;
+    }
+    if (!(o.fv > 0 && o.fl > 0)) {
+      ++one;
+      const REAL tpd = hc_tpd(z, o.fv > 0 ? o.xv : o.xl, t, p);
+      if (tpd < -1e-7) ++unstable;
+      continue;
+    }
+    ++two;
+    ASSERT_TRUE(std::isfinite(split.g)) << "the test's flash finds no split";
+    const REAL hv = o.fv * (1 - o.xv[iw]), hl = o.fl * (1 - o.xl[iw]);
+    EXPECT_NEAR(hv / (hv + hl), split.v, kDissolvedShare);
+    // Without its water the same feed splits as the test's flash has it.
+    VfIn dry = in;
+    for (REAL& v : dry.z) v /= 1 - z[iw];
+    dry.z[iw] = 0;
+    const VfOut od = vflash(dry);
+    ASSERT_EQ(od.status, 0);
+    EXPECT_NEAR(od.fv, split.v, 1e-5);
   }
-  std::printf("FEED at 280 K beside free water: %d flashes, %d one-phase, %d unstable, %d failed\n",
-              n.calls, one, unstable, n.failed);
+  std::printf(
+      "FEED at 280 K beside free water: %d flashes, %d one-phase, %d two-phase, %d unstable, "
+      "%d failed\n",
+      n.calls, one, two, unstable, n.failed);
   EXPECT_EQ(unstable, 0);
   EXPECT_EQ(n.calls, 9);
-  EXPECT_LE(n.failed, 3);  // 3 of 9: the one-phase answers the test finds unstable
+  EXPECT_EQ(one + two + n.failed, 9);
+  // The three states above 11.06 MPa fail today (each printed with its
+  // distance); they are to become answers once the flash finds their split.
+  EXPECT_LE(n.failed, 3);
 }
 
 // The states where the flashes used to fail: nitrogen-rich mixtures near

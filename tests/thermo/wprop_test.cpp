@@ -13,6 +13,7 @@
 #include "datamgr/gblock.hpp"
 #include "runtime/cpu.hpp"
 #include "thermo/fcinit.hpp"
+#include "thermo/svcscope.hpp"
 
 namespace tvx {
 namespace {
@@ -639,14 +640,16 @@ TEST(WaterState, DiluteSteamBelowTheIcePoint) {
 // Inside the services' scope WPROP answers the library's water methods
 // from the one state (steam at the water pressure p - pdry) and flags a
 // state that does not exist; the company methods and the scope's end
-// leave WPROP as it was.
+// (or an early end of its water words) leave WPROP as it was.
 TEST(WaterState, ServiceScope) {
   const Out before = wprop(kWpEnthalpy, kSimple, 500.0, 2000.0, kWpSteam, 1000.0);
   WaterState ws;
   water_state(500.0, 1000.0, kWpSteam, false, ws);
   ASSERT_TRUE(ws.exists);
   {
-    WaterServiceScope scope(false);
+    PhaseServiceOptions words;
+    words.water = true;
+    PhaseServiceScope scope(words);
     for (INTEGER m : {kSimple, kSteamTables}) {
       const Out h = wprop(kWpEnthalpy, m, 500.0, 2000.0, kWpSteam, 1000.0);
       EXPECT_EQ(h.v, ws.h);
@@ -654,12 +657,15 @@ TEST(WaterState, ServiceScope) {
       EXPECT_EQ(wprop(kWpVolume, m, 500.0, 2000.0, kWpSteam, 1000.0).v, ws.v);
       EXPECT_EQ(wprop(kWpEntropy, m, 500.0, 2000.0, kWpSteam, 1000.0).v, ws.s);
     }
-    EXPECT_TRUE(scope.all_exist());
+    EXPECT_TRUE(scope.all_water_exists());
     wprop(kWpEntropy, kSimple, 700.0, 30000.0, kWpLiquid);
-    EXPECT_FALSE(scope.all_exist());
+    EXPECT_FALSE(scope.all_water_exists());
     EXPECT_TRUE(is_undef(wprop(kWpEnthalpy, kCompanyMethod, 500.0, 2000.0, kWpSteam, 1000.0).v));
+    // Ended early, the water words leave WPROP as outside the scope.
+    EXPECT_FALSE(scope.end_water());
+    EXPECT_EQ(wprop(kWpEnthalpy, kSimple, 500.0, 2000.0, kWpSteam, 1000.0).v, before.v);
   }
-  EXPECT_EQ(g_wsvc.active, 0);
+  EXPECT_FALSE(g_phsvc.opt.water);
   EXPECT_EQ(wprop(kWpEnthalpy, kSimple, 500.0, 2000.0, kWpSteam, 1000.0).v, before.v);
 }
 
