@@ -6,7 +6,6 @@
 #include "flashdrv/flashr.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -21,9 +20,7 @@
 #include "flashdrv/flastp.hpp"
 #include "flashdrv/satcheck.hpp"
 #include "flash/flwrk.hpp"
-#include "flash3/flasht.hpp"
 #include "flash3/flashw.hpp"
-#include "flash3/fwloop.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "platform/fformat.hpp"
