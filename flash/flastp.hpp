@@ -38,10 +38,31 @@ inline constexpr INTEGER kRollOver = 1000000000;
 // Keyed messages of the flash drivers.
 inline constexpr INTEGER kMsgFlashNote = 1000000214;
 
-// Result codes of the isothermal flash routes.
+// The isothermal flash's result word (argument 11, IFFAIL). On return from
+// the dispatch FLASTP it holds one of
+//   kIsoSolved, kIsoFailed                  any route;
+//   kIsoOuterLimit, kIsoTrivialUnstable     the free-water flash's own
+//                                           failures, passed through as it
+//                                           gives them (its own codes are
+//                                           these values);
+// and nothing else: the rigorous routes' own codes below (kIsoAcceptable,
+// kIsoUnstable, kIsoQuietFail and any other code above 1) are turned into
+// kIsoSolved or kIsoFailed, or handed to the free-water flash, before the
+// dispatch returns. No route answers 3: that is the fixed-fraction search's
+// own code for a bracket closed at its smallest width (frr::kBracketed,
+// flashdrv/flashr.hpp), a word of the search, not of this flash.
 inline constexpr INTEGER kIsoSolved = 0;
 inline constexpr INTEGER kIsoFailed = 1;
-// The vapour-liquid-liquid flash found its answer unstable, and so did its
+// The free-water flash's outer K-value iteration reached its limit (the
+// dispatch tries the rigorous route of the feed's kind first).
+inline constexpr INTEGER kIsoOuterLimit = 4;
+// The free-water flash's passes fell into the trivial solution (every
+// K-value near 1) and the one hydrocarbon phase they answer is not stable,
+// nor did a restart from the stability test's split settle; a caller may
+// flash the state again cold.
+inline constexpr INTEGER kIsoTrivialUnstable = 5;
+// Codes of the rigorous routes, seen only inside the dispatch:
+// the vapour-liquid-liquid flash found its answer unstable, and so did its
 // restart: the dispatch answers kIsoFailed without a fallback route, whose
 // answer would be no better checked.
 inline constexpr INTEGER kIsoUnstable = 12;

@@ -1,3 +1,7 @@
+// FLASHG, the outer iteration of the specified flashes: isothermal flashes
+// at trial temperatures or pressures until an enthalpy, entropy, water dew
+// or fraction spec is met (fixed fractions through FLASHR), and the result
+// and failure tail of the iteration.
 #include "flashdrv/flashg.hpp"
 
 #include <algorithm>
@@ -708,7 +712,7 @@ void FLASHG(OuterFlash& g) {
       isothermal(o, g.itpfix, 0);
       o.t_first = o.t();
       o.p_first = o.p();
-      if (g.ispec == fspec::kIsot && g.iffail == 4) g.iffail = 1;
+      if (g.ispec == fspec::kIsot && g.iffail == kIsoOuterLimit) g.iffail = 1;
       if (step_option() > 0) {
         o.kvar = o.iopt == Iopt::kEnergy || g.ispec == fspec::kDeww ? (g.itpfix == 1 ? 1 : 2) : 0;
         const bool deww = g.ispec == fspec::kDeww;
@@ -767,7 +771,7 @@ void FLASHG(OuterFlash& g) {
           // free water does not balance, and fails here.
           isothermal(o, 0, 0);
           pass(o);
-          if (g.iffail != 0 && g.iffail != 3) {
+          if (g.iffail != kIsoSolved) {
             next = Next::kFail;
             break;
           }
@@ -792,7 +796,7 @@ void FLASHG(OuterFlash& g) {
         exit();
         return;
       case Next::kResult:
-        if (g.iffail == 3) g.iffail = 0;
+        if (g.iffail == frr::kBracketed) g.iffail = 0;  // FLASHR's narrowest bracket stands
         if (g.iffail == 1) {
           message(o, o.iopt == Iopt::kOne || o.iopt == Iopt::kFlashr ? kMsgFlashFailed
                                                                      : kMsgFlashFailedSpec);

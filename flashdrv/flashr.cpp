@@ -1,7 +1,11 @@
+// FLASHR, the flash at a fixed phase fraction with T or P unknown: the
+// specified-fraction solvers (FLASL2 guarded, FLASL1, the company package)
+// first, then the rigorous search of full isothermal flashes, its bracket
+// and water handling; a bubble or dew answer stands only after the
+// saturation check (flashdrv/satcheck.hpp).
 #include "flashdrv/flashr.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -14,10 +18,9 @@
 #include "flash/flasl1.hpp"
 #include "flash/flasl2.hpp"
 #include "flashdrv/flastp.hpp"
+#include "flashdrv/satcheck.hpp"
 #include "flash/flwrk.hpp"
-#include "flash3/flasht.hpp"
 #include "flash3/flashw.hpp"
-#include "flash3/fwloop.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "platform/fformat.hpp"
@@ -55,38 +58,10 @@ constexpr REAL kKSpread = 20.0;
 // between them. A smooth residual has a slope in ln T or ln P of order one,
 // a few hundred close to a critical point.
 constexpr REAL kJumpSlope = 1000.0, kJumpResidual = 0.05;
-// K-values of a single-phase answer all within kTrivialLnK of 1 (in ln K,
-// water aside) are the trivial solution: the incipient phase is the feed.
-constexpr REAL kTrivialLnK = 0.02;
-constexpr INTEGER kKBothPhases = 12;  // KCALC: K-values and both phases' roots
-constexpr INTEGER kKRigorous = 1;     // KCALC: rigorous K-values, not their estimate
-// Check of a bubble or dew point: plain T,P flashes a relative step of the
-// searched temperature or pressure either side of it, the step 1/kSideShrink
-// of the one before at each of kSideLevels levels while the phase that
-// appears there is more than kIncipientMax of the feed. A phase fraction at
-// most kTraceAmount is absent.
-constexpr REAL kSideStepT = 2e-4, kSideStepP = 1e-3, kSideShrink = 5;
-constexpr int kSideLevels = 5;
-constexpr REAL kIncipientMax = 0.05, kTraceAmount = 1e-9;
-// The check's flashes start from the search's phases when its K-values
-// spread beyond [1/kWarmK, kWarmK], else cold.
-constexpr REAL kWarmK = 2.5;
-// A pure component or an azeotrope turns whole into the other phase at its
-// saturation point: the feed has a vapour and a liquid root there, their
-// compressibility factors more than kZJump of the larger apart, with equal
-// fugacities (all K-values of the feed within kTrivialLnK of 1). Where the
-// flash only changes the label of its one phase the feed has one root, or
-// two of unequal fugacities. (A K-value method without roots of its own
-// needs the equal fugacities only.)
-constexpr REAL kZJump = 0.1;
-// A rejected point is searched again between two neighbouring flashes of the
-// search, one that held the appearing phase in part of the feed and one
-// without it, by halving to kBisectWidth of the variable (under the check's
-// finest step); the pairs of the smallest amounts first, kRetries of them.
-constexpr REAL kBisectWidth = 1e-7;
-constexpr int kBisectMax = 60, kFlashesKept = 32, kRetries = 2;
-// Flashes of the search closer than kApart (relative) are flashed once.
-constexpr REAL kApart = 1e-3;
+// A rejected point is searched again between the search's flashes
+// (SaturationCheck::rebracket), the pairs of the smallest amounts first,
+// kRetries of them.
+constexpr int kRetries = 2;
 constexpr REAL kWaterTol = 2e-5;
 constexpr REAL kWaterPMax = 22083.82;  // kPa, critical pressure of water
 constexpr REAL kWaterPHigh = 6894.73, kWaterPLow = 6.89473e-5;
@@ -96,6 +71,9 @@ constexpr INTEGER kGuard = 5000;
 constexpr INTEGER kStoredLimits = 3;  // first-step limits from the stored record per call
 constexpr int kRecDeltaT = 3;         // stored-result record: temperature change of the last flash  // steps of the search loop at most // WPROP:
                                   // vapour pressure at T (5: saturation T)
+
+// The water component of an n-component flash, 0 without one.
+INTEGER water_index(INTEGER n) { return g_head.water >= 1 && g_head.water <= n ? g_head.water : 0; }
 
 REAL dzgood(REAL zl) { return zl > 0.4 ? 0.04 : (zl > 0.25 ? 0.06 : 0.08); }
 REAL sgn(REAL v) { return v < 0 ? -1.0 : 1.0; }
@@ -141,22 +119,16 @@ struct Search {
   REAL water_var = 0, last_tl = -1;
   REAL t_restart = 0, p_restart = 0;
   REAL gflsh = 0;
-  // The point a bubble (1) or dew (-1) spec asks for, else 0, and the
-  // values of the searched variable at the search's last T,P flashes.
-  int sat_kind = 0;
-  REAL seen_v[kFlashesKept] = {};
-  int seen_n = 0;
-  bool seen_two = false;  // one of them held the appearing phase beside the other
-  // r.aux1, r.aux2 hold the guarded search's model of ln K about its answer
-  // (its K-values and their slope in T or P there).
-  bool k_model = false;
+  // The check of a bubble or dew point the search answers, with the
+  // guarded search's ln K model.
+  SaturationCheck check;
 
-  Search(FixedFraction& a) : r(a), g(*a.g) {
+  Search(FixedFraction& a) : r(a), g(*a.g), check(a, zw, water_index(a.g->n)) {
     n = g.n;
     nvl = g.nvl;
     itpfix = g.itpfix;
     sf = 2.0 * itpfix - 3.0;
-    w = g_head.water >= 1 && g_head.water <= n ? g_head.water : 0;
+    w = water_index(n);
     trace = g_gdp.w(fdbg::kTrace) > 0 ? g_gdp.w(fdbg::kTrace) : g.print;
   }
   REAL& t() { return *g.t; }
@@ -165,53 +137,6 @@ struct Search {
   void note(Str s) const {
     if (trace >= 1) funit_write(g.unit, s);
   }
-
-  // The arguments of an isothermal flash of the search that stay the same
-  // for every flash, bound into its argument record with the search's
-  // vectors; the caller binds the fractions, the start words and the
-  // outputs of the sought variable.
-  struct IsoArgs {
-    INTEGER unit, unit2, nv, nn, print, ieos, kxflag, itp, ifx, deriv, iffail = 0, pcopy;
-    REAL rate, spare = 0, gf = 0, gtol;
-    IsoFlash a;
-    IsoArgs(Search& s, INTEGER itpfix, INTEGER ifixlw)
-        : unit(s.g.unit), unit2(s.g.unit2), nv(s.nvl), nn(s.n), print(s.g.print), ieos(s.g.kthou),
-          kxflag(s.g.khund), itp(itpfix), ifx(ifixlw), deriv(s.g.deriv), pcopy(s.g.print),
-          rate(s.g.rh[sr::kRhRate - 1]), gtol(s.g.gtol) {
-      OuterFlash& g = s.g;
-      a.unit = &unit;
-      a.unit2 = &unit2;
-      a.nvl = &nv;
-      a.n = &nn;
-      a.print = &print;
-      a.ieos = &ieos;
-      a.kxflag = &kxflag;
-      a.itpfix = &itp;
-      a.flags = g.flags;
-      a.iffail = &iffail;
-      a.deriv = &deriv;
-      a.ifixlw = &ifx;
-      a.print_copy = &pcopy;
-      a.rate = &rate;
-      a.z = g.z;
-      a.x = g.x;
-      a.y = g.y;
-      a.k = g.k;
-      a.xs = g.work[0];
-      a.ys = g.work[1];
-      a.t = g.t;
-      a.p = g.p;
-      a.gflsh = &gf;
-      a.gtol = &gtol;
-      for (std::size_t k = 0; k < 5; ++k) a.work[k] = g.work[k + 2];
-      a.spare = &spare;
-      a.zwater = &s.zw;
-      a.tc = g.work[6];
-      a.dissolved = &g.dissolved;
-    }
-    IsoArgs(const IsoArgs&) = delete;
-    IsoArgs& operator=(const IsoArgs&) = delete;
-  };
 
   // One isothermal flash at the present T and P, then the split at the fixed
   // fraction.
@@ -231,7 +156,7 @@ struct Search {
     fl_hc = fix_hc;
     fl_w = fix_w;
     fl_v = fix_v;
-    IsoArgs c(*this, itpfix, iso_ifixlw);
+    SearchFlashArgs c(g, &zw, itpfix, iso_ifixlw);
     IsoFlash& a = c.a;
     a.initfl = &g.warm;
     a.kxopt = &r.kxopt;
@@ -261,7 +186,7 @@ struct Search {
     };
     iso();
     ++r.trials;
-    if (iffail == fti::kUnstable) {
+    if (iffail == kIsoTrivialUnstable) {
       // The flash proved its answer unstable from the search's warm start
       // (a state carried from the other side of a phase boundary, which
       // can hold the passes in a one-phase or metastable split) and could
@@ -272,15 +197,12 @@ struct Search {
       a.kxopt = &kx;
       fl_tl = fl_hc = fl_w = 0;
       fl_v = 1;
-      c.iffail = 0;
+      c.iffail = kIsoSolved;
       iso();
       ++r.trials;
     }
-    if (sat_kind != 0 && iso_ifixlw == 0 && (iffail == 0 || iffail == 3)) {
-      seen_v[seen_n++ % kFlashesKept] = tp();
-      seen_two = seen_two || (appearing(fl_v) > kTraceAmount && (sat_kind > 0 ? fl_hc : fl_v) > kTraceAmount);
-    }
-    if (iffail != 0 && trace >= 1) {
+    if (check.kind() != 0 && iso_ifixlw == 0 && iffail == kIsoSolved) check.note_flash(tp(), fl_v, fl_hc);
+    if (iffail != kIsoSolved && trace >= 1) {
       FLine s;
       note(s.A(" FLASHR AT FLASTP *** ERROR FLAG - IFFAIL =").I(5, iffail).str());
     }
@@ -339,221 +261,6 @@ struct Search {
       most = std::max(most, std::fabs(std::log(g.k[i - 1])));
     }
     return most < kTrivialLnK;
-  }
-
-  // Amount of the phase the spec's point sees appear, from a vapour fraction:
-  // vapour at a bubble point, liquid and water at a dew point.
-  REAL appearing(REAL fv) const { return sat_kind > 0 ? fv : 1 - fv; }
-
-  // A plain T,P flash at the searched variable v for the saturation check,
-  // started from the state the search converged to (from: its phase
-  // compositions, K-values and fractions; the K-values are evaluated afresh
-  // from the compositions at v, or with slope taken from the guarded
-  // search's model of them at v), or cold (K-values from their estimates)
-  // without it. It writes no stored-result record and leaves the fractions
-  // of the search alone. The amount of the appearing phase, negative when
-  // the flash fails; split: the appearing phase and the other one both hold
-  // part of the feed.
-  struct Kept;
-  REAL side_amount(REAL v, bool* split = nullptr, const Kept* from = nullptr, bool slope = false);
-
-  // True when the feed at the present T and P has a vapour and a liquid
-  // root of equal fugacities: a pure component's or an azeotrope's
-  // saturation point (water, which stands free of the split, aside).
-  bool coexisting_roots() {
-    REAL zv = 0, zl = 0, arg = 0;
-    INTEGER phases = 0, ier = 0;
-    KCALC(nvl, n, g.z, g.z, g.work[0], t(), p(), zv, zl, kKBothPhases, 0, kKRigorous, phases, arg,
-          ier);
-    // A K-value method without roots of its own (an activity or ideal
-    // liquid) reports the same factor 0 or 1 for both phases: it has no
-    // label to flip.
-    const bool roots = !(zv == zl && (zv == 0 || zv == 1));
-    if (ier > 0 || (roots && !(std::fabs(zv - zl) > kZJump * std::max(zv, zl)))) return false;
-    for (INTEGER i = 1; i <= n; ++i) {
-      const REAL k = g.work[0][i - 1];
-      if (i != w && g.z[i - 1] > 0 && !(k > 0 && std::fabs(std::log(k)) < kTrivialLnK)) return false;
-    }
-    return true;
-  }
-
-  // The flash vectors, T, P, the stored-result status, the route word and
-  // the dissolved-water fractions of the search, kept across the check's
-  // own flashes and put back after them; no stored-result record is written
-  // meanwhile.
-  struct Kept {
-    Search& s;
-    std::vector<REAL> v;
-    REAL t, p;
-    INTEGER status, jfl;
-    REAL xwd, ywd;
-    REAL tl, hc, fw, fv;  // the search's fractions
-    bool spread = false;  // the search's K-values start the check's flashes
-    bool model = false;   // ... moved to the flash's T or P along their slope
-    explicit Kept(Search& a)
-        : s(a), t(a.t()), p(a.p()), status(g_fls.status), jfl(g_flw.jflnew), xwd(g_ths.xwd),
-          ywd(g_ths.ywd), tl(a.g.ftotlq), hc(*a.g.fliqhc), fw(*a.g.fwater), fv(*a.g.fvapor) {
-      const std::size_t nn = static_cast<std::size_t>(s.n);
-      v.reserve(10 * nn);
-      for (const REAL* w : vectors()) v.insert(v.end(), w, w + nn);
-      g_fls.status = 0;
-      // K-values near 1 (the trivial solution) would start the flashes
-      // beside the point in the trivial solution of their own: only
-      // K-values with a component outside [1/kWarmK, kWarmK] (water aside)
-      // start them.
-      for (INTEGER i = 1; i <= s.n; ++i) {
-        const REAL k = s.g.k[i - 1];
-        if (i == s.w || !(s.g.z[i - 1] > 0)) continue;
-        if (!(k > 0 && std::isfinite(k))) {
-          spread = false;
-          break;
-        }
-        spread = spread || k > kWarmK || k < 1 / kWarmK;
-      }
-      model = spread && s.k_model;
-    }
-    ~Kept() {
-      put_back();
-      s.t() = t;
-      s.p() = p;
-      g_fls.status = status;
-      g_flw.jflnew = jfl;
-      g_ths.xwd = xwd;
-      g_ths.ywd = ywd;
-    }
-    // The flash vectors back as the search left them.
-    void put_back() const {
-      const std::size_t nn = static_cast<std::size_t>(s.n);
-      std::size_t at = 0;
-      for (REAL* w : vectors()) {
-        std::copy_n(v.begin() + static_cast<std::ptrdiff_t>(at), nn, w);
-        at += nn;
-      }
-    }
-    std::array<REAL*, 10> vectors() const {
-      return {s.g.x, s.g.y, s.g.k, s.g.work[0], s.g.work[1], s.g.work[2], s.g.work[3], s.g.work[4],
-              s.g.work[5], s.g.work[6]};
-    }
-  };
-
-  // True when the present T and P hold a saturation point of the spec: T,P
-  // flashes beside it find the appearing phase absent on one side and
-  // present on the other in an amount that vanishes with the step, or (a
-  // pure component, an azeotrope) the whole feed one phase on each side
-  // with a jump of its compressibility factor. A point where the flash
-  // changes the label of its one phase, on a jump of the phase fractions or
-  // inside the two-phase region fails. The flash vectors, T and P come back
-  // as they were.
-  bool saturation_point() {
-    const Kept kept(*this);
-    const REAL v = tp();
-    bool point = false;
-    int absent_side = -1;
-    REAL last = 2;
-    REAL step = itpfix == 1 ? kSideStepT : kSideStepP;
-    for (int level = 0; level < kSideLevels; ++level, step /= kSideShrink) {
-      bool two[2] = {false, false};
-      const REAL at[2] = {v * (1 - step), v * (1 + step)};
-      REAL a[2] = {side_amount(at[0], &two[0], &kept, level == 0),
-                   side_amount(at[1], &two[1], &kept, level == 0)};
-      if (a[0] < 0 || a[1] < 0) break;
-      bool absent[2] = {a[0] <= kTraceAmount, a[1] <= kTraceAmount};
-      if (level > 0 && absent[0] && absent[1]) {
-        // Gone from both sides at a finer step: the point lies between the
-        // steps, unless the warm flash lost the phase a cold one finds
-        // there (the search's incipient phase is not the one that appears:
-        // a jump of the split).
-        const int was = 1 - absent_side;
-        const REAL c = kept.spread ? side_amount(at[was], &two[was]) : 0;
-        if (c < 0) break;
-        if (c <= kTraceAmount) {
-          point = true;
-          break;
-        }
-        a[was] = c;
-        absent[was] = false;
-      }
-      if (absent[0] == absent[1]) break;  // on both sides or on neither
-      const int side = absent[0] ? 0 : 1;
-      if (absent_side >= 0 && side != absent_side) break;
-      absent_side = side;
-      const REAL present = a[1 - side];
-      // Much of the feed appears at the first step: a jump, or an onset
-      // steeper than the step. A warm flash that started in the search's
-      // one phase may keep it where a cold one splits: the absent side is
-      // flashed cold too.
-      if (level == 0 && kept.spread && present > kIncipientMax) {
-        const REAL c = side_amount(at[side]);
-        if (c < 0 || c > kTraceAmount) break;
-      }
-      if (present <= kIncipientMax) {
-        point = true;
-        break;
-      }
-      if (!two[1 - side]) {
-        // The whole feed (its free water aside) on either side: a phase
-        // change of the whole feed, or a flipped label.
-        tp() = v;
-        point = coexisting_roots();
-        break;
-      }
-      if (present >= last) break;  // a jump: it does not shrink with the step
-      last = present;
-    }
-    return point;
-  }
-
-  // A rejected answer searched again: T,P flashes like the check's at the
-  // values of the searched variable the search flashed at, in order; halving
-  // between the try-th pair of neighbours where the feed turns from two
-  // phases to one (the pair of the smallest appearing amount first), down to
-  // kBisectWidth. True with the two-phase end of the bracket in v.
-  // The flashes of the first search again, kept for the next attempt.
-  int scan_k = -1;
-  REAL scan_v[kFlashesKept] = {}, scan_a[kFlashesKept] = {};
-  bool scan_two[kFlashesKept] = {};
-  bool rebracket(int attempt, REAL& v) {
-    // Where none of the search's flashes split the feed into the appearing
-    // phase and the other one, the flashes again at the same values find
-    // no such split to search between either.
-    if (!seen_two) return false;
-    const Kept kept(*this);
-    if (scan_k < 0) {
-      const int m = std::min(seen_n, kFlashesKept);
-      std::copy_n(seen_v, m, scan_v);
-      std::sort(scan_v, scan_v + m);
-      scan_k = 0;
-      for (int i = 0; i < m; ++i) {
-        if (scan_k > 0 && std::fabs(scan_v[i] - scan_v[scan_k - 1]) <= kApart * std::fabs(scan_v[i])) continue;
-        scan_a[scan_k] = side_amount(scan_v[i], &scan_two[scan_k]);
-        if (scan_a[scan_k] < 0) continue;
-        scan_v[scan_k++] = scan_v[i];
-      }
-    }
-    const int k = scan_k;
-    const REAL* vs_ = scan_v;
-    const REAL* as_ = scan_a;
-    const bool* two = scan_two;
-    int at[kFlashesKept], other[kFlashesKept], pairs = 0;
-    for (int i = 0; i + 1 < k; ++i) {
-      if (two[i] == two[i + 1]) continue;
-      at[pairs] = two[i] ? i : i + 1;
-      other[pairs++] = two[i] ? i + 1 : i;
-    }
-    if (attempt >= pairs) return false;
-    int idx[kFlashesKept];
-    for (int i = 0; i < pairs; ++i) idx[i] = i;
-    std::sort(idx, idx + pairs, [&](int a, int b) { return as_[at[a]] < as_[at[b]]; });
-    REAL present = vs_[at[idx[attempt]]], absent = vs_[other[idx[attempt]]];
-    for (int i = 0; i < kBisectMax && std::fabs(present - absent) > kBisectWidth * std::fabs(absent);
-         ++i) {
-      const REAL mid = 0.5 * (present + absent);
-      bool split = false;
-      if (side_amount(mid, &split) < 0) return false;
-      (split ? present : absent) = mid;
-    }
-    v = present;
-    return true;
   }
 
   REAL fixed_frac() const { return r.ifixlw == 1 ? fix_hc : fix_tl; }
@@ -748,58 +455,6 @@ struct Search {
     dvtol = std::min(std::fabs(d), dvrrel * std::fabs(var));
   }
 };
-
-REAL Search::side_amount(REAL v, bool* split, const Kept* from, bool slope) {
-  INTEGER initfl = 0, kx = 1, first = 0;
-  REAL tl = 0, hc = 0, fw = 0, fv = 1, cell = 0, zv = 1, zl = 0, zwat = zw;
-  if (from != nullptr && !from->spread) from = nullptr;
-  if (from != nullptr) {
-    from->put_back();
-    g_ths.xwd = from->xwd;
-    g_ths.ywd = from->ywd;
-    initfl = fwl::kStartPhases;
-    kx = 2;
-    // At the first step (slope) the first split takes the search's K-values
-    // moved to v along their slope: the K-value call at the search's phases
-    // is saved. The finer steps, which look closely at how the phase
-    // appears, start from the search's phases alone.
-    if (slope && from->model) {
-      theta2_kvalues(itpfix, nvl, r.aux1, r.aux2, v, g.k);
-      kx = fwl::kKGiven;
-    }
-    tl = from->tl;
-    hc = from->hc;
-    fw = from->fw;
-    fv = from->fv;
-  }
-  tp() = v;
-  IsoArgs c(*this, 0, 0);
-  IsoFlash& a = c.a;
-  REAL limits[3] = {r.limits[0], r.limits[1], r.limits[2]};
-  a.initfl = &initfl;
-  a.kxopt = &kx;
-  a.first = &first;
-  a.ftotlq = &tl;
-  a.fliqhc = &hc;
-  a.fwater = &fw;
-  a.fvapor = &fv;
-  a.var = &cell;
-  a.step = &limits[0];
-  a.steps = &limits[1];
-  a.zwater = &zwat;
-  a.zv = &zv;
-  a.zl = &zl;
-  const INTEGER& iffail = c.iffail;
-  FLASTP(a);
-  // A warm split whose vapour is denser than its liquid kept the labels of
-  // the search's phases across a near-critical turn (the search's liquid
-  // is the other side's vapour): the cold flash labels the phases afresh.
-  if (from != nullptr && iffail == 0 && fv > kTraceAmount && hc > kTraceAmount && zv < zl)
-    return side_amount(v, split, nullptr);
-  if (iffail != 0 && iffail != 3) return -1;
-  if (split != nullptr) *split = appearing(fv) > kTraceAmount && (sat_kind > 0 ? hc : fv) > kTraceAmount;
-  return appearing(fv);
-}
 
 // Steps 11 to 16: a point of the search before the bracket. kBracket hands
 // the point to the bracket phase.
@@ -1183,18 +838,18 @@ Go Search::point() {
 // the flash at the point found is the answer when it passes the check.
 void settle_point(Search& s) {
   FixedFraction& r = s.r;
-  if (s.sat_kind == 0) return;
-  const bool point = (r.iffail == frr::kSolved || r.iffail == frr::kBracketed) && s.saturation_point();
-  s.k_model = false;  // it describes the search's answer only
+  if (s.check.kind() == 0) return;
+  const bool point = (r.iffail == frr::kSolved || r.iffail == frr::kBracketed) && s.check.saturation_point();
+  s.check.model.valid = false;  // it describes the search's answer only
   if (point) return;
   REAL v = 0;
-  for (int attempt = 0; attempt < kRetries && s.rebracket(attempt, v); ++attempt) {
+  for (int attempt = 0; attempt < kRetries && s.check.rebracket(attempt, v); ++attempt) {
     s.note(" FLASHR - NO SATURATION POINT THERE: SEARCHED AGAIN WHERE THE FEED TURNS TO ONE PHASE");
     s.var = v;
     s.tp() = v;
     r.kxopt = 1;
     s.flash();
-    if (s.saturation_point()) {
+    if (s.check.saturation_point()) {
       r.iffail = frr::kSolved;
       return;
     }
@@ -1203,32 +858,24 @@ void settle_point(Search& s) {
   if (r.iffail == frr::kSolved || r.iffail == frr::kBracketed) r.iffail = frr::kFailed;
 }
 
-}  // namespace
+// What FLASHR takes from its feed, its method set and its arguments on
+// entry.
+struct Entry {
+  REAL fix0[4] = {};        // the fixed fractions asked: total liquid, hydrocarbon liquid, water, vapour
+  REAL p_entry = 0;         // the pressure on entry
+  INTEGER code1 = 0;        // the K-value method of the set's slot 1
+  bool known = false;       // T and P need no start estimate
+  bool forced = false;      // the feed or the method set forces the rigorous search
+  bool polymer = false;     // a polymer method set (the rigorous search)
+  std::vector<REAL> zsave;  // the feed, while a nearly pure water's dew point flashes pure water
+};
 
-void FLASHR(FixedFraction& r) {
-  StatCall stat(fslot::kFlashr);
-  OuterFlash& g = *r.g;
-  Search s(r);
-  s.sat_kind = g.code == fspec::kCodeBubb ? 1 : (g.code == fspec::kCodeDew ? -1 : 0);
-  const INTEGER msg0 = g_sysunit.flash_msg;
-  g_sysunit.flash_msg = 1;
-  s.status0 = g_fls.status;
+// The search's start: the feed normalised, its purity and water, the fixed
+// fractions, the start estimate of T or P where none is known.
+void enter(Search& s, Entry& e) {
+  FixedFraction& r = s.r;
+  OuterFlash& g = s.g;
   const INTEGER n = g.n, nvl = g.nvl;
-  const bool stats = stat_on() && g_gdp.w(fdbg::kPrint) > 1;
-  const INTEGER flashes0 = g_calls.calls(fslot::kFlastp), kcalls0 = g_calls.calls(kStatKcalc);
-  auto leave = [&]() {
-    g_sysunit.flash_msg = msg0;
-    if (!stats) return;
-    FLine l;
-    s.note(l.A("  LEAVE FLASHR- NNFLSR").I(8, g_calls.calls(fslot::kFlashr)).A("  FLSHTS=")
-               .I(8, g_calls.calls(fslot::kFlastp) - flashes0).A(" KCALCS=")
-               .I(8, g_calls.calls(kStatKcalc) - kcalls0).str());
-  };
-  if (stats) {
-    FLine l;
-    s.note(l.A("  ENTER FLASHR- NNFLSR").I(8, g_calls.calls(fslot::kFlashr)).A(" T").F(10, 3, s.t()).A(" P")
-               .F(12, 3, s.p()).A(" FLHC").F(8, 5, *g.fliqhc).str());
-  }
   const Vec<REAL> z(g.z, n);
   if (s.trace >= 1) {
     FLine l;
@@ -1266,19 +913,18 @@ void FLASHR(FixedFraction& r) {
     s.f1 = 0.01;
     s.f2 = 0.1;
   }
-  const INTEGER code1 = cm_geti(th_iword(th::kSecCode, th::kSlotK));
+  e.code1 = cm_geti(th_iword(th::kSecCode, th::kSlotK));
   const INTEGER code2 = cm_geti(th_iword(th::kSecCode, th::kSlotK2));
   const INTEGER henry = cm_geti(th_iword(th::kSecCode, th::kSlotHenry));
   const bool second = code2 != kUndefInt && code2 >= 1;
   s.simple = !second || near_pure;
-  std::vector<REAL> zsave;
   if (s.w > 0) {
     s.zw = z(s.w);
     if (g.code == fspec::kCodeDew && s.itpfix == 2 && (g.kthou == 1 || g.kthou == 2) &&
         s.zw > kPureWaterLow && s.zw < 1.0) {
       s.note("WANT EOS DEW POINT PRESSURE OF HIGH PURITY WATER");
       s.note("MAKE STREAM 100 PERCENT PURE WATER");
-      zsave.assign(g.z, g.z + n);
+      e.zsave.assign(g.z, g.z + n);
       for (INTEGER i = 1; i <= n; ++i) z(i) = i == s.w ? 1.0 : 0.0;
       s.zw = 1.0;
     }
@@ -1291,29 +937,40 @@ void FLASHR(FixedFraction& r) {
   s.fix_hc = *g.fliqhc;
   s.fix_w = *g.fwater;
   s.fix_v = *g.fvapor;
-  const REAL fix0[4] = {s.fix_tl, s.fix_hc, s.fix_w, s.fix_v};
-  bool known = g_fls.status == 2 || (s.itpfix != 1 && s.itpfix != 2) ||
+  e.fix0[0] = s.fix_tl;
+  e.fix0[1] = s.fix_hc;
+  e.fix0[2] = s.fix_w;
+  e.fix0[3] = s.fix_v;
+  e.known = g_fls.status == 2 || (s.itpfix != 1 && s.itpfix != 2) ||
                (s.itpfix == 1 ? g.targ > 0 : g.parg > 0) || g_gdp.w(frdbg::kKnownStart) > 0;
-  bool forced =
-      s.zw > 0 || (code1 == kCodeIdealPure && s.very_pure) || second || (henry != kUndefInt && henry >= 1);
-  for (INTEGER c : kCodesForced) forced = forced || code1 == c;
-  known = known || forced;
-  const REAL p_entry = s.p();
-  if (!known) {
+  e.forced =
+      s.zw > 0 || (e.code1 == kCodeIdealPure && s.very_pure) || second || (henry != kUndefInt && henry >= 1);
+  for (INTEGER c : kCodesForced) e.forced = e.forced || e.code1 == c;
+  e.known = e.known || e.forced;
+  e.p_entry = s.p();
+  if (!e.known) {
     THETA1(s.itpfix, nvl, r.tc, r.pc, r.omega, g.z, *g.fvapor, s.t(), s.p(), r.aux1, r.aux2);
     if (s.trace >= 1) {
       FLine l;
       s.note(l.A("       FLASHR T=").E(14, 6, s.t()).A(" P=").E(14, 6, s.p()).A(" AFTER IEG").str());
     }
   }
-  bool polymer = false;
   {
     FChar<th::kNameLen> name;
     THSNAM(name.txt(), g_ths.current_set);
-    polymer = name.view() != "NOPOLYSYH   " &&
-              (ISPOLY(code1) || (second && ISPOLY(code2)) || name.view() == "POLYSYH     ");
+    e.polymer = name.view() != "NOPOLYSYH   " &&
+              (ISPOLY(e.code1) || (second && ISPOLY(code2)) || name.view() == "POLYSYH     ");
   }
+}
 
+// The specified-fraction solvers: FLASL2 guarded (its ln K model kept for
+// the saturation check when it solves), FLASL1, or the company package.
+// True when their answer stands; kept_code: a pure component beyond its
+// critical point that the rigorous search answers.
+bool solvers(Search& s, const Entry& e, INTEGER& kept_code) {
+  FixedFraction& r = s.r;
+  OuterFlash& g = s.g;
+  const INTEGER n = g.n, nvl = g.nvl;
   // The specified-fraction solvers.
   FracFlash a;
   a.iout = g.unit;
@@ -1350,7 +1007,7 @@ void FLASHR(FixedFraction& r) {
   auto company = [&]() {
     INTEGER ierr = 0;
     REAL tl = g.ftotlq, hc = *g.fliqhc, fw = *g.fwater, fv = *g.fvapor;
-    EDLFLS(7, fv, s.t(), s.p(), code1, n, g.z, g.x, g.y, g.k, tl, hc, fw, fv, s.itpfix, s.w, ierr);
+    EDLFLS(7, fv, s.t(), s.p(), e.code1, n, g.z, g.x, g.y, g.k, tl, hc, fw, fv, s.itpfix, s.w, ierr);
     if (ierr != 0) return frr::kFailed;
     g.ftotlq = tl;
     *g.fliqhc = hc;
@@ -1367,57 +1024,49 @@ void FLASHR(FixedFraction& r) {
     return frr::kSolved;
   };
 
-  INTEGER kept_code = 0;
-  bool rigorous = polymer || g_gdp.w(fdbg::kPass) != 0 || forced;
-  bool done = false;
-  if (!rigorous) {
-    const bool pkg = g_gcl.w(gcl::kFlashOption) == 1;
-    if (g_gdp.w(frdbg::kFastPath) > 0) {
-      r.iffail = pkg ? company() : run(false);
-      done = true;
-    } else if (pkg) {
-      r.iffail = company();
-      done = true;
-    } else {
-      const REAL t0 = s.t(), p0 = s.p();
-      const INTEGER c = run(true);
-      if (c == ffr::kSolved) {
-        done = true;
-        s.k_model = true;
-      } else if (c == ffr::kNoSlope) {
-        rigorous = true;
-      } else if (c >= ffr::kPureAboveP && c <= ffr::kPureAboveTP) {
-        kept_code = c;
-        if (!known) s.p() = p_entry;
-        rigorous = true;
-      } else {
-        s.t() = t0;
-        s.p() = p0;
-        const INTEGER c1 = run(false);
-        if (c1 == ffr::kSolved) {
-          done = true;
-        } else if (g_gdp.w(frdbg::kNoFallback) > 0) {
-          r.iffail = c1;
-          done = true;
-        } else {
-          rigorous = true;
-        }
-      }
-    }
+  if (e.polymer || g_gdp.w(fdbg::kPass) != 0 || e.forced) return false;
+  const bool pkg = g_gcl.w(gcl::kFlashOption) == 1;
+  if (g_gdp.w(frdbg::kFastPath) > 0) {
+    r.iffail = pkg ? company() : run(false);
+    return true;
   }
-  if (done) {
-    if (!zsave.empty()) std::copy(zsave.begin(), zsave.end(), g.z);
-    settle_point(s);
-    leave();
-    return;
+  if (pkg) {
+    r.iffail = company();
+    return true;
   }
+  const REAL t0 = s.t(), p0 = s.p();
+  const INTEGER c = run(true);
+  if (c == ffr::kSolved) {
+    s.check.model.fit(s.itpfix, nvl, r.aux1, r.aux2);
+    return true;
+  }
+  if (c == ffr::kNoSlope) return false;
+  if (c >= ffr::kPureAboveP && c <= ffr::kPureAboveTP) {
+    kept_code = c;
+    if (!e.known) s.p() = e.p_entry;
+    return false;
+  }
+  s.t() = t0;
+  s.p() = p0;
+  const INTEGER c1 = run(false);
+  if (c1 == ffr::kSolved) return true;
+  if (g_gdp.w(frdbg::kNoFallback) > 0) {
+    r.iffail = c1;
+    return true;
+  }
+  return false;
+}
 
-  // Rigorous search.
+// The rigorous search from the fixed fractions asked, to its end; an answer
+// on a jump of the residual or on trivial K-values fails.
+void rigorous_search(Search& s, const Entry& e) {
+  FixedFraction& r = s.r;
+  OuterFlash& g = s.g;
   r.searched = true;
-  s.fix_tl = fix0[0];
-  s.fix_hc = fix0[1];
-  s.fix_w = fix0[2];
-  s.fix_v = fix0[3];
+  s.fix_tl = e.fix0[0];
+  s.fix_hc = e.fix0[1];
+  s.fix_w = e.fix0[2];
+  s.fix_v = e.fix0[3];
   if (g.targ <= 0 || s.itpfix != 1) g.targ = s.t();
   if (g.parg <= 0 || s.itpfix != 2) g.parg = s.p();
   s.t_restart = s.t();
@@ -1459,9 +1108,14 @@ void FLASHR(FixedFraction& r) {
     s.note(" FLASHR - RESIDUAL JUMPS OR K TRIVIAL: NO POINT OF THE FIXED FRACTION");
     r.iffail = frr::kFailed;
   }
+}
 
-  // Exit: the split at the kept fractions when they barely differ.
-  if (zsave.empty()) {
+// The rigorous search's exit: the split at the kept fractions when they
+// barely differ, the feed back, then the saturation check.
+void search_exit(Search& s, const Entry& e, INTEGER kept_code) {
+  FixedFraction& r = s.r;
+  OuterFlash& g = s.g;
+  if (e.zsave.empty()) {
     if (s.zw > kFloor && s.zw < kCeil && r.ifixlw == 2) {
       const REAL fv = *g.fvapor, d = std::fabs(s.kept_v - fv);
       if (d <= 0.001 * fv && s.kept_v >= 1e-5 && s.kept_v <= 0.99999 && fv >= 1e-5 && fv <= 0.99999) {
@@ -1480,10 +1134,47 @@ void FLASHR(FixedFraction& r) {
     }
     if (kept_code >= ffr::kPureAboveP) r.iffail = kept_code;
   } else {
-    std::copy(zsave.begin(), zsave.end(), g.z);
+    std::copy(e.zsave.begin(), e.zsave.end(), g.z);
     s.note("RESTORE COMPOSITION OF HIGH PURITY WATER STREAM");
   }
   if (kept_code < ffr::kPureAboveP) settle_point(s);
+}
+
+}  // namespace
+
+void FLASHR(FixedFraction& r) {
+  StatCall stat(fslot::kFlashr);
+  OuterFlash& g = *r.g;
+  Search s(r);
+  const INTEGER msg0 = g_sysunit.flash_msg;
+  g_sysunit.flash_msg = 1;
+  s.status0 = g_fls.status;
+  const bool stats = stat_on() && g_gdp.w(fdbg::kPrint) > 1;
+  const INTEGER flashes0 = g_calls.calls(fslot::kFlastp), kcalls0 = g_calls.calls(kStatKcalc);
+  auto leave = [&]() {
+    g_sysunit.flash_msg = msg0;
+    if (!stats) return;
+    FLine l;
+    s.note(l.A("  LEAVE FLASHR- NNFLSR").I(8, g_calls.calls(fslot::kFlashr)).A("  FLSHTS=")
+               .I(8, g_calls.calls(fslot::kFlastp) - flashes0).A(" KCALCS=")
+               .I(8, g_calls.calls(kStatKcalc) - kcalls0).str());
+  };
+  if (stats) {
+    FLine l;
+    s.note(l.A("  ENTER FLASHR- NNFLSR").I(8, g_calls.calls(fslot::kFlashr)).A(" T").F(10, 3, s.t()).A(" P")
+               .F(12, 3, s.p()).A(" FLHC").F(8, 5, *g.fliqhc).str());
+  }
+  Entry e;
+  enter(s, e);
+  INTEGER kept_code = 0;
+  if (solvers(s, e, kept_code)) {
+    if (!e.zsave.empty()) std::copy(e.zsave.begin(), e.zsave.end(), g.z);
+    settle_point(s);
+    leave();
+    return;
+  }
+  rigorous_search(s, e);
+  search_exit(s, e, kept_code);
   if (s.trace >= 1) {
     FLine l;
     s.note(l.A(" FLASHR ITRIAL")

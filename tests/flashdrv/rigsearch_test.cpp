@@ -323,12 +323,16 @@ TEST_F(RigorousSearch, FreeWaterOnlyInTheFlashGivesCodeTwo) {
   g_ths.xwd = g_ths.ywd = 0.0;
 }
 
-// Water saturation: a dew point whose liquid is water-saturated over a band
-// of temperatures (XWD equal to the split's x(water) there). The search,
-// coming down from above the band, ends at the first saturated point whose
-// total liquid fraction has not changed since the flash before (both all
-// vapour): there, not at the dew point of the hydrocarbons.
-TEST_F(RigorousSearch, WaterSaturatedPointEndsTheSearch) {
+// Water saturation: a dew search whose liquid would be water-saturated over
+// a band of temperatures (XWD equal to the split's x(water) there). The
+// search, coming down from above the band, stops at the first saturated
+// point whose total liquid fraction has not changed since the flash before
+// (both all vapour), not at the dew point of the hydrocarbons. That stop is
+// no dew point: the T,P flashes beside it are all vapour on both sides (the
+// band is no phase of theirs), and every flash of the search was all
+// vapour, so there is nothing to search again between: the search fails.
+// Without the band the same search finds the dew point.
+TEST_F(RigorousSearch, WaterSaturatedStopIsNoDewPointAndFails) {
   open_comps(kGasWater, 3, th::kRouteEos + th::kDecantDigit);
   const REAL root = wilson_t(kZw, 1.0, 2000.0);
   g_syn = Synth{};
@@ -339,10 +343,7 @@ TEST_F(RigorousSearch, WaterSaturatedPointEndsTheSearch) {
   const Run r = flashr(kZw, 1, 1.0, root + 40.0, 2000.0);
   ASSERT_FALSE(g_syn.saturated.empty());
   EXPECT_TRUE(g_syn.saturated.back());
-  // A dew answer stands only where T,P flashes beside it see the liquid
-  // appear; the band is no phase of the flashes (all vapour on both sides
-  // of the saturated point), and every flash of the search was all vapour:
-  // nothing to search again between, the search fails.
+  // The stop is rejected: no liquid appears beside it.
   EXPECT_EQ(r.iffail, frr::kFailed);
   // Without the band the same search finds the dew point.
   g_syn = Synth{};

@@ -522,6 +522,34 @@ TEST_F(VflashSat, BubbleSearchThroughTrivialFlashesFindsThePoint) {
   EXPECT_EQ(saturation_fault(in.z, 6, o), "") << "P " << o.p;
 }
 
+// The isothermal flashes and K-value evaluations of one VFLASH call, counted
+// with the call statistics on. The call goes to the export directly: it is
+// a measure of cost, not an answer of the scans.
+struct SearchCost {
+  INTEGER flashes = 0, kcalls = 0;
+  int status = 99;
+};
+SearchCost search_cost(const VfIn& in) {
+  const INTEGER stats = g_gdp.w(gdp::kStatistics);
+  g_gdp.w(gdp::kStatistics) = 1;
+  const INTEGER flashes = g_calls.calls(fslot::kFlastp), kcalls = g_calls.calls(kStatKcalc);
+  VfOut o;
+  o.z = in.z;
+  o.xv.assign(in.z.size(), -1.0);
+  o.xl.assign(in.z.size(), -1.0);
+  o.xw.assign(in.z.size(), -1.0);
+  ::VFLASH(&in.debug, in.id.data(), static_cast<int>(in.id.size()), &in.t, &in.p, &in.vfrac,
+           &in.h, &in.s, o.z.data(), &in.type, &in.ncomp, &in.iesti, &in.hmin, &in.hmax,
+           &in.itmax, &in.tol, &o.t, &o.p, &o.hv, &o.hl, &o.hw, &o.sv, &o.sl, &o.sw, &o.fv,
+           &o.fl, &o.fw, o.xv.data(), o.xl.data(), o.xw.data(), &o.status);
+  SearchCost c;
+  c.flashes = g_calls.calls(fslot::kFlastp) - flashes;
+  c.kcalls = g_calls.calls(kStatKcalc) - kcalls;
+  c.status = o.status;
+  g_gdp.w(gdp::kStatistics) = stats;
+  return c;
+}
+
 // The bubble point of the 20 % water feed at 350 K asked from 30 MPa: there
 // is none (the water-free part's envelope lies below 331 K), and the search
 // walks down to the label flip of its one hydrocarbon phase at about
@@ -529,14 +557,20 @@ TEST_F(VflashSat, BubbleSearchThroughTrivialFlashesFindsThePoint) {
 // phase's two roots are alike and the free-water flash's passes put the
 // whole hydrocarbon on one label and then the other without repeating
 // themselves; one such flash of the search ran its whole 200-pass limit,
-// others some fifty passes. The search ends failed, with its isothermal
-// flashes and their K-value evaluations counted and bounded (before the
-// search's flashes gave up on such a flip: 24 flashes, 487 K-value
-// evaluations). Every flash of the walk and of the bracket answers the
-// trivial solution (all K-values within 0.1 of 1): its passes end once the
-// K-values settle there, about five a flash (before: 22 flashes, 185 K-value
-// evaluations).
+// others some fifty passes (before the search's flashes gave up on such a
+// flip: 24 flashes, 487 K-value evaluations). Every flash of the walk and
+// of the bracket answers the trivial solution (all K-values within 0.1 of
+// 1): its passes end once the K-values settle there, about five a flash.
+// The search ends failed. Its cost is bounded from two successful bubble
+// pressure searches on the same sample, measured here: its K-value
+// evaluations (the bulk of a search's cost) by the goal the library sets a
+// failing search, at most kFailingCost times a successful one of its kind
+// (the goal's own reference: the water-free two-phase feed at 260 K from
+// 2 MPa); its isothermal flashes by those of the same feed's search from
+// the same 30 MPa start at 300 K, where it has its point (a search that
+// ends failed takes no more flashes than one that reaches its point).
 TEST_F(VflashSat, FailedBubbleSearchAtALabelFlipIsBounded) {
+  constexpr INTEGER kFailingCost = 10;
   VfIn in;
   in.z = kWater20;
   in.type = 6;
@@ -552,8 +586,18 @@ TEST_F(VflashSat, FailedBubbleSearchAtALabelFlipIsBounded) {
               static_cast<int>(nf), static_cast<int>(nk));
   EXPECT_EQ(o.status, vfl::kFlash - 1);
   expect_outputs_zero(o);
-  EXPECT_LE(nf, 24);
-  EXPECT_LE(nk, 140);
+  VfIn same_feed = in;
+  same_feed.t = 300.0;
+  const SearchCost found = search_cost(same_feed);
+  VfIn dry = in;
+  dry.z = fltest::kTwoPhase;
+  dry.t = 260.0;
+  dry.p = 2e6;
+  const SearchCost goal = search_cost(dry);
+  ASSERT_EQ(found.status, 0);
+  ASSERT_EQ(goal.status, 0);
+  EXPECT_LE(nf, found.flashes);
+  EXPECT_LE(nk, kFailingCost * goal.kcalls);
 }
 }  // namespace
 }  // namespace tvx::svctest
