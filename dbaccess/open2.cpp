@@ -37,7 +37,7 @@
 #include "dbaccess/thpart.hpp"
 #include "dbaccess/ufactr.hpp"
 #include "flash/flhook.hpp"
-#include "flash3/flasgb.hpp"
+#include "flash3/stjudg.hpp"
 #include "flash3/flashw.hpp"
 #include "petro/speval.hpp"
 #include "petro/sprst1.hpp"

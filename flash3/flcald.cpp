@@ -1,3 +1,6 @@
+// The Gibbs-energy flash's fugacity coefficients with composition derivatives:
+// the liquid and vapour evaluators FLCALD, FVCALD and the cubic entries
+// TDALFA, TDCMIX, TDCEOS.
 #include "flash3/flcald.hpp"
 
 #include <algorithm>

@@ -248,15 +248,9 @@ struct Search {
     const INTEGER& iffail = c.iffail;
     // The search's own flashes: a near-critical phase whose label keeps
     // flipping ends early (the search reads its residual's sign there, and
-    // the saturation check flashes its answer in full). The mark goes with
-    // the flash, however it ends.
+    // the saturation check flashes its answer in full).
     auto iso = [&a] {
-      struct Mark {
-        Mark() { g_flw.search_flash = 1; }
-        ~Mark() { g_flw.search_flash = 0; }
-        Mark(const Mark&) = delete;
-        Mark& operator=(const Mark&) = delete;
-      } mark;
+      a.options.search = true;
       FLASTP(a);
     };
     iso();

@@ -1,0 +1,143 @@
+// The stability judge of the flashes' answers, stjudg: which phase of an
+// answer is tested, with which trials, and what the test's verdict means,
+// for every route that judges an answer by the tangent-plane test (the
+// test's minimisation is flash3/stabl.hpp). Its entry points are the Gibbs
+// flash's test (STABL, FLASH2), the flash hook's feed test
+// (feed_stability) and stjudg for a phase of an answer; beside them the
+// general helpers of the routes that judge: the hydrocarbon share of a
+// phase and Wilson's K-values.
+//
+// Which trials each route runs on which answer, and why (seed: the K-values
+// whose trial phases x K and y / K, or z / K and z K, start the test; its
+// near-pure trials follow where the trials of the seed find the phase
+// stable; Wilson's near-pure: the near-pure trials alone, with Wilson's pure
+// liquids in the screen, after the route's own trials found it stable):
+//
+// | route (file: function)              | phase tested            | seed        | near-pure | Wilson's near-pure        | why the difference                                   |
+// |-------------------------------------|-------------------------|-------------|-----------|---------------------------|------------------------------------------------------|
+// | Gibbs flash (flasgb: FLASGB->FLASH2) | the feed, then its split | estimated K | yes       | no (full: each phase's)   | its answer is the test's own split: the whole test   |
+// | flash hook (stjudg: feed_stability) | the feed                | estimated K | yes       | no                        | a flash whose K-values collapsed toward 1            |
+// | free water, split (flasht:          | the hydrocarbon liquid, | none        | -         | yes, after the look       | the passes ran the trials of the answer's own K;     |
+// |   answer_unstable)                  | then the feed           |             |           |   (look: kLook*)          |   only a nearly pure phase they miss is left         |
+// | free water, trivial answer          | the one hc phase        | Wilson's    | yes       | yes (one-liquid sets)     | K near 1 seed no trial away from the phase           |
+// |   (K within tpr::kTrivialK of 1)    |                         |             |           |                           |                                                      |
+// | free water, trivial, search flash   | the one hc phase        | Wilson's    | no        | no                        | the search reads the side; its answer is checked by  |
+// |   (IsoOptions::search)              |                         |             |           |                           |   full flashes (53 % of a failing search's cost)     |
+// | free water, other one phase         | the one hc phase        | none        | -         | yes, after the look       | as the split                                         |
+// | free water, restart_must_hold       | the restart's liquid    | none        | -         | yes                       | the restart's passes ran its own trials              |
+// | free water, answer_test_split       | the test's split liquid | answer's K  | yes       | yes; a test not run fails | the split was not reached by passes: proved whole    |
+// | fallback (flastp:                   | the larger phase        | answer's K  | yes       | only after an unstable    | the stand-in answers no better checked than the      |
+// |   fallback_must_be_stable)          |                         |             |           |   free-water answer       |   route it replaced                                  |
+// | three-phase (flas3p: test_answer)   | the largest phase (and  | answer's K, | yes       | no                        | Wilson's K seed what a single phase's K (near 1) or  |
+// |                                     |   the other: `both`)    | then Wilson |           |                           |   a water phase's K do not (wilson_says_more)        |
+// | three-phase (flas3p: recover)       | the feed                | Wilson's    | yes       | no                        | the stages failed: the feed's own split restarts them |
+//
+// Under a second-liquid K-value method the free-water flash tests only its
+// trivial answer, and without Wilson's near-pure trials: the test's cubic
+// is not the set's model (flasht.cpp one_liquid_method).
+#pragma once
+#include "platform/ftypes.hpp"
+
+namespace tvx {
+
+// The phase of an answer the judge tests.
+struct JudgeCase {
+  INTEGER nc = 0;  // components (vectors of nc)
+  REAL t = 0.0, p = 0.0;
+  const REAL* w = nullptr;      // the phase tested
+  const REAL* other = nullptr;  // another phase of the same answer, or null
+  const REAL* k = nullptr;      // the answer's K-values
+  // Wilson's K-values where the caller has them (seed kWilson); null: the
+  // judge computes them of w's component constants.
+  const REAL* wilson = nullptr;
+};
+
+// The trials the judge runs on the phase, in this order.
+struct JudgeOptions {
+  enum class Seed {
+    kNone,    // no trials of a seed: the route's own passes ran them
+    kAnswer,  // the answer's K-values (JudgeCase::k)
+    kWilson,  // Wilson's K-values
+  };
+  Seed seed = Seed::kAnswer;
+  // The near-pure trials after the seed's trials (where they find the
+  // phase stable).
+  bool near_pure = true;
+  // Then (where the phase still stands) the near-pure trials alone with
+  // Wilson's pure liquids in the screen (seeded by the answer's K).
+  bool wilson_near_pure = false;
+  // The tested phase is the vapour of the answer's K-values (the screen of
+  // wilson_near_pure takes its incipient liquid).
+  bool vapour = false;
+  // Before wilson_near_pure, the free-water flash's look from the answer's
+  // K-values alone (no EOS call): may some component part as a nearly pure
+  // liquid? The trials run only where it may.
+  bool look_first = false;
+  // A seed test that cannot run ends the judging with its -1 (a caller
+  // that counts it against the answer); otherwise the next trials run.
+  bool unrun_ends = false;
+};
+
+// The verdict on phase c.w: -1 the test could not run (more than 50
+// components, no positive fraction, K-value methods the test does not
+// evaluate, an evaluation that did not run; with unrun_ends also a seed
+// test's), 0 stable, 1 unstable with its split xa | xb (vf the share of xb)
+// converged, 2 unstable, the split not converged. The verdict is the first
+// trials' that find the phase unstable, else the last trials'. An answer
+// converged to its K tolerance leaves its phases' potentials that far
+// apart, so the test may split w into itself and the other phase: a split
+// whose sides lie within stb::kSamePhase of w and of other holds no new
+// phase and answers 0, as does a split whose smaller share is below
+// stb::kNegligibleShare.
+INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, REAL& vf);
+
+// The Gibbs flash's test: stability test and split of z at the K-values k
+// (ln K inside): vf in/out, isb 1 for two phases; then k = y/x (1 where x
+// <= 0), or every K 1 for a stable feed or icode not 0. full: as STABL's.
+void FLASH2(INTEGER nc, REAL t, REAL p, const REAL* z, REAL* x, REAL* y, REAL& vf, REAL* k,
+            INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full = false);
+
+// Stability test and split of the normalised feed z from lnk (in/out)
+// (stabl_test). With full the split is a flash's answer and gets one
+// tangent-plane test that covers both phases (trials beyond each phase
+// along the tie line and the near-pure trials of each phase's own test as
+// well): icode 1 when a trial finds a new phase, the split from a trial of
+// its own check not replacing it.
+void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
+           INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full = false);
+
+// Stability test of the feed z(1..ncvl) for a flash whose K-values
+// collapsed toward 1: FLASH2 from estimated K-values. kFeedSplit with the
+// split's K-values in k, kFeedStable, kFeedCheckFailed (an evaluation
+// failed or the split did not converge) or kFeedUnchecked (a K-value
+// method without an equation of state this flash evaluates, more than 50
+// components, no positive feed). Installed as the flash's feed_stability
+// hook.
+INTEGER feed_stability(INTEGER ncvl, INTEGER nctot, REAL t, REAL p, const REAL* z, REAL* k);
+void install_feed_stability();
+
+// The hydrocarbon part of phase (n fractions of a feed z): the problem's
+// water and the components absent from the feed left out, normalised into
+// w; false when nothing is left.
+bool hydrocarbon_share(INTEGER n, const REAL* z, const REAL* phase, REAL* w);
+
+// Wilson's K-value estimates k(1..n) at T (K), P (kPa), Pc/P exp(kWilsonK
+// (1 + omega)(1 - Tc/T)) (flash3/tprule.hpp), of the component constants
+// the property routines give for the composition w; 1 for a component
+// without critical constants.
+void wilson_kvalues(INTEGER n, REAL t, REAL p, const REAL* w, REAL* k);
+
+// The free-water flash's look at a phase w of an answer (K-values k, the
+// problem's water and dissolved water left out) before its Wilson's
+// near-pure trials: some subcritical component (the phase's largest
+// aside) whose fugacity may reach a quarter of its pure liquid's and whose
+// activity coefficient in the liquid (w's own, or with vapour_side that of
+// the incipient liquid w / K of a vapour) may exceed e, the test's own
+// screen less tpr::kLookSlack. With ln phi_V taken as 0 ln gamma is ln K
+// less Wilson's ln(Psat/P), the fugacity's margin ln w_i plus ln gamma
+// (liquid) or less ln(Psat/P) (vapour). True when the test must look;
+// components without critical constants always make it look.
+bool may_hold_near_pure(INTEGER n, REAL t, REAL p, const REAL* k, const REAL* w,
+                        bool vapour_side);
+
+}  // namespace tvx
