@@ -196,7 +196,9 @@ void wilson_kvalues(INTEGER n, REAL t, REAL p, const REAL* w, REAL* k) {
     SXPROP(sxk::kTc, i, i, 0, w, tc, all, sx, s);
     SXPROP(sxk::kPc, i, i, 0, w, pc, all, sx, s);
     SXPROP(sxk::kOmega, i, i, 0, w, om, all, sx, s);
-    k[i - 1] = tc > 0.0 && pc > 0.0 ? pc / p * std::exp(tpr::kWilsonK * (1.0 + om) * (1.0 - tc / t)) : 1.0;
+    k[i - 1] = tc > 0.0 && pc > 0.0
+                   ? pc / p * std::exp(tpr::kWilsonK * (1.0 + om) * (1.0 - tc / t))
+                   : 1.0;
   }
 }
 

@@ -7,34 +7,61 @@
 // general helpers of the routes that judge: the hydrocarbon share of a
 // phase and Wilson's K-values.
 //
-// Which trials each route runs on which answer, and why (seed: the K-values
-// whose trial phases x K and y / K, or z / K and z K, start the test; its
-// near-pure trials follow where the trials of the seed find the phase
-// stable; Wilson's near-pure: the near-pure trials alone, with Wilson's pure
-// liquids in the screen, after the route's own trials found it stable):
+// Which trials each route runs on which answer, and why. Seed: the
+// K-values whose trial phases (z / K and z K) start the test; NP: the
+// near-pure trials after the seed's trials find the phase stable; WNP:
+// then the near-pure trials alone with Wilson's pure liquids in the screen
+// (seeded by the answer's K); look: the free-water flash's look from the
+// answer's K-values first (may_hold_near_pure, no EOS call).
 //
-// | route (file: function)              | phase tested            | seed        | near-pure | Wilson's near-pure        | why the difference                                   |
-// |-------------------------------------|-------------------------|-------------|-----------|---------------------------|------------------------------------------------------|
-// | Gibbs flash (flasgb: FLASGB->FLASH2) | the feed, then its split | estimated K | yes       | no (full: each phase's)   | its answer is the test's own split: the whole test   |
-// | flash hook (stjudg: feed_stability) | the feed                | estimated K | yes       | no                        | a flash whose K-values collapsed toward 1            |
-// | free water, split (flasht:          | the hydrocarbon liquid, | none        | -         | yes, after the look       | the passes ran the trials of the answer's own K;     |
-// |   answer_unstable)                  | then the feed           |             |           |   (look: kLook*)          |   only a nearly pure phase they miss is left         |
-// | free water, trivial answer          | the one hc phase        | Wilson's    | yes       | yes (one-liquid sets)     | K near 1 seed no trial away from the phase           |
-// |   (K within tpr::kTrivialK of 1)    |                         |             |           |                           |                                                      |
-// | free water, trivial, search flash   | the one hc phase        | Wilson's    | no        | no                        | the search reads the side; its answer is checked by  |
-// |   (IsoOptions::search)              |                         |             |           |                           |   full flashes (53 % of a failing search's cost)     |
-// | free water, other one phase         | the one hc phase        | none        | -         | yes, after the look       | as the split                                         |
-// | free water, restart_must_hold       | the restart's liquid    | none        | -         | yes                       | the restart's passes ran its own trials              |
-// | free water, answer_test_split       | the test's split liquid | answer's K  | yes       | yes; a test not run fails | the split was not reached by passes: proved whole    |
-// | fallback (flastp:                   | the larger phase        | answer's K  | yes       | only after an unstable    | the stand-in answers no better checked than the      |
-// |   fallback_must_be_stable)          |                         |             |           |   free-water answer       |   route it replaced                                  |
-// | three-phase (flas3p: test_answer)   | the largest phase (and  | answer's K, | yes       | no                        | Wilson's K seed what a single phase's K (near 1) or  |
-// |                                     |   the other: `both`)    | then Wilson |           |                           |   a water phase's K do not (wilson_says_more)        |
-// | three-phase (flas3p: recover)       | the feed                | Wilson's    | yes       | no                        | the stages failed: the feed's own split restarts them |
+// | route (file: function)                 | phase tested          | seed       | NP  | WNP       |
+// |----------------------------------------|-----------------------|------------|-----|-----------|
+// | a. Gibbs flash (flasgb: FLASGB, FLASH2)| the feed, its split   | estimate K | yes | no (full) |
+// | b. flash hook (stjudg: feed_stability) | the feed              | estimate K | yes | no        |
+// | c. free water, split (flasht:          | hc liquid, then the   | none       | -   | yes, look |
+// |    answer_unstable)                    |   hc feed             |            |     | (feed: no)|
+// | d. free water, trivial answer          | the one hc phase      | Wilson     | yes | yes (e)   |
+// | e. free water, trivial, search flash   | the one hc phase      | Wilson     | no  | no        |
+// | f. free water, other one-phase answer  | the one hc phase      | none       | -   | yes, look |
+// | g. free water, restart_must_hold       | the restart's liquid  | none       | -   | yes       |
+// | h. free water, answer_test_split       | the test's split      | answer K   | yes | yes (i)   |
+// | j. fallback (flastp:                   | the larger phase      | answer K   | yes | only after|
+// |    fallback_must_be_stable)            |                       |            |     | unstable  |
+// | k. three-phase (flas3p: test_answer)   | the largest (`both`:  | answer K,  | yes | no        |
+// |                                        |   the other too)      | then Wilson|     |           |
+// | l. three-phase (flas3p: recover)       | the feed              | Wilson     | yes | no        |
 //
-// Under a second-liquid K-value method the free-water flash tests only its
-// trivial answer, and without Wilson's near-pure trials: the test's cubic
-// is not the set's model (flasht.cpp one_liquid_method).
+// Why they differ:
+// a. The split is the flash's answer: the whole test of both phases
+//    (StablRun::full: trials beyond each phase along the tie line and each
+//    phase's own near-pure trials) replaces WNP.
+// b. A flash whose K-values collapsed toward 1 asks whether the feed splits.
+// c, f, g. The passes of the free-water flash ran the trials of the
+//    answer's own K-values; only a nearly pure phase they do not reach is
+//    left (carbon dioxide in cold nitrogen), and the look spares the test
+//    where the answer's K-values show no candidate. For a split the liquid
+//    is tested (at equal fugacities its tangent plane is the vapour's);
+//    once it is unstable the feed's near-pure trials find the new split.
+// d. K-values within tpr::kTrivialK of 1 seed no trial away from the
+//    phase: Wilson's K-values seed them. A test that cannot run stands as
+//    its verdict (unrun_ends). Under a second-liquid K-value method no WNP:
+//    the test's cubic is not the set's model (flasht.cpp one_liquid_method),
+//    and then only the trivial answer is tested at all.
+// e. A flash of the fixed-fraction search (IsoOptions::search) tells the
+//    search only on which side of its fraction T and P lie, and the point
+//    the search answers is checked by flashes that run d; the near-pure
+//    trials were 53 % of a failing search's cost and found none of the 994
+//    unstable trivial answers of the search scans.
+// h, i. The test's split was not reached by the passes: it is proved by the
+//    whole judge, a test that cannot run counting against it.
+// j. The stand-in free-water flash answers no better checked than the
+//    route it replaced; WNP after a free-water answer found unstable (a
+//    nearly pure phase of a heavy component the answer's K-values miss).
+// k. Wilson's K-values seed what a single phase's K-values (near 1) or a
+//    water phase's do not; a two-phase answer gets that test only where
+//    they add a trial (flas3p: wilson_says_more), and only a split it
+//    converged counts against the answer.
+// l. The stages failed: the feed's own split restarts them.
 #pragma once
 #include "platform/ftypes.hpp"
 

@@ -12,8 +12,14 @@ namespace tvx::tpr {
 
 // Wilson's estimate ln K = ln(Pc/P) + kWilsonK (1 + omega)(1 - Tc/T)
 // (Wilson, MIT report, 1969), the vapour pressure's ln(Psat/P) being the
-// same without ln K. The rounded 5.373 rather than the exact 7/3 ln 10 of
-// flash/flasl1.hpp's kWilsonA: MEASURE_WILSON
+// same without ln K. The rounded 5.373, not the exact 7/3 ln 10 of
+// flash/flasl1.hpp's kWilsonA (5.3727), which changes what the tests
+// answer: the round trip's water-bearing dew-point searches at given P
+// answer one more point (1336 of 1500 instead of 1335: 13.66 MPa, from
+// 207 K), four other answers move at the tenth digit and some searches
+// take other flashes;
+// the seeds of the stability trials and the near-pure screen were set and
+// measured with 5.373.
 inline constexpr REAL kWilsonK = 5.373;
 
 // Wilson's ln(Psat/P) of a component of critical constants tc (K), pc and
@@ -24,10 +30,10 @@ inline REAL wilson_ln_psat(REAL tc, REAL pc, REAL om, REAL t, REAL p) {
 
 // The near-pure screen. A component's near-pure trial runs when its
 // fugacity in the tested phase may reach a quarter of its pure phase's
-// (ln f_i less the pure phase's estimated ln f above kScreenLn) and, under Wilson's pure liquids, its activity coefficient in the
-// liquid exceeds e (kLnGammaApart: a nearly pure phase parts from a liquid
-// only under strong positive deviation; a regular solution splits from
-// A = 2 up).
+// (ln f_i less the pure phase's estimated ln f above kScreenLn) and, under
+// Wilson's pure liquids, its activity coefficient in the liquid exceeds e
+// (kLnGammaApart: a nearly pure phase parts from a liquid only under
+// strong positive deviation; a regular solution splits from A = 2 up).
 inline constexpr REAL kScreenLn = -1.3862943611198906;  // ln 1/4
 inline constexpr REAL kLnGammaApart = 1.0;               // ln e
 // The free-water flash's look before the screen (may_hold_near_pure)
