@@ -20,9 +20,9 @@
 #include "eos/tlalfa.hpp"
 #include "flash/flashn.hpp"
 #include "flash3/flasgb.hpp"
+#include "flash3/solmin.hpp"
 #include "flash3/stabl.hpp"
 #include "flash3/stjudg.hpp"
-#include "flash3/solmin.hpp"
 #include "tools/lib/tvxsample.hpp"
 
 namespace {

@@ -93,7 +93,7 @@ constexpr REAL kAlikeZ = 0.01;
 // unstable).
 constexpr REAL kLeanRatio = 0.5;
 // A search flash's hydrocarbon in one phase with every K-value (water
-// aside) within tpr::kSettledLnK of 1 in ln K, changing by less than
+// aside) within tpr::kTrivialLnK of 1 in ln K, changing by less than
 // kTrivialSettled on each of the last two passes, sits in the trivial
 // solution. Measured on the 24,240 searches of the round trip and the
 // water-bearing scan: every status kept, no answer moved by more than 1e-3;
@@ -468,7 +468,7 @@ bool FwLoop::trivial_settled(int label) const {
   const INTEGER w = g_head.water;
   for (INTEGER i = 1; i <= nc; ++i) {
     if (i == w || !(z[i - 1] > 0.0)) continue;
-    if (!(k(i) > 0.0) || !(std::fabs(std::log(k(i))) < tpr::kSettledLnK)) return false;
+    if (!(k(i) > 0.0) || !(std::fabs(std::log(k(i))) < tpr::kTrivialLnK)) return false;
   }
   return true;
 }

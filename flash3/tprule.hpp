@@ -47,7 +47,7 @@ inline constexpr REAL kLookLn = kScreenLn - kLookSlack;
 inline constexpr REAL kLookLnGamma = kLnGammaApart - kLookSlack;
 
 // The trivial solution: K-values that describe no split, every one near 1.
-// One rule, three tolerances, each where a different question is asked:
+// One rule, four tolerances, each where a different question is asked:
 // - kTrivialK: a finished free-water answer of one hydrocarbon phase whose
 //   K-values (water aside) all lie within a factor 1.5 of 1 is tested from
 //   Wilson's K-values (its own seed no trial away from the phase). Set with
@@ -56,15 +56,20 @@ inline constexpr REAL kLookLnGamma = kLnGammaApart - kLookSlack;
 //   found unstable (tangent-plane distance -1.4e-4 and -1.3e-5).
 // - kWarmLo, kWarmHi: a stored result whose K-values all lie in [0.9,
 //   1.1] seeds no warm start of the three-phase estimates (FwLoop::warm):
-//   the estimates start from fresh K-values, which is cheap beside a start
-//   from a split that is not there.
-// - kSettledLnK: a search flash's passes settled within 0.02 of 1 in ln K
-//   end early (FwLoop::trivial_settled); measured on the search scans: the
-//   round trip's and the water-bearing scan's 24,240 searches kept every
-//   status, none moved by more than 1e-3.
+//   the estimates start from fresh K-values.
+// - kTrivialLnK: a search's flash settled within 0.02 of 1 in ln K is in
+//   the trivial solution (FwLoop::trivial_settled ends it; the search takes
+//   such a one-phase answer for no point). Measured on the round trip's and
+//   the water-bearing scan's 24,240 searches: every status kept, no answer
+//   moved by more than 1e-3.
+// - kWarmK: the saturation check's side flashes start from the search's
+//   phases only where its K-values spread beyond [1/2.5, 2.5]: at a
+//   near-trivial point a warm start fell into the trivial solution and
+//   changed verdicts, so those stay cold.
 inline constexpr REAL kTrivialK = 1.5;
 inline constexpr REAL kWarmLo = 0.9, kWarmHi = 1.1;
-inline constexpr REAL kSettledLnK = 0.02;
+inline constexpr REAL kTrivialLnK = 0.02;
+inline constexpr REAL kWarmK = 2.5;
 
 // K-values k(1..n) of the present components (water excepted) within a
 // factor kTrivialK of 1: the trivial solution of a finished answer.
