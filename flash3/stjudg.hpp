@@ -49,9 +49,10 @@
 //    and then only the trivial answer is tested at all.
 // e. A flash of the fixed-fraction search (IsoOptions::search) tells the
 //    search only on which side of its fraction T and P lie, and the point
-//    the search answers is checked by flashes that run d; the near-pure
-//    trials were 53 % of a failing search's cost and found none of the 994
-//    unstable trivial answers of the search scans.
+//    the search answers is checked by flashes that run d. The tests of
+//    those answers were 53 % of a failing search's cost, about half of it
+//    the near-pure trials, which found none of the 994 trivial answers of
+//    the search scans that the test found unstable.
 // h, i. The test's split was not reached by the passes: it is proved by the
 //    whole judge, a test that cannot run counting against it.
 // j. The stand-in free-water flash answers no better checked than the
