@@ -21,6 +21,8 @@
 #include "flash/flashn.hpp"
 #include "flash3/flasgb.hpp"
 #include "flash3/solmin.hpp"
+#include "flash3/stabl.hpp"
+#include "flash3/stjudg.hpp"
 #include "tools/lib/tvxsample.hpp"
 
 namespace {

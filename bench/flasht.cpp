@@ -56,7 +56,7 @@ struct Vectors {
     FLASHT(6, 6, kNc, kNc, initfl, 0, 1, 0, 0, flags.data(), iffail, 0, 0, kxopt, kxnew, 0, 1.0,
            z.data(), x.data(), y.data(), k.data(), xs.data(), ys.data(), t, p, g, gtol, ftl, fl,
            fw, fv, dx.data(), dx1.data(), dy.data(), dy1.data(), ks.data(), gabs, tp, so, step,
-           0.0, zv, zl, kTc.data(), a45);
+           0.0, zv, zl, kTc.data(), a45, IsoOptions{});
   }
 };
 

@@ -161,7 +161,7 @@ struct Vectors {
              ifixlw, kxopt, kxnew, first, rate, z.data(), x.data(), y.data(), k.data(), xs.data(),
              ys.data(), t, p, g, gtol, ftl, fl, fw, fv, work[0].data(), work[1].data(),
              work[2].data(), work[3].data(), work[4].data(), gabs, var, steps[0], &steps[1], zw,
-             zv, zl, tc.data(), a45);
+             zv, zl, tc.data(), a45, IsoOptions{});
     }
   }
 };

@@ -12,7 +12,6 @@ namespace tvx {
 void sy_settle() {
   t8_fatal_to_output();
   g_fls = FlashState{};
-  g_flw.search_flash = 0;
   g_ent.sr.query_kept = {};
   const INTEGER stream = g_head.cur(sr::kWork).stream();
   if (stream >= 1) {

@@ -65,6 +65,15 @@ struct PassContraction {
   bool k_settled(REAL dk, REAL tol) const { return ahead * dk < tol; }
   // The vapour fraction fv within kFracLeft of its limit, relative.
   bool fraction_settled(REAL fv) const { return fv_left <= kFracLeft * fv; }
+  // The error left of a sequence that contracts fast from its first pass
+  // (a start a step from a converged point), in units of its last change:
+  // r/(1 - r) with r the ratio of its last two K-value changes, where
+  // 0 < r < limit; 0 where it is not judged so (r/(1 - r) is below 1 only
+  // for r below 0.5).
+  REAL lean(REAL limit) const {
+    const REAL r = conv::change_ratio(dk_last, dk_last2);
+    return r > 0.0 && r < limit ? r / (1.0 - r) : 0.0;
+  }
   // The ratio is measured afresh from the next pass on.
   void restart() {
     dk_last = dk_last2 = ratio_last = 0.0;

@@ -1,3 +1,5 @@
+// The three-phase flashes' first stage FLAS3B / FLS3W2: the free-water
+// iteration scheme (FwLoop) under the estimates' rules, with its traces.
 #include "flash3/flas3b.hpp"
 
 #include <cmath>
@@ -34,7 +36,7 @@ void estimate(Str name, fwl::Watch watch, const IsoFlash& a, INTEGER& iigo) {
            Vec<REAL>(a.xs, n), Vec<REAL>(a.ys, n), *a.t, *a.p, *a.gflsh, *a.gtol, *a.ftotlq,
            *a.fliqhc, *a.fwater, *a.fvapor, Vec<REAL>(a.work[0], n), Vec<REAL>(a.work[1], n),
            Vec<REAL>(a.work[2], n), Vec<REAL>(a.work[3], n), Vec<REAL>(a.work[4], n), *a.zwater,
-           *a.zv, *a.zl, Vec<const REAL>(a.tc, nc), *a.dissolved};
+           *a.zv, *a.zl, Vec<const REAL>(a.tc, nc), *a.dissolved, a.options};
   f.scheme = fwl::Scheme::kEstimate;
   f.watch = watch;
   f.dfktol = fwl::kEstimateKTol;

@@ -1,3 +1,6 @@
+// The phase-fraction stage FLAS3O of the vapour-liquid-liquid flash: K-values
+// of both liquids, the three-phase balance by bounded least squares, the
+// elimination of a phase the balance cannot hold.
 #include "flash3/flas3o.hpp"
 
 #include <algorithm>
@@ -75,6 +78,132 @@ void fractions_line(INTEGER unit, REAL ty, REAL tx, REAL tz) {
   line(unit, l.A("  FLAS3O: THETA Y X Z      =").E(14, 6, ty).E(14, 6, tx).E(14, 6, tz).str());
 }
 
+
+// Mole fractions and phase fractions (by phase: element 1 liquid 1, 2 the
+// vapour, 3 liquid 2) made non-negative; fractions renormalised when one
+// was negative.
+void no_negative(INTEGER nc, const std::array<REAL*, 4>& comp, const std::array<REAL*, 4>& theta) {
+  for (std::size_t ph = 1; ph <= 3; ++ph)
+    for (INTEGER i = 0; i < nc; ++i) comp[ph][i] = std::max(comp[ph][i], 0.0);
+  bool negative = false;
+  for (std::size_t ph = 1; ph <= 3; ++ph)
+    if (*theta[ph] < 0.0) {
+      negative = true;
+      *theta[ph] = 0.0;
+    }
+  const REAL tsum = *theta[1] + *theta[2] + *theta[3];
+  if (negative && tsum > 0.0)
+    for (std::size_t ph = 1; ph <= 3; ++ph) *theta[ph] /= tsum;
+}
+
+// Slot ratios: K of the phase in slot 1 over K of the phase in slot 2 (kx)
+// and in slot 3 (kz), the liquids' K-values held at kRatioFloor.
+void slot_ratios(INTEGER nc, const Slots& s, const Vec<REAL>& K1, const Vec<REAL>& K2,
+                 const Vec<REAL>& kx, const Vec<REAL>& kz) {
+  for (INTEGER i = 1; i <= nc; ++i) {
+    const std::array<REAL, 4> kp = {0.0, std::max(K1(i), kRatioFloor), 1.0,
+                                    std::max(K2(i), kRatioFloor)};
+    const REAL ref = kp[static_cast<std::size_t>(s.phase(1))];
+    kx(i) = ref / kp[static_cast<std::size_t>(s.phase(2))];
+    kz(i) = ref / kp[static_cast<std::size_t>(s.phase(3))];
+  }
+}
+
+// The trace lines of a stage's end: the fractions, the solve's error and
+// the slots' residuals.
+void stage_lines(INTEGER unit, REAL ty, REAL tx, REAL tz, REAL error, const std::array<REAL, 3>& f,
+                 int count) {
+  fractions_line(unit, ty, tx, tz);
+  FLine l;
+  l.A("  ERROR =").E(13, 5, error).A("  CONS =");
+  for (INTEGER k = 0; k < count; ++k) l.E(13, 5, f[static_cast<std::size_t>(k)]);
+  line(unit, l.str());
+}
+
+// The trace line after the least-squares solve.
+void solve_line(INTEGER unit, INTEGER iter, bool three, const std::array<REAL, 2>& v,
+                const std::array<REAL, 2>& lo, const std::array<REAL, 2>& hi) {
+  FLine l;
+  l.A("AFTER NONLN ITER=").I(5, iter).A(" ANGLE(1)").E(13, 5, v[0]).A(" MIN").E(11, 3, lo[0])
+      .A(" MAX").E(11, 3, hi[0]);
+  if (three) l.A(" ANGLE(2)").E(13, 5, v[1]).A(" MIN").E(11, 3, lo[1]).A(" MAX").E(11, 3, hi[1]);
+  line(unit, l.str());
+}
+
+// The counters of the nv variables held at a bound (lower, upper of each):
+// true when one has sat at the same bound kCounterLimit solves in a row.
+bool held_at_bound(INTEGER nv, const std::array<REAL, 2>& v, const std::array<REAL, 2>& lo,
+                   const std::array<REAL, 2>& hi, std::array<INTEGER, 4>& at_bound) {
+  bool stuck = false;
+  for (int j = 0; j < nv; ++j) {
+    INTEGER& low = at_bound[static_cast<std::size_t>(2 * j)];
+    INTEGER& up = at_bound[static_cast<std::size_t>(2 * j + 1)];
+    const std::size_t js = static_cast<std::size_t>(j);
+    if (v[js] <= lo[js] + kBoundGap) {
+      ++low;
+      up = 0;
+    } else if (v[js] >= hi[js] - kBoundGap) {
+      ++up;
+      low = 0;
+    } else {
+      low = up = 0;
+    }
+    stuck = stuck || low == kCounterLimit || up == kCounterLimit;
+  }
+  return stuck;
+}
+
+// Eliminates the phase whose slot has the smallest residual (the most
+// negative: its composition sums farthest below 1); ties go to liquid 1,
+// then the vapour; where every K of the liquids' ratio is near 1 (all_z)
+// one of the liquids. Two slots remain.
+void eliminate_phase(Slots& s, const std::array<REAL, 3>& f, bool all_z, REAL& thetay,
+                     REAL& thetax, REAL& thetaz, INTEGER iprint, INTEGER iunit) {
+  auto res = [&](int slot) { return f[static_cast<std::size_t>(slot - 1)]; };
+  int ielim = s.slot(kL1);
+  for (int ph : {kV, kL2})
+    if (res(s.slot(ph)) < res(ielim)) ielim = s.slot(ph);
+  if (all_z)
+    ielim = res(s.slot(kL1)) < res(s.slot(kL2)) ? s.slot(kL1) : s.slot(kL2);
+  if (s.phase(ielim) != kV) {
+    if (iprint >= 1) line(iunit, "Liquid Phase does not exist.");
+    if (ielim == 3 || thetaz <= 0.0) {
+      thetax += thetaz;
+      thetaz = 0.0;
+      s.assign(kRowL1);
+    } else {
+      thetaz += thetax;
+      thetax = 0.0;
+      s.assign(kRowL2);
+    }
+  } else {
+    if (iprint >= 1) line(iunit, "Vapor Phase Y does not exist.");
+    thetay = 0.0;
+    s.assign(kRowLL);
+  }
+  s.count = 2;
+}
+
+// No split: one phase equal to the feed z, the one of the larger of the
+// two slots' residuals; a liquid is named by the feed of the two key
+// components.
+void one_phase_of_feed(INTEGER nc, const REAL* z, const Slots& s, const std::array<REAL, 3>& f,
+                       const std::array<REAL*, 4>& comp, const std::array<REAL*, 4>& theta) {
+  for (std::size_t ph = 1; ph <= 3; ++ph) *theta[ph] = 0.0;
+  int ph = s.phase(f[0] >= f[1] ? 1 : 2);
+  if (ph != kV) {
+    auto key_feed = [&](int word) {
+      const INTEGER k = g_fl3.w(word);
+      return k >= 1 && k <= nc ? z[k - 1] : 0.0;
+    };
+    const REAL zk1 = key_feed(fl3::kL1Key), zk2 = key_feed(fl3::kL2Key);
+    if (zk1 > zk2) ph = kL1;
+    else if (zk1 < zk2) ph = kL2;
+  }
+  const std::size_t u = static_cast<std::size_t>(ph);
+  *theta[u] = 1.0;
+  for (INTEGER i = 0; i < nc; ++i) comp[u][i] = z[i];
+}
 }  // namespace
 
 bool balance_stands(const std::array<REAL, 3>& f, int count, REAL offset) {
@@ -137,17 +266,7 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
   };
 
   // Entry: no negative mole fraction or phase fraction.
-  for (int ph = 1; ph <= 3; ++ph)
-    for (INTEGER i = 1; i <= nc; ++i) cv(ph)(i) = std::max(cv(ph)(i), 0.0);
-  bool negative = false;
-  for (int ph = 1; ph <= 3; ++ph)
-    if (th(ph) < 0.0) {
-      negative = true;
-      th(ph) = 0.0;
-    }
-  const REAL tsum = thetax + thetay + thetaz;
-  if (negative && tsum > 0.0)
-    for (int ph = 1; ph <= 3; ++ph) th(ph) /= tsum;
+  no_negative(nc, comp, theta);
 
   // The feed's sum offset, which every slot's residual carries.
   REAL zsum = 0.0;
@@ -209,14 +328,7 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
         leave();
         return;
       }
-      // Slot ratios: K of the phase in slot 1 over K of the phase in the slot.
-      for (INTEGER i = 1; i <= nc; ++i) {
-        const std::array<REAL, 4> kp = {0.0, std::max(K1(i), kRatioFloor), 1.0,
-                                        std::max(K2(i), kRatioFloor)};
-        const REAL ref = kp[static_cast<std::size_t>(s.phase(1))];
-        kx(i) = ref / kp[static_cast<std::size_t>(s.phase(2))];
-        kz(i) = ref / kp[static_cast<std::size_t>(s.phase(3))];
-      }
+      slot_ratios(nc, s, K1, K2, kx, kz);
       g_fl3.w(fl3::kResCount) = nc;
       g_fl3.w(fl3::kResMode) = s.count;
       g_fllunc = FlluncData{z, kxy, kzy};
@@ -227,13 +339,7 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
       v = {kStart, kStart};
       NONLN(m, nv, lo.data(), hi.data(), kDerivs, &FLLUNC, kDigits, kSilent, iunit, maxit,
             v.data(), f.data(), error, iw.data(), kLiw, rw.data(), kLrw, status);
-      if (iprint >= 4) {
-        FLine l;
-        l.A("AFTER NONLN ITER=").I(5, iter).A(" ANGLE(1)").E(13, 5, v[0]).A(" MIN").E(11, 3, lo[0])
-            .A(" MAX").E(11, 3, hi[0]);
-        if (three) l.A(" ANGLE(2)").E(13, 5, v[1]).A(" MIN").E(11, 3, lo[1]).A(" MAX").E(11, 3, hi[1]);
-        line(iunit, l.str());
-      }
+      if (iprint >= 4) solve_line(iunit, iter, three, v, lo, hi);
       if (status > 0 && status != 4) {
         ierr = vlr::kFailed;
         if (iprint >= 1) {
@@ -269,34 +375,13 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
       }
       if (error < kTightErr) ktol = kKTolTight;
       if (dkmax < ktol) break;
-      bool stuck = false;
-      for (int j = 0; j < nv; ++j) {
-        INTEGER& low = at_bound[static_cast<std::size_t>(2 * j)];
-        INTEGER& up = at_bound[static_cast<std::size_t>(2 * j + 1)];
-        const std::size_t js = static_cast<std::size_t>(j);
-        if (v[js] <= lo[js] + kBoundGap) {
-          ++low;
-          up = 0;
-        } else if (v[js] >= hi[js] - kBoundGap) {
-          ++up;
-          low = 0;
-        } else {
-          low = up = 0;
-        }
-        stuck = stuck || low == kCounterLimit || up == kCounterLimit;
-      }
+      const bool stuck = held_at_bound(nv, v, lo, hi, at_bound);
       if ((error > kTightErr && stuck) || (iter > kLongIter && error > kLooseErr)) break;
     }
 
     // End of the stage.
     for (int ph = 1; ph <= 3; ++ph) th(ph) = frac[static_cast<std::size_t>(s.slot(ph))];
-    if (iprint >= 2) {
-      fractions_line(iunit, thetay, thetax, thetaz);
-      FLine l;
-      l.A("  ERROR =").E(13, 5, error).A("  CONS =");
-      for (INTEGER k = 0; k < s.count; ++k) l.E(13, 5, f[static_cast<std::size_t>(k)]);
-      line(iunit, l.str());
-    }
+    if (iprint >= 2) stage_lines(iunit, thetay, thetax, thetaz, error, f, s.count);
     if (three && ipass == 1) {
       const auto outside = [](REAL u) { return !(u > kInnerLo && u < kInnerHi); };
       if (outside(v[0]) || outside(v[1])) {
@@ -316,54 +401,13 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
                            (all_z && thetaz > 0.0 && thetay > 0.0) ||
                            (all_r && thetax > 0.0 && thetaz > 0.0);
       if (!trivial && balance_stands(f, 3, offset)) break;
-      // Eliminate the phase whose slot has the smallest residual (the most
-      // negative: its composition sums farthest below 1); ties go to liquid
-      // 1, then the vapour.
-      auto res = [&](int slot) { return f[static_cast<std::size_t>(slot - 1)]; };
-      int ielim = s.slot(kL1);
-      for (int ph : {kV, kL2})
-        if (res(s.slot(ph)) < res(ielim)) ielim = s.slot(ph);
-      if (all_z)
-        ielim = res(s.slot(kL1)) < res(s.slot(kL2)) ? s.slot(kL1) : s.slot(kL2);
-      if (s.phase(ielim) != kV) {
-        if (iprint >= 1) line(iunit, "Liquid Phase does not exist.");
-        if (ielim == 3 || thetaz <= 0.0) {
-          thetax += thetaz;
-          thetaz = 0.0;
-          s.assign(kRowL1);
-        } else {
-          thetaz += thetax;
-          thetax = 0.0;
-          s.assign(kRowL2);
-        }
-      } else {
-        if (iprint >= 1) line(iunit, "Vapor Phase Y does not exist.");
-        thetay = 0.0;
-        s.assign(kRowLL);
-      }
-      s.count = 2;
+      eliminate_phase(s, f, all_z, thetay, thetax, thetaz, iprint, iunit);
       continue;
     }
     // Two slots.
     bool all_x = true;
     for (INTEGER i = 1; i <= nc; ++i) all_x = all_x && in_band(kx(i));
-    if (all_x || !balance_stands(f, 2, offset)) {
-      // No split: one phase equal to the feed; a liquid is named by the
-      // feed of the two key components.
-      thetax = thetay = thetaz = 0.0;
-      int ph = s.phase(f[0] >= f[1] ? 1 : 2);
-      if (ph != kV) {
-        auto key_feed = [&](int word) {
-          const INTEGER k = g_fl3.w(word);
-          return k >= 1 && k <= nc ? zv(k) : 0.0;
-        };
-        const REAL zk1 = key_feed(fl3::kL1Key), zk2 = key_feed(fl3::kL2Key);
-        if (zk1 > zk2) ph = kL1;
-        else if (zk1 < zk2) ph = kL2;
-      }
-      th(ph) = 1.0;
-      for (INTEGER i = 1; i <= nc; ++i) cv(ph)(i) = zv(i);
-    }
+    if (all_x || !balance_stands(f, 2, offset)) one_phase_of_feed(nc, z, s, f, comp, theta);
     break;
   }
   for (INTEGER i = 1; i <= nc; ++i) {

@@ -1,3 +1,6 @@
+// The three-phase free-water solver FLAS3W (vapour, hydrocarbon liquid, free
+// water: K-value evaluations around a two-variable Newton solve of the
+// balance) and the warning line of the rigorous free-water flash's stages.
 #include "flash3/flas3w.hpp"
 
 #include <algorithm>
@@ -89,6 +92,40 @@ void fw_warning(Str text, INTEGER iprint, INTEGER thresh, INTEGER iout) {
   ERRREG(kFlashNoteKey);
 }
 
+namespace {
+
+// The entry trace of FLAS3W.
+void entry_trace(INTEGER iout, REAL deckzy, REAL tolk, REAL thetay, REAL thetax, REAL thetaz) {
+  FLine l;
+  funit_write(iout, " ENTERED FLAS3W");
+  funit_write(iout, l.A(" DECKZY=").E(14, 6, deckzy).A("  KVALUE TOLERANCE=").E(12, 4, tolk)
+                        .str());
+  l.clear();
+  funit_write(iout, l.A("  THETA Y X Z =").E(14, 6, thetay).E(14, 6, thetax).E(14, 6, thetaz)
+                        .str());
+}
+
+// The trace line of one Newton step of FLAS3W.
+void newton_trace(INTEGER iout, INTEGER iter, int it, REAL thetax, REAL thetaz, REAL s1, REAL s2,
+                  REAL d1, REAL d2, REAL xl) {
+  FLine l;
+  funit_write(iout, l.A(" ###### ITER = ").I(4, iter).A(" IT = ").I(4, it)
+                        .E(14, 6, thetax).E(14, 6, thetaz).E(12, 4, s1).E(12, 4, s2)
+                        .E(12, 4, s1 * s1 + s2 * s2).E(12, 4, d1).E(12, 4, d2).str());
+  l.clear();
+  funit_write(iout, l.A(" XL     = ").E(14, 6, xl).str());
+}
+
+// The warnings of phases with no fraction above zero.
+void no_phase_warnings(bool any_y, bool any_x, bool any_w, INTEGER iprint, INTEGER thresh,
+                       INTEGER iout) {
+  if (!any_y) fw_warning("FLAS3W - NO \"Y(I)\" IS ABOVE ZERO", iprint, thresh, iout);
+  if (!any_x) fw_warning("FLAS3W - NO \"X(I)\" IS ABOVE ZERO", iprint, thresh, iout);
+  if (!any_w) fw_warning("FLAS3W - NO \"Z(I)\" IS ABOVE ZERO", iprint, thresh, iout);
+}
+
+}  // namespace
+
 void FLAS3W(INTEGER ncdim, INTEGER nc, const REAL* z, REAL* y3, REAL* x3, REAL* w3, REAL* yk,
             REAL* xk, REAL* k, REAL* kxy, REAL* kzy, REAL& thetay, REAL& thetax, REAL& thetaz,
             REAL t, REAL p, INTEGER option, REAL* kxyold, REAL* kzyold, REAL& deckzy, REAL& zv,
@@ -102,15 +139,7 @@ void FLAS3W(INTEGER ncdim, INTEGER nc, const REAL* z, REAL* y3, REAL* x3, REAL* 
   const REAL tolk = std::max(g_tol.w(kTolFlash) / 100.0, kTolkMin);
   const REAL tole = tolk / 1000.0;
   const REAL ywd = g_ths.ywd;
-  if (iprint >= 1) {
-    FLine l;
-    funit_write(iout, " ENTERED FLAS3W");
-    funit_write(iout, l.A(" DECKZY=").E(14, 6, deckzy).A("  KVALUE TOLERANCE=").E(12, 4, tolk)
-                          .str());
-    l.clear();
-    funit_write(iout, l.A("  THETA Y X Z =").E(14, 6, thetay).E(14, 6, thetax).E(14, 6, thetaz)
-                          .str());
-  }
+  if (iprint >= 1) entry_trace(iout, deckzy, tolk, thetay, thetax, thetaz);
   if (init != 0) {
     for (INTEGER i = 1; i <= nc; ++i) {
       ao(i) = inv(kv(i));
@@ -146,9 +175,7 @@ void FLAS3W(INTEGER ncdim, INTEGER nc, const REAL* z, REAL* y3, REAL* x3, REAL* 
     }
     if (!any_y || !any_w) {
       ierr = f3w::kNoPhase;
-      if (!any_y) fw_warning("FLAS3W - NO \"Y(I)\" IS ABOVE ZERO", iprint, thresh, iout);
-      if (!any_x) fw_warning("FLAS3W - NO \"X(I)\" IS ABOVE ZERO", iprint, thresh, iout);
-      if (!any_w) fw_warning("FLAS3W - NO \"Z(I)\" IS ABOVE ZERO", iprint, thresh, iout);
+      no_phase_warnings(any_y, any_x, any_w, iprint, thresh, iout);
       return leave();
     }
     if (iter >= kOuterMax) {
@@ -220,14 +247,7 @@ void FLAS3W(INTEGER ncdim, INTEGER nc, const REAL* z, REAL* y3, REAL* x3, REAL* 
       const REAL xl = fw3_step_length(nc, z, kxy, kzy, thetax, thetaz, d1, d2);
       thetax += d1 * xl;
       thetaz += d2 * xl;
-      if (iprint >= 3) {
-        FLine l;
-        funit_write(iout, l.A(" ###### ITER = ").I(4, iter).A(" IT = ").I(4, it)
-                              .E(14, 6, thetax).E(14, 6, thetaz).E(12, 4, s1).E(12, 4, s2)
-                              .E(12, 4, s1 * s1 + s2 * s2).E(12, 4, d1).E(12, 4, d2).str());
-        l.clear();
-        funit_write(iout, l.A(" XL     = ").E(14, 6, xl).str());
-      }
+      if (iprint >= 3) newton_trace(iout, iter, it, thetax, thetaz, s1, s2, d1, d2, xl);
       if (std::fabs(d1 + d2) + std::fabs(d1) + std::fabs(d2) < tole) {
         converged = true;
         break;

@@ -1,3 +1,6 @@
+// The successive-substitution stage FLASH3 of the vapour-liquid-liquid flash:
+// K-values of both liquids, then a step-limited Newton solve of the
+// vapour-based three-phase balance for the two liquid fractions.
 #include "flash3/flash3.hpp"
 
 #include <algorithm>
@@ -26,6 +29,20 @@ constexpr REAL kStepCut = 0.9;                 // share of the distance to the f
 constexpr INTEGER kMaxOuter = 99, kMaxNewton = 50;
 
 REAL inv(REAL k) { return std::clamp(1.0 / k, kInvLo, kInvHi); }
+
+// The warning of phase fractions beyond kRangeLimit: the phases named.
+std::string out_of_range(REAL ty0, REAL tx, REAL tz) {
+  std::string text = "FLASH3 - ";
+  int count = 0;
+  for (auto [v, name] : {std::pair<REAL, const char*>{ty0, "VAPOR"}, {tx, "LIQUID1"},
+                         {tz, "LIQUID2"}}) {
+    if (!(std::fabs(v) > kRangeLimit)) continue;
+    if (count++ > 0) text += ",";
+    text += name;
+  }
+  text += count >= 2 ? " FRACTIONS ARE OUT OF RANGE" : " FRACTION IS OUT OF RANGE";
+  return text;
+}
 
 }  // namespace
 
@@ -115,16 +132,7 @@ void FLASH3(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
     for (INTEGER it = 1; it <= kMaxNewton && !converged; ++it) {
       if (std::fabs(ty0) > kRangeLimit || std::fabs(tx) > kRangeLimit ||
           std::fabs(tz) > kRangeLimit) {
-        std::string text = "FLASH3 - ";
-        int count = 0;
-        for (auto [v, name] : {std::pair<REAL, const char*>{ty0, "VAPOR"}, {tx, "LIQUID1"},
-                               {tz, "LIQUID2"}}) {
-          if (!(std::fabs(v) > kRangeLimit)) continue;
-          if (count++ > 0) text += ",";
-          text += name;
-        }
-        text += count >= 2 ? " FRACTIONS ARE OUT OF RANGE" : " FRACTION IS OUT OF RANGE";
-        warn(vlr::kOutOfRange, text);
+        warn(vlr::kOutOfRange, out_of_range(ty0, tx, tz));
         goto done;
       }
       REAL sum1 = 0.0, sum2 = 0.0, j11 = 0.0, j12 = 0.0, j22 = 0.0;

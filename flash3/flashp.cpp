@@ -1,3 +1,5 @@
+// The plain vapour-liquid flash without free water: the fixed-K split FLASHJ
+// with its bubble and dew tests and the successive-substitution flash FLASHP.
 #include "flash3/flashp.hpp"
 
 #include <algorithm>
@@ -7,8 +9,9 @@
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
 #include "flash/flcrit.hpp"
+#include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
-#include "flash3/flasht.hpp"
+#include "flash3/flword.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"

@@ -1,3 +1,11 @@
+// The free-water flash FLASHT: vapour, a hydrocarbon liquid with dissolved
+// water and a pure free-water phase of a feed at fixed T and P. Its
+// hand-overs (the company package's flash, the Gibbs flash, the fixed-K
+// flash), the passes of its iteration scheme (FwLoop, flash3/fwloop.hpp),
+// the stability judging of its answer (stjudg, flash3/stjudg.hpp: the
+// trivial answer from Wilson's K-values, every answer's near-pure trials)
+// with a restart from the test's split, its stored result, statistics and
+// traces.
 #include "flash3/flasht.hpp"
 
 #include <algorithm>
@@ -15,6 +23,8 @@
 #include "flash3/flcald.hpp"
 #include "flash3/flashp.hpp"
 #include "flash3/fwloop.hpp"
+#include "flash3/stjudg.hpp"
+#include "flash3/tprule.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
@@ -23,7 +33,6 @@
 #include "runtime/isceos.hpp"
 #include "runtime/tolx1.hpp"
 #include "thermo/fcinit.hpp"
-#include "thermo/sxprop.hpp"
 
 namespace tvx {
 
@@ -90,42 +99,6 @@ bool one_liquid_method() {
   return second == 0 || second == kUndefInt;
 }
 
-// A look at a phase w of the answer before its near-pure trials, from the
-// answer's K-values alone: some subcritical component (the phase's largest
-// aside) whose fugacity may reach a quarter of its pure liquid's and whose
-// activity coefficient in the liquid (w's own, or that of the incipient
-// liquid w / K of a vapour) may exceed e, the test's own screen. With
-// ln phi_V taken as 0 (a heavy component's is below in a gas) ln gamma is
-// ln K less Wilson's ln(Psat/P), and the fugacity's margin ln w_i plus
-// ln gamma (liquid) or less ln(Psat/P) (vapour): both estimates at or
-// above the test's, kLookSlack to spare where phi_V exceeds 1. True when
-// the test must look; components without critical constants always make
-// it look. The problem's water, flashed as an ordinary component where the
-// set keeps no free water, is left to the water-bearing routes: this look
-// is for a hydrocarbon's (or carbon dioxide's) nearly pure liquid.
-bool may_hold_near_pure(const FwLoop& f, const REAL* w, bool vapour_side) {
-  constexpr REAL kWilsonA = 5.373;
-  constexpr REAL kLookSlack = 0.2;
-  constexpr REAL kMarginLook = -1.3862943611198906 - kLookSlack;  // ln 1/4, less the slack
-  constexpr REAL kGammaLook = 1.0 - kLookSlack;                   // ln e, less the slack
-  const INTEGER n = f.nc, water = g_head.water, dissolved = g_ths.problem_water;
-  INTEGER big = 0;
-  for (INTEGER i = 1; i < n; ++i)
-    if (w[i] > w[big]) big = i;
-  for (INTEGER i = 0; i < n; ++i) {
-    if (i + 1 == water || i + 1 == dissolved || i == big || !(w[i] > 0.0)) continue;
-    const REAL tc = comp_const(xpc::kTc, i + 1), pc = comp_const(xpc::kPc, i + 1),
-               om = comp_const(xpc::kOmega, i + 1);
-    if (!(tc > 0.0) || !(pc > 0.0) || is_undef(om)) return true;
-    if (f.t >= tc) continue;
-    const REAL ln_psat = std::log(pc / f.p) + kWilsonA * (1.0 + om) * (1.0 - tc / f.t);
-    const REAL lngamma = std::log(std::max(f.k(i + 1), 1e-300)) - ln_psat;
-    const REAL margin = std::log(w[i]) + (vapour_side ? -ln_psat : lngamma);
-    if (margin >= kMarginLook && lngamma >= kGammaLook) return true;
-  }
-  return false;
-}
-
 // The converged split of the stability test that restarts a run.
 struct TestSplit {
   std::array<REAL, gbe::kMaxComp> xa{}, xb{};
@@ -135,7 +108,7 @@ struct TestSplit {
 // Near a critical point the passes can fall into the trivial solution,
 // every K-value near 1, and answer one hydrocarbon phase inside the
 // two-phase region. Such an answer (K-values of the present components
-// within [1/kTrivialK, kTrivialK]) stands only when the tangent-plane test
+// within [1/tpr::kTrivialK, tpr::kTrivialK]) stands only when the tangent-plane test
 // finds its hydrocarbon phase stable. The answer's K-values seed no trial
 // away from the phase, so the trials start from Wilson's K-values (Wilson,
 // MIT report, 1969). Any other answer has passed the trials of its own
@@ -147,18 +120,19 @@ struct TestSplit {
 // of a new run; or iffail is kUnstable when the test found no converged
 // split.
 bool answer_unstable(FwLoop& f, TestSplit& found) {
-  constexpr REAL kTrivialK = 1.5;
   const INTEGER n = f.nc, water = g_head.water;
   if (f.iffail != fti::kSolved || n > gbe::kMaxComp) return false;
   const bool vapour = f.fvapor > 0.0, liquid = f.fliqhc > 0.0;
   if (!vapour && !liquid) return false;
-  std::array<REAL, gbe::kMaxComp> w{}, xa{}, xb{}, kw{}, feed{};
+  std::array<REAL, gbe::kMaxComp> w{}, xa{}, xb{}, feed{};
   const REAL hc = f.fvapor + f.fliqhc;  // the hydrocarbon share of the feed
   // Under a second-liquid method the liquid holds two liquids: only the
   // trivial answer is tested.
   const bool one_liquid = one_liquid_method();
   REAL vf = 0.0;
   INTEGER st = 0;
+  JudgeCase c{n, f.t, f.p, w.data(), nullptr, f.k.p};
+  JudgeOptions o;
   if (vapour && liquid) {
     if (!one_liquid) return false;
     // A split: the near-pure trials of its liquid (at equal fugacities the
@@ -167,30 +141,36 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
       return false;
     std::array<REAL, gbe::kMaxComp> other{};
     hydrocarbon_part(f, f.y, other.data());
-    if (!may_hold_near_pure(f, w.data(), false) ||
-        stabl_pure_phase(n, f.t, f.p, w.data(), other.data(), f.k.p, xa.data(), xb.data(), vf) <= 0)
-      return false;
-    st = stabl_pure_phase(n, f.t, f.p, feed.data(), nullptr, f.k.p, xa.data(), xb.data(), vf);
+    c.other = other.data();
+    o.seed = JudgeOptions::Seed::kNone;  // the passes ran the trials of the answer's K
+    o.wilson_near_pure = true;
+    o.look_first = true;
+    if (stjudg(c, o, xa.data(), xb.data(), vf) <= 0) return false;
+    c.w = feed.data();
+    c.other = nullptr;
+    o.look_first = false;  // the liquid's trials found a phase: the feed's own split
+    st = stjudg(c, o, xa.data(), xb.data(), vf);
     if (st == 0) st = 2;  // the split is unstable, the feed's trials find no other
   } else {
     if (!hydrocarbon_part(f, vapour ? f.y : f.x, w.data())) return false;
-    bool trivial = true;
-    for (INTEGER i = 1; i <= n && trivial; ++i)
-      if (i != water && f.z[i - 1] > 0.0) trivial = f.k(i) >= 1.0 / kTrivialK && f.k(i) <= kTrivialK;
-    if (trivial) {
+    o.vapour = vapour;
+    if (tpr::trivial_answer(n, f.z, f.k.p, water)) {
       // A flash of the fixed-fraction search tells the search on which
       // side of its fraction T and P lie; the trials of Wilson's K-values
       // settle whether the feed splits there. Their near-pure trials are
       // left out: a bubble or dew point the search answers is checked by
       // flashes that run the whole test.
-      const bool pure_trials = g_flw.search_flash != 1;
-      wilson_kvalues(n, f.t, f.p, w.data(), kw.data());
-      st = stabl_phase(n, f.t, f.p, w.data(), nullptr, kw.data(), xa.data(), xb.data(), vf,
-                       pure_trials);
-      if (st == 0 && one_liquid && pure_trials)
-        st = stabl_pure_phase(n, f.t, f.p, w.data(), nullptr, f.k.p, xa.data(), xb.data(), vf, vapour);
-    } else if (one_liquid && may_hold_near_pure(f, w.data(), vapour)) {
-      st = stabl_pure_phase(n, f.t, f.p, w.data(), nullptr, f.k.p, xa.data(), xb.data(), vf, vapour);
+      const bool pure_trials = !f.options.search;
+      o.seed = JudgeOptions::Seed::kWilson;  // the answer's K (near 1) seed no trial away
+      o.near_pure = pure_trials;
+      o.wilson_near_pure = one_liquid && pure_trials;
+      o.unrun_ends = true;
+      st = stjudg(c, o, xa.data(), xb.data(), vf);
+    } else {
+      o.seed = JudgeOptions::Seed::kNone;  // the passes ran the trials of the answer's K
+      o.wilson_near_pure = one_liquid;
+      o.look_first = true;
+      st = stjudg(c, o, xa.data(), xb.data(), vf);
     }
   }
   if (st <= 0) return false;
@@ -220,9 +200,13 @@ void answer_test_split(FwLoop& f, const TestSplit& s) {
   f.iffail = fti::kSolved;
   std::array<REAL, gbe::kMaxComp> xa{}, xb{};
   REAL vf = 0.0;
+  // The split was not reached by the passes: the whole test of its liquid,
+  // a test that cannot run counting against it.
+  JudgeOptions o;
+  o.wilson_near_pure = true;
+  o.unrun_ends = true;
   if (!(f.fvapor > 0.0 && f.fliqhc > 0.0) ||
-      stabl_phase(f.nc, f.t, f.p, f.x.p, f.y.p, f.k.p, xa.data(), xb.data(), vf) != 0 ||
-      stabl_pure_phase(f.nc, f.t, f.p, f.x.p, f.y.p, f.k.p, xa.data(), xb.data(), vf) != 0)
+      stjudg({f.nc, f.t, f.p, f.x.p, f.y.p, f.k.p}, o, xa.data(), xb.data(), vf) != 0)
     f.iffail = fti::kUnstable;
 }
 
@@ -238,35 +222,14 @@ void restart_must_hold(FwLoop& f) {
   if (f.nc > gbe::kMaxComp || !one_liquid_method() || !hydrocarbon_part(f, f.x, w.data())) return;
   hydrocarbon_part(f, f.y, other.data());
   REAL vf = 0.0;
-  if (stabl_pure_phase(f.nc, f.t, f.p, w.data(), other.data(), f.k.p, xa.data(), xb.data(), vf) > 0)
+  JudgeOptions o;
+  o.seed = JudgeOptions::Seed::kNone;  // the restart's passes ran the trials of its K
+  o.wilson_near_pure = true;
+  if (stjudg({f.nc, f.t, f.p, w.data(), other.data(), f.k.p}, o, xa.data(), xb.data(), vf) > 0)
     f.iffail = fti::kUnstable;
 }
 
 }  // namespace
-
-bool hydrocarbon_share(INTEGER n, const REAL* z, const REAL* phase, REAL* w) {
-  const INTEGER water = g_head.water;
-  REAL sum = 0.0;
-  for (INTEGER i = 1; i <= n; ++i) {
-    const std::size_t j = static_cast<std::size_t>(i - 1);
-    w[j] = i == water || !(z[j] > 0.0) ? 0.0 : phase[j];
-    sum += w[j];
-  }
-  if (!(sum > 0.0)) return false;
-  for (INTEGER i = 0; i < n; ++i) w[i] /= sum;
-  return true;
-}
-
-void wilson_kvalues(INTEGER n, REAL t, REAL p, const REAL* w, REAL* k) {
-  constexpr REAL kWilsonA = 5.373;
-  for (INTEGER i = 1; i <= n; ++i) {
-    REAL tc = 0, pc = 0, om = 0, all = 0, sx = 0, s = 0;
-    SXPROP(sxk::kTc, i, i, 0, w, tc, all, sx, s);
-    SXPROP(sxk::kPc, i, i, 0, w, pc, all, sx, s);
-    SXPROP(sxk::kOmega, i, i, 0, w, om, all, sx, s);
-    k[i - 1] = tc > 0.0 && pc > 0.0 ? pc / p * std::exp(kWilsonA * (1.0 + om) * (1.0 - tc / t)) : 1.0;
-  }
-}
 
 REAL flasht_pstep(REAL p) {
   const REAL psia = p / kPsia;
@@ -283,7 +246,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
             REAL p, REAL& gflsh, REAL& gtol, REAL& ftotlq, REAL& fliqhc, REAL& fwater,
             REAL& fvapor, REAL* dx, REAL* dx1, REAL* dy, REAL* dy1, REAL* xkstor, REAL& gabs,
             REAL& tpout, REAL& stepout, REAL* step, REAL zw, REAL& zv, REAL& zl, const REAL* tc,
-            REAL& arg45) {
+            REAL& arg45, const IsoOptions& options) {
   // 1-2. Tolerances of this flash; word 4 and GTOL are restored on return.
   const REAL saved_dfk = g_tol.w(kTolDfk), saved_gtol = gtol;
   const INTEGER option = g_gcl.w(gcl::kFlashOption);
@@ -294,7 +257,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
                   Vec<REAL>(xstor, ncdim), Vec<REAL>(ystor, ncdim), t, p, gflsh, gtol, ftotlq,
                   fliqhc, fwater, fvapor, Vec<REAL>(dx, ncdim), Vec<REAL>(dx1, ncdim),
                   Vec<REAL>(dy, ncdim), Vec<REAL>(dy1, ncdim), Vec<REAL>(xkstor, ncdim), zw, zv,
-                  zl, Vec<const REAL>(tc, nc), arg45};
+                  zl, Vec<const REAL>(tc, nc), arg45, options};
   };
   FwLoop f = loop();
   f.limit = kLimitReduced;

@@ -5,45 +5,12 @@
 // of the compositions, and an inner loop on the hydrocarbon-liquid fraction
 // that drives the FLASHW residual to zero (FLASHZ steps, DRICE polish).
 #pragma once
+#include "flash/flastp.hpp"
 #include "flash/flstrm.hpp"
+#include "flash3/flword.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
-
-// Flash status word values.
-inline constexpr INTEGER kFlsUsed = 1;
-inline constexpr INTEGER kFlsSeed = 2;  // the stored results may seed this flash
-
-// FLASHT failure codes (IFFAIL).
-namespace fti {
-inline constexpr INTEGER kSolved = 0;
-inline constexpr INTEGER kFailed = 1;      // inner loop, hand-over or company flash failed
-inline constexpr INTEGER kOuterLimit = 4;  // outer K-value iteration limit reached
-// The passes fell into the trivial solution (every K-value near 1) and the
-// one hydrocarbon phase they answer is not stable, nor did a restart from
-// the stability test's split settle.
-inline constexpr INTEGER kUnstable = 5;
-}  // namespace fti
-
-// GDP words read by the free-water flash.
-inline constexpr int kGdpFlStats = 127;    // statistics
-inline constexpr int kGdpFlTiming = 128;   // flash timing and print level
-inline constexpr int kGdpFlTrace = 136;    // flash trace
-inline constexpr int kGdpFlDeep = 140;     // deeper trace of the print level
-inline constexpr int kGdpFlMethod = 141;   // thousands digit 1..9: FLASHP
-inline constexpr int kGdpFlGibbs = 145;    // above 0: FLASGB
-inline constexpr int kGdpFlResult = 166;   // result print level
-
-// The hydrocarbon part of phase (n fractions of a feed z): the problem's
-// water and the components absent from the feed left out, normalised into
-// w; false when nothing is left.
-bool hydrocarbon_share(INTEGER n, const REAL* z, const REAL* phase, REAL* w);
-
-// Wilson's K-value estimates k(1..n) at T (K), P (kPa), Pc/P exp(5.373
-// (1 + omega)(1 - Tc/T)) (Wilson, MIT report, 1969), of the component
-// constants the property routines give for the composition w; 1 for a
-// component without critical constants.
-void wilson_kvalues(INTEGER n, REAL t, REAL p, const REAL* w, REAL* k);
 
 // Free-water flash of z at T (K), P (kPa). Arguments in the driver's order:
 //  1 iout, 2 iout2 (second unit of the hand-over notes), 3 nc (K-value
@@ -60,8 +27,9 @@ void wilson_kvalues(INTEGER n, REAL t, REAL p, const REAL* w, REAL* k);
 //  30 fwater, 31 fvapor, 32-35 dx, dx1, dy, dy1 (work), 36 xkstor (work),
 //  37 gabs = |gflsh|, 38 tpout, 39 stepout, 40 step(2) (element 2: the
 //  pressure step), 41 zw (feed water fraction), 42 zv, 43 zl, 44 tc
-//  (critical temperatures), 45 arg45 (passed to KCALC). The water entry of z
-//  changes only during the call.
+//  (critical temperatures), 45 arg45 (passed to KCALC); then the caller's
+//  options (options.search: a flash of a fixed-fraction search, see
+//  IsoOptions). The water entry of z changes only during the call.
 void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER initfl, INTEGER iprint,
             INTEGER ieos, INTEGER kxflag, INTEGER itpfix, const INTEGER* flags, INTEGER& iffail,
             INTEGER ideriv, INTEGER ifixlw, INTEGER& kxopt, INTEGER& kxnew, INTEGER nosingle,
@@ -69,7 +37,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
             REAL p, REAL& gflsh, REAL& gtol, REAL& ftotlq, REAL& fliqhc, REAL& fwater,
             REAL& fvapor, REAL* dx, REAL* dx1, REAL* dy, REAL* dy1, REAL* xkstor, REAL& gabs,
             REAL& tpout, REAL& stepout, REAL* step, REAL zw, REAL& zv, REAL& zl, const REAL* tc,
-            REAL& arg45);
+            REAL& arg45, const IsoOptions& options);
 
 // Fractional pressure step of a search at P (kPa): 0.5 - 0.0006 p up to
 // 500 psia, then 0.2 + 0.0002 (500 - p), 0.1 + 5e-5 (1000 - p) and 0.05

@@ -1,3 +1,6 @@
+// The building blocks of the free-water flashes: the three-way split FLASHW,
+// the alike-phases test DZCHEK, the inner loop's step controller FLASHZ and
+// the Newton polish DRICE.
 #include "flash3/flashw.hpp"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
-// The Gibbs-energy flash's fugacity evaluators (flcald.hpp): FLCALD and
-// FVCALD over FUGEOS, and the cubic entries TDALFA, TDCMIX and TDCEOS.
+// The Gibbs-energy flash's fugacity coefficients with composition derivatives:
+// the liquid and vapour evaluators FLCALD, FVCALD and the cubic entries
+// TDALFA, TDCMIX, TDCEOS.
 #include "flash3/flcald.hpp"
 
 #include <algorithm>

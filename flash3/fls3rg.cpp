@@ -1,3 +1,4 @@
+// The phase-type code FLS3RG of a three-phase flash result.
 #include "flash3/fls3rg.hpp"
 
 #include <algorithm>

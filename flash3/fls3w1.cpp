@@ -1,3 +1,6 @@
+// The rigorous free-water flash FLS3W1 (vapour, hydrocarbon liquid, free
+// water, water dissolved in both hydrocarbon phases) and its result
+// finishers FLWONE and FLWTWO.
 #include "flash3/fls3w1.hpp"
 
 #include <algorithm>
@@ -14,8 +17,8 @@
 #include "flash/flwrk.hpp"
 #include "flash3/flas3b.hpp"
 #include "flash3/flas3w.hpp"
-#include "flash3/flasht.hpp"
 #include "flash3/fls3rg.hpp"
+#include "flash3/flword.hpp"
 #include "flash3/flwph1.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
@@ -272,6 +275,95 @@ void FLWTWO(INTEGER iout, INTEGER nc, INTEGER ncdim, INTEGER iprint, INTEGER opt
   }
 }
 
+namespace {
+
+// The composition estimate of FLS3W1 from the K-values in a.k (the water's
+// already the ratio of its dissolved fractions): free water beyond
+// saturation (or kEstWater of the feed's water), the rest split by FLASHK;
+// both phases and the three-phase set from the split, thetay its vapour.
+void composition_estimate(IsoFlash& a, const FwWork& v, INTEGER thresh, REAL xwd, REAL ywd,
+                          REAL& thetay) {
+  const INTEGER iout = *a.unit, iprint = *a.print, nc = *a.nvl, ncdim = *a.n;
+  const INTEGER iw = g_head.water;
+  const Vec<REAL> z(a.z, ncdim), k(a.k, ncdim), y(a.y, ncdim), xl(a.x, ncdim), zc(v.zc, ncdim),
+      kp(v.kp, ncdim), xs(v.xs, ncdim), ys(v.ys, ncdim), ws(v.ws, ncdim), x3(v.x3, ncdim),
+      y3(v.y3, ncdim), w3(v.w3, ncdim);
+  for (INTEGER i = 1; i <= ncdim; ++i) {
+    zc(i) = z(i);
+    kp(i) = std::max(k(i), kKFloor);
+  }
+  REAL fw = z(iw) - xwd - ywd;
+  if (fw < 0.0) fw = kEstWater * z(iw);
+  for (INTEGER i = 1; i <= ncdim; ++i) ws(i) = z(i);
+  ws(iw) = z(iw) - fw;
+  VNORM(ncdim, v.ws);
+  REAL vf = 0.0;
+  INTEGER iter = 0, code = 0;
+  FLASHK(nc, v.ws, v.kp, kSplitTol, v.xs, v.ys, vf, iter, code);
+  if (code == flk::kNoConvergence)
+    fw_warning("FLS3W1 - COMPOSITION ESTIMATE - FLASHK FAILED", iprint, thresh, iout);
+  for (INTEGER i = 1; i <= ncdim; ++i) {
+    y(i) = y3(i) = ys(i);
+    xl(i) = x3(i) = xs(i);
+    w3(i) = i == iw ? 1.0 : 0.0;
+  }
+  thetay = (1.0 - fw) * vf;
+  if (iprint >= 2) {
+    const REAL eliq = 1.0 - thetay - fw;
+    FLine l;
+    line(iout, l.A(" FLS3W1-  EVAPOR ELIQHC EWATER=").E(14, 6, thetay).E(14, 6, eliq)
+                   .E(14, 6, fw).str());
+  }
+}
+
+// The stored three-phase answer of the stream (its K-values in a.k, its
+// fractions from the store) as the three-phase set and fractions of a
+// start; false when it holds no three phases or a K-value out of range.
+bool stored_three_phases(IsoFlash& a, const FwWork& v, REAL ywd, REAL& thetay, REAL& thetax,
+                         REAL& thetaz) {
+  const INTEGER nc = *a.nvl, ncdim = *a.n, iw = g_head.water;
+  const Vec<REAL> z(a.z, ncdim), k(a.k, ncdim), zc(v.zc, ncdim), x3(v.x3, ncdim),
+      y3(v.y3, ncdim), w3(v.w3, ncdim);
+  REAL fl = 0.0, fw = 0.0, ftl = 0.0, fv = 0.0;
+  FLOLDK(fl, fw, ftl, fv, nc, a.k);
+  const REAL pr = g_tol.w(kTolPresent);
+  bool ok = fv >= pr && fl >= pr && fw >= pr && fv + fl + fw <= 1.0 + pr && ywd > 0.0;
+  for (INTEGER i = 1; ok && i <= nc; ++i) ok = !(z(i) > 0.0) || (k(i) > 0.0 && k(i) < kBig);
+  if (!ok) return false;
+  for (INTEGER i = 1; i <= ncdim; ++i) {
+    zc(i) = z(i);
+    w3(i) = i == iw ? 1.0 : 0.0;
+    if (!(z(i) > 0.0) || i > nc) {
+      y3(i) = x3(i) = 0.0;
+      continue;
+    }
+    // Denominator of the three-phase balance with the vapour as the
+    // reference phase (water: dissolved YWD in the vapour).
+    const REAL d = fv + fl / k(i) + (i == iw ? fw / ywd : 0.0);
+    y3(i) = z(i) / d;
+    x3(i) = y3(i) / k(i);
+  }
+  thetay = fv;
+  thetax = fl;
+  thetaz = fw;
+  return true;
+}
+
+// The two-phase finisher's failure message (in the message buffer) as the
+// flash's note: written, kept as the message text and registered.
+void note_two_phase_failure(INTEGER iprint, INTEGER iout) {
+  std::string text(g_msgbuf.text.view());
+  text.erase(text.find_last_not_of(' ') + 1);
+  if (iprint >= 1) {
+    FLine l;
+    line(iout, l.A(" ** WARNING ** ").A(text).str());
+  }
+  msg_text(text);
+  ERRREG(kFlashNoteKey);
+}
+
+}  // namespace
+
 void FLS3W1(IsoFlash& a, const FwWork& v, INTEGER thresh) {
   const INTEGER iout = *a.unit, iprint = *a.print, nc = *a.nvl, ncdim = *a.n;
   const INTEGER iw = g_head.water;
@@ -370,28 +462,7 @@ void FLS3W1(IsoFlash& a, const FwWork& v, INTEGER thresh) {
       xs(i) = xl(i);
       ys(i) = y(i);
     }
-    REAL fl = 0.0, fw = 0.0, ftl = 0.0, fv = 0.0;
-    FLOLDK(fl, fw, ftl, fv, nc, a.k);
-    const REAL pr = g_tol.w(kTolPresent);
-    bool ok = fv >= pr && fl >= pr && fw >= pr && fv + fl + fw <= 1.0 + pr && ywd > 0.0;
-    for (INTEGER i = 1; ok && i <= nc; ++i) ok = !(z(i) > 0.0) || (k(i) > 0.0 && k(i) < kBig);
-    if (ok) {
-      for (INTEGER i = 1; i <= ncdim; ++i) {
-        zc(i) = z(i);
-        w3(i) = i == iw ? 1.0 : 0.0;
-        if (!(z(i) > 0.0) || i > nc) {
-          y3(i) = x3(i) = 0.0;
-          continue;
-        }
-        // Denominator of the three-phase balance with the vapour as the
-        // reference phase (water: dissolved YWD in the vapour).
-        const REAL d = fv + fl / k(i) + (i == iw ? fw / ywd : 0.0);
-        y3(i) = z(i) / d;
-        x3(i) = y3(i) / k(i);
-      }
-      thetay = fv;
-      thetax = fl;
-      thetaz = fw;
+    if (stored_three_phases(a, v, ywd, thetay, thetax, thetaz)) {
       three_phases(dktol);
       if (ierr3 == 0 && iphtyp == ptype::kThree) {
         if (iprint >= 2) line(iout, " FLS3W1- STORED ANSWER STANDS");
@@ -414,33 +485,8 @@ void FLS3W1(IsoFlash& a, const FwWork& v, INTEGER thresh) {
   if (!(warm && settled())) {
     k(iw) = xwd <= 0.0 ? kBig : ywd / xwd;
     // 2. Composition estimate: free water beyond saturation, the rest split.
-    for (INTEGER i = 1; i <= ncdim; ++i) {
-      zc(i) = z(i);
-      kp(i) = std::max(k(i), kKFloor);
-    }
-    REAL fw = z(iw) - xwd - ywd;
-    if (fw < 0.0) fw = kEstWater * z(iw);
-    for (INTEGER i = 1; i <= ncdim; ++i) ws(i) = z(i);
-    ws(iw) = z(iw) - fw;
-    VNORM(ncdim, v.ws);
-    REAL vf = 0.0;
-    INTEGER iter = 0, code = 0;
-    FLASHK(nc, v.ws, v.kp, kSplitTol, v.xs, v.ys, vf, iter, code);
-    if (code == flk::kNoConvergence)
-      fw_warning("FLS3W1 - COMPOSITION ESTIMATE - FLASHK FAILED", iprint, thresh, iout);
-    for (INTEGER i = 1; i <= ncdim; ++i) {
-      y(i) = y3(i) = ys(i);
-      xl(i) = x3(i) = xs(i);
-      w3(i) = i == iw ? 1.0 : 0.0;
-    }
-    thetay = (1.0 - fw) * vf;
+    composition_estimate(a, v, thresh, xwd, ywd, thetay);
     thetax = thetaz = 0.0;
-    if (iprint >= 2) {
-      const REAL eliq = 1.0 - thetay - fw;
-      FLine l;
-      line(iout, l.A(" FLS3W1-  EVAPOR ELIQHC EWATER=").E(14, 6, thetay).E(14, 6, eliq)
-                     .E(14, 6, fw).str());
-    }
     // 3. The phase test.
     FLWPH1(ncdim, nc, a.z, v.zc, v.y3, v.x3, v.w3, a.flags, a.y, a.x, a.k, a.work[4], v.kxy,
            v.kzy, thetay, thetax, thetaz, t, p, *a.deriv, deckzy, *a.zv, *a.zl, a.tc,
@@ -477,14 +523,7 @@ void FLS3W1(IsoFlash& a, const FwWork& v, INTEGER thresh) {
            *a.fwater, *a.fvapor, *a.zv, *a.zl, *a.dissolved, v.zc, v.kxyold, v.kp, v.xs, v.ys,
            v.ws, thresh, kSplitTol, zmin, dktol, teta, lastrel, nprt, iphtyp, label);
     if (label == fwlab::kFailedMsg) {
-      std::string text(g_msgbuf.text.view());
-      text.erase(text.find_last_not_of(' ') + 1);
-      if (iprint >= 1) {
-        FLine l;
-        line(iout, l.A(" ** WARNING ** ").A(text).str());
-      }
-      msg_text(text);
-      ERRREG(kFlashNoteKey);
+      note_two_phase_failure(iprint, iout);
       iffail = 1;
       return finish();
     }

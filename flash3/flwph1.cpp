@@ -1,3 +1,6 @@
+// The free-water phase test FLWPH1 (the free-water flash to K-value
+// convergence, whose fractions count the feed's phases) and its inner search
+// FLWPH2 for the hydrocarbon-liquid fraction at fixed K-values.
 #include "flash3/flwph1.hpp"
 
 #include <algorithm>
@@ -75,6 +78,131 @@ REAL k_change(INTEGER n, const REAL* zc, const REAL* k, const REAL* kold, REAL z
   return d;
 }
 
+// One evaluation of the search: the split at FLIQHC (FLASHW mode 0), its
+// traces, fractions below the search's floor dropped and the rest
+// normalised.
+void evaluate_split(FwSearch& s, INTEGER ncdim, REAL* z, REAL* y, REAL* xliq, const REAL* k,
+                    INTEGER iprint, INTEGER iout, REAL& ftotlq, REAL& fliqhc, REAL& fwater,
+                    REAL& fvapor, REAL zw) {
+  fwater = ftotlq = fvapor = 0.0;
+  ++s.nfw;
+  FLASHW(0, ncdim, fws::kKeepWater, zw, ftotlq, fliqhc, fwater, fvapor, s.gflsh, z, xliq, y, k);
+  ++s.nflasw;
+  if (s.trace >= 2) {
+    FLine l;
+    funit_write(iout, l.A(" NFLASW").I(6, s.nflasw).I(3, s.kritic).I(3, s.kxnew)
+                          .E(14, 6, fliqhc).E(14, 6, fvapor).E(14, 6, s.gflsh).str());
+  }
+  if (iprint >= 2) {
+    FLine l;
+    funit_write(iout, l.I(5, s.nfw).A(" FL=").E(14, 6, fliqhc).A(" FW=").E(14, 6, fwater)
+                          .A(" FV=").E(14, 6, fvapor).A(" GF=").E(14, 6, s.gflsh).str());
+  }
+  if (fvapor < s.floor) fvapor = 0.0;
+  if (fliqhc < s.floor) fliqhc = 0.0;
+  if (fwater < s.floor) fwater = 0.0;
+  const REAL sum = fvapor + fliqhc + fwater;
+  if (sum > 0.0) {
+    fvapor /= sum;
+    fliqhc /= sum;
+    fwater /= sum;
+  }
+}
+
+// The search's points in the slots order names (the best, its partner, a
+// third or -1), the first npts of them kept; the best pair is slots 1, 2.
+void best_first(FwSearch& s, std::array<int, 3> order, int npts) {
+  const FwSearch old = s;
+  for (int j = 0; j < npts; ++j) {
+    const std::size_t u = static_cast<std::size_t>(j), o = static_cast<std::size_t>(order[static_cast<std::size_t>(j)]);
+    s.fl[u] = old.fl[o];
+    s.g[u] = old.g[o];
+    s.ga[u] = old.ga[o];
+    s.sgn[u] = old.sgn[o];
+  }
+  s.best1 = 1;
+  s.best2 = 2;
+}
+
+// The search's next FLIQHC: the interpolation through its npts points
+// inside a bracket, else the secant of its best two, kept off 0 and FLMAX.
+REAL next_estimate(const FwSearch& s, bool bracket, int npts) {
+  REAL nw;
+  if (bracket) {
+    REAL px[3], pg[3];
+    for (int j = 0; j < npts; ++j) {
+      px[j] = s.fl[static_cast<std::size_t>(j)];
+      pg[j] = s.g[static_cast<std::size_t>(j)];
+    }
+    if (npts == 2) {  // the two points as a set that repeats one
+      px[2] = px[1];
+      pg[2] = pg[1];
+    }
+    // Order by FLIQHC.
+    for (int i = 0; i < 3; ++i)
+      for (int j = i + 1; j < 3; ++j)
+        if (px[j] < px[i]) {
+          std::swap(px[i], px[j]);
+          std::swap(pg[i], pg[j]);
+        }
+    XINTRP(px[0], px[1], px[2], pg[0], pg[1], pg[2]);
+    nw = px[1];
+  } else {
+    const REAL dfl = s.fl[0] - s.fl[1];
+    if (dfl == 0.0) {
+      nw = 0.0;
+    } else {
+      const REAL slope = (s.g[0] - s.g[1]) / dfl;
+      nw = slope == 0.0 ? 1.0 : s.fl[0] - s.g[0] / slope;
+    }
+    const REAL guard = static_cast<REAL>(s.nfw) * kStepGuard;
+    if (nw <= 0.0) nw = guard;
+    if (nw >= s.flmax) nw = (1.0 - guard) * s.flmax;
+  }
+  return nw;
+}
+
+// The once-only re-estimate of the absent phase of a supercritical state:
+// from the liquid (liquid_present) the vapour of its subcritical
+// components, else the liquid of the vapour's supercritical ones (K-values
+// clamped to the tolerance block's window); kxnew 3 or 2.
+void reestimate_absent(FwSearch& s, INTEGER nc, const REAL* tc, REAL t, const REAL* k, REAL* y,
+                       REAL* xliq, bool liquid_present, INTEGER iw) {
+  const REAL klo = g_tol.w(kTolKLow), khi = g_tol.w(kTolKHigh);
+  REAL sum = 0.0;
+  if (liquid_present) {
+    s.kxnew = 3;
+    for (INTEGER i = 1; i <= nc; ++i)
+      if (i != iw && tc[i - 1] < t) sum += std::clamp(k[i - 1], klo, khi) * xliq[i - 1];
+    if (sum > kIdSum)
+      for (INTEGER i = 1; i <= nc; ++i)
+        y[i - 1] = i != iw && tc[i - 1] < t
+                       ? std::clamp(k[i - 1], klo, khi) * xliq[i - 1] / sum : 0.0;
+  } else {
+    s.kxnew = 2;
+    for (INTEGER i = 1; i <= nc; ++i)
+      if (i != iw && tc[i - 1] > t) sum += y[i - 1] / std::clamp(k[i - 1], klo, khi);
+    if (sum > kIdSum)
+      for (INTEGER i = 1; i <= nc; ++i)
+        xliq[i - 1] = i != iw && tc[i - 1] > t
+                          ? y[i - 1] / std::clamp(k[i - 1], klo, khi) / sum : 0.0;
+  }
+}
+
+// The three-phase set the driver reads: the phases, pure free water, the
+// K-values and the water's ratio to the vapour.
+void driver_set(INTEGER ncdim, INTEGER iw, const REAL* y, const REAL* xliq, const REAL* k,
+                REAL* y3, REAL* x3, REAL* w3, REAL* kxy, REAL* kzy, REAL& deckzy) {
+  for (INTEGER i = 0; i < ncdim; ++i) {
+    x3[i] = xliq[i];
+    y3[i] = y[i];
+    w3[i] = i + 1 == iw ? 1.0 : 0.0;
+    kxy[i] = k[i];
+    kzy[i] = i + 1 == iw ? g_ths.ywd : 0.0;
+  }
+  deckzy = g_ths.ywd <= 0.0 ? kBig : 1.0 / g_ths.ywd - 1.0;
+}
+
 }  // namespace
 
 INTEGER FLWPH2(FwSearch& s, INTEGER ncdim, REAL* z, REAL* y, REAL* xliq, const REAL* k,
@@ -93,29 +221,7 @@ INTEGER FLWPH2(FwSearch& s, INTEGER ncdim, REAL* z, REAL* y, REAL* xliq, const R
   auto slot = [](int j) { return static_cast<std::size_t>(j - 1); };
   for (;;) {
     // Evaluate the split at FLIQHC.
-    fwater = ftotlq = fvapor = 0.0;
-    ++s.nfw;
-    FLASHW(0, ncdim, fws::kKeepWater, zw, ftotlq, fliqhc, fwater, fvapor, s.gflsh, z, xliq, y, k);
-    ++s.nflasw;
-    if (s.trace >= 2) {
-      FLine l;
-      funit_write(iout, l.A(" NFLASW").I(6, s.nflasw).I(3, s.kritic).I(3, s.kxnew)
-                            .E(14, 6, fliqhc).E(14, 6, fvapor).E(14, 6, s.gflsh).str());
-    }
-    if (iprint >= 2) {
-      FLine l;
-      funit_write(iout, l.I(5, s.nfw).A(" FL=").E(14, 6, fliqhc).A(" FW=").E(14, 6, fwater)
-                            .A(" FV=").E(14, 6, fvapor).A(" GF=").E(14, 6, s.gflsh).str());
-    }
-    if (fvapor < s.floor) fvapor = 0.0;
-    if (fliqhc < s.floor) fliqhc = 0.0;
-    if (fwater < s.floor) fwater = 0.0;
-    const REAL sum = fvapor + fliqhc + fwater;
-    if (sum > 0.0) {
-      fvapor /= sum;
-      fliqhc /= sum;
-      fwater /= sum;
-    }
+    evaluate_split(s, ncdim, z, y, xliq, k, iprint, iout, ftotlq, fliqhc, fwater, fvapor, zw);
     if (s.newk) return done(fph::kSearchDone);
     const int m = static_cast<int>(std::min<INTEGER>(s.nfw, fph::kSlots));
     const REAL g = s.gflsh;
@@ -243,18 +349,8 @@ INTEGER FLWPH2(FwSearch& s, INTEGER ncdim, REAL* z, REAL* y, REAL* xliq, const R
         if (third < 0 || s.ga[static_cast<std::size_t>(j)] < s.ga[static_cast<std::size_t>(third)])
           third = j;
       }
-      const FwSearch old = s;
-      const int order[3] = {b, pt, third};
       npts = third >= 0 ? 3 : 2;
-      for (int j = 0; j < npts; ++j) {
-        const std::size_t u = static_cast<std::size_t>(j), o = static_cast<std::size_t>(order[j]);
-        s.fl[u] = old.fl[o];
-        s.g[u] = old.g[o];
-        s.ga[u] = old.ga[o];
-        s.sgn[u] = old.sgn[o];
-      }
-      s.best1 = 1;
-      s.best2 = 2;
+      best_first(s, {b, pt, third}, npts);
     } else {
       // The evaluation limit: one restart, then the best point.
       note(iprint, 1, iout, "MAXIMUM ITERATIONS ON \"FLIQHC\"");
@@ -278,38 +374,7 @@ INTEGER FLWPH2(FwSearch& s, INTEGER ncdim, REAL* z, REAL* y, REAL* xliq, const R
       return done(fph::kSearchDone);
     }
     // Next estimate: interpolation inside a bracket, else the secant.
-    REAL nw;
-    if (bracket) {
-      REAL px[3], pg[3];
-      for (int j = 0; j < npts; ++j) {
-        px[j] = s.fl[static_cast<std::size_t>(j)];
-        pg[j] = s.g[static_cast<std::size_t>(j)];
-      }
-      if (npts == 2) {  // the two points as a set that repeats one
-        px[2] = px[1];
-        pg[2] = pg[1];
-      }
-      // Order by FLIQHC.
-      for (int i = 0; i < 3; ++i)
-        for (int j = i + 1; j < 3; ++j)
-          if (px[j] < px[i]) {
-            std::swap(px[i], px[j]);
-            std::swap(pg[i], pg[j]);
-          }
-      XINTRP(px[0], px[1], px[2], pg[0], pg[1], pg[2]);
-      nw = px[1];
-    } else {
-      const REAL dfl = s.fl[0] - s.fl[1];
-      if (dfl == 0.0) {
-        nw = 0.0;
-      } else {
-        const REAL slope = (s.g[0] - s.g[1]) / dfl;
-        nw = slope == 0.0 ? 1.0 : s.fl[0] - s.g[0] / slope;
-      }
-      const REAL guard = static_cast<REAL>(s.nfw) * kStepGuard;
-      if (nw <= 0.0) nw = guard;
-      if (nw >= s.flmax) nw = (1.0 - guard) * s.flmax;
-    }
+    const REAL nw = next_estimate(s, bracket, npts);
     const REAL change = fliqhc == 0.0 ? nw - fliqhc : (nw - fliqhc) / fliqhc;
     if (std::fabs(change) > tol) {
       fliqhc = nw;
@@ -406,27 +471,8 @@ void FLWPH1(INTEGER ncdim, INTEGER nc, REAL* z, const REAL* zc, REAL* y3, REAL* 
             rebuild_single(false, ncdim, z, y, xliq, k);
         }
         // The once-only re-estimate of the absent phase in a supercritical state.
-        if (s.kxnew == 1 && ((ieos == 2 && s.iphazf != 0) || (ieos == 1 && s.kritic == 0))) {
-          const REAL klo = g_tol.w(kTolKLow), khi = g_tol.w(kTolKHigh);
-          REAL sum = 0.0;
-          if (fliqhc >= pr) {
-            s.kxnew = 3;
-            for (INTEGER i = 1; i <= nc; ++i)
-              if (i != iw && tc[i - 1] < t) sum += std::clamp(k[i - 1], klo, khi) * xliq[i - 1];
-            if (sum > kIdSum)
-              for (INTEGER i = 1; i <= nc; ++i)
-                y[i - 1] = i != iw && tc[i - 1] < t
-                               ? std::clamp(k[i - 1], klo, khi) * xliq[i - 1] / sum : 0.0;
-          } else {
-            s.kxnew = 2;
-            for (INTEGER i = 1; i <= nc; ++i)
-              if (i != iw && tc[i - 1] > t) sum += y[i - 1] / std::clamp(k[i - 1], klo, khi);
-            if (sum > kIdSum)
-              for (INTEGER i = 1; i <= nc; ++i)
-                xliq[i - 1] = i != iw && tc[i - 1] > t
-                                  ? y[i - 1] / std::clamp(k[i - 1], klo, khi) / sum : 0.0;
-          }
-        }
+        if (s.kxnew == 1 && ((ieos == 2 && s.iphazf != 0) || (ieos == 1 && s.kritic == 0)))
+          reestimate_absent(s, nc, tc, t, k, y, xliq, fliqhc >= pr, iw);
       }
     }
     std::copy(k, k + ncdim, kold);
@@ -512,14 +558,7 @@ void FLWPH1(INTEGER ncdim, INTEGER nc, REAL* z, const REAL* zc, REAL* y3, REAL* 
     }
   }
   // The three-phase set of the driver.
-  for (INTEGER i = 0; i < ncdim; ++i) {
-    x3[i] = xliq[i];
-    y3[i] = y[i];
-    w3[i] = i + 1 == iw ? 1.0 : 0.0;
-    kxy[i] = k[i];
-    kzy[i] = i + 1 == iw ? g_ths.ywd : 0.0;
-  }
-  deckzy = g_ths.ywd <= 0.0 ? kBig : 1.0 / g_ths.ywd - 1.0;
+  driver_set(ncdim, iw, y, xliq, k, y3, x3, w3, kxy, kzy, deckzy);
   (void)nprt;
   leave();
 }

@@ -1,3 +1,7 @@
+// The free-water iteration scheme FwLoop of FLASHT, FLAS3B and FLS3W2: the
+// outer loop of K-value evaluations with Wegstein or averaging acceleration
+// around the inner loop on the hydrocarbon-liquid fraction, its convergence
+// rules and its early ends.
 #include "flash3/fwloop.hpp"
 
 #include <algorithm>
@@ -13,8 +17,9 @@
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flashp.hpp"
-#include "flash3/flasht.hpp"
 #include "flash3/flashw.hpp"
+#include "flash3/flword.hpp"
+#include "flash3/tprule.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
@@ -58,25 +63,53 @@ constexpr int kRtolLoose = 60;         // passes after which TOLR = 5 RTOL
 constexpr REAL kGBig = 10000.0;
 constexpr REAL kGStill = 2e-6;
 constexpr REAL kGMoving = 0.1;
-// Warm start of the estimates: stored K-values all within [0.9, 1.1], or
-// spread by less than 0.1 %, describe no split.
-constexpr REAL kTrivLo = 0.9, kTrivHi = 1.1, kTrivRatio = 0.999;
+// Warm start of the estimates: stored K-values all within [tpr::kWarmLo,
+// tpr::kWarmHi] (the trivial solution, flash3/tprule.hpp), or spread by
+// less than 0.1 %, describe no split.
+constexpr REAL kTrivRatio = 0.999;
 constexpr INTEGER kNhWarm = 20;
 // Passes in a row that turn the whole hydrocarbon from one label to the
 // other, each repeating the K-value change of two passes before within
-// kCycleRepeat (relative), before the flash gives up on them.
+// kCycleRepeat (relative), before the flash gives up on them: 8 ends such
+// a cycle within 40 K-value calls instead of the pass limit's 200
+// (FlashtWater.AlternatingLabelsEndEarly), on the answer that limit leaves.
 constexpr int kFlipLimit = 8;
 constexpr REAL kCycleRepeat = 0.01;
+// A search flash's irregular flips: the label flipped on kFlipShare of the
+// last kFlipWindow passes. Half of sixteen took the failing 20 %-water
+// bubble search from 487 to 185 K-value evaluations; compared answer by
+// answer on the round trip's and the water-bearing point scan's searches,
+// one former failure became a checked point, none the other way.
 constexpr int kFlipWindow = 16, kFlipShare = 8;
-constexpr REAL kAlikeZ = 0.01;  // relative gap of the two roots of one near-critical fluid
+// Relative gap of the two roots of one near-critical fluid: within 1 % the
+// vapour and liquid labels name one fluid, whose flips the search reads
+// only for the side of its residual.
+constexpr REAL kAlikeZ = 0.01;
 // A start from given K-values judges its error left by r/(1 - r) of its
-// last change for a ratio r of its last two changes below this.
+// last change for a ratio r of its last two changes below this: such starts
+// contract by about 0.1 a pass, and below 0.5 the error left is less than
+// the last change (slower passes are judged by the normal rule; applied to
+// every flash the rule let a non-point through and left a cryogenic answer
+// unstable).
 constexpr REAL kLeanRatio = 0.5;
 // A search flash's hydrocarbon in one phase with every K-value (water
-// aside) within kTrivialLnK of 1 in ln K, changing by less than
+// aside) within tpr::kTrivialLnK of 1 in ln K, changing by less than
 // kTrivialSettled on each of the last two passes, sits in the trivial
-// solution.
-constexpr REAL kTrivialLnK = 0.02, kTrivialSettled = 1e-3;
+// solution. Measured on the 24,240 searches of the round trip and the
+// water-bearing scan: every status kept, no answer moved by more than 1e-3;
+// ending on one such pass instead of two lost one answer and gained one.
+constexpr REAL kTrivialSettled = 1e-3;
+// K-values settled to their tolerance over kQuietDivisor on kQuietPasses passes
+// in a row settle the split: a small phase's fraction (a thousandth of the
+// feed) then moves only by the K-values' rounding noise, and a step along
+// it stirred them up again (the sample feed's check flash at 169.72 K took
+// 21 passes, now 9).
+constexpr REAL kQuietDivisor = 10.0;
+constexpr int kQuietPasses = 2;
+// The step along the last change for K-values settled while the fraction
+// still moves starts on the pass the composition acceleration starts on,
+// as the flash's algorithm has it.
+constexpr int kSettledStepFirst = kWegFirst + 1;
 
 REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
 
@@ -154,7 +187,7 @@ bool FwLoop::warm() {
     for (INTEGER i = 1; i <= nc; ++i) {
       kmin = i == 1 ? k(i) : std::min(kmin, k(i));
       kmax = i == 1 ? k(i) : std::max(kmax, k(i));
-      if (!(k(i) >= kTrivLo && k(i) <= kTrivHi)) all_near_one = false;
+      if (!(k(i) >= tpr::kWarmLo && k(i) <= tpr::kWarmHi)) all_near_one = false;
     }
     const REAL ratio = kmax <= 0.0 ? 2.0 : kmin / kmax;
     keep = nc >= 1 && !all_near_one && ratio < kTrivRatio;
@@ -410,7 +443,7 @@ bool FwLoop::label_cycle() {
   const bool alike_flip = flipped && std::fabs(zv_ - zl_) <= kAlikeZ * std::max(zv_, zl_);
   flip_bits = (flip_bits << 1) | (alike_flip ? 1u : 0u);
   flips_in_window += static_cast<int>(flip_bits & 1u) - static_cast<int>((flip_bits >> kFlipWindow) & 1u);
-  const bool irregular = flips_in_window >= kFlipShare && g_flw.search_flash == 1;
+  const bool irregular = flips_in_window >= kFlipShare && options.search;
   hc_label = label;
   dk_hist[0] = dk_hist[1];
   dk_hist[1] = dkpct;
@@ -429,13 +462,13 @@ bool FwLoop::label_cycle() {
 // and the check of a bubble or dew point the search answers flashes in
 // full.
 bool FwLoop::trivial_settled(int label) const {
-  if (g_flw.search_flash != 1 || label == 0 || label != hc_label || kxopt != 2 || kxiter < 3 ||
+  if (!options.search || label == 0 || label != hc_label || kxopt != 2 || kxiter < 3 ||
       !(dkpct < kTrivialSettled) || !(dk_hist[1] < kTrivialSettled))
     return false;
   const INTEGER w = g_head.water;
   for (INTEGER i = 1; i <= nc; ++i) {
     if (i == w || !(z[i - 1] > 0.0)) continue;
-    if (!(k(i) > 0.0) || !(std::fabs(std::log(k(i))) < kTrivialLnK)) return false;
+    if (!(k(i) > 0.0) || !(std::fabs(std::log(k(i))) < tpr::kTrivialLnK)) return false;
   }
   return true;
 }
@@ -449,6 +482,36 @@ void FwLoop::trace_pass() const {
                         .str());
 }
 
+// The convergence test of a fixed-fraction split's pass (IFIXLW > 0): true
+// when the loop ends (solved, or unsolved at its pass limit), false for
+// another pass (GSTOR kept for it).
+bool FwLoop::fixed_fraction_done() {
+  const bool estimate = scheme == fwl::Scheme::kEstimate;
+  if (kxiter == 1) {
+    gstor = gflsh;
+    return false;
+  }
+  if (kxflag == 3) {
+    if (std::fabs(gflsh) > kGMoving && std::fabs(std::fabs(gflsh) - std::fabs(gstor)) < kGStill)
+      return true;
+    if (estimate ? icmpav == 1 && kxiter < limit : kxiter >= 2 && kxiter < limit) {
+      gstor = gflsh;
+      return false;
+    }
+  }
+  if (std::fabs(gflsh) > kGBig || std::fabs(arsign) <= gtol || std::fabs(gflsh) <= gtol)
+    return true;
+  if (kxiter >= limit) {
+    not_converged();
+    return true;
+  }
+  gstor = gflsh;
+  return false;
+}
+
+// FLASHT's outer loop: the passes of K-value evaluations, inner loop,
+// acceleration and convergence tests, in the order of the flash's
+// algorithm.
 fwl::End FwLoop::run() {
   const bool estimate = scheme == fwl::Scheme::kEstimate;
   if (kxflag == 3) {
@@ -533,18 +596,14 @@ fwl::End FwLoop::run() {
     // fast from its first pass: from its second K-value call on, its error
     // left is r/(1 - r) of the last change, r the ratio of its last two
     // changes (lean; 0 where not judged so).
-    REAL lean = 0.0;
-    if (given && !estimate && !averaging && kxiter >= 2) {
-      const REAL r = conv::change_ratio(pc.dk_last, pc.dk_last2);
-      if (r > 0.0 && r < kLeanRatio) lean = r / (1.0 - r);
-    }
+    const REAL lean = given && !estimate && !averaging && kxiter >= 2 ? pc.lean(kLeanRatio) : 0.0;
     // After an extrapolation the ratio is measured afresh over span + 1
     // passes before the flash may stop.
     const bool k_settled =
         estimate ? dkpct < dfktol
                  : (pc.measured > pc.span && pc.k_settled(dkpct, dfktol)) ||
                        (lean > 0.0 && lean * dkpct < dfktol);
-    k_quiet = !estimate && pc.measured > pc.span && pc.k_settled(dkpct, dfktol / 10)
+    k_quiet = !estimate && pc.measured > pc.span && pc.k_settled(dkpct, dfktol / kQuietDivisor)
                   ? k_quiet + 1
                   : 0;
     // K-value acceptance.
@@ -583,26 +642,7 @@ fwl::End FwLoop::run() {
     arsign = ifixlw < 1 ? fl_prev - fliqhc : gflsh - gstor;
     oscillation();
     if (ifixlw > 0) {
-      // Fixed-fraction splits.
-      if (kxiter == 1) {
-        gstor = gflsh;
-        continue;
-      }
-      if (kxflag == 3) {
-        if (std::fabs(gflsh) > kGMoving && std::fabs(std::fabs(gflsh) - std::fabs(gstor)) < kGStill)
-          return fwl::End::kDone;
-        if (estimate ? icmpav == 1 && kxiter < limit : kxiter >= 2 && kxiter < limit) {
-          gstor = gflsh;
-          continue;
-        }
-      }
-      if (std::fabs(gflsh) > kGBig || std::fabs(arsign) <= gtol || std::fabs(gflsh) <= gtol)
-        return fwl::End::kDone;
-      if (kxiter >= limit) {
-        not_converged();
-        return fwl::End::kDone;
-      }
-      gstor = gflsh;
+      if (fixed_fraction_done()) return fwl::End::kDone;
       continue;
     }
     // Free hydrocarbon-liquid fraction.
@@ -619,7 +659,7 @@ fwl::End FwLoop::run() {
     const bool settled =
         estimate ? std::fabs(arsign) <= tolr
                  : (pc.ahead * std::fabs(arsign) <= tolr &&
-                    (pc.fraction_settled(fvapor) || k_quiet >= 2)) ||
+                    (pc.fraction_settled(fvapor) || k_quiet >= kQuietPasses)) ||
                        (lean > 0.0 && lean * std::fabs(arsign) <= tolr &&
                         lean * pc.dfv_last <= conv::kFracLeft * fvapor);
     if (settled) {
@@ -633,7 +673,7 @@ fwl::End FwLoop::run() {
       not_converged();
       return fwl::End::kDone;
     }
-    if (kxiter >= 6 && k_settled && !(k_quiet > 0 && arsign * ar_prev < 0)) {
+    if (kxiter >= kSettledStepFirst && k_settled && !(k_quiet > 0 && arsign * ar_prev < 0)) {
       // K-values settled, FLIQHC still moving: accelerate from the previous
       // pass. Not where they settled to a tenth of their tolerance and the
       // fraction turned back: its moves are then their rounding noise (a

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "flash/flashn.hpp"
+#include "flash/flastp.hpp"
 #include "platform/fview.hpp"
 #include "platform/ftypes.hpp"
 
@@ -69,6 +70,9 @@ struct FwLoop {
   REAL& zl_;
   Vec<const REAL> tc;
   REAL& arg45;
+  // The caller's options (IsoOptions::search: a flash of a fixed-fraction
+  // search ends early on a flipping label or a settled trivial solution).
+  IsoOptions options = {};
 
   // Rules (FLASHT's unless set otherwise).
   fwl::Scheme scheme = fwl::Scheme::kFlash;
@@ -129,6 +133,7 @@ struct FwLoop {
   void trace_pass() const;
   bool label_cycle();
   bool trivial_settled(int label) const;
+  bool fixed_fraction_done();
 };
 
 }  // namespace tvx

@@ -1,3 +1,6 @@
+// The Gibbs-energy flash's numerical engine: the trial phase's fugacities
+// (EOS), the substitution steps (DIRSUB, CLSOLV, STASUB, HEBMIN), the
+// second-order minimisation SOLMIN and its trust-region step.
 #include "flash3/solmin.hpp"
 
 #include <algorithm>
@@ -7,9 +10,10 @@
 
 #include "datamgr/gblock.hpp"
 #include "flash/flastp.hpp"
+#include "flash/flstrm.hpp"
 #include "flash3/flashp.hpp"
-#include "flash3/flasht.hpp"
 #include "flash3/flcald.hpp"
+#include "flash3/flword.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"

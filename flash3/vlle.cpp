@@ -1,3 +1,5 @@
+// The pieces the vapour-liquid-liquid flash stages share: their K-value call,
+// the two-liquid work arrays' views, the liquids' coefficients, the warning.
 #include "flash3/vlle.hpp"
 
 #include <algorithm>

@@ -10,11 +10,10 @@
 #include "flash/flwrk.hpp"
 #include "flash3/flas3b.hpp"
 #include "flash3/flas3o.hpp"
-#include "flash3/flasgb.hpp"
 #include "flash3/flcald.hpp"
 #include "flash3/flash3.hpp"
-#include "flash3/flasht.hpp"
 #include "flash3/fls3rg.hpp"
+#include "flash3/stjudg.hpp"
 #include "flash3/vlle.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "platform/fformat.hpp"
@@ -381,13 +380,14 @@ class Run {
     if (nc_ > gbe::kMaxComp) return -1;
     const Vec<REAL> ph = largest_phase();
     const REAL* other = other_phase(ph);
-    INTEGER verdict = test_phase(ph.p, other, a_.k);
-    if (verdict == 0 && both && other != nullptr) verdict = test_phase(other, ph.p, a_.k);
+    using Seed = JudgeOptions::Seed;
+    INTEGER verdict = test_phase(ph.p, other, Seed::kAnswer);
+    if (verdict == 0 && both && other != nullptr) verdict = test_phase(other, ph.p, Seed::kAnswer);
     if (verdict != 0) return verdict;
     wilson_kvalues(nc_, *a_.t, *a_.p, v_.z.p, wilson_.data());
     if (other != nullptr && !wilson_says_more()) return 0;
     const bool swap = other != nullptr && top_fraction(other) < top_fraction(ph.p);
-    verdict = swap ? test_phase(other, ph.p, wilson_.data()) : test_phase(ph.p, other, wilson_.data());
+    verdict = swap ? test_phase(other, ph.p, Seed::kWilson) : test_phase(ph.p, other, Seed::kWilson);
     return verdict == 1 ? 1 : 0;
   }
   // Wilson's K-values seed trials a two-phase answer's do not: some
@@ -401,10 +401,17 @@ class Run {
       if (v_.z(i) > 0.0 && v_.k(i) >= 1.0 && wilson_[static_cast<std::size_t>(i - 1)] < 1.0) return true;
     return false;
   }
-  INTEGER test_phase(const REAL* ph, const REAL* other, const REAL* k) {
+  // The judge's test of phase ph seeded by the answer's K-values or by
+  // Wilson's of the feed (wilson_, computed by the caller): the trials of
+  // the seed and their near-pure trials, no Wilson's near-pure trials (the
+  // Wilson-seeded test screens every pure component by its vapour
+  // pressure).
+  INTEGER test_phase(const REAL* ph, const REAL* other, JudgeOptions::Seed seed) {
     for (INTEGER i = 0; i < nc_; ++i) tested_[static_cast<std::size_t>(i)] = ph[i];
-    return stabl_phase(nc_, *a_.t, *a_.p, tested_.data(), other, k, split_a_.data(),
-                       split_b_.data(), split_vf_);
+    JudgeOptions o;
+    o.seed = seed;
+    const JudgeCase c{nc_, *a_.t, *a_.p, tested_.data(), other, a_.k, wilson_.data()};
+    return stjudg(c, o, split_a_.data(), split_b_.data(), split_vf_);
   }
 
   // The stages failed (their K-values did not converge, a single phase's
@@ -418,7 +425,7 @@ class Run {
     recovered_ = true;
     if (print_ >= 1) tline("STAGES FAILED - STABILITY TEST OF THE FEED");
     wilson_kvalues(nc_, *a_.t, *a_.p, v_.z.p, wilson_.data());
-    if (test_phase(v_.z.p, nullptr, wilson_.data()) != 1) return false;
+    if (test_phase(v_.z.p, nullptr, JudgeOptions::Seed::kWilson) != 1) return false;
     for (INTEGER i = 1; i <= nc_; ++i) v_.k(i) = wilson_[static_cast<std::size_t>(i - 1)];
     iphtyp_ = ptype::kVapour;
     restart_from_split();
@@ -557,6 +564,11 @@ class Run {
   // whole change vectors (ln K, signed) feeds the extrapolation: two modes
   // of the substitution mixed in the largest part make its ratio drift, and
   // an extrapolation by a drifting ratio overshoots.
+  // Not PassContraction (flash/flashn.hpp), whose rule it shares (the error
+  // left r/(1 - r) of the last change, conv::ahead): it takes an
+  // unmeasured sequence as slow (kUnknownAhead, not 1), judges the split's
+  // fraction relative to the smaller phase, and keeps the whole vectors'
+  // ratio for its extrapolation.
   struct Contraction {
     REAL dk_last = 0.0, ahead = kUnknownAhead;
     REAL lam = 0.0, lam_last = 0.0;

@@ -21,6 +21,7 @@
 #include "flashdrv/satcheck.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/flashw.hpp"
+#include "flash3/tprule.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "platform/fformat.hpp"
@@ -173,15 +174,9 @@ struct Search {
     const INTEGER& iffail = c.iffail;
     // The search's own flashes: a near-critical phase whose label keeps
     // flipping ends early (the search reads its residual's sign there, and
-    // the saturation check flashes its answer in full). The mark goes with
-    // the flash, however it ends.
+    // the saturation check flashes its answer in full).
     auto iso = [&a] {
-      struct Mark {
-        Mark() { g_flw.search_flash = 1; }
-        ~Mark() { g_flw.search_flash = 0; }
-        Mark(const Mark&) = delete;
-        Mark& operator=(const Mark&) = delete;
-      } mark;
+      a.options.search = true;
       FLASTP(a);
     };
     iso();
@@ -260,7 +255,7 @@ struct Search {
       if (!(g.k[i - 1] > 0)) return false;
       most = std::max(most, std::fabs(std::log(g.k[i - 1])));
     }
-    return most < kTrivialLnK;
+    return most < tpr::kTrivialLnK;
   }
 
   REAL fixed_frac() const { return r.ifixlw == 1 ? fix_hc : fix_tl; }

@@ -15,10 +15,11 @@
 #include "flashdrv/flsdif.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
-#include "flash3/flasgb.hpp"
 #include "flash3/flasht.hpp"
 #include "flash3/flcald.hpp"
 #include "flash3/fls3w1.hpp"
+#include "flash3/stjudg.hpp"
+#include "flash3/tprule.hpp"
 #include "flash3/vlle.hpp"
 #include "company/edlfls.hpp"
 #include "platform/fformat.hpp"
@@ -346,12 +347,11 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
 // The two phases y, x of the fallback free-water answer at equal fugacities within
 // what the vapour-liquid-liquid route promises (a tenth of the K-value
 // tolerance word in ln f): K of the route's K-value call at those phases
-// against y/x, over the components above kTraceFraction in both (a trace
+// against y/x, over the components above a trace (tpr::kTrace) in both (a trace
 // held at a K-value floor carries no fugacity the flash converged); a
 // K-value call that fails leaves the answer as found, as a stability test
 // that cannot run does.
 bool fallback_balanced(IsoFlash& a) {
-  constexpr REAL kTraceFraction = 1e-13;
   const INTEGER n = *a.nvl;
   std::array<REAL, gbe::kMaxComp> x{}, y{}, k{};
   std::copy_n(a.x, n, x.data());
@@ -363,7 +363,7 @@ bool fallback_balanced(IsoFlash& a) {
   const REAL tol = g_tol.w(kTolKWord) / 10.0;
   for (INTEGER i = 0; i < n; ++i) {
     const std::size_t j = static_cast<std::size_t>(i);
-    if (!(a.z[i] > 0.0) || !(a.x[i] > kTraceFraction) || !(a.y[i] > kTraceFraction)) continue;
+    if (!(a.z[i] > 0.0) || !(a.x[i] > tpr::kTrace) || !(a.y[i] > tpr::kTrace)) continue;
     if (!(k[j] > 0.0) || !(std::fabs(std::log(k[j] * a.x[i] / a.y[i])) <= tol)) return false;
   }
   return true;
@@ -411,9 +411,10 @@ void fallback_must_be_stable(IsoFlash& a, bool near_pure) {
     return;
   }
   REAL vf = 0.0;
-  if (stabl_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf) > 0 ||
-      (near_pure &&
-       stabl_pure_phase(n, *a.t, *a.p, larger, other, a.k, xa.data(), xb.data(), vf, vapour_larger) > 0)) {
+  JudgeOptions o;
+  o.wilson_near_pure = near_pure;
+  o.vapour = vapour_larger;
+  if (stjudg({n, *a.t, *a.p, larger, other, a.k}, o, xa.data(), xb.data(), vf) > 0) {
     *a.iffail = kIsoFailed;
     trace(a, " ** The fallback free-water flash's answer is not stable");
   }
@@ -436,7 +437,7 @@ void flasht_route(IsoFlash& a) {
          a.flags, *a.iffail, *a.deriv, *a.ifixlw, *a.kxopt, *a.print_copy, *a.first, *a.rate, a.z,
          a.x, a.y, a.k, a.xs, a.ys, *a.t, *a.p, *a.gflsh, *a.gtol, *a.ftotlq, *a.fliqhc,
          *a.fwater, *a.fvapor, a.work[0], a.work[1], a.work[2], a.work[3], a.work[4], *a.spare,
-         *a.var, *a.step, a.steps, *a.zwater, *a.zv, *a.zl, a.tc, *a.dissolved);
+         *a.var, *a.step, a.steps, *a.zwater, *a.zv, *a.zl, a.tc, *a.dissolved, a.options);
 }
 
 // Words of the leaving trace: temperature and pressure, the two liquids of a

@@ -39,15 +39,10 @@ constexpr REAL kSideStepT = 2e-4, kSideStepP = 1e-3;
 constexpr REAL kSideShrink = 5;
 constexpr int kSideLevels = 5;
 constexpr REAL kIncipientMax = 0.05, kTraceAmount = 1e-9;
-// kWarmK: the check's flashes start warm where the search's K-values spread
-// beyond [1/kWarmK, kWarmK]; at 2.5 the warm start kept every verdict of
-// the saturation tests (VflashSat, VflashPoint, RigorousSearch), while
-// nearer 1 a warm start fell into the trivial solution and changed them.
-constexpr REAL kWarmK = 2.5;
 // A pure component or an azeotrope turns whole into the other phase at its
 // saturation point: the feed has a vapour and a liquid root there, their
 // compressibility factors more than kZJump of the larger apart, with equal
-// fugacities (all K-values of the feed within kTrivialLnK of 1). Where the
+// fugacities (all K-values of the feed within tpr::kTrivialLnK of 1). Where the
 // flash only changes the label of its one phase the feed has one root, or
 // two of unequal fugacities. (A K-value method without roots of its own
 // needs the equal fugacities only.)
@@ -132,7 +127,7 @@ struct SaturationCheck::Warm {
     g_fls.status = 0;
     // K-values near 1 (the trivial solution) would start the flashes
     // beside the point in the trivial solution of their own: only
-    // K-values with a component outside [1/kWarmK, kWarmK] (water aside)
+    // K-values with a component outside [1/tpr::kWarmK, tpr::kWarmK] (water aside)
     // start them.
     for (INTEGER i = 1; i <= c.n_; ++i) {
       const REAL k = c.g_.k[i - 1];
@@ -141,7 +136,7 @@ struct SaturationCheck::Warm {
         spread = false;
         break;
       }
-      spread = spread || k > kWarmK || k < 1 / kWarmK;
+      spread = spread || k > tpr::kWarmK || k < 1 / tpr::kWarmK;
     }
     model = spread && c.model.valid;
   }
@@ -259,7 +254,7 @@ bool SaturationCheck::coexisting_roots() {
   if (ier > 0 || (roots && !(std::fabs(zv - zl) > kZJump * std::max(zv, zl)))) return false;
   for (INTEGER i = 1; i <= n_; ++i) {
     const REAL k = g_.work[0][i - 1];
-    if (i != w_ && g_.z[i - 1] > 0 && !(k > 0 && std::fabs(std::log(k)) < kTrivialLnK)) return false;
+    if (i != w_ && g_.z[i - 1] > 0 && !(k > 0 && std::fabs(std::log(k)) < tpr::kTrivialLnK)) return false;
   }
   return true;
 }

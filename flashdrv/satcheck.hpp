@@ -11,7 +11,7 @@
 // - Warm: from the state the search converged to (its phase compositions,
 //   K-values and fractions, kept and put back around the check), where the
 //   search's K-values (water aside) are all finite and positive and one of
-//   them lies outside [1/kWarmK, kWarmK]. Nearer the trivial solution a warm
+//   them lies outside [1/tpr::kWarmK, tpr::kWarmK]. Nearer the trivial solution a warm
 //   start falls into the trivial solution of its own.
 // - Cold: from the K-value estimates, all vapour; every flash that is not
 //   warm. Three warm verdicts are confirmed cold: a warm split whose vapour
@@ -30,19 +30,12 @@
 #include <vector>
 
 #include "flash/flastp.hpp"
+#include "flash3/tprule.hpp"
 #include "flashdrv/flashg.hpp"
 #include "flashdrv/flashr.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
-
-// K-values of a single-phase answer or of the feed's two roots all within
-// kTrivialLnK of 1 (in ln K, water aside) are the trivial solution, or
-// equal fugacities: the false bubble point of the gas-plant sample's FEED
-// at 303.15 K has every K-value within 2 % of 1, while the ethanol/water
-// azeotrope's K-values at its bubble point (1.0004 and 0.9966) lie well
-// inside.
-inline constexpr REAL kTrivialLnK = 0.02;
 
 // The arguments of an isothermal flash of the search or of its check that
 // stay the same for every flash, bound into the flash's argument record
@@ -76,7 +69,8 @@ class SaturationCheck {
  public:
   // r: the search's arguments (vectors, T, P, step limits); zw: the search's
   // water feed fraction (read at each flash); w: the water component, 0
-  // without one. The spec's point: 1 bubble, -1 dew, 0 none (no check).
+  // without one. The point the search seeks: 1 bubble, -1 dew, 0 none (no
+  // check).
   SaturationCheck(FixedFraction& r, const REAL& zw, INTEGER w);
 
   int kind() const { return kind_; }

@@ -38,9 +38,6 @@ struct FlashWork {
   std::array<INTEGER, flw::kWords> ptr = filled(kUnassigned);
   std::array<INTEGER, flw::kWords> len = {};  // elements of each vector laid out
   INTEGER jflnew = 0;  // 1 while the result comes from the rigorous routes
-  // 1 while a flash of the fixed-fraction search runs: its free-water
-  // passes give up on a near-critical phase whose label keeps flipping.
-  INTEGER search_flash = 0;
   // Core real index x of the K-value work vector the current flash writes
   // (element k at x + k; 0 none): what FLCURK reads.
   INTEGER kvec = 0;

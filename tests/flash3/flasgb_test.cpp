@@ -13,10 +13,12 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/gblock.hpp"
 #include "flash/flstrm.hpp"
-#include "flash3/flashp.hpp"
 #include "flash3/flasgb.hpp"
+#include "flash3/flashp.hpp"
 #include "flash3/flcald.hpp"
 #include "flash3/solmin.hpp"
+#include "flash3/stabl.hpp"
+#include "flash3/stjudg.hpp"
 #include "phaseeq/fvcalc.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
@@ -906,6 +908,48 @@ TEST_F(Gibbs, MinimiserIterationLimit) {
   EXPECT_NE(d.trace.find("FLASGB - ICODE =  1"), std::string::npos);
   EXPECT_EQ(d.iffail, 1);
   for (REAL v : d.k) EXPECT_EQ(v, 1.0);
+}
+
+
+// The stability judge runs the trials its options name and no others. The
+// methane/hydrogen sulfide feed of Hua, Brennecke and Stadtherr (Ind. Eng.
+// Chem. Res. 37 (1998) 1519-1527; SRK, kij 0.08, 190 K, 40.53 bar) is
+// unstable: seeded by Wilson's K-values the judge finds a converged split
+// of lower Gibbs energy by the test's own cubic; with no seed and no
+// near-pure trials it runs nothing and answers 0. The lean gas at 300 K
+// and 6900 kPa is stable by every set of trials (no negative distance by
+// the test's own trials either). More components than the test takes: -1.
+TEST_F(Gibbs, JudgeRunsTheTrialsItsOptionsName) {
+  using Seed = JudgeOptions::Seed;
+  open_cubic({eostest::kMethane, kH2s}, true, 0.08);
+  const RVec z{0.5, 0.5};
+  RVec kw = eos.wilson(190.0, 4053.0), xa(2), xb(2);
+  REAL vf = 0.0;
+  JudgeOptions wilson;
+  wilson.seed = Seed::kWilson;
+  ASSERT_EQ(stjudg({2, 190.0, 4053.0, z.data(), nullptr, kw.data()}, wilson, xa.data(), xb.data(), vf), 1);
+  EXPECT_GT(vf, 0.0);
+  EXPECT_LT(vf, 1.0);
+  EXPECT_LT(eos.split_gibbs(z, vf, xa, xb, 190.0, 4053.0), eos.gibbs(z, 190.0, 4053.0));
+  JudgeOptions none;
+  none.seed = Seed::kNone;
+  EXPECT_EQ(stjudg({2, 190.0, 4053.0, z.data(), nullptr, kw.data()}, none, xa.data(), xb.data(), vf), 0);
+
+  open_cubic(kvtest::kGas);
+  const RVec& gas = kvtest::kY;
+  kw = eos.wilson(300.0, 6900.0);
+  xa = xb = RVec(5, 0.0);
+  JudgeOptions all = wilson;
+  all.wilson_near_pure = true;
+  all.vapour = true;
+  JudgeOptions answer;  // the answer's own K-values, their near-pure trials
+  for (const JudgeOptions& o : {wilson, all, answer}) {
+    EXPECT_EQ(stjudg({5, 300.0, 6900.0, gas.data(), nullptr, kw.data()}, o, xa.data(), xb.data(), vf), 0);
+  }
+  EXPECT_GE(eos.lowest_tpd(gas, gas, 300.0, 6900.0, 10, 7, 200), -1e-10);
+  const RVec many(gbe::kMaxComp + 1, 1.0 / (gbe::kMaxComp + 1));
+  EXPECT_EQ(stjudg({gbe::kMaxComp + 1, 300.0, 6900.0, many.data(), nullptr, many.data()}, answer,
+                   xa.data(), xb.data(), vf), -1);
 }
 
 }  // namespace

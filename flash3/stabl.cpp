@@ -1,0 +1,632 @@
+// The tangent-plane stability test STABL of a feed at its K-values: the
+// substitution pre-check, the trials of the K-values, the near-pure trials,
+// the split's convergence (accelerated substitution, then the Gibbs
+// minimisation) and the check of the split found by trials from its own
+// phases. Which trials run on which answer is the judge's
+// (flash3/stjudg.hpp); this is the minimisation.
+#include "flash3/stabl.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "datamgr/cminit.hpp"
+#include "datamgr/coolds.hpp"
+#include "datamgr/entblk.hpp"
+#include "datamgr/gblock.hpp"
+#include "flash3/flashp.hpp"
+#include "flash3/flcald.hpp"
+#include "flash3/solmin.hpp"
+#include "flash3/tprule.hpp"
+#include "phaseeq/fugeos.hpp"
+#include "phaseeq/fvcalc.hpp"
+#include "phaseeq/kcalc.hpp"
+#include "platform/fformat.hpp"
+#include "platform/funit.hpp"
+#include "platform/fview.hpp"
+#include "runtime/isceos.hpp"
+#include "thermo/fcinit.hpp"
+
+namespace tvx {
+
+namespace {
+
+constexpr int kN = gbe::kMaxComp;
+// A near-pure trial's distance that no converged answer leaves (its
+// rounding leaves distances near 0, a split is proved from kSplitLower on):
+// a split from a trial this far below that runs back to the feed leaves the
+// feed unstable all the same.
+constexpr REAL kClearlyBelow = -1e-3;
+// Stability test and split.
+constexpr REAL kSplitShown = -1e-7;   // first step's objective traced as a split
+constexpr REAL kSplitLower = -1e-8;   // objective or distance proving a split
+constexpr REAL kGmaxTol = 1e-7;
+constexpr REAL kRise = 1e-10;
+constexpr REAL kLambdaCap = 0.95;
+constexpr REAL kSplitOffset = 1e-6;
+constexpr REAL kSameRoot = 1e-9;  // relative Z difference of one root
+constexpr int kPrecheck = 3, kAccelPasses = 3, kAccelSteps = 3;
+// Near-pure trials. A component is screened when ln z_i + ln phi_i(z) less
+// its pure-phase estimate min(0, ln K_i) (pure liquid fugacity near the
+// vapour pressure, pure vapour near P; a split's check also takes its own
+// K and Wilson's vapour pressure) exceeds tpr::kScreenLn; its pure phase is
+// then evaluated and the trial runs when the first substitution step from
+// it, sum_k exp(d_k - ln phi_k(pure i)), exceeds kTrialSum (a stationary
+// point of that basin has distance 1 - sum W).
+constexpr REAL kTrialSum = 0.5;
+// A first step within kLandsOn of a phase the test holds lies in its basin:
+// in the split check of the Gibbs flash the near-pure trials of C2, C4 and
+// C5 (5 equimolar n-alkanes, 300 K, 1000 kPa) landed 1.2e-3 to 6.8e-3 from
+// a phase of the split and were minimised back to it; 1e-2 leaves them out
+// (EOS calls 36 -> 27) with every verdict of the stability tests unchanged.
+constexpr REAL kLandsOn = 1e-2;
+// With Wilson's pure liquids (a flash's one-phase answer) a component is
+// screened only when its activity coefficient in the liquid (the feed, or
+// the incipient liquid of a vapour feed), e^margin / z_i (times K_i for a
+// vapour), exceeds e (tpr::kLnGammaApart), and an ideal liquid's
+// components, whose margin is ln z_i, get no trial; nor does a component
+// above its critical temperature (no pure liquid: its rich phase is the
+// vapour the flash's own passes reach).
+constexpr REAL kExpCap = 300.0;
+constexpr INTEGER kAssocCode = 122;  // cubic with association: K says little of a pure phase
+
+
+std::size_t ii(INTEGER i) { return static_cast<std::size_t>(i); }
+
+REAL sum_of(INTEGER n, const REAL* v) {
+  REAL s = 0.0;
+  for (INTEGER i = 0; i < n; ++i) s += v[i];
+  return s;
+}
+
+// A K slot the flash reads evaluates the cubic with association, whose
+// pure phases lie far from what K-values or vapour pressures suggest.
+bool associating() {
+  const ThMethodBlock& m = g_thm;
+  if (m.k.code == kAssocCode) return true;
+  return m.k.liquid == 2 && g_ths.loaded() &&
+         cm_geti(th_iword(th::kSecCode, th::kSlotK2)) == kAssocCode;
+}
+
+// Index of the largest entry of v among the first n (0 when n < 1).
+INTEGER largest(INTEGER n, const REAL* v) {
+  INTEGER m = 0;
+  for (INTEGER i = 1; i < n; ++i)
+    if (v[i] > v[m]) m = i;
+  return m;
+}
+
+// State of one stability test.
+struct Stabl {
+  INTEGER nc;
+  REAL t, p;
+  REAL* lnk;
+  const REAL* z;
+  REAL* x;
+  REAL* y;
+  REAL& vf;
+  INTEGER iprt;
+  std::array<REAL, kN> d{}, lnknew{}, dlnk{}, saved{}, lnk_in{};
+  REAL tpdx = 0, tpdy = 0, obfun = 0, ssq = 0, gmax = 0, zl = 0, zv = 0, zfeed = 0;
+  bool assoc = false;        // a K slot is the cubic with association
+  // The near-pure screen also estimates each pure liquid by Wilson's vapour
+  // pressure: the K-values of a one-phase answer carry its own activity
+  // coefficients, and a heavy component dissolved far beyond its pure
+  // liquid's fugacity (carbon dioxide in cold nitrogen) shows nothing there.
+  bool wilson = false;
+  INTEGER skip = -1;  // a component the near-pure trials leave out
+  bool vapour_side = false;  // the feed is the vapour of its K-values
+  REAL pure_tpd = 0;  // the distance of the last near-pure trial minimised
+  // The converged split as settle() left it: the potentials of its liquid
+  // (equal to the vapour's at equilibrium) and its Gibbs energy less the
+  // feed's.
+  std::array<REAL, kN> da{};
+  REAL gsplit = 0;
+
+  // A trace line, formatted only when tracing is on.
+  template <class Fill>
+  void trace(Fill fill) const {
+    if (iprt <= 0) return;
+    FLine l;
+    fill(l);
+    funit_write(iprt, l.str());
+  }
+  // One substitution step that takes its ln K; false when the split failed.
+  bool step() {
+    const INTEGER st = DIRSUB(nc, t, p, x, y, z, lnk, lnknew.data(), vf, dlnk.data(), ssq, gmax,
+                              d.data(), tpdx, tpdy, obfun, zl, zv, iprt);
+    if (st == fjr::kAllOne || st == fjr::kNoConv) return false;
+    std::copy_n(lnknew.data(), nc, lnk);
+    return true;
+  }
+  // Tangent-plane test of one trial phase w (on the EOS root `root`) from
+  // the potentials dref of the phase `ref` (default: the feed); true when it
+  // is unstable.
+  bool trial(REAL* w, REAL& tpd, const REAL* dref = nullptr, INTEGER root = gbm::kVapour,
+             const REAL* ref = nullptr) {
+    INTEGER iret = 0, iunst = 0;
+    HEBMIN(nc, 0, iret, iunst, t, p, w, ref != nullptr ? ref : z,
+           dref != nullptr ? dref : d.data(), tpd, iprt, root);
+    return iunst == 1;
+  }
+
+  // 5. Split start from the liquid-like trial x (liquid_side) or the
+  // vapour-like trial y.
+  void start(bool liquid_side) {
+    vf = 0.5;
+    for (INTEGER i = 0; i < nc; ++i) {
+      if (z[i] == 0.0)
+        lnk[i] = 0.0;
+      else if (liquid_side)
+        lnk[i] = std::log(z[i] / std::max(x[i], 1e-300)) - kSplitOffset;
+      else
+        lnk[i] = std::log(std::max(y[i], 1e-300) / z[i]) + kSplitOffset;
+    }
+  }
+
+  // 6-8. Accelerated substitution, then the Gibbs minimisation unless the
+  // substitution converged: 0, or 1 when the split failed or did not
+  // converge.
+  INTEGER converge() {
+    if (!step()) return 1;
+    for (int pass = 1; pass <= kAccelPasses && gmax >= kGmaxTol; ++pass) {
+      REAL ssqs[kAccelSteps] = {};
+      bool done = false;
+      for (int k = 0; k < kAccelSteps; ++k) {
+        if (!step()) return 1;
+        ssqs[k] = ssq;
+        if (gmax < kGmaxTol) {
+          done = true;
+          break;
+        }
+      }
+      if (done) break;
+      REAL lambda = std::sqrt(ssqs[2] / ssqs[1]);
+      if (!(lambda >= 0.0)) lambda = kLambdaCap;
+      lambda = std::min(lambda, kLambdaCap);
+      const REAL before = obfun, gmax_before = gmax;
+      std::copy_n(lnk, nc, saved.data());
+      for (INTEGER i = 0; i < nc; ++i)
+        lnk[i] += lambda / (1.0 - lambda) * dlnk[static_cast<std::size_t>(i)];
+      if (!step()) return 1;
+      trace([&](FLine& l) { l.A(" LOOP =").I(3, pass).A(" EIG.VAL =").E(12, 4, lambda).A(" OBFUN =")
+                .E(14, 6, obfun).A(" GMAX =").E(12, 4, gmax); });
+      if (!(before + kRise > obfun)) {
+        std::copy_n(saved.data(), nc, lnk);
+        gmax = gmax_before;
+        break;
+      }
+    }
+    // 7. The split at the current K-values.
+    const INTEGER st = CLSOLV(nc, x, y, z, lnk, vf);
+    trace([&](FLine& l) { l.A(" STABL - AFTER 1100 AFTER CLSOLV - FRAC=").E(14, 6, vf); });
+    // A substitution that left the two-phase region has no split to minimise.
+    if (st != fjr::kTwoPhase || !(vf > 0.0 && vf < 1.0)) return 1;
+    if (gmax < kGmaxTol) return 0;
+    // 8. Gibbs minimisation in mole numbers.
+    std::array<REAL, kN> xl{}, xv{};
+    for (INTEGER i = 0; i < nc; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      xl[k] = x[i] * (1.0 - vf);
+      xv[k] = z[i] - xl[k];
+    }
+    REAL g0 = 0.0;
+    for (INTEGER i = 0; i < nc; ++i) g0 += z[i] * d[static_cast<std::size_t>(i)];
+    INTEGER icode = 0;
+    SOLMIN(nc, 0, t, p, xl.data(), xv.data(), z, zl, zv, g0, iprt, icode);
+    vf = sum_of(nc, xv.data());
+    for (INTEGER i = 0; i < nc; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      x[i] = xl[k] / (1.0 - vf);
+      y[i] = xv[k] / vf;
+    }
+    return icode;
+  }
+
+  // Each phase of the split lies on the root of its lower Gibbs sum: the
+  // liquid on the liquid root, the vapour on the vapour root (one real root
+  // serves both). A phase left on the other, metastable root is no
+  // equilibrium of the real fluid even where its fugacities match. Leaves
+  // da and gsplit from the phases on their labelled roots; the feed's root
+  // label stays.
+  bool settle() {
+    std::array<REAL, kN> lx{}, ly{};
+    INTEGER e = 0;
+    const INTEGER feed_root = g_gbfl.feed_root;
+    bool ok = true;
+    for (INTEGER label : {gbm::kLiquid, gbm::kVapour}) {
+      const bool liq = label == gbm::kLiquid;
+      const REAL* u = liq ? x : y;
+      REAL* lnphi = liq ? lx.data() : ly.data();
+      REAL zlab = 0.0, zlow = 0.0;
+      EOS(nc, gbm::kValues, gbm::kLower, e, t, p, zlow, u, lnphi, nullptr);
+      if (g_gbfl.feed_root == label) continue;
+      // The other root is lower, or the one real root took the tie.
+      EOS(nc, gbm::kValues, label, e, t, p, zlab, u, lnphi, nullptr);
+      ok = ok && std::fabs(zlab - zlow) <= kSameRoot * std::max(1.0, zlab);
+    }
+    g_gbfl.feed_root = feed_root;
+    gsplit = 0.0;
+    for (INTEGER i = 0; i < nc; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      const bool in = z[i] > 0.0 && x[i] > 0.0;
+      da[k] = in ? std::log(x[i]) + lx[k] : gbm::kLnZeroFeed;
+      if (in) gsplit += (1.0 - vf) * x[i] * (da[k] - d[k]);
+      if (y[i] > 0.0 && z[i] > 0.0) gsplit += vf * y[i] * (std::log(y[i]) + ly[k] - d[k]);
+    }
+    return ok;
+  }
+
+  // The split's phases lie within stb::kSamePhase of xr and yr.
+  bool same_split(const REAL* xr, const REAL* yr) const {
+    for (INTEGER i = 0; i < nc; ++i)
+      if (std::fabs(x[i] - xr[i]) > stb::kSamePhase || std::fabs(y[i] - yr[i]) > stb::kSamePhase) return false;
+    return true;
+  }
+
+  // The trial w (as HEBMIN left it) is neither phase of the split.
+  bool new_phase(const REAL* w) const {
+    REAL s = 0.0;
+    for (INTEGER i = 0; i < nc; ++i) s += w[i];
+    if (!(s > 0.0)) return false;
+    auto near = [&](const REAL* u) {
+      for (INTEGER i = 0; i < nc; ++i)
+        if (std::fabs(w[i] / s - u[i]) > stb::kSamePhase) return false;
+      return true;
+    };
+    return !near(x) && !near(y);
+  }
+
+  // Tangent-plane test of the answer: potentials of its liquid, trials
+  // x K0 and y / K0 with the incoming K-values K0, each evaluated on the
+  // EOS root `root`; w receives the trial that showed a negative distance
+  // (with `fresh`, only a trial that is neither phase of the split counts).
+  bool answer_unstable(REAL* w, INTEGER root, bool fresh = false) {
+    for (int side = 0; side < 2; ++side) {
+      for (INTEGER i = 0; i < nc; ++i) {
+        const REAL k0 = std::exp(std::clamp(lnk_in[static_cast<std::size_t>(i)], -300.0, 300.0));
+        w[i] = z[i] > 0.0 ? (side == 0 ? x[i] * k0 : y[i] / k0) : 0.0;
+      }
+      REAL tpd = 0.0;
+      if (trial(w, tpd, da.data(), root, side == 0 ? y : x) && (!fresh || new_phase(w)))
+        return true;
+    }
+    return false;
+  }
+
+  // The rest of the split's one tangent-plane test (at equal fugacities
+  // the tangent plane at one phase is the tangent plane at the other, so
+  // the potentials da serve both phases): trials beyond each phase along
+  // the tie line, y K and x / K with the split's K = y / x, on the vapour
+  // root, and the near-pure trials each phase's own test would make. True
+  // when a trial finds a phase that is neither of the split's.
+  bool phases_unstable() {
+    std::array<REAL, kN> w{}, ty{}, tx{};
+    for (INTEGER i = 0; i < nc; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      const bool in = z[i] > 0.0 && x[i] > 0.0 && y[i] > 0.0;
+      ty[k] = in ? y[i] * (y[i] / x[i]) : 0.0;
+      tx[k] = in ? x[i] * (x[i] / y[i]) : 0.0;
+    }
+    const INTEGER big_yk = largest(nc, ty.data()), big_xk = largest(nc, tx.data());
+    const INTEGER big_x = largest(nc, x), big_y = largest(nc, y);
+    REAL tpd = 0.0;
+    if (trial(ty.data(), tpd, da.data(), gbm::kVapour, y) && new_phase(ty.data())) return true;
+    if (trial(tx.data(), tpd, da.data(), gbm::kVapour, x) && new_phase(tx.data())) return true;
+    // A phase's own test covers the largest component of its trials (y / K
+    // = x and y K; x / K and x K = y) on the vapour root, so its near-pure
+    // trial runs on the liquid root where pure_liquid_too says.
+    for (INTEGER i = 0; i < nc; ++i) {
+      if (!(z[i] > 0.0) || !(x[i] > 0.0)) continue;
+      const bool always = i == g_head.water - 1 || assoc;
+      if (!always && margin(i, da.data(), std::log(y[i] / x[i])) < tpr::kScreenLn) continue;
+      const bool tested_y = i == big_x || i == big_yk, tested_x = i == big_xk || i == big_y;
+      const bool lower = !tested_y || !tested_x;
+      const bool liquid = (tested_y || tested_x) && pure_liquid_too(i);
+      REAL zp = 0.0;
+      if (lower && pure_trial(i, gbm::kLower, w.data(), zp, da.data(), x) && new_phase(w.data()))
+        return true;
+      if (liquid && pure_trial(i, gbm::kLiquid, w.data(), zp, da.data(), x) && new_phase(w.data()))
+        return true;
+    }
+    return false;
+  }
+
+  // Component i (0-based) lies below its critical temperature, or has none
+  // on record.
+  bool subcritical(INTEGER i) const {
+    const REAL tc = comp_const(xpc::kTc, i + 1);
+    return !(tc > kUndefRealTest) || t < tc;
+  }
+
+  // The largest component of a trial tested on the vapour root was tested
+  // there only: below its critical temperature its near-pure liquid also
+  // gets a trial on the liquid root (the vapour root of a liquid-like trial
+  // can be a metastable vapour, and a second liquid rich in a light
+  // component is not reached there); water and components under
+  // association always.
+  bool pure_liquid_too(INTEGER i) const {
+    return i == g_head.water - 1 || assoc || subcritical(i);
+  }
+
+  // Near-pure trials of the components the screen names (water, and under
+  // association every component, always), the largest component of a
+  // trial already tested only where pure_liquid_too says: 0 when none is
+  // unstable, else 1 with a liquid-like trial in x, 2 with a vapour-like
+  // trial in y.
+  int near_pure(INTEGER skip_a, INTEGER skip_b) {
+    INTEGER present = 0;
+    for (INTEGER i = 0; i < nc; ++i) present += z[i] > 0.0 ? 1 : 0;
+    if (present < 2) return 0;
+    std::array<REAL, kN> w{};
+    for (INTEGER i = 0; i < nc; ++i) {
+      if (!(z[i] > 0.0) || i == skip) continue;
+      const bool tested = i == skip_a || i == skip_b;
+      const bool always = i == g_head.water - 1 || assoc;
+      if (!always) {
+        const REAL m = margin(i, d.data(), 0.0, wilson);
+        if (m < tpr::kScreenLn) continue;
+        // ln gamma_i of the liquid: the feed's own, or for a vapour that of
+        // its incipient liquid z / K (ln phi_L = ln K + ln phi_V there).
+        const REAL lngamma = m - std::log(z[i]) + (vapour_side ? lnk_in[ii(i)] : 0.0);
+        if (wilson && (lngamma < tpr::kLnGammaApart || !subcritical(i))) continue;
+      }
+      if (tested && !pure_liquid_too(i)) continue;
+      REAL zp = 0.0;
+      if (!pure_trial(i, tested ? gbm::kLiquid : gbm::kLower, w.data(), zp, d.data())) continue;
+      const bool liquid_like = zp < zfeed;
+      std::copy_n(w.data(), nc, liquid_like ? x : y);
+      return liquid_like ? 1 : 2;
+    }
+    return 0;
+  }
+
+  // The pure-phase screen's margin of component i from the potentials
+  // dref: ln f_i/P there less the pure phase's estimated ln f/P, min(0,
+  // ln K) from the incoming K; a trial runs from tpr::kScreenLn up. A split's
+  // check (`split`) takes the least of that, the split's own ln K
+  // (lnk_split) and Wilson's ln(P_sat/P): the K-values of a non-ideal
+  // split carry its activity coefficients, which say nothing of the pure
+  // phase (water in a hydrocarbon liquid).
+  REAL margin(INTEGER i, const REAL* dref, REAL lnk_split, bool split = true) const {
+    const std::size_t ii = static_cast<std::size_t>(i);
+    REAL est = std::min(0.0, lnk_in[ii]);
+    if (split) {
+      est = std::min(est, lnk_split);
+      const REAL tc = comp_const(xpc::kTc, i + 1), pc = comp_const(xpc::kPc, i + 1),
+                 om = comp_const(xpc::kOmega, i + 1);
+      if (tc > 0.0 && pc > 0.0 && !is_undef(om))
+        est = std::min(est, tpr::wilson_ln_psat(tc, pc, om, t, p));
+    }
+    return dref[ii] - est;
+  }
+
+  // Near-pure trial of component i on the EOS root `root` against the
+  // potentials dref: the pure phase's first substitution step, minimised
+  // when its sum of W exceeds kTrialSum; true when it is unstable (w the
+  // trial, zp the pure phase's Z; ref the phase of dref, default the feed).
+  bool pure_trial(INTEGER i, INTEGER root, REAL* w, REAL& zp, const REAL* dref,
+                  const REAL* ref = nullptr) {
+    std::array<REAL, kN> lnphi{};
+    std::fill_n(w, nc, 0.0);
+    w[i] = 1.0;
+    INTEGER e = 0;
+    EOS(nc, gbm::kValues, root, e, t, p, zp, w, lnphi.data(), nullptr);
+    REAL sum = 0.0;
+    for (INTEGER k = 0; k < nc; ++k) {
+      const std::size_t kk = static_cast<std::size_t>(k);
+      w[k] = z[k] > 0.0 ? std::exp(std::min(dref[kk] - lnphi[kk], kExpCap)) : 0.0;
+      sum += w[k];
+    }
+    trace([&](FLine& l) { l.A(" NEAR-PURE TRIAL").I(4, i + 1).A(" SUM W =").E(12, 4, sum); });
+    if (!(sum > kTrialSum)) return false;
+    // A first step at or below the tangent plane's level (sum W at most 1)
+    // that lands next to a phase the test already holds (the feed, or a
+    // phase of the split: a minimum of the distance, at 0) lies in that
+    // phase's basin: its minimisation would only come back there. In a feed
+    // of few components a phase is rich in several of them, and their
+    // near-pure trials all land on it.
+    auto lands_on = [&](const REAL* u) {
+      for (INTEGER k = 0; k < nc; ++k)
+        if (std::fabs(w[k] / sum - u[k]) > kLandsOn) return false;
+      return true;
+    };
+    if (sum <= 1.0 && (ref != nullptr ? lands_on(x) || lands_on(y) : lands_on(z))) return false;
+    REAL tpd = 0.0;
+    const bool unstable = trial(w, tpd, dref, root, ref);
+    pure_tpd = tpd;
+    return unstable;
+  }
+
+  // The answer's own test after the split converged: 0 it stands, 1 it
+  // fails (icode). Trials from its phases through the incoming K-values,
+  // on the root of each trial's lower Gibbs sum (a methane-rich liquid
+  // below a vapour-liquid split is invisible on the vapour root), then on
+  // the vapour root. A negative distance means the split found is not the
+  // lowest; the split from that trial replaces it when it converges with
+  // each phase on its own stable root and its Gibbs energy is lower. A
+  // split that keeps a phase on a metastable root fails. With `full`, the
+  // split answered is the flash's answer: it must pass the whole test
+  // (phases_unstable too), and a first split some trial undercut with no
+  // sound restart fails.
+  INTEGER check_answer(bool full) {
+    std::array<REAL, kN> w{}, x0{}, y0{}, lnk0{}, da0{};
+    const bool first_sound = settle();
+    const REAL g_first = gsplit;
+    std::copy_n(x, nc, x0.data());
+    std::copy_n(y, nc, y0.data());
+    std::copy_n(lnk, nc, lnk0.data());
+    da0 = da;
+    const REAL vf0 = vf;
+    bool undercut = false;
+    for (INTEGER root : {gbm::kLower, gbm::kVapour}) {
+      if (!answer_unstable(w.data(), root)) {
+        if (first_sound) break;
+        continue;
+      }
+      undercut = undercut || new_phase(w.data());
+      REAL zw = 0.0;
+      INTEGER e = 0;
+      std::array<REAL, kN> lnphi{};
+      EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zw, w.data(), lnphi.data(), nullptr);
+      const bool vapour_like = zw > zfeed;
+      std::copy_n(w.data(), nc, vapour_like ? y : x);
+      start(!vapour_like);
+      if (converge() == 0 && settle() && (!first_sound || gsplit < g_first)) {
+        if (!full) return 0;
+        // The restarted split answers only when it passes the whole test.
+        // One within stb::kSamePhase of the split it replaced (the restart went
+        // back to it) is still undercut by the trial w.
+        if (same_split(x0.data(), y0.data()) && new_phase(w.data())) return 1;
+        return answer_unstable(w.data(), gbm::kLower, true) || phases_unstable() ? 1 : 0;
+      }
+      std::copy_n(x0.data(), nc, x);
+      std::copy_n(y0.data(), nc, y);
+      std::copy_n(lnk0.data(), nc, lnk);
+      da = da0;
+      vf = vf0;
+    }
+    if (!first_sound) return 1;
+    if (!full) return 0;
+    return undercut || phases_unstable() ? 1 : 0;
+  }
+};
+
+
+}  // namespace
+
+// Every K slot the flash reads is an equation of state the evaluator covers.
+bool stabl_methods_usable() {
+  const ThMethodBlock& m = g_thm;
+  auto ok = [](INTEGER code) { return ISSPEC(code) < 2 && fugeos_evaluates(code); };
+  if (m.k.route != th::kRouteEos || !ok(m.k.code)) return false;
+  if (m.k.liquid != 2) return true;
+  return g_ths.loaded() && ok(cm_geti(th_iword(th::kSecCode, th::kSlotK2)));
+}
+
+void FLSGB1(INTEGER nc) {
+  ThMethodBlock& m = g_thm;
+  const int n = static_cast<int>(nc);
+  KVSET(th::kSlotK);
+  fugeos_forget(m.k.code, th::kSlotK, n);
+  if (m.k.liquid == 2 && g_ths.loaded()) {
+    const INTEGER code0 = m.k.code, slot0 = m.k.kslot;
+    m.k.kslot = th::kSlotK2;
+    m.k.code = cm_geti(th_iword(th::kSecCode, th::kSlotK2));
+    KVSET(th::kSlotK2);
+    fugeos_forget(m.k.code, th::kSlotK2, n);
+    m.k.code = code0;
+    m.k.kslot = slot0;
+  }
+}
+
+void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
+                INTEGER& isb, INTEGER iprt, INTEGER& icode, const StablRun& run) {
+  isb = 0;
+  icode = 0;
+  Stabl s{nc, t, p, lnk, z, x, y, vf, iprt};
+  s.assoc = associating();
+  std::copy_n(lnk, nc, s.lnk_in.data());
+  s.trace([&](FLine& l) { l.A(" NEW CALC. STARTED, T =").E(14, 6, t).A(" P =").E(14, 6, p); });
+  // 1. Feed potentials on the root of the lower Gibbs sum.
+  INTEGER e = 0;
+  std::array<REAL, kN> lnphi{};
+  EOS(nc, gbm::kValues, gbm::kLower, e, t, p, s.zfeed, z, lnphi.data(), nullptr);
+  for (INTEGER i = 0; i < nc; ++i)
+    s.d[static_cast<std::size_t>(i)] = (z[i] > 0.0 ? std::log(z[i]) : gbm::kLnZeroFeed) + lnphi[static_cast<std::size_t>(i)];
+  if (run.pure_only) {
+    s.wilson = true;
+    s.vapour_side = run.vapour_side;
+    const INTEGER feed_root = g_gbfl.feed_root;
+    s.skip = largest(nc, z);
+    const int side = s.near_pure(-1, -1);
+    g_gbfl.feed_root = feed_root;
+    if (side == 0) return;
+    std::array<REAL, kN> trial{};
+    std::copy_n(side == 1 ? x : y, nc, trial.data());
+    s.start(side == 1);
+    isb = 1;
+    icode = s.converge();
+    if (icode == 0) icode = s.check_answer(false);
+    if (icode != 0) {
+      // The split labels the trial's side by its Z against the feed's and
+      // evaluates the other side on the other root: a nearly pure liquid
+      // beside a feed liquid near its bubble point (carbon dioxide in cold
+      // nitrogen) leaves the feed's side on the vapour root, whose split
+      // does not converge with each phase on its own root. The same trial
+      // on the other side.
+      std::copy_n(trial.data(), nc, side == 1 ? y : x);
+      s.start(side != 1);
+      icode = s.converge();
+      if (icode == 0) icode = s.check_answer(false);
+    }
+    // A trial far below the tangent plane whose split ran back to the feed
+    // (its phases labelled on roots they do not hold) leaves the feed
+    // unstable all the same: the split did not converge.
+    if (icode == 0 && std::min(vf, 1.0 - vf) < stb::kNegligibleShare && s.pure_tpd < kClearlyBelow)
+      icode = 1;
+    return;
+  }
+  bool split = false, unstable = false;
+  // 2-3. Substitution pre-check.
+  vf = 0.5;
+  bool ok = s.step();
+  if (ok && s.obfun < kSplitShown)
+    s.trace([&](FLine& l) { l.A(" INITIAL ESTIMATE SHOWS PHASE SPLIT G").E(14, 6, s.obfun); });
+  for (int it = 0; ok && it < kPrecheck; ++it) {
+    if (it == 0 ? !(vf >= 0.0 && vf < 1.0) : !(vf > 0.0 && vf < 1.0)) break;
+    if (!s.step()) break;
+    s.trace([&](FLine& l) { l.A(" STABL - DELGBS=").E(14, 6, s.obfun); });
+    if (s.obfun < kSplitLower) {
+      s.trace([&](FLine& l) { l.A(" PHASE SPLIT VERIFIED WITHOUT STABILITY ANALYSIS"); });
+      split = true;
+      break;
+    }
+    if (s.tpdx < kSplitLower || s.tpdy < kSplitLower) {
+      unstable = true;
+      break;
+    }
+    // A failed split ends the pre-check: the tangent-plane test decides.
+    const INTEGER st = CLSOLV(nc, x, y, z, lnk, vf);
+    if (st == fjr::kAllOne || st == fjr::kNoConv) break;
+    s.trace([&](FLine& l) { l.A(" STABL - IN  DO 200 AFTER CLSOLV - FRAC=").E(14, 6, vf); });
+  }
+  // 4. Tangent-plane analysis from the trial phases of the current K.
+  bool liquid_trial = s.tpdx < s.tpdy;
+  if (!split && !unstable) {
+    s.trace([&](FLine& l) { l.A(" INSTABILITY NOT VERIFIED, STARTING TANGENT PLANE ANALYSIS"); });
+    for (INTEGER i = 0; i < nc; ++i) {
+      const REAL k = std::exp(std::clamp(lnk[i], -300.0, 300.0));
+      x[i] = z[i] / k;
+      y[i] = k * z[i];
+    }
+    const INTEGER big_x = largest(nc, x), big_y = largest(nc, y);
+    const bool vapour_first = vf <= 0.5;
+    for (int pass = 0; pass < 2 && !unstable; ++pass) {
+      if ((pass == 0) == vapour_first)
+        unstable = s.trial(y, s.tpdy);
+      else
+        unstable = s.trial(x, s.tpdx);
+    }
+    liquid_trial = s.tpdx < s.tpdy;
+    if (!unstable && !run.pure_trials) return;
+    if (!unstable) {
+      // Both trials of the current K call the feed stable: a nearly pure
+      // phase they do not reach (water in a gas or a hydrocarbon liquid)
+      // may still lower the Gibbs energy. The feed's root stays the one
+      // FLASVL reads, whatever root the pure phases took.
+      const INTEGER feed_root = g_gbfl.feed_root;
+      const int side = s.near_pure(big_x, big_y);
+      g_gbfl.feed_root = feed_root;
+      if (side == 0) return;
+      liquid_trial = side == 1;
+    }
+  }
+  if (!split) s.start(liquid_trial);
+  isb = 1;
+  icode = s.converge();
+  if (icode != 0) return;
+  icode = s.check_answer(run.full);
+}
+
+}  // namespace tvx

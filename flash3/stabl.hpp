@@ -1,0 +1,54 @@
+// The tangent-plane stability test of a feed at given K-values and the
+// split it finds (STABL's minimisation: substitution, stationary points of
+// the tangent-plane distance, the Gibbs minimisation of the split), on the
+// cubic equation of state of the K-value slots. The judge
+// (flash3/stjudg.hpp) says which trials each route runs on which answer.
+#pragma once
+#include "platform/ftypes.hpp"
+
+namespace tvx {
+
+namespace stb {
+inline constexpr REAL kSamePhase = 1e-3;  // mole fractions this close: the same phase
+// A phase that would hold less than this share of the tested one is a
+// trace the answer's K-value floors left: below the flash's resolution.
+inline constexpr REAL kNegligibleShare = 1e-8;
+}  // namespace stb
+
+// What one run of the test is for.
+struct StablRun {
+  // The split is a flash's answer: it must pass the whole test (trials
+  // beyond each phase along the tie line and each phase's near-pure
+  // trials), and a first split some trial undercut with no sound restart
+  // fails.
+  bool full = false;
+  // The near-pure trials alone (Wilson's pure liquids in the screen, the
+  // feed's largest component left out: its near-pure phase is the feed's
+  // own neighbourhood), for a feed the trials of its K-values have already
+  // found stable.
+  bool pure_only = false;
+  // With pure_only: the feed is the vapour of its K-values (the screen
+  // takes the activity coefficient of its incipient liquid).
+  bool vapour_side = false;
+  // Without pure_only: the near-pure trials follow when the trials of the
+  // K-values find the feed stable.
+  bool pure_trials = true;
+};
+
+// Stability test and split of the normalised feed z from lnk (in/out): a
+// substitution pre-check, then tangent-plane tests of the two trial phases
+// of the current K-values; a split found is checked by trials from its own
+// phases and replaced by a lower one. isb 1 when two phases were found (x,
+// y, vf the split); icode 1 when the Gibbs minimisation did not converge
+// or the split is not sound.
+void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
+                INTEGER& isb, INTEGER iprt, INTEGER& icode, const StablRun& run);
+
+// Every K slot the flash reads is an equation of state the test evaluates.
+bool stabl_methods_usable();
+
+// Makes the next evaluation of K-value slot 1 (and slot 2 when the liquid
+// switch is 2) recompute its alpha and pair terms.
+void FLSGB1(INTEGER nc);
+
+}  // namespace tvx

@@ -1,0 +1,226 @@
+// The stability judge stjudg and the entry points of the tangent-plane
+// test: which trials each route runs on which phase of its answer (the
+// table of flash3/stjudg.hpp), the reading of the test's verdict on a
+// phase of an answer (its traces, a split back onto the answer's own
+// phases, a negligible share), the Gibbs flash's and the flash hook's feed
+// tests, and the helpers of the routes that judge (the hydrocarbon share,
+// Wilson's K-values, the free-water flash's look before the near-pure
+// trials).
+#include "flash3/stjudg.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "datamgr/cminit.hpp"
+#include "datamgr/coolds.hpp"
+#include "datamgr/entblk.hpp"
+#include "datamgr/gblock.hpp"
+#include "flash/flhook.hpp"
+#include "flash/flwrk.hpp"
+#include "flash3/flcald.hpp"
+#include "flash3/solmin.hpp"
+#include "flash3/stabl.hpp"
+#include "flash3/tprule.hpp"
+#include "phaseeq/kcalc.hpp"
+#include "runtime/isceos.hpp"
+#include "runtime/spline.hpp"
+#include "thermo/fcinit.hpp"
+#include "thermo/sxprop.hpp"
+
+namespace tvx {
+
+namespace {
+
+constexpr int kN = gbe::kMaxComp;
+constexpr REAL kFeedFloor = 1e-12;
+constexpr REAL kKFloor = 1e-12;
+constexpr INTEGER kKpBoth = 12;
+constexpr INTEGER kReqEstimate = 0;
+
+// The test of one phase w of an answer (K-values k seed its trials), the
+// whole one or (run.pure_only) its near-pure trials: stjudg's verdict.
+INTEGER phase_test(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other, const REAL* k,
+                   REAL* xa, REAL* xb, REAL& vf, const StablRun& run) {
+  if (nc < 1 || nc > kN || !stabl_methods_usable()) return -1;
+  std::array<REAL, kN> zn{}, lnk{};
+  REAL s = 0.0;
+  for (INTEGER i = 0; i < nc; ++i) s += w[i] > 0.0 ? w[i] : 0.0;
+  if (!(s > 0.0) || !std::isfinite(s)) return -1;
+  // A phase of a multi-phase answer holds the components the other phases
+  // take almost wholly at a trace its K-value floors leave, whose
+  // potential says nothing of equilibrium (it may lie above the other
+  // phases'): a trial rich in such a component lies below this phase's
+  // tangent plane, yet no split of the phase can hold more of that trial
+  // than the trace allows, and the split from it runs back onto the phase.
+  // Those traces are left out of the test; what they could gain is below
+  // the flash's resolution.
+  const REAL trace = other != nullptr ? tpr::kTrace : 0.0;
+  for (INTEGER i = 0; i < nc; ++i) {
+    const std::size_t j = static_cast<std::size_t>(i);
+    zn[j] = w[i] > 0.0 && w[i] / s >= trace ? w[i] / s : 0.0;
+    lnk[j] = std::isfinite(k[i]) && k[i] > 0.0 ? std::log(std::max(k[i], kKFloor)) : 0.0;
+  }
+  const INTEGER failed0 = g_gbfl.eval_failed;
+  g_gbfl.eval_failed = 0;
+  INTEGER isb = 0, icode = 0;
+  vf = 0.5;
+  // The near-pure trials follow the flash's own K-value evaluations at this
+  // temperature: the method's cached alpha and pair terms are current.
+  if (!run.pure_only) FLSGB1(nc);
+  stabl_test(nc, t, p, lnk.data(), zn.data(), xa, xb, vf, isb, 0, icode, run);
+  if (!run.pure_only) FLSGB1(nc);
+  const bool ran = g_gbfl.eval_failed == 0;
+  g_gbfl.eval_failed = std::max(failed0, g_gbfl.eval_failed);
+  if (!ran) return -1;
+  if (isb == 0) return 0;
+  // A phase that would hold less than stb::kNegligibleShare of the tested
+  // one is a trace the answer's K-value floors left (a composition held at
+  // 1e-15 of another phase's where equilibrium asks far less): below the
+  // flash's resolution, no new phase.
+  if (icode == 0 && std::min(vf, 1.0 - vf) < stb::kNegligibleShare) return 0;
+  if (other != nullptr) {
+    auto near = [&](const REAL* u, const REAL* v) {
+      for (INTEGER i = 0; i < nc; ++i)
+        if (std::fabs(u[i] - v[i]) > stb::kSamePhase) return false;
+      return true;
+    };
+    const REAL* ws = zn.data();
+    if ((near(xa, ws) && near(xb, other)) || (near(xb, ws) && near(xa, other))) return 0;
+  }
+  return icode == 0 ? 1 : 2;
+}
+
+}  // namespace
+
+INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, REAL& vf) {
+  using Seed = JudgeOptions::Seed;
+  if (c.nc < 1 || c.nc > kN) return -1;
+  INTEGER verdict = 0;
+  if (o.seed != Seed::kNone) {
+    std::array<REAL, kN> kw{};
+    const REAL* k = c.k;
+    if (o.seed == Seed::kWilson) {
+      if (c.wilson == nullptr) wilson_kvalues(c.nc, c.t, c.p, c.w, kw.data());
+      k = c.wilson != nullptr ? c.wilson : kw.data();
+    }
+    StablRun run;
+    run.pure_trials = o.near_pure;
+    verdict = phase_test(c.nc, c.t, c.p, c.w, c.other, k, xa, xb, vf, run);
+    if (verdict > 0 || (verdict < 0 && o.unrun_ends)) return verdict;
+  }
+  if (!o.wilson_near_pure) return verdict;
+  if (o.look_first && !may_hold_near_pure(c.nc, c.t, c.p, c.k, c.w, o.vapour)) return verdict;
+  StablRun run;
+  run.pure_only = true;
+  run.vapour_side = o.vapour;
+  return phase_test(c.nc, c.t, c.p, c.w, c.other, c.k, xa, xb, vf, run);
+}
+
+void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
+           INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full) {
+  StablRun run;
+  run.full = full;
+  stabl_test(nc, t, p, lnk, z, x, y, vf, isb, iprt, icode, run);
+}
+
+void FLASH2(INTEGER nc, REAL t, REAL p, const REAL* z, REAL* x, REAL* y, REAL& vf, REAL* k,
+            INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full) {
+  std::array<REAL, kN> zn{};
+  std::copy_n(z, nc, zn.data());
+  for (INTEGER i = 0; i < nc; ++i) k[i] = std::log(k[i]);
+  REAL s = 0.0;
+  SUM(nc, zn.data(), s, 1);
+  STABL(nc, t, p, k, zn.data(), x, y, vf, isb, iprt, icode, full);
+  for (INTEGER i = 0; i < nc; ++i)
+    k[i] = isb == 0 || icode != 0 || !(x[i] > 0.0) ? 1.0 : y[i] / x[i];
+}
+
+// The feed's stability for a flash whose K-values collapsed toward 1: the
+// test of FLASH2 from estimated K-values on the cubic of the K-value slots.
+INTEGER feed_stability(INTEGER ncvl, INTEGER nctot, REAL t, REAL p, const REAL* z, REAL* k) {
+  if (ncvl < 1 || ncvl > kN || nctot < ncvl || nctot > kN || !stabl_methods_usable())
+    return kFeedUnchecked;
+  std::array<REAL, kN> zw{}, x{}, y{}, kw{};
+  bool any = false;
+  for (INTEGER i = 0; i < ncvl; ++i) {
+    const std::size_t ii = static_cast<std::size_t>(i);
+    zw[ii] = z[i] > 0.0 ? std::max(z[i], kFeedFloor) : 0.0;
+    x[ii] = y[ii] = zw[ii];
+    any = any || z[i] > 0.0;
+  }
+  if (!any) return kFeedUnchecked;
+  INTEGER iphazf = 0, ier = 0;
+  REAL zv = 0.0, zl = 0.0, arg = 0.0;
+  KCALC(ncvl, nctot, y.data(), x.data(), kw.data(), t, p, zv, zl, kKpBoth, 0, kReqEstimate,
+        iphazf, arg, ier);
+  if (ier > 0) return kFeedCheckFailed;
+  for (INTEGER i = 0; i < ncvl; ++i) {
+    const std::size_t ii = static_cast<std::size_t>(i);
+    if (!std::isfinite(kw[ii])) return kFeedCheckFailed;
+    kw[ii] = std::max(kw[ii], kKFloor);
+  }
+  g_gbfl = GibbsFlashWords{};
+  INTEGER isb = 0, icode = 0;
+  REAL vf = 0.5;
+  FLSGB1(ncvl);
+  FLASH2(ncvl, t, p, zw.data(), x.data(), y.data(), vf, kw.data(), isb, 0, icode);
+  FLSGB1(ncvl);
+  g_thm.iseudl = g_thm.iseudv = 1;
+  if (g_gbfl.eval_failed != 0) return kFeedCheckFailed;
+  if (isb == 0) return kFeedStable;
+  if (icode != 0) return kFeedCheckFailed;
+  std::copy_n(kw.data(), ncvl, k);
+  return kFeedSplit;
+}
+
+void install_feed_stability() { g_flash_hooks.feed_stability = feed_stability; }
+[[maybe_unused]] static const bool g_feed_stability_installed = (install_feed_stability(), true);
+
+bool hydrocarbon_share(INTEGER n, const REAL* z, const REAL* phase, REAL* w) {
+  const INTEGER water = g_head.water;
+  REAL sum = 0.0;
+  for (INTEGER i = 1; i <= n; ++i) {
+    const std::size_t j = static_cast<std::size_t>(i - 1);
+    w[j] = i == water || !(z[j] > 0.0) ? 0.0 : phase[j];
+    sum += w[j];
+  }
+  if (!(sum > 0.0)) return false;
+  for (INTEGER i = 0; i < n; ++i) w[i] /= sum;
+  return true;
+}
+
+void wilson_kvalues(INTEGER n, REAL t, REAL p, const REAL* w, REAL* k) {
+  for (INTEGER i = 1; i <= n; ++i) {
+    REAL tc = 0, pc = 0, om = 0, all = 0, sx = 0, s = 0;
+    SXPROP(sxk::kTc, i, i, 0, w, tc, all, sx, s);
+    SXPROP(sxk::kPc, i, i, 0, w, pc, all, sx, s);
+    SXPROP(sxk::kOmega, i, i, 0, w, om, all, sx, s);
+    k[i - 1] = tc > 0.0 && pc > 0.0
+                   ? pc / p * std::exp(tpr::kWilsonK * (1.0 + om) * (1.0 - tc / t))
+                   : 1.0;
+  }
+}
+
+
+bool may_hold_near_pure(INTEGER n, REAL t, REAL p, const REAL* k, const REAL* w,
+                        bool vapour_side) {
+  const INTEGER water = g_head.water, dissolved = g_ths.problem_water;
+  INTEGER big = 0;
+  for (INTEGER i = 1; i < n; ++i)
+    if (w[i] > w[big]) big = i;
+  for (INTEGER i = 0; i < n; ++i) {
+    if (i + 1 == water || i + 1 == dissolved || i == big || !(w[i] > 0.0)) continue;
+    const REAL tc = comp_const(xpc::kTc, i + 1), pc = comp_const(xpc::kPc, i + 1),
+               om = comp_const(xpc::kOmega, i + 1);
+    if (!(tc > 0.0) || !(pc > 0.0) || is_undef(om)) return true;
+    if (t >= tc) continue;
+    const REAL ln_psat = tpr::wilson_ln_psat(tc, pc, om, t, p);
+    const REAL lngamma = std::log(std::max(k[i], 1e-300)) - ln_psat;
+    const REAL margin = std::log(w[i]) + (vapour_side ? -ln_psat : lngamma);
+    if (margin >= tpr::kLookLn && lngamma >= tpr::kLookLnGamma) return true;
+  }
+  return false;
+}
+
+}  // namespace tvx

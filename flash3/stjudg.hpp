@@ -1,0 +1,171 @@
+// The stability judge of the flashes' answers, stjudg: which phase of an
+// answer is tested, with which trials, and what the test's verdict means,
+// for every route that judges an answer by the tangent-plane test (the
+// test's minimisation is flash3/stabl.hpp). Its entry points are the Gibbs
+// flash's test (STABL, FLASH2), the flash hook's feed test
+// (feed_stability) and stjudg for a phase of an answer; beside them the
+// general helpers of the routes that judge: the hydrocarbon share of a
+// phase and Wilson's K-values.
+//
+// Which trials each route runs on which answer, and why. Seed: the
+// K-values whose trial phases (z / K and z K) start the test; NP: the
+// near-pure trials after the seed's trials find the phase stable; WNP:
+// then the near-pure trials alone with Wilson's pure liquids in the screen
+// (seeded by the answer's K); look: the free-water flash's look from the
+// answer's K-values first (may_hold_near_pure, no EOS call).
+//
+// | route (file: function)                 | phase tested          | seed       | NP  | WNP       |
+// |----------------------------------------|-----------------------|------------|-----|-----------|
+// | a. Gibbs flash (flasgb: FLASGB, FLASH2)| the feed, its split   | estimate K | yes | no (full) |
+// | b. flash hook (stjudg: feed_stability) | the feed              | estimate K | yes | no        |
+// | c. free water, split (flasht:          | hc liquid, then the   | none       | -   | yes, look |
+// |    answer_unstable)                    |   hc feed             |            |     | (feed: no)|
+// | d. free water, trivial answer          | the one hc phase      | Wilson     | yes | yes (e)   |
+// | e. free water, trivial, search flash   | the one hc phase      | Wilson     | no  | no        |
+// | f. free water, other one-phase answer  | the one hc phase      | none       | -   | yes, look |
+// | g. free water, restart_must_hold       | the restart's liquid  | none       | -   | yes       |
+// | h. free water, answer_test_split       | the test's split      | answer K   | yes | yes (i)   |
+// | j. fallback (flastp:                   | the larger phase      | answer K   | yes | only after|
+// |    fallback_must_be_stable)            |                       |            |     | unstable  |
+// | k. three-phase (flas3p: test_answer)   | the largest (`both`:  | answer K,  | yes | no        |
+// |                                        |   the other too)      | then Wilson|     |           |
+// | l. three-phase (flas3p: recover)       | the feed              | Wilson     | yes | no        |
+//
+// Why they differ:
+// a. The split is the flash's answer: the whole test of both phases
+//    (StablRun::full: trials beyond each phase along the tie line and each
+//    phase's own near-pure trials) replaces WNP.
+// b. A flash whose K-values collapsed toward 1 asks whether the feed splits.
+// c, f, g. The passes of the free-water flash ran the trials of the
+//    answer's own K-values; only a nearly pure phase they do not reach is
+//    left (carbon dioxide in cold nitrogen), and the look spares the test
+//    where the answer's K-values show no candidate. For a split the liquid
+//    is tested (at equal fugacities its tangent plane is the vapour's);
+//    once it is unstable the feed's near-pure trials find the new split.
+// d. K-values within tpr::kTrivialK of 1 seed no trial away from the
+//    phase: Wilson's K-values seed them. A test that cannot run stands as
+//    its verdict (unrun_ends). Under a second-liquid K-value method no WNP:
+//    the test's cubic is not the set's model (flasht.cpp one_liquid_method),
+//    and then only the trivial answer is tested at all.
+// e. A flash of the fixed-fraction search (IsoOptions::search) tells the
+//    search only on which side of its fraction T and P lie, and the point
+//    the search answers is checked by flashes that run d. The tests of
+//    those answers were 53 % of a failing search's cost, about half of it
+//    the near-pure trials, which found none of the 994 trivial answers of
+//    the search scans that the test found unstable.
+// h, i. The test's split was not reached by the passes: it is proved by the
+//    whole judge, a test that cannot run counting against it.
+// j. The stand-in free-water flash answers no better checked than the
+//    route it replaced; WNP after a free-water answer found unstable (a
+//    nearly pure phase of a heavy component the answer's K-values miss).
+// k. Wilson's K-values seed what a single phase's K-values (near 1) or a
+//    water phase's do not; a two-phase answer gets that test only where
+//    they add a trial (flas3p: wilson_says_more), and only a split it
+//    converged counts against the answer.
+// l. The stages failed: the feed's own split restarts them.
+#pragma once
+#include "platform/ftypes.hpp"
+
+namespace tvx {
+
+// The phase of an answer the judge tests.
+struct JudgeCase {
+  INTEGER nc = 0;  // components (vectors of nc)
+  REAL t = 0.0, p = 0.0;
+  const REAL* w = nullptr;      // the phase tested
+  const REAL* other = nullptr;  // another phase of the same answer, or null
+  const REAL* k = nullptr;      // the answer's K-values
+  // Wilson's K-values where the caller has them (seed kWilson); null: the
+  // judge computes them of w's component constants.
+  const REAL* wilson = nullptr;
+};
+
+// The trials the judge runs on the phase, in this order.
+struct JudgeOptions {
+  enum class Seed {
+    kNone,    // no trials of a seed: the route's own passes ran them
+    kAnswer,  // the answer's K-values (JudgeCase::k)
+    kWilson,  // Wilson's K-values
+  };
+  Seed seed = Seed::kAnswer;
+  // The near-pure trials after the seed's trials (where they find the
+  // phase stable).
+  bool near_pure = true;
+  // Then (where the phase still stands) the near-pure trials alone with
+  // Wilson's pure liquids in the screen (seeded by the answer's K).
+  bool wilson_near_pure = false;
+  // The tested phase is the vapour of the answer's K-values (the screen of
+  // wilson_near_pure takes its incipient liquid).
+  bool vapour = false;
+  // Before wilson_near_pure, the free-water flash's look from the answer's
+  // K-values alone (no EOS call): may some component part as a nearly pure
+  // liquid? The trials run only where it may.
+  bool look_first = false;
+  // A seed test that cannot run ends the judging with its -1 (a caller
+  // that counts it against the answer); otherwise the next trials run.
+  bool unrun_ends = false;
+};
+
+// The verdict on phase c.w: -1 the test could not run (more than 50
+// components, no positive fraction, K-value methods the test does not
+// evaluate, an evaluation that did not run; with unrun_ends also a seed
+// test's), 0 stable, 1 unstable with its split xa | xb (vf the share of xb)
+// converged, 2 unstable, the split not converged. The verdict is the first
+// trials' that find the phase unstable, else the last trials'. An answer
+// converged to its K tolerance leaves its phases' potentials that far
+// apart, so the test may split w into itself and the other phase: a split
+// whose sides lie within stb::kSamePhase of w and of other holds no new
+// phase and answers 0, as does a split whose smaller share is below
+// stb::kNegligibleShare.
+INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, REAL& vf);
+
+// The Gibbs flash's test: stability test and split of z at the K-values k
+// (ln K inside): vf in/out, isb 1 for two phases; then k = y/x (1 where x
+// <= 0), or every K 1 for a stable feed or icode not 0. full: as STABL's.
+void FLASH2(INTEGER nc, REAL t, REAL p, const REAL* z, REAL* x, REAL* y, REAL& vf, REAL* k,
+            INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full = false);
+
+// Stability test and split of the normalised feed z from lnk (in/out)
+// (stabl_test). With full the split is a flash's answer and gets one
+// tangent-plane test that covers both phases (trials beyond each phase
+// along the tie line and the near-pure trials of each phase's own test as
+// well): icode 1 when a trial finds a new phase, the split from a trial of
+// its own check not replacing it.
+void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
+           INTEGER& isb, INTEGER iprt, INTEGER& icode, bool full = false);
+
+// Stability test of the feed z(1..ncvl) for a flash whose K-values
+// collapsed toward 1: FLASH2 from estimated K-values. kFeedSplit with the
+// split's K-values in k, kFeedStable, kFeedCheckFailed (an evaluation
+// failed or the split did not converge) or kFeedUnchecked (a K-value
+// method without an equation of state this flash evaluates, more than 50
+// components, no positive feed). Installed as the flash's feed_stability
+// hook.
+INTEGER feed_stability(INTEGER ncvl, INTEGER nctot, REAL t, REAL p, const REAL* z, REAL* k);
+void install_feed_stability();
+
+// The hydrocarbon part of phase (n fractions of a feed z): the problem's
+// water and the components absent from the feed left out, normalised into
+// w; false when nothing is left.
+bool hydrocarbon_share(INTEGER n, const REAL* z, const REAL* phase, REAL* w);
+
+// Wilson's K-value estimates k(1..n) at T (K), P (kPa), Pc/P exp(kWilsonK
+// (1 + omega)(1 - Tc/T)) (flash3/tprule.hpp), of the component constants
+// the property routines give for the composition w; 1 for a component
+// without critical constants.
+void wilson_kvalues(INTEGER n, REAL t, REAL p, const REAL* w, REAL* k);
+
+// The free-water flash's look at a phase w of an answer (K-values k, the
+// problem's water and dissolved water left out) before its Wilson's
+// near-pure trials: some subcritical component (the phase's largest
+// aside) whose fugacity may reach a quarter of its pure liquid's and whose
+// activity coefficient in the liquid (w's own, or with vapour_side that of
+// the incipient liquid w / K of a vapour) may exceed e, the test's own
+// screen less tpr::kLookSlack. With ln phi_V taken as 0 ln gamma is ln K
+// less Wilson's ln(Psat/P), the fugacity's margin ln w_i plus ln gamma
+// (liquid) or less ln(Psat/P) (vapour). True when the test must look;
+// components without critical constants always make it look.
+bool may_hold_near_pure(INTEGER n, REAL t, REAL p, const REAL* k, const REAL* w,
+                        bool vapour_side);
+
+}  // namespace tvx

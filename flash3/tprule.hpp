@@ -1,0 +1,97 @@
+// The rules by which the flashes of this family judge their answers, each
+// defined once: Wilson's K-value estimate, the near-pure screen of the
+// stability test, the trivial solution and a trace. The stability test
+// (flash3/stabl.hpp), its judge (flash3/stjudg.hpp), the free-water flash
+// and its loop read them here.
+#pragma once
+#include <cmath>
+
+#include "platform/ftypes.hpp"
+
+namespace tvx::tpr {
+
+// Wilson's estimate ln K = ln(Pc/P) + kWilsonK (1 + omega)(1 - Tc/T)
+// (Wilson, MIT report, 1969), the vapour pressure's ln(Psat/P) being the
+// same without ln K. The rounded 5.373, not the exact 7/3 ln 10 of
+// flash/flasl1.hpp's kWilsonA (5.3727), which changes what the tests
+// answer: the round trip's water-bearing dew-point searches at given P
+// answer one more point (1336 of 1500 instead of 1335: 13.66 MPa, from
+// 207 K), four other answers move at the tenth digit and some searches
+// take other flashes;
+// the seeds of the stability trials and the near-pure screen were set and
+// measured with 5.373.
+inline constexpr REAL kWilsonK = 5.373;
+
+// Wilson's ln(Psat/P) of a component of critical constants tc (K), pc and
+// acentric factor om at T (K), P (pc's unit).
+inline REAL wilson_ln_psat(REAL tc, REAL pc, REAL om, REAL t, REAL p) {
+  return std::log(pc / p) + kWilsonK * (1.0 + om) * (1.0 - tc / t);
+}
+
+// The near-pure screen. A component's near-pure trial runs when its
+// fugacity in the tested phase may reach a quarter of its pure phase's
+// (ln f_i less the pure phase's estimated ln f above kScreenLn) and, under
+// Wilson's pure liquids, its activity coefficient in the liquid exceeds e
+// (kLnGammaApart: a nearly pure phase parts from a liquid only under
+// strong positive deviation; a regular solution splits from A = 2 up).
+inline constexpr REAL kScreenLn = -1.3862943611198906;  // ln 1/4
+inline constexpr REAL kLnGammaApart = 1.0;               // ln e
+// The free-water flash's look before the screen (may_hold_near_pure)
+// estimates both figures from the answer's K-values with ln phi_V taken
+// as 0; a heavy component's phi_V in a gas is below 1, where the look's
+// estimate lies above the test's, but where phi_V exceeds 1 the look
+// would miss what the test sees: kLookSlack in ln (phi_V up to e^0.2,
+// 1.22) keeps the look at or above the test's own screen there.
+inline constexpr REAL kLookSlack = 0.2;
+inline constexpr REAL kLookLn = kScreenLn - kLookSlack;
+inline constexpr REAL kLookLnGamma = kLnGammaApart - kLookSlack;
+
+// The trivial solution: K-values that describe no split, every one near 1.
+// One rule, four tolerances, each where a different question is asked:
+// - kTrivialK: a finished free-water answer of one hydrocarbon phase whose
+//   K-values (water aside) all lie within a factor 1.5 of 1 is tested from
+//   Wilson's K-values (its own seed no trial away from the phase). Set with
+//   the sample's near-critical one-phase answers at 280 K, 11.1 and 11.15
+//   MPa, whose K-values lay within that factor and whose phase the test
+//   found unstable (tangent-plane distance -1.4e-4 and -1.3e-5).
+// - kWarmLo, kWarmHi: a stored result whose K-values all lie in [0.9,
+//   1.1] seeds no warm start of the three-phase estimates (FwLoop::warm):
+//   the estimates start from fresh K-values.
+// - kTrivialLnK: a search's flash settled within 0.02 of 1 in ln K is in
+//   the trivial solution (FwLoop::trivial_settled ends it; the search takes
+//   such a one-phase answer for no point). Measured on the round trip's and
+//   the water-bearing scan's 24,240 searches: every status kept, no answer
+//   moved by more than 1e-3. The fixed-fraction search and its saturation
+//   check read the same tolerance for a one-phase answer or a feed's two
+//   roots at equal fugacities: the false bubble point of the gas-plant
+//   sample's feed at 303.15 K has every K-value within 2 % of 1, while the
+//   ethanol/water azeotrope's K-values at its bubble point (1.0004 and
+//   0.9966) lie well inside.
+// - kWarmK: the saturation check's side flashes start from the search's
+//   phases only where its K-values spread beyond [1/2.5, 2.5]: at a
+//   near-trivial point a warm start fell into the trivial solution and
+//   changed verdicts, so those stay cold.
+inline constexpr REAL kTrivialK = 1.5;
+inline constexpr REAL kWarmLo = 0.9, kWarmHi = 1.1;
+inline constexpr REAL kTrivialLnK = 0.02;
+inline constexpr REAL kWarmK = 2.5;
+
+// K-values k(1..n) of the present components (water excepted) within a
+// factor kTrivialK of 1: the trivial solution of a finished answer.
+inline bool trivial_answer(INTEGER n, const REAL* z, const REAL* k, INTEGER water) {
+  for (INTEGER i = 1; i <= n; ++i)
+    if (i != water && z[i - 1] > 0.0 && !(k[i - 1] >= 1.0 / kTrivialK && k[i - 1] <= kTrivialK))
+      return false;
+  return true;
+}
+
+// A trace: a mole fraction a phase of an answer holds only at the floor of
+// its K-values (a component the other phases take almost wholly), whose
+// potential says nothing of equilibrium. The floors leave such fractions
+// at about 1e-15 of the other phase's (n-octane in the water phase beside
+// a hydrocarbon liquid at 280 K, 17.6 MPa, the case that called for the
+// rule); 1e-13 leaves them out and keeps every fraction the flashes
+// resolve.
+inline constexpr REAL kTrace = 1e-13;
+
+}  // namespace tvx::tpr
