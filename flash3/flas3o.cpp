@@ -133,17 +133,14 @@ bool cycle_repeats(INTEGER iter, INTEGER nc, const std::array<const REAL*, 5>& v
   const std::size_t n = static_cast<std::size_t>(nc);
   s.r.resize(5 * n);
   s.flags.resize(n);
-  bool same = iter > 2 && arg == s.arg;
-  for (std::size_t k = 0; k < vecs.size(); ++k)
-    for (std::size_t i = 0; i < n; ++i) {
-      REAL& old = s.r[k * n + i];
-      same = same && std::memcmp(&old, &vecs[k][i], sizeof old) == 0;
-      old = vecs[k][i];
-    }
-  for (std::size_t i = 0; i < n; ++i) {
-    same = same && s.flags[i] == flags[i];
-    s.flags[i] = flags[i];
+  bool same = iter > 2 && std::memcmp(&arg, &s.arg, sizeof arg) == 0 &&
+              std::memcmp(s.flags.data(), flags, n * sizeof(INTEGER)) == 0;
+  for (std::size_t k = 0; k < vecs.size(); ++k) {
+    REAL* old = s.r.data() + k * n;
+    same = same && std::memcmp(old, vecs[k], n * sizeof(REAL)) == 0;
+    std::memcpy(old, vecs[k], n * sizeof(REAL));
   }
+  std::memcpy(s.flags.data(), flags, n * sizeof(INTEGER));
   s.arg = arg;
   const bool cycle = same && w.again;
   w.again = same;
