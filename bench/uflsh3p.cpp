@@ -6,7 +6,8 @@
 // entropy taken from a flash at the answer's state (VFLASH type 1), and a
 // hard one from the services fuzz target (n-octane with a tenth of
 // methane and a trace of water at 199.2 K, 15.6 MPa, entropy 0) whose
-// route through the three-phase stages once cost billions of instructions.
+// search passes pressures where the three-phase stages' K-values swing
+// between two sets and the flash fails.
 // Each case reports its status and the isothermal flashes per call.
 #include <benchmark/benchmark.h>
 

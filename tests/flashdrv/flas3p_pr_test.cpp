@@ -337,8 +337,8 @@ TEST_F(VlleSample, VflashAndTheStreamReader) {
 // at equal fugacities), and its K-value calls per isothermal flash stay
 // within those of one stage whose passes each run to the long-iteration
 // end (two calls an iteration, 51 iterations, three passes, and the feed's
-// restart once more), where each cycle of two K-value sets once ran the
-// stage's whole limit of 500 iterations.
+// restart once more); a cycle of two K-value sets run out would take the
+// stage's whole limit of 500 iterations each time.
 TEST_F(VlleSample, EntropyFlashOfAFuzzFeedAnswersWithinItsWork) {
   use(kSetVlle);
   constexpr INTEGER kEntropyAtT = 8;
