@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "flash/flwrk.hpp"
 #include "flash3/vlle.hpp"
@@ -71,6 +73,83 @@ struct Slots {
 
 bool in_band(REAL v) { return v > kBandLo && v < kBandHi; }
 
+// What one outer iteration leaves for the end tests of the stage.
+struct Pass {
+  REAL error = 0.0, dkmax = 0.0;
+  std::array<REAL, 2> v = {};
+};
+
+// The end tests' own state: the K tolerance (tightened once the balance
+// solves exactly) and the lower and upper bound counters of each variable.
+struct EndTests {
+  REAL ktol = kKTol;
+  std::array<INTEGER, 4> at_bound = {};
+  // True when iteration iter, which left p, ends the stage.
+  bool ends(const Pass& p, INTEGER iter, INTEGER nv, const std::array<REAL, 2>& lo,
+            const std::array<REAL, 2>& hi) {
+    if (p.error < kTightErr) ktol = kKTolTight;
+    if (p.dkmax < ktol) return true;
+    bool stuck = false;
+    for (int j = 0; j < nv; ++j) {
+      INTEGER& low = at_bound[static_cast<std::size_t>(2 * j)];
+      INTEGER& up = at_bound[static_cast<std::size_t>(2 * j + 1)];
+      const std::size_t js = static_cast<std::size_t>(j);
+      if (p.v[js] <= lo[js] + kBoundGap) {
+        ++low;
+        up = 0;
+      } else if (p.v[js] >= hi[js] - kBoundGap) {
+        ++up;
+        low = 0;
+      } else {
+        low = up = 0;
+      }
+      stuck = stuck || low == kCounterLimit || up == kCounterLimit;
+    }
+    return (p.error > kTightErr && stuck) || (iter > kLongIter && p.error > kLooseErr);
+  }
+};
+
+// The state an outer iteration starts from: the three compositions, both
+// K-value sets (the K-value calls' previous answers), the component flags
+// and the dissolved-gas word. An iteration is a function of it, so two
+// snapshots two iterations apart that agree to the last bit, twice running,
+// say that the substitution has entered a cycle of two iterations and every
+// later one repeats them (the K-value calls keep nothing else between calls
+// that the last pair of iterations did not set alike).
+struct Snapshot {
+  std::vector<REAL> r;
+  std::vector<INTEGER> flags;
+  REAL arg = 0.0;
+};
+struct CycleWatch {
+  Snapshot s[2];
+  bool again = false;  // the previous iteration repeated its own second predecessor
+};
+CycleWatch g_fl3cycle;
+
+// Takes the state of iteration iter into its slot of the watch; true when
+// it repeats the one two iterations back, as the previous one did.
+bool cycle_repeats(INTEGER iter, INTEGER nc, const std::array<const REAL*, 5>& vecs,
+                   const INTEGER* flags, REAL arg) {
+  CycleWatch& w = g_fl3cycle;
+  Snapshot& s = w.s[iter % 2];
+  const std::size_t n = static_cast<std::size_t>(nc);
+  s.r.resize(5 * n);
+  s.flags.resize(n);
+  bool same = iter > 2 && std::memcmp(&arg, &s.arg, sizeof arg) == 0 &&
+              std::memcmp(s.flags.data(), flags, n * sizeof(INTEGER)) == 0;
+  for (std::size_t k = 0; k < vecs.size(); ++k) {
+    REAL* old = s.r.data() + k * n;
+    same = same && std::memcmp(old, vecs[k], n * sizeof(REAL)) == 0;
+    std::memcpy(old, vecs[k], n * sizeof(REAL));
+  }
+  std::memcpy(s.flags.data(), flags, n * sizeof(INTEGER));
+  s.arg = arg;
+  const bool cycle = same && w.again;
+  w.again = same;
+  return cycle;
+}
+
 void line(INTEGER unit, Str text) { funit_write(unit, text); }
 
 void fractions_line(INTEGER unit, REAL ty, REAL tx, REAL tz) {
@@ -128,29 +207,6 @@ void solve_line(INTEGER unit, INTEGER iter, bool three, const std::array<REAL, 2
       .A(" MAX").E(11, 3, hi[0]);
   if (three) l.A(" ANGLE(2)").E(13, 5, v[1]).A(" MIN").E(11, 3, lo[1]).A(" MAX").E(11, 3, hi[1]);
   line(unit, l.str());
-}
-
-// The counters of the nv variables held at a bound (lower, upper of each):
-// true when one has sat at the same bound kCounterLimit solves in a row.
-bool held_at_bound(INTEGER nv, const std::array<REAL, 2>& v, const std::array<REAL, 2>& lo,
-                   const std::array<REAL, 2>& hi, std::array<INTEGER, 4>& at_bound) {
-  bool stuck = false;
-  for (int j = 0; j < nv; ++j) {
-    INTEGER& low = at_bound[static_cast<std::size_t>(2 * j)];
-    INTEGER& up = at_bound[static_cast<std::size_t>(2 * j + 1)];
-    const std::size_t js = static_cast<std::size_t>(j);
-    if (v[js] <= lo[js] + kBoundGap) {
-      ++low;
-      up = 0;
-    } else if (v[js] >= hi[js] - kBoundGap) {
-      ++up;
-      low = 0;
-    } else {
-      low = up = 0;
-    }
-    stuck = stuck || low == kCounterLimit || up == kCounterLimit;
-  }
-  return stuck;
 }
 
 // Eliminates the phase whose slot has the smallest residual (the most
@@ -292,8 +348,10 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
       hi = {1.0, 1.0};
     }
     iter = 0;
-    REAL error = 0.0, ktol = kKTol;
-    std::array<INTEGER, 4> at_bound = {};  // lower and upper counters of each variable
+    REAL error = 0.0;
+    EndTests tests;
+    Pass last;  // what the previous iteration left
+    g_fl3cycle.again = false;
     std::array<REAL, 2> v = {kStart, kStart};
     std::array<REAL, 3> f = {};
     std::array<REAL, 4> frac = {};  // slot fractions, element 0 unused
@@ -315,6 +373,7 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
       VNORM(nc, x);
       VNORM(nc, y);
       VNORM(nc, w);
+      const bool cycle = cycle_repeats(iter, nc, {x, y, w, k1, k2}, flags, arg);
       INTEGER ier = 0;
       if (three || s.slot(kL1) <= 2) vlle_kvalues(nc, y, x, k1, t, p, vlle::kBoth, flags, arg, ier);
       if (ier <= 0 && (three || s.slot(kL2) <= 2))
@@ -373,10 +432,34 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
         FLine l;
         line(iunit, l.A("  ITER =").I(5, iter).A("  DKMAX       = ").E(13, 5, dkmax).str());
       }
-      if (error < kTightErr) ktol = kKTolTight;
-      if (dkmax < ktol) break;
-      const bool stuck = held_at_bound(nv, v, lo, hi, at_bound);
-      if ((error > kTightErr && stuck) || (iter > kLongIter && error > kLooseErr)) break;
+      const Pass now{error, dkmax, v};
+      if (tests.ends(now, iter, nv, lo, hi)) break;
+      if (cycle) {
+        // This iteration and the previous one repeat forever: their end
+        // tests, played forward, tell the iteration that ends the stage
+        // (or the limit that fails it). The loop goes on from the one (or
+        // two) before it, whose state this one's or the previous one's is.
+        EndTests at = tests, before = tests, before2 = tests;
+        INTEGER end = iter;
+        for (;;) {
+          ++end;
+          if (end >= kMaxIter) {  // the limit fails the stage after iteration kMaxIter - 1
+            end = kMaxIter - 1;
+            break;
+          }
+          before2 = before;
+          before = at;
+          if (at.ends((end - iter) % 2 == 1 ? last : now, end, nv, lo, hi)) break;
+        }
+        // Iteration `end` repeats this one when an even count apart, else
+        // the previous one: the loop resumes two or one iterations before.
+        if (end > iter) {
+          const bool even = (end - iter) % 2 == 0;
+          iter = even ? end - 2 : end - 1;
+          tests = even ? before2 : before;
+        }
+      }
+      last = now;
     }
 
     // End of the stage.

@@ -16,16 +16,20 @@ namespace tvx::dbtest {
 // metric input set gives J/kmol).
 struct SampleFlash {
   double t = 0, p = 0, hv = 0, hl = 0, hw = 0, fv = 0, fl = 0, fw = 0;
+  double sv = 0, sl = 0, sw = 0;  // phase entropies as VFLASH answers them
   std::vector<double> y, x, w;
   int status = 99;
   double h() const { return fv * hv + fl * hl + fw * hw; }
+  double s() const { return fv * sv + fl * sl + fw * sw; }
 };
 
 inline SampleFlash sample_vflash(const std::string& id, std::vector<double> z, double t, double p) {
   SampleFlash o;
   const int debug = 0, type = 1, nc = static_cast<int>(z.size()), iesti = 0, itmax = 100;
   const double pin = p * 1000.0, zero = 0.0, tol = 1e-7;
-  double sv = 0, sl = 0, sw = 0;
+  double& sv = o.sv;
+  double& sl = o.sl;
+  double& sw = o.sw;
   o.y.assign(z.size(), 0.0);
   o.x.assign(z.size(), 0.0);
   o.w.assign(z.size(), 0.0);

@@ -201,22 +201,31 @@ TEST_F(Flas3o, SecondPassAtABound) {
 }
 
 // Failures: a K-value error on the first call (entry compositions
-// normalised), and 500 outer iterations; their texts by print level.
+// normalised), and 500 outer iterations of K-values that never settle
+// (each call's wobble a little larger than the last); their texts by print
+// level. K-values that swing back and forth between the same two sets make
+// every later iteration repeat the last two: the stage fails as the limit
+// would, with the same texts, without the iterations in between (one from
+// the entry state, whose K-value sets the cycle never holds again, two in
+// the cycle, two to see it repeat, at most two to reach the limit's state).
 TEST_F(Flas3o, Failures) {
   struct Case {
     int fail_at;
-    REAL wobble;
+    REAL wobble, drift;
     INTEGER iprint;
     INTEGER ierr;
     const char* line;  // expected on the report unit ("" none)
   };
   const Case cases[] = {
-      {1, 0.0, 0, 11, "FLAS3O - Fugacity calculations FAILED."},
-      {2, 0.0, 2, 11, " ** WARNING ** FLAS3O - Fugacity calculations FAILED."},
-      {0, 0.01, 0, 99, "MAXIMUM number of ITERATIONS exceeded."},
-      {0, 0.01, 1, 99, ""},
-      {0, 0.01, 2, 99, " ** WARNING ** FLAS3O - MAXIMUM number of OUTER loop ITERATIONS used."},
+      {1, 0.0, 0.0, 0, 11, "FLAS3O - Fugacity calculations FAILED."},
+      {2, 0.0, 0.0, 2, 11, " ** WARNING ** FLAS3O - Fugacity calculations FAILED."},
+      {0, 0.01, 1e-6, 0, 99, "MAXIMUM number of ITERATIONS exceeded."},
+      {0, 0.01, 1e-6, 1, 99, ""},
+      {0, 0.01, 1e-6, 2, 99, " ** WARNING ** FLAS3O - MAXIMUM number of OUTER loop ITERATIONS used."},
+      {0, 0.01, 0.0, 0, 99, "MAXIMUM number of ITERATIONS exceeded."},
+      {0, 0.01, 0.0, 2, 99, " ** WARNING ** FLAS3O - MAXIMUM number of OUTER loop ITERATIONS used."},
   };
+  constexpr int kCycleSeen = 7;
   for (const Case& c : cases) {
     y = {2.0, 1.0, 1.0, 0.0};
     x = kThree.x;
@@ -224,6 +233,7 @@ TEST_F(Flas3o, Failures) {
     k.s() = vlletest::Script{};
     k.s().fail_at = c.fail_at;
     k.s().wobble = c.wobble;
+    k.s().drift = c.drift;
     run(kThree, 0.3, 0.4, 0.3, 0, 0.0, c.iprint);
     EXPECT_EQ(ierr, c.ierr);
     const auto lines = unit.take();
@@ -231,8 +241,11 @@ TEST_F(Flas3o, Failures) {
       EXPECT_EQ(y, (RVec{0.5, 0.25, 0.25, 0.0}));
       EXPECT_EQ(k.s().calls, 1);
     }
-    if (c.ierr == 99) {
+    if (c.ierr == 99 && c.drift > 0.0) {
       EXPECT_EQ(k.s().liq1_calls, 499);
+    }
+    if (c.ierr == 99 && c.drift == 0.0) {
+      EXPECT_LE(k.s().liq1_calls, kCycleSeen);
     }
     const bool found = std::find(lines.begin(), lines.end(), c.line) != lines.end();
     if (*c.line) {

@@ -23,6 +23,7 @@ struct Script {
   int calls = 0;
   int fail_at = 0;             // call number that reports an error (0 none)
   REAL wobble = 0.0;           // K scaled by 1 +- wobble on alternate liquid-1 calls
+  REAL drift = 0.0;            // the wobble grown by this share per liquid-1 call: no two alike
   int liq1_calls = 0;
   std::vector<INTEGER> iphopts;
 };
@@ -41,7 +42,10 @@ inline void scripted(INTEGER ncvl, INTEGER, REAL*, REAL* x2, REAL* kval, REAL, R
   const bool one = x2 == s.liq1;
   ASSERT_TRUE(one || x2 == s.liq2) << "the stand-in was handed an unknown liquid";
   REAL f = 1.0;
-  if (one && s.wobble != 0.0) f = (s.liq1_calls++ % 2 == 0) ? 1.0 + s.wobble : 1.0 - s.wobble;
+  if (one && s.wobble != 0.0) {
+    const REAL wob = s.wobble * (1.0 + s.drift * s.liq1_calls);
+    f = (s.liq1_calls++ % 2 == 0) ? 1.0 + wob : 1.0 - wob;
+  }
   const RVec& k = one ? s.k1 : s.k2;
   for (INTEGER i = 0; i < ncvl; ++i) kval[i] = k[static_cast<std::size_t>(i)] * f;
 }

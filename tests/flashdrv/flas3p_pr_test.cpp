@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,8 +19,11 @@
 #include "flash/flastp.hpp"
 #include "flash/flwrk.hpp"
 #include "flash3/vlle.hpp"
+#include "flashdrv/uflsh.hpp"
+#include "flashdrv/vflash.hpp"
 #include "tests/flash/isocall.hpp"
 #include "runtime/cpu.hpp"
+#include "runtime/dmconv.hpp"
 #include "runtime/tolx1.hpp"
 #include "tests/dbaccess/patest.hpp"
 #include "tests/dbaccess/sampletest.hpp"
@@ -322,6 +326,102 @@ TEST_F(VlleSample, VflashAndTheStreamReader) {
     EXPECT_NEAR(f.x[i], a.x1[i], 1e-6) << i;
     EXPECT_NEAR(f.w[i], a.x2[i], 1e-6) << i;
   }
+}
+
+// The entropy flash at fixed temperature (UFLSH type 8) of a feed the
+// services fuzz target found: nearly all n-octane with a little methane and
+// a trace of water at 199.2 K, 15.6 MPa, entropy 0 (feed header word 6, the
+// water fraction, not read). Its search passes pressures where the
+// three-phase stages' K-values swing between two sets for good. It answers
+// a documented status (a flash that answers is in balance with its phases
+// at equal fugacities), and its K-value calls per isothermal flash stay
+// within those of one stage whose passes each run to the long-iteration
+// end (two calls an iteration, 51 iterations, three passes, and the feed's
+// restart once more); a cycle of two K-value sets run out would take the
+// stage's whole limit of 500 iterations each time.
+TEST_F(VlleSample, EntropyFlashOfAFuzzFeedAnswersWithinItsWork) {
+  use(kSetVlle);
+  constexpr INTEGER kEntropyAtT = 8;
+  constexpr INTEGER kClassTemp = 1, kClassPres = 4, kClassEntropy = 29;
+  auto record = [](ServiceRecords& r, const RVec& rates, REAL t, REAL p) {
+    std::fill_n(r.feed, svr::kWords, 0.0F);
+    REAL sum = 0;
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+      srw(r.feed, svr::comp(static_cast<int>(i) + 1)) = static_cast<SINGLE>(rates[i]);
+      sum += static_cast<SINGLE>(rates[i]);
+    }
+    srw(r.feed, svr::kRate) = static_cast<SINGLE>(sum);
+    srw(r.feed, svr::kTemp) = static_cast<SINGLE>(DMCONV(t, kClassTemp, dmtab::kSetSi, dmtab::kSetInput));
+    srw(r.feed, svr::kPres) = static_cast<SINGLE>(DMCONV(p, kClassPres, dmtab::kSetSi, dmtab::kSetInput));
+  };
+  struct Work {
+    INTEGER status = -1, flashes = 0, kcalls = 0;
+  };
+  auto run = [](ServiceRecords& r, REAL spec) {
+    Work w;
+    const INTEGER f0 = g_calls.calls(fslot::kFlastp), k0 = g_calls.calls(kStatKcalc);
+    const int c0 = g_kcalc1_calls;
+    g_fsv.spec = static_cast<SINGLE>(spec);
+    UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kEntropyAtT, w.status);
+    w.flashes = g_calls.calls(fslot::kFlastp) - f0;
+    w.kcalls = g_calls.calls(kStatKcalc) - k0 + (g_kcalc1_calls - c0);
+    return w;
+  };
+  // A three-phase answer of the sample's feed: its entropy from a flash at
+  // 350 K, 2000 kPa, searched from 1000 kPa.
+  const RVec z = vlle_feed();
+  const SampleFlash at = sample_vflash("FEED", z, vlle_feed_temp(), vlle_feed_pres());
+  ASSERT_EQ(at.status, 0);
+  const REAL s_in = DMCONV(at.s() / vfl::kEntrScale, kClassEntropy, dmtab::kSetSi, dmtab::kSetInput);
+  ServiceRecords ok;
+  RVec rates(z.size());
+  for (std::size_t i = 0; i < z.size(); ++i) rates[i] = 100.0 * z[i];
+  record(ok, rates, vlle_feed_temp(), 0.5 * vlle_feed_pres());
+  const Work good = run(ok, 100.0 * s_in);
+  ASSERT_EQ(good.status, ufl::kDone);
+  EXPECT_NEAR(DMCONV(srw(ok.vap, svr::kPres), kClassPres, dmtab::kSetInput, dmtab::kSetSi),
+              vlle_feed_pres(), 1e-3 * vlle_feed_pres());
+  ASSERT_GT(good.kcalls, 0);
+
+  ServiceRecords r;
+  record(r, {0.0723, 49.01, 2000.0}, 199.2, 15599.8);
+  srw(r.feed, svr::kWaterFrac) = -0.437F;
+  const Work hard = run(r, 0.0);
+  std::printf("fuzz feed: status %d, %d flashes, %d K-value calls; the sample's feed %d flashes, %d K-value calls\n",
+              hard.status, hard.flashes, hard.kcalls, good.flashes, good.kcalls);
+  ASSERT_TRUE(hard.status == ufl::kDone || hard.status == ufl::kFailed) << hard.status;
+  if (hard.status == ufl::kDone) {
+    const Pr pr;
+    const REAL f = srw(r.feed, svr::kRate);
+    const REAL t = DMCONV(srw(r.vap, svr::kTemp), kClassTemp, dmtab::kSetInput, dmtab::kSetSi);
+    const REAL p = DMCONV(srw(r.vap, svr::kPres), kClassPres, dmtab::kSetInput, dmtab::kSetSi);
+    std::vector<RVec> phases;
+    for (const SINGLE* rec : {r.vap, r.liq, r.wat}) {
+      const REAL n = srw(rec, svr::kRate);
+      REAL sum = 0;
+      for (std::size_t i = 0; i < kFlas3pPrNc; ++i) sum += srw(rec, svr::comp(static_cast<int>(i) + 1));
+      EXPECT_NEAR(sum, n, 1e-5 * f);
+      if (n <= 1e-6 * f) continue;
+      RVec x(kFlas3pPrNc);
+      for (std::size_t i = 0; i < kFlas3pPrNc; ++i) x[i] = srw(rec, svr::comp(static_cast<int>(i) + 1)) / n;
+      phases.push_back(x);
+    }
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
+      const REAL total = srw(r.vap, svr::comp(static_cast<int>(i) + 1)) +
+                         srw(r.liq, svr::comp(static_cast<int>(i) + 1)) +
+                         srw(r.wat, svr::comp(static_cast<int>(i) + 1));
+      EXPECT_NEAR(total, srw(r.feed, svr::comp(static_cast<int>(i) + 1)), 1e-5 * f) << i;
+    }
+    for (std::size_t k = 1; k < phases.size(); ++k) {
+      const RVec a = pr.lnf(phases[0], t, p, true), b = pr.lnf(phases[k], t, p, false);
+      for (std::size_t i = 0; i < kFlas3pPrNc; ++i)
+        if (phases[0][i] > 1e-8 && phases[k][i] > 1e-8) {
+          EXPECT_NEAR(a[i], b[i], 1e-3) << k << " " << i;
+        }
+    }
+  }
+  constexpr int kPerIteration = 2, kLongEnd = 51, kPasses = 3, kRestarts = 2;
+  EXPECT_LE(hard.kcalls, hard.flashes * kPerIteration * kLongEnd * kPasses * kRestarts + good.kcalls);
 }
 
 }  // namespace
