@@ -148,6 +148,13 @@ struct FuTable {
 };
 FuTable g_fu;
 
+// Records the reason of a failure (the system's text of errno), naming the
+// file (a scratch file has no name: "scratch file").
+void failed(const std::string& file, const char* what) {
+  g_fu.why = (file.empty() ? std::string("scratch file") : file) + ": " + what + ": " +
+             std::strerror(errno);
+}
+
 // One system call that writes a file (see FuFaults); false with errno
 // ENOSPC where a full disk is injected and the call would lengthen a file.
 bool fault_point(bool lengthens, bool frees = false) {
@@ -216,6 +223,13 @@ int open_stream(int fd, const char* mode, std::FILE*& f, struct stat& st) {
   return kFuOk;
 }
 
+// Whether the open file fd has one name only: a file with another link
+// (a hard link) is also a file elsewhere, which a write here would change.
+bool single_link(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && st.st_nlink == 1;
+}
+
 // Opens the file at path with the open(2) flags and the stdio mode; the
 // connection's own fields (name, access, ...) are the caller's.
 // The open never waits (a named pipe without a writer would hold it for
@@ -223,8 +237,11 @@ int open_stream(int fd, const char* mode, std::FILE*& f, struct stat& st) {
 // descriptor turned back to blocking transfers. An open that may create or
 // cut the file never follows a link: what it writes goes to a regular file
 // of that name or to a new one, never to a file a link points at.
+// A file of another link (a hard link made into the folder to a file
+// elsewhere) is refused the same way: writing it would change that file.
 int open_file(const std::string& name, int flags, const char* mode, std::FILE*& f, struct stat& st) {
-  if (flags & (O_CREAT | O_TRUNC)) flags |= O_NOFOLLOW;
+  const bool creates = (flags & (O_CREAT | O_TRUNC)) != 0;
+  if (creates) flags |= O_NOFOLLOW;
   const int fd = ::open(name.c_str(), flags | O_NONBLOCK, 0666);
   if (fd < 0)
     return errno == EEXIST   ? kFuExists
@@ -232,7 +249,7 @@ int open_file(const std::string& name, int flags, const char* mode, std::FILE*& 
            : errno == ENOMEM ? kFuNoMemory
                              : kFuOpenErr;
   const int fl = ::fcntl(fd, F_GETFL);
-  if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+  if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0 || (creates && !single_link(fd))) {
     ::close(fd);
     return kFuOpenErr;
   }
@@ -244,8 +261,10 @@ int create_pending(FuSlot& s) {
   const int flags = O_CLOEXEC | O_CREAT | (s.action == FuAction::Write ? O_WRONLY : O_RDWR);
   struct stat st;
   std::FILE* f = nullptr;
-  if (open_file(s.name, flags, s.action == FuAction::Write ? "wb" : "r+b", f, st) != kFuOk)
+  if (open_file(s.name, flags, s.action == FuAction::Write ? "wb" : "r+b", f, st) != kFuOk) {
+    failed(s.name, "create");
     return kFuWriteErr;
+  }
   s.f = f;
   s.pending = false;
   s.regular = S_ISREG(st.st_mode);
@@ -396,7 +415,10 @@ int funit_close(int unit, FuClose disp) {
   if (s->stdstream) {
     if (std::fflush(s->f) != 0) rc = kFuCloseErr;
   } else {
-    if (std::fclose(s->f) != 0) rc = kFuCloseErr;
+    if (std::fclose(s->f) != 0) {
+      failed(s->name, "write");  // the buffered bytes the close could not write
+      rc = kFuCloseErr;
+    }
     if (disp == FuClose::Delete && !s->name.empty() && ::unlink(s->name.c_str()) != 0)
       rc = kFuCloseErr;
   }
@@ -450,21 +472,40 @@ int funit_read(int unit, Txt rec) {
 int funit_write(int unit, Str text) {
   FuSlot* s = nullptr;
   if (int rc = seq_slot(unit, true, s)) return rc;
-  if (!turn(*s, FuLast::Write)) return kFuWriteErr;
-  if (s->regular && !fault_point(true)) return kFuWriteErr;
+  if (!turn(*s, FuLast::Write) || (s->regular && !fault_point(true))) {
+    failed(s->name, "write");
+    return kFuWriteErr;
+  }
   std::FILE* f = s->f;
   if (!s->cut && s->regular) {
     // A sequential write ends the file: drop whatever followed this point.
     off_t at = ftello(f);
-    if (at < 0 || ::ftruncate(fileno(f), at) != 0) return kFuWriteErr;
+    if (at < 0 || ::ftruncate(fileno(f), at) != 0) {
+      failed(s->name, "write");
+      return kFuWriteErr;
+    }
     s->cut = true;
   }
   if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) ||
       putc_unlocked('\n', f) == EOF) {
+    failed(s->name, "write");
     std::clearerr(f);
     return kFuWriteErr;
   }
   return kFuOk;
+}
+
+void funit_flush_all() {
+  if (!g_fu.ready) return;
+  for (FuSlot& s : g_fu.unit)
+    if (s.f != nullptr && !s.stdstream && s.last == FuLast::Write) {
+      if (std::fflush(s.f) == 0) {
+        s.dirty_from = s.dirty_to = 0;
+      } else {
+        failed(s.name, "write");
+        std::clearerr(s.f);
+      }
+    }
 }
 
 int funit_rewind(int unit) {
@@ -538,6 +579,7 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
     // flushed first); the stream's position is not moved.
     char* at = c.data.get() + static_cast<std::size_t>(w0) * s->recl;
     bool ok = s->last != FuLast::Write || std::fflush(s->f) == 0;
+    if (!ok) failed(s->name, "write");  // the buffered writes before the read
     if (ok) s->dirty_from = s->dirty_to = 0;
     for (long long got = 0; ok && got < n;) {
       const ssize_t k = pread(fileno(s->f), at + got, static_cast<std::size_t>(n - got),
@@ -590,7 +632,10 @@ bool holds(int unit, FuSlot& s, long rec, long long off, const void* buf, int nb
   // Written bytes the stream may still buffer are flushed only where they
   // meet the record: changed records that follow each other stay one run.
   if (s.last == FuLast::Write && off < s.dirty_to && off + nbytes > s.dirty_from) {
-    if (std::fflush(s.f) != 0) return false;
+    if (std::fflush(s.f) != 0) {
+      failed(s.name, "write");
+      return false;
+    }
     s.dirty_from = s.dirty_to = 0;
   }
   char stack[4096];
@@ -641,8 +686,10 @@ int funit_write_rec(int unit, long rec, const void* buf, int nbytes) {
   // (A record the file holds only in part is written: it is completed.)
   if (nbytes > 0 && off + s->recl <= s->size && holds(unit, *s, rec, off, buf, nbytes)) return kFuOk;
   g_fu.cache[unit].forget(rec);
-  if (s->regular && !fault_point(off + s->recl > s->size)) return kFuWriteErr;
-  if (!seek_to(*s, off, FuLast::Write)) return kFuWriteErr;
+  if ((s->regular && !fault_point(off + s->recl > s->size)) || !seek_to(*s, off, FuLast::Write)) {
+    failed(s->name, "write");
+    return kFuWriteErr;
+  }
   std::FILE* f = s->f;
   bool ok = nbytes == 0 || std::fwrite(buf, 1, static_cast<std::size_t>(nbytes), f) ==
                                static_cast<std::size_t>(nbytes);
@@ -660,6 +707,7 @@ int funit_write_rec(int unit, long rec, const void* buf, int nbytes) {
     if (ok) s->size = s->disk = end;
   }
   if (!ok) {
+    failed(s->name, "write");
     std::clearerr(f);
     s->last = FuLast::None;
     s->pos = -1;
@@ -746,11 +794,6 @@ std::string folder_of(const std::string& path) {
 std::string base_of(const std::string& path) {
   const std::size_t k = path.rfind('/');
   return k == std::string::npos ? path : path.substr(k + 1);
-}
-
-// Records the reason of a failure (the system's text of errno).
-void failed(const std::string& file, const char* what) {
-  g_fu.why = file + ": " + what + ": " + std::strerror(errno);
 }
 
 // Writes n bytes at offset off of fd, whose file holds size bytes.
@@ -877,7 +920,8 @@ bool own_name(const std::string& name, std::span<const std::string> own) {
 
 // Opens every file of the journal for the restore, before any is written:
 // false (nothing opened, nothing touched) when one is not an own name, is
-// missing, is not a regular file or is a link.
+// missing, is not a regular file, is a link or has another name (a hard
+// link to a file elsewhere, which the restore would rewrite).
 bool open_journal_files(const std::vector<JournalFile>& files, std::span<const std::string> own,
                         const std::string& folder, std::vector<int>& fds) {
   fds.clear();
@@ -886,7 +930,7 @@ bool open_journal_files(const std::vector<JournalFile>& files, std::span<const s
     int fd = -1;
     struct stat st;
     if (own_name(f.name, own)) fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)) {
       ::close(fd);
       fd = -1;
     }
@@ -1007,7 +1051,11 @@ int funit_commit(const int* units, int n, Str journal) {
   }
   put(j, check_sum(j.data(), j.size()));
   j.append(kJournalEnd, sizeof kJournalEnd);
-  const int jfd = ::open(jpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A new file, never one already there: a link planted under the
+  // journal's name (symbolic or hard) is removed, not written through.
+  // (No journal of the files can be there: a writer's attach undid it.)
+  ::unlink(jpath.c_str());
+  const int jfd = ::open(jpath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (jfd < 0) {
     failed(jpath, "create");
     return kFuWriteErr;
@@ -1103,6 +1151,32 @@ int funit_recover(Str journal, std::span<const std::string> own) {
     return kFuWriteErr;
   }
   return kFuOk;
+}
+
+int funit_discard(Str journal, std::span<const std::string> own) {
+  g_fu.why.clear();
+  const std::string jpath = path_of(journal);
+  if (jpath.empty()) return kFuOk;
+  std::string j;
+  int rc = kFuOk;
+  if (!read_file(jpath, j)) {
+    if (errno == ENOENT) return kFuOk;
+    if (g_fu.why.empty()) failed(jpath, "read");
+    return kFuWriteErr;
+  }
+  std::vector<JournalFile> files;
+  if (parse_journal(j, files))
+    for (const JournalFile& f : files)
+      if (!own_name(f.name, own)) {
+        g_fu.why = folder_of(jpath) + "/" + f.name + ": the journal names a file that is not one of its group's";
+        rc = kFuBadArgs;
+        break;
+      }
+  if (!remove_file(jpath)) {
+    failed(jpath, "remove");
+    return kFuWriteErr;
+  }
+  return rc;
 }
 
 Str funit_error() { return Str(g_fu.why); }
