@@ -11,10 +11,6 @@
 // leaves an export. Outside an exported call a stop ends the process as
 // before.
 #pragma once
-#include <signal.h>
-
-#include <cerrno>
-#include <ctime>
 #include <exception>
 #include <string_view>
 
@@ -102,48 +98,15 @@ inline ExportEnd export_end_stop(ExportBoundary& b, int code, bool question, boo
   return ExportEnd::kDropped;
 }
 
-// The library's writes never end the host by SIGXFSZ (a process under a
-// file-size limit, RLIMIT_FSIZE, as batch schedulers and service managers
-// set): while the outermost exported call runs, the signal is blocked in
-// the calling thread, so that a write past the limit fails (EFBIG) and the
-// call answers its status. Before the mask is put back, the call's buffered
-// writes are flushed (a write left to the host's exit would meet the limit
-// unguarded) and a SIGXFSZ they left pending is taken off; one pending
-// before the call is the host's and stays.
-class FileSizeSignalHold {
- public:
-  explicit FileSizeSignalHold(bool outermost) : active_(outermost) {
-    if (!active_) return;
-    sigset_t xfsz;
-    sigemptyset(&xfsz);
-    sigaddset(&xfsz, SIGXFSZ);
-    active_ = pthread_sigmask(SIG_BLOCK, &xfsz, &saved_) == 0;
-    host_pending_ = active_ && pending();
+// The outermost exported call leaves nothing of its writes in the units'
+// buffers: a write left to the host's exit would meet a file-size limit
+// (RLIMIT_FSIZE) outside the file layer's guard, whose SIGXFSZ would end
+// the host (funit.hpp).
+struct ExportFlush {
+  bool outermost;
+  ~ExportFlush() {
+    if (outermost) funit_flush_all();
   }
-  ~FileSizeSignalHold() {
-    if (!active_) return;
-    funit_flush_all();
-    if (!host_pending_ && pending()) {
-      sigset_t xfsz;
-      sigemptyset(&xfsz);
-      sigaddset(&xfsz, SIGXFSZ);
-      const timespec now = {0, 0};
-      while (sigtimedwait(&xfsz, nullptr, &now) < 0 && errno == EINTR) {
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-  }
-  FileSizeSignalHold(const FileSizeSignalHold&) = delete;
-  FileSizeSignalHold& operator=(const FileSizeSignalHold&) = delete;
-
- private:
-  static bool pending() {
-    sigset_t set;
-    return sigpending(&set) == 0 && sigismember(&set, SIGXFSZ) == 1;
-  }
-  bool active_;
-  bool host_pending_ = false;
-  sigset_t saved_;
 };
 
 // Runs body as the work of an exported call. After a stop the stores are
@@ -154,7 +117,7 @@ class FileSizeSignalHold {
 template <class Body>
 ExportEnd export_call(Body&& body, bool keep_open = true) {
   ExportBoundary& b = g_export;
-  const FileSizeSignalHold hold(b.depth == 0);
+  const ExportFlush flush{b.depth == 0};
   ++b.depth;
   int code = 0;
   bool question = false;

@@ -80,6 +80,10 @@ int funit_write(int unit, Str text);
 
 // Flushes what the units' streams hold of their writes to the files (the
 // standard streams are the host's and are left alone).
+// Every write of the layer runs with SIGXFSZ blocked in the calling thread:
+// under a file-size limit (RLIMIT_FSIZE) a write past it fails (a write
+// error, EFBIG, in funit_error()) and never ends the process; a SIGXFSZ the
+// write raised is discarded, one pending before it is left to the host.
 void funit_flush_all();
 
 // Positions a sequential unit at its first record.
