@@ -145,6 +145,7 @@ struct FuTable {
   FuRecCache cache[kFuMaxUnit + 1];  // of the direct units
   FuHeld held[kFuMaxUnit + 1];       // of the units that hold writes
   std::string why;                   // reason of the last failed commit or recovery
+  bool written = false;              // a stream written since funit_flush_all
 };
 FuTable g_fu;
 
@@ -532,6 +533,7 @@ int funit_write(int unit, Str text) {
     return kFuWriteErr;
   }
   std::FILE* f = s->f;
+  g_fu.written = true;
   if (!s->cut && s->regular) {
     // A sequential write ends the file: drop whatever followed this point.
     off_t at = ftello(f);
@@ -551,10 +553,10 @@ int funit_write(int unit, Str text) {
 }
 
 void funit_flush_all() {
-  if (!g_fu.ready) return;
-  bool any = false;  // a guard only where there is something to write
-  for (const FuSlot& s : g_fu.unit) any = any || (s.f != nullptr && !s.stdstream && s.last == FuLast::Write);
-  if (!any) return;
+  // Nothing written since the last flush: no scan, no guard (every export
+  // ends here).
+  if (!g_fu.ready || !g_fu.written) return;
+  g_fu.written = false;
   const WriteGuard guard;
   for (FuSlot& s : g_fu.unit)
     if (s.f != nullptr && !s.stdstream && s.last == FuLast::Write) {
@@ -748,6 +750,7 @@ int funit_write_rec(int unit, long rec, const void* buf, int nbytes) {
   // (A record the file holds only in part is written: it is completed.)
   if (nbytes > 0 && off + s->recl <= s->size && holds(unit, *s, rec, off, buf, nbytes)) return kFuOk;
   g_fu.cache[unit].forget(rec);
+  g_fu.written = true;
   if ((s->regular && !fault_point(off + s->recl > s->size)) || !seek_to(*s, off, FuLast::Write)) {
     failed(s->name, "write");
     return kFuWriteErr;
