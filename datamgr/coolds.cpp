@@ -1,11 +1,13 @@
 #include "datamgr/coolds.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/cmspbl.hpp"
 #include "datamgr/fbibeg.hpp"
 #include "datamgr/sbsetc.hpp"
+#include "runtime/erabrt.hpp"
 
 namespace tvx {
 
@@ -36,8 +38,13 @@ void read_control() {
 void describe_class1() {
   CoDescriptor& d1 = co_descriptor(1);
   CoDescriptor& d2 = co_descriptor(2);
-  for (int i = 1; i <= codesc::kIntVectors; ++i) d1.w(i) = ds_sector(sb::kInt, i);
-  for (int i = 1; i <= codesc::kRealVectors; ++i) d1.w(codesc::kIntVectors + i) = ds_sector(sb::kReal, i);
+  auto held = [](int kind, int i) {
+    return ds_sector(kind, i) == kUnassigned ? 0 : g_sb.count(kind, i);
+  };
+  for (int i = 1; i <= codesc::kIntVectors; ++i)
+    co_point_vector(i, ds_sector(sb::kInt, i), held(sb::kInt, i));
+  for (int i = 1; i <= codesc::kRealVectors; ++i)
+    co_point_vector(codesc::kIntVectors + i, ds_sector(sb::kReal, i), held(sb::kReal, i));
   for (int w : codesc::kClass2Words)
     d2.w(w) = d1.w(w) == kUnassigned ? kUnassigned : d1.w(w) + g_co.nc1();
   CoFamily& f = g_cof;
@@ -218,7 +225,29 @@ void SEGCNT(INTEGER& total, INTEGER& normal) {
 REAL comp_const(int rv, INTEGER c) {
   const INTEGER pos = co_descriptor(1).rvec(rv);
   if (c < 1 || c > g_co.nc1() || pos == kUnassigned || pos == kUndefInt) return kUndefReal;
+  if (!co_vector_holds(1, codesc::kIntVectors + rv, c)) co_damaged("COCONS");
   return cm_getr(pos + c);
+}
+
+void co_point_vector(int word, INTEGER pos, INTEGER entries) {
+  if (word < 1 || word > codesc::kWords) return;
+  co_descriptor(1).w(word) = pos;
+  g_cof.vec_len[static_cast<std::size_t>(word - 1)] = std::max<INTEGER>(entries, 0);
+}
+
+bool co_vector_holds(int icl, int word, INTEGER n) {
+  if (icl < 1 || icl > 2 || word < 1 || word > codesc::kWords) return false;
+  const INTEGER pos = co_descriptor(icl).w(word);
+  if (pos == kUnassigned || pos == kUndefInt) return false;
+  if (n <= 0) return true;
+  // Class 2's entries follow class 1's: its vector is class 1's moved on by
+  // the class-1 count, within the same sector.
+  const std::int64_t before = icl == 2 ? std::max<INTEGER>(g_co.nc1(), 0) : 0;
+  return before + n <= g_cof.vec_len[static_cast<std::size_t>(word - 1)];
+}
+
+void co_damaged(Str routine) {
+  ERABRT("CO", routine, " ", "COMPONENT COUNTS BEYOND THE COMPONENT DATA BLOCK");
 }
 
 }  // namespace tvx

@@ -187,11 +187,30 @@ struct CoFamily {
   std::array<INTEGER, sb::kKinds> first_sector = co_filled<sb::kKinds>(kUnassigned);
   std::array<INTEGER, cof::kPublishedInts> int_sector = co_filled<cof::kPublishedInts>(kUnassigned);
 
+  // Entries the sector of each class-1 descriptor vector holds (0 where the
+  // block holds none), by descriptor word.
+  std::array<INTEGER, codesc::kWords> vec_len = {};
+
   INTEGER& core_of(int k) { return core[k - 1]; }
   INTEGER& len_of(int k) { return len[k - 1]; }
 };
 
 extern CoFamily g_cof;
+
+// Points descriptor word `word` of class 1 at a vector of `entries`
+// entries at position pos (a sector of a block in the arena).
+void co_point_vector(int word, INTEGER pos, INTEGER entries);
+
+// Whether the vector of descriptor word `word` of class icl (1 or 2) is
+// held and holds the entries of components 1..n of the class (class 2's
+// follow class 1's in the same vectors). A count of the class block beyond
+// the sector its vector was read from is a damaged database: those entries
+// would lie outside the block, or outside the arena.
+bool co_vector_holds(int icl, int word, INTEGER n);
+
+// Ends the call as over a damaged database (the class counts and the
+// component vectors disagree), naming the routine.
+[[noreturn]] void co_damaged(Str routine);
 
 // Restores the family from data set CO of the master block (dim words).
 // mode 0 gives each component slot structure its 25 slots, any other mode 1.

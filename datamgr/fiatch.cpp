@@ -1,6 +1,7 @@
 #include "datamgr/fiatch.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "datamgr/fihold.hpp"
@@ -77,6 +78,28 @@ void retire_earlier(INTEGER igroup) {
     FISTA1(s, f, t.last(s), t.u(f).status, kFiInactive);
     commit_group(s);
     for (INTEGER iu = f; iu <= t.last(s); ++iu) FIUC(iu, 3);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A group whose description record carries the set mark: record 1 of each
+// other unit whose file exists must hold the same mark and stamp, else that
+// file was written with another set (a file of another build put beside
+// the others, or a set caught while a writer replaced it file by file) and
+// the group is damaged. The description record is in t.gdr; the units of
+// the group are the n slots from iu1.
+void check_one_set(FiTables& t, INTEGER iu1, INTEGER n) {
+  if (t.dw(gdr::kSetMarkWord) != gdr::kSetMark) return;
+  for (INTEGER k = 2; k <= n; ++k) {
+    const FiUnitSlot& s = t.u(iu1 + k - 1);
+    if (s.state == kFiNotCreated) continue;
+    INTEGER words[gdr::kSetWords] = {};
+    FIURN(iu1 + k - 1, s.ucode * kFiAddrUnit + 1, words, gdr::kSetWords);
+    if (!std::equal(words, words + gdr::kSetWords, t.gdr + (gdr::kSetMarkWord - 1)))
+      FIABRT(kFiErrMixedSet, "FIATCH", s.name, s.ucode);
   }
 }
 
@@ -172,6 +195,7 @@ void FIATCH(INTEGER igroup, INTEGER& iseq, INTEGER irsiz1, INTEGER irw, INTEGER 
   }
   u1.state = kFiOpen;
   u1.access = access;
+  check_one_set(t, iu1, n);
   FISTA2(seq, asked == kFiReadWrite ? kFiOutput : kFiAttached);
 
   INTEGER ierr = 0;
@@ -265,15 +289,23 @@ std::string fi_journal_name(Str stem) {
   return j;
 }
 
-int fi_recover(Str stem) {
-  // The group's own files: the stem's last path part and a unit digit.
+namespace {
+
+// The group's own files: the stem's last path part and a unit digit.
+std::array<std::string, kFiGroupUnits> own_files(Str stem) {
   const std::string full(ftrim(stem));
   const std::size_t slash = full.rfind('/');
   const std::string base = slash == std::string::npos ? full : full.substr(slash + 1);
-  std::string own[kFiGroupUnits];
-  for (int k = 0; k < kFiGroupUnits; ++k) own[k] = base + kUnitDigits[k];
-  return funit_recover(fi_journal_name(stem), own);
+  std::array<std::string, kFiGroupUnits> own;
+  for (int k = 0; k < kFiGroupUnits; ++k) own[static_cast<std::size_t>(k)] = base + kUnitDigits[k];
+  return own;
 }
+
+}  // namespace
+
+int fi_recover(Str stem) { return funit_recover(fi_journal_name(stem), own_files(stem)); }
+
+int fi_discard(Str stem) { return funit_discard(fi_journal_name(stem), own_files(stem)); }
 
 void FIUC(INTEGER iu, INTEGER iopt) {
   FiTables& t = g_fi;

@@ -38,6 +38,11 @@ std::string fi_journal_name(Str stem);
 // other file, refused with nothing touched).
 int fi_recover(Str stem);
 
+// Removes the journal of the group without undoing it (funit_discard): for
+// a writer that replaces every file of the group, which opens none of the
+// files the journal names. funit_discard's return codes.
+int fi_discard(Str stem);
+
 // Detaches group iseq: writes back its tables when it is the output group,
 // closes its files (iclose 3 keeps them, other values delete them) and
 // removes its unit slots.

@@ -172,9 +172,10 @@ constexpr FiError kErrors[] = {
     {"CHANGES NOT SAVED, FILES LEFT AS THEY WERE - ", true, {}},
     {"SESSION WORKING RECORDS PASSED THEIR BOUND", false, {"HLD BYT", "MAX BYT", "BLK NUM"}},
     {"STORAGE REFUSED OPENING FILE - ", true, {"UNT NUM", "GRP/UNT"}},
+    {"FILE WRITTEN WITH ANOTHER SET OF FILES - ", true, {"GRP/UNT"}},
 };
 constexpr int kNumErrors = static_cast<int>(sizeof kErrors / sizeof kErrors[0]);
-static_assert(kNumErrors == kFiErrStorage);
+static_assert(kNumErrors == kFiErrMixedSet);
 
 }  // namespace
 

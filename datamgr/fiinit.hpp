@@ -52,6 +52,17 @@ inline constexpr int kLevelText = 34;  // 3 words: its version
 inline constexpr int kLevelWords = 3;
 inline constexpr int kDescText = 41;   // 25 words: its edition
 inline constexpr int kDescWords = 25;
+// The set stamp, in words the attach of the layout does not read otherwise:
+// word 7 the mark kSetMark, words 8 and 9 a stamp that the writer makes new
+// for each set of files it writes together. Where word 7 holds the mark,
+// record 1 of every other unit of the group holds no data but the same
+// three words, so that an attach tells a set of files written together from
+// files of different sets (a file replaced alone); a group without the
+// mark has its data from record 1 of those units and is not checked.
+inline constexpr int kSetMarkWord = 7;
+inline constexpr int kSetStampWord = 8;  // 2 words
+inline constexpr int kSetWords = 3;      // mark and stamp
+inline constexpr INTEGER kSetMark = 0x53585654;  // "TVXS", little-endian
 }  // namespace gdr
 
 // Words of the free-space table (record 2 of unit 1): 62 hole slots, each a
@@ -191,6 +202,7 @@ inline constexpr INTEGER kFiErrRestore = 35;      // an interrupted save could n
 inline constexpr INTEGER kFiErrNotSaved = 36;     // a group's changes could not be written
 inline constexpr INTEGER kFiErrHeldBound = 37;    // the session's held records reached their bound
 inline constexpr INTEGER kFiErrStorage = 38;      // storage refused while opening a file
+inline constexpr INTEGER kFiErrMixedSet = 39;     // a file of the group written with another set
 
 // Reports file-system error icode (failing routine, file name for the errors
 // that show one, up to nine values) and ends the run.

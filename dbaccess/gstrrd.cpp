@@ -99,6 +99,7 @@ void with_stream(INTEGER stream, INTEGER mode, Fn fn) {
 bool comp_vector(int rv, INTEGER n, Vec<REAL>& v) {
   const INTEGER at = co_descriptor(1).rvec(rv);
   if (at == kUnassigned || at == kUndefInt || n < 1) return false;
+  if (!co_vector_holds(1, codesc::kIntVectors + rv, n)) co_damaged("GSTRRD");
   v = cm_rvec(at, n);
   return true;
 }

@@ -154,7 +154,10 @@ void heating_value(StQuery& q, int rv) {
   const INTEGER n = std::min(g_co.w(co::kClassCounts), nc);
   const INTEGER at = co_descriptor(1).rvec(rv);
   REAL sum = 0.0;
-  if (at == kUnassigned || at == kUndefInt) sum = kUndefReal;
+  if (at == kUnassigned || at == kUndefInt)
+    sum = kUndefReal;
+  else if (!co_vector_holds(1, codesc::kIntVectors + rv, n))
+    co_damaged("PASTRM");
   for (INTEGER i = 1; i <= n && !is_undef(sum); ++i) {
     if (i == water) continue;
     const REAL x = cm_getr(t.vec(kTotalVec, static_cast<int>(i)));

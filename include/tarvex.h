@@ -38,13 +38,18 @@
  * layers met inside a call ends that call: the message file tarvx.err or
  * the support file tarvx.sp1 missing from the work directory (a blank work
  * directory stands for "/T8CALC/"), a damaged, truncated or unreadable
- * database file, a database of another version or edition or byte order,
+ * database file, three database files that are not one set (written by two
+ * runs of the builder that wrote different databases: a file replaced
+ * alone, or a set caught while a builder replaces it; each file carries
+ * the stamp of the run that wrote it), a database of another version or
+ * edition or byte order,
  * one whose calculations are not complete, an incomplete database beside a
  * ".txz" file, exhausted storage (a refused allocation, "STORAGE REFUSED"
  * in the output file; the session's working records beyond 256 MiB: see
  * Files), a database, support or message file that is not a regular file
  * or a link to one (a named pipe, a device, a folder: refused at once, the
- * open never waits on it), an output file that is a link. The call
+ * open never waits on it), an output file that is a link (symbolic, or a
+ * file with another name: a hard link to a file elsewhere). The call
  * then answers its "database could not be used" status (3 for the database
  * calls, -8 for VFLASH and VPROPS, 6 for UFLSH), the open database is
  * dropped without writing anything back (its files stay as they were) and
@@ -54,8 +59,14 @@
  * Files: the output file beside the database (same name, extension ".pds")
  * is created, or an existing one rewritten, only when the library writes a
  * message to it; it is never opened through a link (a regular file of that
- * name or a new one: a link there, dangling or not, makes PAOPEN answer 3
- * and neither it nor its target is written). No call writes the three database files: PAOPEN opens
+ * name with no other link, or a new one: a link there, symbolic (dangling
+ * or not) or hard (a file that has another name), makes PAOPEN answer 3 and
+ * neither it nor its target is written). A file-size limit of the process
+ * (RLIMIT_FSIZE) never ends it: the library's writes run with SIGXFSZ
+ * blocked in the calling thread (a signal they raise is discarded, one
+ * pending before the call stays), a write past the limit fails and the call
+ * answers its status (a message cut by the limit is lost). No call writes
+ * the three database files: PAOPEN opens
  * them for reading only, and the working records a session forms (the
  * column queries' temporary tray streams, the streams' computed-property
  * caches, the flash services' stream and the free-space table their blocks
@@ -453,7 +464,10 @@ TARVEX_API void UFLSH(const float* feed, float* vap, float* liq, float* wat, flo
  * another version, edition or byte order, one not complete or beside a
  * ".txz" file, a missing message or support file, a database, support or
  * message file that is no regular file (a named pipe, a device, a folder,
- * opened without waiting), an output file that is a link, storage refused
+ * opened without waiting), an output file that is a link (symbolic or
+ * hard), database files of two builder runs (FILE WRITTEN WITH ANOTHER SET
+ * OF FILES), component counts beyond the component data block (COMPONENT
+ * COUNTS BEYOND THE COMPONENT DATA BLOCK), storage refused
  * ("STORAGE REFUSED" in the output file), and any message whose
  * severity in the message file is fatal. A question met while opening,
  * counting or closing also drops (nothing is open to keep). PAMISC's counts

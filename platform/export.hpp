@@ -14,6 +14,8 @@
 #include <exception>
 #include <string_view>
 
+#include "platform/funit.hpp"
+
 #define TVX_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace tvx {
@@ -96,6 +98,17 @@ inline ExportEnd export_end_stop(ExportBoundary& b, int code, bool question, boo
   return ExportEnd::kDropped;
 }
 
+// The outermost exported call leaves nothing of its writes in the units'
+// buffers: a write left to the host's exit would meet a file-size limit
+// (RLIMIT_FSIZE) outside the file layer's guard, whose SIGXFSZ would end
+// the host (funit.hpp).
+struct ExportFlush {
+  bool outermost;
+  ~ExportFlush() {
+    if (outermost) funit_flush_all();
+  }
+};
+
 // Runs body as the work of an exported call. After a stop the stores are
 // dropped; after a question stop the settle hook puts back what the
 // unfinished work left current (with keep_open false, for the calls that
@@ -104,6 +117,7 @@ inline ExportEnd export_end_stop(ExportBoundary& b, int code, bool question, boo
 template <class Body>
 ExportEnd export_call(Body&& body, bool keep_open = true) {
   ExportBoundary& b = g_export;
+  const ExportFlush flush{b.depth == 0};
   ++b.depth;
   int code = 0;
   bool question = false;

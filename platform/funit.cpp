@@ -145,8 +145,67 @@ struct FuTable {
   FuRecCache cache[kFuMaxUnit + 1];  // of the direct units
   FuHeld held[kFuMaxUnit + 1];       // of the units that hold writes
   std::string why;                   // reason of the last failed commit or recovery
+  bool written = false;              // a stream written since funit_flush_all
 };
 FuTable g_fu;
+
+// Records the reason of a failure (the system's text of errno), naming the
+// file (a scratch file has no name: "scratch file").
+void failed(const std::string& file, const char* what) {
+  g_fu.why = (file.empty() ? std::string("scratch file") : file) + ": " + what + ": " +
+             std::strerror(errno);
+}
+
+// The layer's writes never end the process by SIGXFSZ (a file-size limit,
+// RLIMIT_FSIZE, as batch schedulers and service managers set): while it
+// may write (a stream's write, flush, positioning or close, a write of the
+// commit), the signal is blocked in the calling thread, so that a write
+// past the limit fails (EFBIG) and the layer answers its write error; a
+// SIGXFSZ the write left pending is taken off before the mask is put back
+// (one pending before is the host's and stays). Only the outermost guard
+// of a thread acts; reads that cannot write take none (a guard costs four
+// system calls).
+class WriteGuard {
+ public:
+  explicit WriteGuard(bool may_write = true) : counted_(may_write) {
+    if (!counted_ || depth_++ > 0) return;  // none, or an outer guard acts
+    sigset_t xfsz;
+    sigemptyset(&xfsz);
+    sigaddset(&xfsz, SIGXFSZ);
+    masked_ = pthread_sigmask(SIG_BLOCK, &xfsz, &saved_) == 0;
+    host_pending_ = masked_ && pending();
+  }
+  ~WriteGuard() {
+    if (!counted_) return;
+    --depth_;
+    if (!masked_) return;
+    const int e = errno;
+    if (!host_pending_ && pending()) {
+      sigset_t xfsz;
+      sigemptyset(&xfsz);
+      sigaddset(&xfsz, SIGXFSZ);
+      const timespec now = {0, 0};
+      while (sigtimedwait(&xfsz, nullptr, &now) < 0 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+    errno = e;
+  }
+  WriteGuard(const WriteGuard&) = delete;
+  WriteGuard& operator=(const WriteGuard&) = delete;
+
+ private:
+  static bool pending() {
+    sigset_t set;
+    return sigpending(&set) == 0 && sigismember(&set, SIGXFSZ) == 1;
+  }
+  static thread_local int depth_;
+  const bool counted_;
+  bool masked_ = false;        // this guard blocked the signal
+  bool host_pending_ = false;  // one was pending before: the host's
+  sigset_t saved_{};
+};
+thread_local int WriteGuard::depth_ = 0;
 
 // One system call that writes a file (see FuFaults); false with errno
 // ENOSPC where a full disk is injected and the call would lengthen a file.
@@ -216,6 +275,13 @@ int open_stream(int fd, const char* mode, std::FILE*& f, struct stat& st) {
   return kFuOk;
 }
 
+// Whether the open file fd has one name only: a file with another link
+// (a hard link) is also a file elsewhere, which a write here would change.
+bool single_link(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && st.st_nlink == 1;
+}
+
 // Opens the file at path with the open(2) flags and the stdio mode; the
 // connection's own fields (name, access, ...) are the caller's.
 // The open never waits (a named pipe without a writer would hold it for
@@ -223,8 +289,11 @@ int open_stream(int fd, const char* mode, std::FILE*& f, struct stat& st) {
 // descriptor turned back to blocking transfers. An open that may create or
 // cut the file never follows a link: what it writes goes to a regular file
 // of that name or to a new one, never to a file a link points at.
+// A file of another link (a hard link made into the folder to a file
+// elsewhere) is refused the same way: writing it would change that file.
 int open_file(const std::string& name, int flags, const char* mode, std::FILE*& f, struct stat& st) {
-  if (flags & (O_CREAT | O_TRUNC)) flags |= O_NOFOLLOW;
+  const bool creates = (flags & (O_CREAT | O_TRUNC)) != 0;
+  if (creates) flags |= O_NOFOLLOW;
   const int fd = ::open(name.c_str(), flags | O_NONBLOCK, 0666);
   if (fd < 0)
     return errno == EEXIST   ? kFuExists
@@ -232,7 +301,7 @@ int open_file(const std::string& name, int flags, const char* mode, std::FILE*& 
            : errno == ENOMEM ? kFuNoMemory
                              : kFuOpenErr;
   const int fl = ::fcntl(fd, F_GETFL);
-  if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+  if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0 || (creates && !single_link(fd))) {
     ::close(fd);
     return kFuOpenErr;
   }
@@ -244,8 +313,10 @@ int create_pending(FuSlot& s) {
   const int flags = O_CLOEXEC | O_CREAT | (s.action == FuAction::Write ? O_WRONLY : O_RDWR);
   struct stat st;
   std::FILE* f = nullptr;
-  if (open_file(s.name, flags, s.action == FuAction::Write ? "wb" : "r+b", f, st) != kFuOk)
+  if (open_file(s.name, flags, s.action == FuAction::Write ? "wb" : "r+b", f, st) != kFuOk) {
+    failed(s.name, "create");
     return kFuWriteErr;
+  }
   s.f = f;
   s.pending = false;
   s.regular = S_ISREG(st.st_mode);
@@ -386,6 +457,7 @@ int funit_open(int unit, Str path, const FuOpen& how) {
 }
 
 int funit_close(int unit, FuClose disp) {
+  const WriteGuard guard;
   FuSlot* s = slot_of(unit);
   if (!s) return kFuBadUnit;
   if (!s->f) {
@@ -396,7 +468,10 @@ int funit_close(int unit, FuClose disp) {
   if (s->stdstream) {
     if (std::fflush(s->f) != 0) rc = kFuCloseErr;
   } else {
-    if (std::fclose(s->f) != 0) rc = kFuCloseErr;
+    if (std::fclose(s->f) != 0) {
+      failed(s->name, "write");  // the buffered bytes the close could not write
+      rc = kFuCloseErr;
+    }
     if (disp == FuClose::Delete && !s->name.empty() && ::unlink(s->name.c_str()) != 0)
       rc = kFuCloseErr;
   }
@@ -407,6 +482,7 @@ int funit_close(int unit, FuClose disp) {
 }
 
 void funit_close_all() {
+  const WriteGuard guard;
   fu_ready();
   for (int u = 1; u <= kFuMaxUnit; ++u) funit_close(u, FuClose::Keep);
   g_fu.ready = false;
@@ -417,6 +493,7 @@ int funit_read(int unit, Txt rec, int& len) {
   len = 0;
   FuSlot* s = nullptr;
   if (int rc = seq_slot(unit, false, s)) return rc;
+  const WriteGuard guard(s->last == FuLast::Write);  // the turn flushes the writes
   if (!turn(*s, FuLast::Read)) return kFuReadErr;
   std::FILE* f = s->f;
   const std::size_t cap = rec.size();
@@ -448,26 +525,52 @@ int funit_read(int unit, Txt rec) {
 }
 
 int funit_write(int unit, Str text) {
+  const WriteGuard guard;
   FuSlot* s = nullptr;
   if (int rc = seq_slot(unit, true, s)) return rc;
-  if (!turn(*s, FuLast::Write)) return kFuWriteErr;
-  if (s->regular && !fault_point(true)) return kFuWriteErr;
+  if (!turn(*s, FuLast::Write) || (s->regular && !fault_point(true))) {
+    failed(s->name, "write");
+    return kFuWriteErr;
+  }
   std::FILE* f = s->f;
+  g_fu.written = true;
   if (!s->cut && s->regular) {
     // A sequential write ends the file: drop whatever followed this point.
     off_t at = ftello(f);
-    if (at < 0 || ::ftruncate(fileno(f), at) != 0) return kFuWriteErr;
+    if (at < 0 || ::ftruncate(fileno(f), at) != 0) {
+      failed(s->name, "write");
+      return kFuWriteErr;
+    }
     s->cut = true;
   }
   if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) ||
       putc_unlocked('\n', f) == EOF) {
+    failed(s->name, "write");
     std::clearerr(f);
     return kFuWriteErr;
   }
   return kFuOk;
 }
 
+void funit_flush_all() {
+  // Nothing written since the last flush: no scan, no guard (every export
+  // ends here).
+  if (!g_fu.ready || !g_fu.written) return;
+  g_fu.written = false;
+  const WriteGuard guard;
+  for (FuSlot& s : g_fu.unit)
+    if (s.f != nullptr && !s.stdstream && s.last == FuLast::Write) {
+      if (std::fflush(s.f) == 0) {
+        s.dirty_from = s.dirty_to = 0;
+      } else {
+        failed(s.name, "write");
+        std::clearerr(s.f);
+      }
+    }
+}
+
 int funit_rewind(int unit) {
+  const WriteGuard guard;
   FuSlot* s = slot_of(unit);
   if (!s) return kFuBadUnit;
   if (s->pending) return kFuOk;
@@ -537,7 +640,9 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
     // Straight from the file, past the stream's buffer (written data is
     // flushed first); the stream's position is not moved.
     char* at = c.data.get() + static_cast<std::size_t>(w0) * s->recl;
+    const WriteGuard guard(s->last == FuLast::Write);
     bool ok = s->last != FuLast::Write || std::fflush(s->f) == 0;
+    if (!ok) failed(s->name, "write");  // the buffered writes before the read
     if (ok) s->dirty_from = s->dirty_to = 0;
     for (long long got = 0; ok && got < n;) {
       const ssize_t k = pread(fileno(s->f), at + got, static_cast<std::size_t>(n - got),
@@ -590,7 +695,10 @@ bool holds(int unit, FuSlot& s, long rec, long long off, const void* buf, int nb
   // Written bytes the stream may still buffer are flushed only where they
   // meet the record: changed records that follow each other stay one run.
   if (s.last == FuLast::Write && off < s.dirty_to && off + nbytes > s.dirty_from) {
-    if (std::fflush(s.f) != 0) return false;
+    if (std::fflush(s.f) != 0) {
+      failed(s.name, "write");
+      return false;
+    }
     s.dirty_from = s.dirty_to = 0;
   }
   char stack[4096];
@@ -635,14 +743,18 @@ int funit_write_rec(int unit, long rec, const void* buf, int nbytes) {
   long long off = 0;
   if (int rc = rec_slot(unit, rec, nbytes, true, s, off)) return rc;
   if (s->hold) return hold_write(unit, *s, rec, off, buf, nbytes);
+  const WriteGuard guard;
   // Bytes the file already holds are not written again: a record saved
   // unchanged moves nothing, and the changed ones that follow each other
   // reach the file as one run through the stream's buffer.
   // (A record the file holds only in part is written: it is completed.)
   if (nbytes > 0 && off + s->recl <= s->size && holds(unit, *s, rec, off, buf, nbytes)) return kFuOk;
   g_fu.cache[unit].forget(rec);
-  if (s->regular && !fault_point(off + s->recl > s->size)) return kFuWriteErr;
-  if (!seek_to(*s, off, FuLast::Write)) return kFuWriteErr;
+  g_fu.written = true;
+  if ((s->regular && !fault_point(off + s->recl > s->size)) || !seek_to(*s, off, FuLast::Write)) {
+    failed(s->name, "write");
+    return kFuWriteErr;
+  }
   std::FILE* f = s->f;
   bool ok = nbytes == 0 || std::fwrite(buf, 1, static_cast<std::size_t>(nbytes), f) ==
                                static_cast<std::size_t>(nbytes);
@@ -660,6 +772,7 @@ int funit_write_rec(int unit, long rec, const void* buf, int nbytes) {
     if (ok) s->size = s->disk = end;
   }
   if (!ok) {
+    failed(s->name, "write");
     std::clearerr(f);
     s->last = FuLast::None;
     s->pos = -1;
@@ -746,11 +859,6 @@ std::string folder_of(const std::string& path) {
 std::string base_of(const std::string& path) {
   const std::size_t k = path.rfind('/');
   return k == std::string::npos ? path : path.substr(k + 1);
-}
-
-// Records the reason of a failure (the system's text of errno).
-void failed(const std::string& file, const char* what) {
-  g_fu.why = file + ": " + what + ": " + std::strerror(errno);
 }
 
 // Writes n bytes at offset off of fd, whose file holds size bytes.
@@ -877,7 +985,8 @@ bool own_name(const std::string& name, std::span<const std::string> own) {
 
 // Opens every file of the journal for the restore, before any is written:
 // false (nothing opened, nothing touched) when one is not an own name, is
-// missing, is not a regular file or is a link.
+// missing, is not a regular file, is a link or has another name (a hard
+// link to a file elsewhere, which the restore would rewrite).
 bool open_journal_files(const std::vector<JournalFile>& files, std::span<const std::string> own,
                         const std::string& folder, std::vector<int>& fds) {
   fds.clear();
@@ -886,7 +995,7 @@ bool open_journal_files(const std::vector<JournalFile>& files, std::span<const s
     int fd = -1;
     struct stat st;
     if (own_name(f.name, own)) fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)) {
       ::close(fd);
       fd = -1;
     }
@@ -923,6 +1032,7 @@ bool read_file(const std::string& path, std::string& j) {
 }  // namespace
 
 int funit_hold_writes(int unit) {
+  const WriteGuard guard;
   FuSlot* s = slot_of(unit);
   if (!s) return kFuBadUnit;
   if (!s->f) return kFuNotOpen;
@@ -939,6 +1049,7 @@ bool funit_holds(int unit) {
 }
 
 int funit_commit(const int* units, int n, Str journal) {
+  const WriteGuard guard;
   g_fu.why.clear();
   struct Part {
     int unit;
@@ -1007,7 +1118,11 @@ int funit_commit(const int* units, int n, Str journal) {
   }
   put(j, check_sum(j.data(), j.size()));
   j.append(kJournalEnd, sizeof kJournalEnd);
-  const int jfd = ::open(jpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A new file, never one already there: a link planted under the
+  // journal's name (symbolic or hard) is removed, not written through.
+  // (No journal of the files can be there: a writer's attach undid it.)
+  ::unlink(jpath.c_str());
+  const int jfd = ::open(jpath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (jfd < 0) {
     failed(jpath, "create");
     return kFuWriteErr;
@@ -1081,6 +1196,7 @@ int funit_commit(const int* units, int n, Str journal) {
 }
 
 int funit_recover(Str journal, std::span<const std::string> own) {
+  const WriteGuard guard;
   g_fu.why.clear();
   const std::string jpath = path_of(journal);
   if (jpath.empty()) return kFuOk;
@@ -1103,6 +1219,32 @@ int funit_recover(Str journal, std::span<const std::string> own) {
     return kFuWriteErr;
   }
   return kFuOk;
+}
+
+int funit_discard(Str journal, std::span<const std::string> own) {
+  g_fu.why.clear();
+  const std::string jpath = path_of(journal);
+  if (jpath.empty()) return kFuOk;
+  std::string j;
+  int rc = kFuOk;
+  if (!read_file(jpath, j)) {
+    if (errno == ENOENT) return kFuOk;
+    if (g_fu.why.empty()) failed(jpath, "read");
+    return kFuWriteErr;
+  }
+  std::vector<JournalFile> files;
+  if (parse_journal(j, files))
+    for (const JournalFile& f : files)
+      if (!own_name(f.name, own)) {
+        g_fu.why = folder_of(jpath) + "/" + f.name + ": the journal names a file that is not one of its group's";
+        rc = kFuBadArgs;
+        break;
+      }
+  if (!remove_file(jpath)) {
+    failed(jpath, "remove");
+    return kFuWriteErr;
+  }
+  return rc;
 }
 
 Str funit_error() { return Str(g_fu.why); }

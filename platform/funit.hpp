@@ -78,6 +78,14 @@ int funit_read(int unit, Txt rec, int& len);
 // record becomes the last one: what followed the write position is cut off.
 int funit_write(int unit, Str text);
 
+// Flushes what the units' streams hold of their writes to the files (the
+// standard streams are the host's and are left alone).
+// Every write of the layer runs with SIGXFSZ blocked in the calling thread:
+// under a file-size limit (RLIMIT_FSIZE) a write past it fails (a write
+// error, EFBIG, in funit_error()) and never ends the process; a SIGXFSZ the
+// write raised is discarded, one pending before it is left to the host.
+void funit_flush_all();
+
 // Positions a sequential unit at its first record.
 int funit_rewind(int unit);
 
@@ -150,8 +158,18 @@ int funit_commit(const int* units, int n, Str journal);
 // the next try).
 int funit_recover(Str journal, std::span<const std::string> own);
 
-// The system's reason for the last failed commit or recovery, as a text
-// ("No space left on device"); empty when none.
+// Removes the journal at path without undoing it: the files it names are
+// never opened (a writer that replaces them all anyway has nothing to
+// restore, and a file named there may be a link to one elsewhere). 0 when
+// there was none, or it named only files of `own` (or was cut short);
+// kFuBadArgs when it named another file (funit_error() names it), removed
+// all the same; kFuWriteErr when it could not be read or removed (a folder
+// of that name, a pipe).
+int funit_discard(Str journal, std::span<const std::string> own);
+
+// The system's reason for the last failed commit, recovery or write, as a
+// text naming the file ("db_tmp.tx2: write: No space left on device");
+// empty when none.
 Str funit_error();
 
 // Fault injection of the tests (production leaves it zero). Each system

@@ -16,10 +16,13 @@ INTEGER class_count(INTEGER icl) { return icl == 1 ? g_co.nc1() : icl == 2 ? g_c
 
 // Word n of integer vector v of class icl, or 0 when the class has no such
 // vector or n lies outside the class.
+// A class count beyond the vector's sector is a damaged database.
 INTEGER vector_word(INTEGER icl, int v, INTEGER n) {
   if (icl < 1 || icl > 2 || n < 1 || n > class_count(icl)) return 0;
   const INTEGER pos = co_descriptor(icl).ivec(v);
-  return pos == kUnassigned ? 0 : cm_geti(pos + n);
+  if (pos == kUnassigned) return 0;
+  if (!co_vector_holds(static_cast<int>(icl), v, n)) co_damaged("COPNUM");
+  return cm_geti(pos + n);
 }
 
 void identifier(INTEGER handle, Txt name, INTEGER e) {
@@ -43,6 +46,7 @@ void COINUM(INTEGER code, INTEGER& icl, INTEGER& n) {
     const INTEGER pos = co_descriptor(c).ivec(kCodeVector);
     if (pos == kUnassigned) continue;
     const INTEGER nc = class_count(c);
+    if (!co_vector_holds(static_cast<int>(c), kCodeVector, nc)) co_damaged("COINUM");
     for (INTEGER i = 1; i <= nc; ++i)
       if (cm_geti(pos + i) == code) {
         icl = c;

@@ -167,13 +167,13 @@ void load_component_data() {
     h.comp_len = len;
   }
   SBWRD(h.comp_core, len, addr);
-  CoDescriptor& d = co_descriptor(1);
   const int ni = std::min<int>(g_sb.nsect(sb::kInt), codesc::kIntVectors);
   for (int i = 1; i <= ni; ++i)
-    if (g_sb.count(sb::kInt, i) > 0) d.w(i) = g_sb.position(sb::kInt, i);
+    if (g_sb.count(sb::kInt, i) > 0) co_point_vector(i, g_sb.position(sb::kInt, i), g_sb.count(sb::kInt, i));
   const int nr = std::min<int>(g_sb.nsect(sb::kReal), codesc::kRealVectors);
   for (int i = 1; i <= nr; ++i)
-    if (g_sb.count(sb::kReal, i) > 0) d.w(codesc::kIntVectors + i) = g_sb.position(sb::kReal, i);
+    if (g_sb.count(sb::kReal, i) > 0)
+      co_point_vector(codesc::kIntVectors + i, g_sb.position(sb::kReal, i), g_sb.count(sb::kReal, i));
 }
 
 [[noreturn]] void no_set(INTEGER n) {

@@ -14,10 +14,13 @@
 // left), made durable, and only then renamed over the old ones, so that a
 // failed run leaves no partial database behind and a crash after the
 // renames cannot leave renamed files whose data never reached the disk.
-// A scratch journal (DATABASE_tmp.txj) a killed run left is undone over the
-// scratch files; an entry of that name that is no journal of them is
-// removed (a folder set aside as DATABASE_tmp.txj.refused) with a message
-// naming it and what it names, and the run goes on.
+// A scratch journal (DATABASE_tmp.txj) a killed run left is removed with
+// the scratch files, never undone (the files it names are not opened); an
+// entry of that name that is no journal of them is removed (a folder set
+// aside as DATABASE_tmp.txj.refused) with a message naming it and what it
+// names, and the run goes on.
+// The three files carry the set stamp (a digest of what the run wrote), so
+// that the open refuses files of two runs put together.
 // The old .tx1 goes first and the new one comes last: while the files are
 // replaced one by one the set lacks its first file, so no mix of old and
 // new files ever opens (the open answers a file missing), and the last
@@ -35,6 +38,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -83,21 +87,25 @@ std::string folder_of(const std::string& db) {
 // while the library saved the scratch files, or an entry of that name that
 // is no journal of them (a file outside the folder or the old database's
 // named in it, a pipe, a folder). The library would refuse to attach the
-// scratch set beside it, so it goes first: a journal of the scratch files
-// is undone over them (the build replaces them anyway); any other is
-// removed, or set aside when it is a folder, with a message naming it and
-// what it holds. Nothing but that entry and the scratch files is touched.
-// False (after the message) when the entry can be neither removed nor set
-// aside.
+// scratch set beside it, so it goes first. It is never undone: the build
+// replaces the scratch files anyway, and undoing it would open the files it
+// names for writing, where a scratch name may be a hard link to a file
+// elsewhere. A journal of the scratch files is removed with the scratch
+// names, silently (unlinking a name never touches what else links to its
+// file); any other entry is removed, or set aside when it is a folder, with
+// a message naming it and what it names. False (after the message) when
+// the entry can be neither removed nor set aside.
 bool clear_scratch_journal(const std::string& tmp) {
   const std::string stem = tmp + "." + tvx::t8::kDatabaseExt;
   const std::string journal = tvx::fi_journal_name(stem);
   struct stat st;
   if (::lstat(journal.c_str(), &st) != 0) return true;
-  if (S_ISREG(st.st_mode) && tvx::fi_recover(stem) == tvx::kFuOk) return true;
+  const int rc = S_ISREG(st.st_mode) ? tvx::fi_discard(stem) : tvx::kFuWriteErr;
+  for (int u = 1; u <= 3; ++u) ::unlink(tvx::database_file(tmp, u).c_str());
+  if (rc == tvx::kFuOk) return true;
   std::string why(tvx::funit_error());
   if (why.empty()) why = journal + ": not a regular file";
-  if (::unlink(journal.c_str()) == 0 || errno == ENOENT) {
+  if (rc == tvx::kFuBadArgs || ::unlink(journal.c_str()) == 0 || errno == ENOENT) {
     std::fprintf(stderr, "mkdb: removed the scratch journal %s: %s\n",
                  journal.c_str(), why.c_str());
     return true;
@@ -164,6 +172,10 @@ bool parse_size(const std::string& arg, int (&size)[3]) {
 
 int main(int argc, char** argv) {
   using namespace tvx;
+  // A write past a file-size limit (RLIMIT_FSIZE) fails with EFBIG and is
+  // reported with its file, instead of ending the run (and the flash child
+  // it starts) by SIGXFSZ without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> names;
   std::map<int, INTEGER> debug_words;
   int size[3] = {0, 0, 0};
@@ -221,24 +233,21 @@ int main(int argc, char** argv) {
   DatabaseSpec spec = size[0] > 0 ? sized_gas_plant(support, size[0], size[1], size[2])
                                    : sample_gas_plant(support);
   spec.debug_words = debug_words;
-  if (!build_database(tmp, spec, err)) {
-    std::fprintf(stderr, "mkdb: %s\n", err.c_str());
-    for (int u = 1; u <= 3; ++u) std::filesystem::remove(database_file(tmp, u));
+  spec.set_stamp = true;
+  // A failed run leaves no scratch: its files would hold the space of a
+  // full disk until the next run.
+  auto scratch_failed = [&tmp](const std::string& why) {
+    std::fprintf(stderr, "mkdb: %s\n", why.c_str());
+    for (int u = 1; u <= 3; ++u) ::unlink(database_file(tmp, u).c_str());
     return 1;
-  }
+  };
+  if (!build_database(tmp, spec, err)) return scratch_failed(err);
   stop_point("built");
   // The new files' data on the disk before any of them replaces an old one.
-  for (int u = 1; u <= 3; ++u) {
-    if (!sync_path(database_file(tmp, u), false)) {
-      std::fprintf(stderr, "mkdb: cannot write %s: %s\n", database_file(tmp, u).c_str(),
-                   std::strerror(errno));
-      return 1;
-    }
-  }
-  if (!sync_path(folder, true)) {
-    std::fprintf(stderr, "mkdb: cannot write %s: %s\n", folder.c_str(), std::strerror(errno));
-    return 1;
-  }
+  for (int u = 1; u <= 3; ++u)
+    if (!sync_path(database_file(tmp, u), false))
+      return scratch_failed(database_file(tmp, u) + ": " + std::strerror(errno));
+  if (!sync_path(folder, true)) return scratch_failed(folder + ": " + std::strerror(errno));
   stop_point("synced");
   stop_point("remove1");
   std::error_code ec;

@@ -6,6 +6,7 @@
 // a damaged database leaves the link's target as it was.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,27 +104,76 @@ TEST_F(PaOpenEntries, AnEntryThatIsNoRegularFileAnswersThreeWithoutWaiting) {
   EXPECT_EQ(open_in_child(30), pa::kDone);
 }
 
-// The output file as a link (to a file, or dangling) while a damaged .tx2
-// forces a message: the open answers 3, the link stays a link and its
-// target keeps its bytes (a dangling one's target is not made).
+// The output file as a link (to a file, or dangling, or a hard link to a
+// file outside the folder) while a damaged .tx2 forces a message: the open
+// answers 3, the link stays a link and its target keeps its bytes (a
+// dangling one's target is not made).
 TEST_F(PaOpenEntries, AnOutputFileLinkIsNeverWrittenThrough) {
   fs::resize_file(stem_ + ".tx2", fs::file_size(stem_ + ".tx2") / 3);
-  const fs::path victim = dir_ / "victim.txt", absent = dir_ / "absent.txt";
+  const fs::path outside = dir_ / "outside";
+  fs::create_directories(outside);
+  const fs::path victim = outside / "victim.txt", absent = dir_ / "absent.txt";
   std::ofstream(victim) << "the victim's own bytes\n";
   const std::string pds = stem_ + ".pds";
-  for (const fs::path& target : {victim, absent}) {
-    SCOPED_TRACE(target.string());
-    fs::create_symlink(target, pds);
+  const struct {
+    fs::path target;
+    bool hard;
+  } links[] = {{victim, false}, {absent, false}, {victim, true}};
+  for (const auto& l : links) {
+    SCOPED_TRACE(l.target.string() + (l.hard ? " (hard link)" : ""));
+    if (l.hard)
+      fs::create_hard_link(l.target, pds);
+    else
+      fs::create_symlink(l.target, pds);
     EXPECT_EQ(pa_open(stem_, work_.string() + "/"), pa::kUnusable);
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(pds)));
+    EXPECT_EQ(fs::is_symlink(fs::symlink_status(pds)), !l.hard);
     fs::remove(pds);
   }
   EXPECT_EQ(file_text(victim.string()), "the victim's own bytes\n");
+  EXPECT_EQ(fs::hard_link_count(victim), 1u);
   EXPECT_FALSE(fs::exists(absent));
   // Without the link the message is written to a new output file.
   EXPECT_EQ(pa_open(stem_, work_.string() + "/"), pa::kUnusable);
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(pds)));
   EXPECT_FALSE(file_text(pds).empty());
+}
+
+// A host under a file-size limit (RLIMIT_FSIZE of 0, 10 and 100 bytes) with
+// the default action of SIGXFSZ (the end of the process) opens a damaged
+// database, whose open writes a message past the limit: the open answers 3
+// and the host goes on (no signal ends it); with the limit lifted, the next
+// open of a sound database answers 0. Each host is a child process, which
+// exits with the two statuses (first * 10 + second).
+TEST_F(PaOpenEntries, AFileSizeLimitNeverEndsTheHost) {
+  const std::string bad = build_small("bad");
+  fs::resize_file(bad + ".tx2", fs::file_size(bad + ".tx2") / 3);
+  const std::string work = work_.string() + "/";
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{10}, rlim_t{100}}) {
+    SCOPED_TRACE(limit);
+    fs::remove(bad + ".pds");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      ::signal(SIGXFSZ, SIG_DFL);
+      rlimit lim{};
+      if (::getrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(126);
+      const rlim_t hard = lim.rlim_max;
+      lim.rlim_cur = limit;
+      if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(126);
+      const int first = pa_open(bad, work);
+      ::PACLOS();
+      lim.rlim_cur = hard;
+      if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(126);
+      const int second = pa_open(stem_, work);
+      ::PACLOS();
+      _exit(first * 10 + second);
+    }
+    int ws = 0;
+    while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFEXITED(ws)) << "ended by signal " << (WIFSIGNALED(ws) ? WTERMSIG(ws) : 0);
+    EXPECT_EQ(WEXITSTATUS(ws), pa::kUnusable * 10 + pa::kDone);
+    EXPECT_LE(fs::exists(bad + ".pds") ? fs::file_size(bad + ".pds") : 0u, limit);
+  }
 }
 
 }  // namespace

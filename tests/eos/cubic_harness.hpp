@@ -125,9 +125,9 @@ inline void set_mw_sg(const RVec& mw, const RVec& sg) {
   ensure_arena();
   const INTEGER n = static_cast<INTEGER>(mw.size());
   g_co.w(co::kClass1) = n;
-  CoDescriptor& d = co_descriptor(1);
-  d.w(codesc::kIntVectors + 1) = arena_reals(mw);
-  d.w(codesc::kIntVectors + unifac::kRvSpecGravity) = arena_reals(sg);
+  co_point_vector(codesc::kIntVectors + 1, arena_reals(mw), n);
+  co_point_vector(codesc::kIntVectors + unifac::kRvSpecGravity, arena_reals(sg),
+                  static_cast<INTEGER>(sg.size()));
 }
 
 // NRTL data of nc components in a temperature form; pair words of form 4

@@ -115,6 +115,38 @@ TEST_F(HeldWrites, ReadsSeeHeldRecordsAndTheFilesChangeOnlyAtTheCommit) {
   EXPECT_EQ(std::string(rec, kHeldRecl), new_[0].substr(kHeldRecl, kHeldRecl));
 }
 
+// A link planted under the journal's name before a commit (a symbolic link
+// to a file elsewhere, a dangling one, a hard link to a file elsewhere):
+// the commit writes a new journal of its own, the link's target keeps its
+// bytes (a dangling one's is not made) and the files take their new bytes.
+TEST_F(HeldWrites, AJournalIsNeverWrittenThroughALinkPlantedUnderItsName) {
+  const fs::path elsewhere = dir_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  const fs::path victim = elsewhere / "victim", absent = elsewhere / "absent";
+  const struct {
+    const char* what;
+    bool hard;
+    fs::path target;
+  } links[] = {{"symbolic", false, victim}, {"dangling", false, absent}, {"hard", true, victim}};
+  for (const auto& l : links) {
+    SCOPED_TRACE(l.what);
+    for (int k = 0; k < 2; ++k) put_held_file(file(k), old_[static_cast<std::size_t>(k)]);
+    put_held_file(victim, "the victim's bytes");
+    if (l.hard)
+      fs::create_hard_link(l.target, journal());
+    else
+      fs::create_symlink(l.target, journal());
+    hold_session();
+    ASSERT_EQ(commit(), kFuOk) << funit_error();
+    EXPECT_EQ(bytes(), new_);
+    EXPECT_EQ(held_file_bytes(victim), "the victim's bytes");
+    EXPECT_FALSE(fs::exists(absent));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(journal())));
+    funit_close(31);
+    funit_close(32);
+  }
+}
+
 // Nothing held, or records changed and changed back: no write call at all,
 // the files untouched (bytes and times).
 TEST_F(HeldWrites, ACommitOfNothingChangedWritesNothing) {

@@ -32,8 +32,8 @@ class Components : public DataSets {
       cm_seti(codes + i, kCodes[i - 1]);
       cm_seti(entries + i, kEntries[i - 1]);
     }
-    co_descriptor(1).w(4) = codes;
-    co_descriptor(1).w(13) = entries;
+    co_point_vector(4, codes, kNc1 + kNc2);
+    co_point_vector(13, entries, kNc1 + kNc2);
     co_descriptor(2).w(4) = codes + kNc1;
     co_descriptor(2).w(13) = entries + kNc1;
     ds_begin_index(ds::kCoCompIndex, g_cof.index1, no_block().data());

@@ -9,7 +9,10 @@
 // folder).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +26,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "include/tarvex.h"
@@ -71,18 +75,52 @@ class MkdbKills : public CaseFiles {
       if (!err.empty() && !std::freopen(err.c_str(), "w", stderr)) _exit(126);
       setenv("TMPDIR", tmp_.c_str(), 1);
       if (!step.empty()) setenv("TVX_MKDB_STOP_AT", step.c_str(), 1);
-      std::vector<std::string> all = {kMkdb};
-      all.insert(all.end(), args.begin(), args.end());
-      all.push_back(support_stem());
-      all.push_back(db_);
-      std::vector<char*> argv;
-      for (std::string& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(kMkdb.c_str(), argv.data());
-      _exit(127);
+      exec_mkdb(args);
     }
     return wait ? end_of(pid) : pid;
   }
+  // In a child: becomes mkdb with args, the support file and the database.
+  [[noreturn]] void exec_mkdb(const std::vector<std::string>& args) const {
+    std::vector<std::string> all = {kMkdb};
+    all.insert(all.end(), args.begin(), args.end());
+    all.push_back(support_stem());
+    all.push_back(db_);
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(kMkdb.c_str(), argv.data());
+    _exit(127);
+  }
+  // Runs mkdb with args under a file-size limit (RLIM_INFINITY: none) with
+  // SIGXFSZ at its default action; its standard error through a pipe (a
+  // file would fall under the limit too). The exit status (128 + signal for
+  // a signal) and what it said.
+  std::pair<int, std::string> run_refused(const std::vector<std::string>& args, rlim_t limit) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {-1, "no pipe"};
+    const pid_t pid = fork();
+    if (pid == 0) {
+      ::dup2(fds[1], 2);
+      ::close(fds[0]);
+      ::close(fds[1]);
+      ::signal(SIGXFSZ, SIG_DFL);
+      const rlimit lim{limit, RLIM_INFINITY};
+      if (limit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(126);
+      setenv("TMPDIR", tmp_.c_str(), 1);
+      exec_mkdb(args);
+    }
+    ::close(fds[1]);
+    std::string said;
+    char buf[512];
+    for (ssize_t k; (k = ::read(fds[0], buf, sizeof buf)) != 0;) {
+      if (k < 0 && errno == EINTR) continue;
+      if (k < 0) break;
+      said.append(buf, static_cast<std::size_t>(k));
+    }
+    ::close(fds[0]);
+    return {end_of(pid), said};
+  }
+
   static int end_of(pid_t pid) {
     int ws = 0;
     while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
@@ -311,6 +349,131 @@ TEST_F(MkdbKills, PlantedFlashFolderLinksAreNeverFollowed) {
   }
   EXPECT_EQ(kept, links.size());
   EXPECT_EQ(others, 0u) << "the run's own folders are gone";
+}
+
+// A scratch file hard-linked to a file outside the folder, with a scratch
+// journal naming it (its size only; with a record of old bytes): the run
+// never opens it for writing, removes the journal and the scratch names
+// without a word, and completes; the file outside keeps its bytes and its
+// one other name.
+TEST_F(MkdbKills, AHardLinkedScratchFileIsNeverWrittenThrough) {
+  using jrnltest::ForgedFile;
+  const fs::path out = dir_ / "out";
+  fs::create_directories(out);
+  const fs::path precious = out / "precious.tx1";
+  const std::string scratch1 = db_ + "_tmp.tx1", journal = db_ + "_tmp.txj";
+  const std::string err = (dir_ / "mkdb.err").string();
+  const struct {
+    const char* what;
+    ForgedFile named;
+  } cases[] = {{"size only", ForgedFile{"plant_tmp.tx1", 1000, 16, {}}},
+               {"a data record", ForgedFile{"plant_tmp.tx1", 1000, 16, {{0, "XXXXXXXXXXXXXXXX"}}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restore_old();
+    std::ofstream(precious, std::ios::binary | std::ios::trunc) << old_bytes_[0];
+    fs::create_hard_link(precious, scratch1);
+    jrnltest::forge_write(journal, {c.named});
+    ASSERT_EQ(run(kNew, "", true, err), 0) << whole_file(err);
+    EXPECT_EQ(whole_file(err), "");
+    EXPECT_EQ(whole_file(precious.string()), old_bytes_[0]) << "the file outside as it was";
+    EXPECT_EQ(fs::hard_link_count(precious), 1u);
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(outcome("the run over the planted link"), 'n');
+    const std::vector<std::string> left = scratch();
+    EXPECT_TRUE(left.empty()) << left.front();
+  }
+}
+
+// Files of two runs in one folder: the first two files of one run with the
+// third of another (of another size; of the same size with one debug word
+// changed, so that only the problem data differ), and the reverse: the
+// open answers 3 (damaged), never a mix of two databases. A set of one run
+// opens, and so does the same database rebuilt.
+TEST_F(MkdbKills, FilesOfTwoRunsDoNotOpenAsOneDatabase) {
+  ASSERT_EQ(run(kNew, "", true), 0);
+  EXPECT_TRUE(file_bytes(db_) == new_bytes_) << "the same database rebuilt, byte for byte";
+  EXPECT_EQ(answers(), new_) << "the same database rebuilt opens";
+  std::vector<std::string> args = kNew;
+  args.insert(args.end(), {"--debug-word", "5=1"});
+  ASSERT_EQ(run(args, "", true), 0);
+  const std::vector<std::string> again = file_bytes(db_);
+  ASSERT_FALSE(again == new_bytes_);
+  const struct {
+    const char* what;
+    const std::vector<std::string>* first;  // .tx1 and .tx2
+    const std::vector<std::string>* third;  // .tx3
+  } cases[] = {{"new .tx1, .tx2 with the old .tx3", &new_bytes_, &old_bytes_},
+               {"old .tx1, .tx2 with the new .tx3", &old_bytes_, &new_bytes_},
+               {"one debug word apart", &again, &new_bytes_},
+               {"one debug word apart, reversed", &new_bytes_, &again}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int u = 1; u <= 3; ++u)
+      std::ofstream(database_file(db_, u), std::ios::binary | std::ios::trunc)
+          << (u < 3 ? *c.first : *c.third)[static_cast<std::size_t>(u - 1)];
+    EXPECT_EQ(answers(), "open 3");
+  }
+  const std::vector<std::string>* const sets[] = {&old_bytes_, &new_bytes_, &again};
+  for (const std::vector<std::string>* set : sets) {
+    for (int u = 1; u <= 3; ++u)
+      std::ofstream(database_file(db_, u), std::ios::binary | std::ios::trunc)
+          << (*set)[static_cast<std::size_t>(u - 1)];
+    EXPECT_EQ(answers(), set == &old_bytes_ ? old_ : new_) << "a set of one run opens";
+  }
+}
+
+// Writes the system refuses: the run under a file-size limit (0 bytes,
+// 20 kB, 100 kB; SIGXFSZ at its default action) and, where the test may
+// mount a small file system, the database on a full one (less room left
+// than the new files take: about 210 kB). The run ends with
+// status 1 and a message naming the file and the system's reason; it
+// leaves no scratch and the old database whole; the next run with room
+// completes.
+TEST_F(MkdbKills, AWriteTheSystemRefusesIsNamedAndLeavesNoScratch) {
+  const fs::path small = dir_ / "small";
+  fs::create_directories(small);
+  const bool mounted = ::mount("tvxsmall", small.c_str(), "tmpfs", 0, "size=1m") == 0;
+  const struct {
+    const char* what;
+    rlim_t limit;     // RLIM_INFINITY: none
+    long long free;   // bytes left on the small file system; -1: not there
+    const char* reason;
+  } cases[] = {{"file-size limit 0", 0, -1, "File too large"},
+               {"file-size limit 20 kB", 20000, -1, "File too large"},
+               {"file-size limit 100 kB", 100000, -1, "File too large"},
+               {"full disk, 4 kB free", RLIM_INFINITY, 4 * 1024, "No space left on device"},
+               {"full disk, 64 kB free", RLIM_INFINITY, 64 * 1024, "No space left on device"},
+               {"full disk, 180 kB free", RLIM_INFINITY, 180 * 1024, "No space left on device"}};
+  const std::string home = db_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.free >= 0 && !mounted) continue;  // no small file system here
+    db_ = c.free >= 0 ? (small / "plant").string() : home;
+    restore_old();
+    if (c.free >= 0) {
+      // The rest of the file system taken by a filler.
+      struct statvfs vfs{};
+      ASSERT_EQ(::statvfs(small.c_str(), &vfs), 0);
+      const long long avail = static_cast<long long>(vfs.f_bavail) * static_cast<long long>(vfs.f_frsize);
+      ASSERT_GT(avail, c.free);
+      std::ofstream(small / "filler", std::ios::binary | std::ios::trunc)
+          << std::string(static_cast<std::size_t>(avail - c.free), 'f');
+    }
+    const auto [status, said] = run_refused(kNew, c.limit);
+    EXPECT_EQ(status, 1) << said;
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    EXPECT_TRUE(said.find(".tx") != std::string::npos || said.find(".pds") != std::string::npos)
+        << "the message names the file: " << said;
+    EXPECT_TRUE(file_bytes(db_) == old_bytes_) << "the old database whole";
+    const std::vector<std::string> left = scratch();
+    EXPECT_TRUE(left.empty()) << left.front();
+    fs::remove(small / "filler");
+    ASSERT_EQ(run(kNew, "", true), 0) << "the next run with room";
+    EXPECT_EQ(outcome("the next run"), 'n');
+  }
+  db_ = home;
+  if (mounted) ::umount(small.c_str());
 }
 
 }  // namespace

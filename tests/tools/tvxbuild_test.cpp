@@ -7,10 +7,12 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include "datamgr/coolds.hpp"
@@ -20,6 +22,7 @@
 #include "tests/dbaccess/dbtest.hpp"
 #include "thermo/tholds.hpp"
 #include "tools/lib/tvxcheck.hpp"
+#include "tools/lib/tvxgroup.hpp"
 
 namespace tvx::dbtest {
 namespace {
@@ -49,11 +52,18 @@ class Builder : public CaseFiles {
   }
 };
 
+// The sample with the set stamp, as the command writes it.
+DatabaseSpec stamped_sample() {
+  DatabaseSpec s = sample_gas_plant(support_stem());
+  s.set_stamp = true;
+  return s;
+}
+
 TEST_F(Builder, TwoBuildsAreByteIdentical) {
-  const std::string a = build("a", sample_gas_plant(support_stem()));
+  const std::string a = build("a", stamped_sample());
   // Other work in between leaves its traces in the arena and the file layer.
   build("other", small_spec());
-  const std::string b = build("b", sample_gas_plant(support_stem()));
+  const std::string b = build("b", stamped_sample());
   const std::vector<std::string> fa = file_bytes(a), fb = file_bytes(b);
   for (int u = 0; u < 3; ++u) {
     EXPECT_FALSE(fa[static_cast<std::size_t>(u)].empty());
@@ -67,11 +77,57 @@ TEST_F(Builder, TwoBuildsAreByteIdentical) {
 }
 
 TEST_F(Builder, BuiltDatabasesAreSound) {
-  for (const DatabaseSpec& s : {sample_gas_plant(support_stem()), small_spec()}) {
+  for (const DatabaseSpec& s : {sample_gas_plant(support_stem()), small_spec(), stamped_sample()}) {
     const std::string stem = build("db", s);
     const GroupCheck c = check_database(stem);
     EXPECT_TRUE(c.ok()) << problems(c);
     EXPECT_GT(c.blocks, 40);
+  }
+}
+
+// A stamped build: the mark and one stamp in words 7 to 9 of the group
+// description record and in record 1 of the other files; a build of
+// another description has another stamp.
+TEST_F(Builder, AStampedBuildCarriesOneStampInEachFile) {
+  auto set_words = [this](const std::string& stem) {
+    std::vector<INTEGER> w;
+    for (int k = 0; k < gdr::kSetWords; ++k) w.push_back(peek(stem, 1, 125, 1, gdr::kSetMarkWord + k));
+    for (int u = 2; u <= 3; ++u)
+      for (int k = 1; k <= gdr::kSetWords; ++k) w.push_back(peek(stem, u, u == 2 ? 500 : 1000, 1, k));
+    return w;
+  };
+  const std::vector<INTEGER> a = set_words(build("a", stamped_sample()));
+  EXPECT_EQ(a[0], gdr::kSetMark);
+  EXPECT_TRUE(a[1] != 0 || a[2] != 0);
+  for (int u = 1; u < 3; ++u)
+    EXPECT_TRUE(std::equal(a.begin(), a.begin() + 3, a.begin() + 3 * u)) << "unit " << u + 1;
+  DatabaseSpec other = stamped_sample();
+  other.debug_words[5] = 1;
+  const std::vector<INTEGER> b = set_words(build("b", other));
+  EXPECT_NE(a, b);
+}
+
+// The first file of a group replaces whatever entry has its name (a
+// symbolic link to a file elsewhere, a hard link to one) without writing
+// through it: the target keeps its bytes, the new file is a regular file
+// of one name.
+TEST_F(Builder, TheFirstFileOfAGroupIsNeverWrittenThroughALink) {
+  const fs::path victim = dir_ / "victim";
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    std::ofstream(victim, std::ios::trunc) << "the victim's bytes";
+    const std::string stem = (dir_ / "g.tx").string();
+    fs::remove(stem + "1");
+    if (hard)
+      fs::create_hard_link(victim, stem + "1");
+    else
+      fs::create_symlink(victim, stem + "1");
+    GroupSpec g;
+    ASSERT_TRUE(create_group(stem, g));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the victim's bytes");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(stem + "1")));
+    EXPECT_EQ(fs::hard_link_count(stem + "1"), 1u);
   }
 }
 

@@ -36,6 +36,8 @@
 #include "dbaccess/open2.hpp"
 #include "dbaccess/t8clsf.hpp"
 #include "phaseeq/accalc.hpp"
+#include "platform/export.hpp"
+#include "platform/funit.hpp"
 #include "runtime/chstor.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/irdiff.hpp"
@@ -390,12 +392,30 @@ bool words_inside(const std::map<int, INTEGER>& words, int count, const char* wh
   return true;
 }
 
+// The build itself (build_database runs it inside the export boundary).
+bool write_database(Str stem, const DatabaseSpec& s, std::string& error);
+
 }  // namespace
 
 bool build_database(Str stem, const DatabaseSpec& s, std::string& error) {
   if (!words_inside(s.control_words, gcl::kIntCount, "control word", error) ||
       !words_inside(s.debug_words, gdp::kCount, "debug word", error))
     return false;
+  // A stop of the library (a write the system refused: a full disk, a
+  // file-size limit) ends the build inside the export boundary, not the
+  // process: the caller hears which file and why, and removes the scratch.
+  bool done = false;
+  if (export_run([&] { done = write_database(stem, s, error); })) return done;
+  error = funit_error().empty() ? "the library stopped the build (stop code " +
+                                      std::to_string(g_export.last_stop) + ")"
+                                : std::string(funit_error());
+  SYINIT();
+  return false;
+}
+
+namespace {
+
+bool write_database(Str stem, const DatabaseSpec& s, std::string& error) {
   SYINIT();
   INTEGER support = 0;
   if (!s.support.empty()) {
@@ -415,10 +435,8 @@ bool build_database(Str stem, const DatabaseSpec& s, std::string& error) {
   g.file = s.product;
   g.level = s.version;
   g.desc = s.edition;
-  if (!create_group(gstem, g)) {
-    error = "cannot create " + database_file(stem, 1);
-    return false;
-  }
+  g.stamped = s.set_stamp;
+  if (!create_group(gstem, g, &error)) return false;
 
   CaseFileControl& c = g_t8case;
   c = CaseFileControl{};
@@ -480,7 +498,9 @@ bool build_database(Str stem, const DatabaseSpec& s, std::string& error) {
   T8CLSF(t8::kKeep);
   if (!s.support.empty()) SPCLSF(spf::kKeep);
   SYINIT();
-  return true;
+  return !s.set_stamp || stamp_group(gstem, kUnits, &error);
 }
+
+}  // namespace
 
 }  // namespace tvx

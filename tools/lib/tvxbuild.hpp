@@ -148,12 +148,20 @@ struct DatabaseSpec {
   std::vector<BuildSpecRec> specs = {};
   std::vector<BuildSpecRec> cs_items = {};
   std::vector<BuildReactionSet> reaction_sets = {};
+  // The three files carry the set stamp (stamp_group, tvxgroup.hpp): a
+  // digest of the build's files, so that the open refuses files of two
+  // builds put together (a writer that replaces a database sets it).
+  // Without it the files have the layout without a stamp.
+  bool set_stamp = false;
 };
 
 // Writes the database files stem + ".tx1", ".tx2", ".tx3" (replacing any).
-// False, with error set, when a file cannot be created, a control or debug
-// word lies outside its block or the description cannot be stored; the
-// library's own aborts end the run as always.
+// False, with error set, when a control or debug word lies outside its
+// block, the description cannot be stored, or a file cannot be written:
+// the library's stops (a write the system refused: a full disk, a
+// file-size limit) end the build, not the process, and error names the
+// file and the system's reason ("x.tx2: write: No space left on device").
+// The caller removes what was written.
 bool build_database(Str stem, const DatabaseSpec& spec, std::string& error);
 
 // File name of unit u (1..3) of a database stem.

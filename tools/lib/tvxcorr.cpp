@@ -86,9 +86,9 @@ void take_corr_buffer(INTEGER n) {
 void set_components(const std::vector<CompConst>& comps) {
   const INTEGER nc = static_cast<INTEGER>(comps.size());
   g_co.w(co::kClass1) = nc;
-  CoDescriptor& d = co_descriptor(1);
+  const CoDescriptor& d = co_descriptor(1);
   const int rv[4] = {1, 3, 5, 6};
-  for (int v : rv) d.w(codesc::kIntVectors + v) = ICMGTR(std::max<INTEGER>(nc, 1), 1);
+  for (int v : rv) co_point_vector(codesc::kIntVectors + v, ICMGTR(std::max<INTEGER>(nc, 1), 1), nc);
   for (INTEGER i = 1; i <= nc; ++i) {
     const CompConst& c = comps[static_cast<std::size_t>(i - 1)];
     cm_setr(d.rvec(1) + i, c.mw);

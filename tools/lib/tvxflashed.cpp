@@ -7,7 +7,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,8 @@
 #include "dbaccess/t8clsf.hpp"
 #include "flashdrv/flash.hpp"
 #include "flashdrv/flashg.hpp"
+#include "platform/export.hpp"
+#include "platform/funit.hpp"
 #include "thermo/enthal.hpp"
 
 namespace tvx {
@@ -39,6 +44,10 @@ constexpr std::size_t kHeaderCount = std::size(kHeaderRead);
 // The child's scratch folder: the prefix, the child's pid, "_" and six
 // characters mkdtemp picks (earlier runs named it without the last part).
 constexpr const char* kScratchPrefix = "tvx_flashed_";
+
+// The longest reason of a failed child the parent takes (a file name and
+// the system's text; a path is at most 4096 bytes).
+constexpr std::size_t kReasonMax = 8192;
 
 // Makes a new private folder for the child (mkdtemp: a new folder or
 // nothing, never an entry planted in a shared temporary folder, a link
@@ -96,9 +105,12 @@ void child(const DatabaseSpec& spec, const std::vector<std::string>& ids, int fd
   std::string err;
   REAL status = 0;
   std::vector<REAL> values;
-  if (dir.empty() || !build_database(stem, spec, err)) {
+  if (dir.empty()) {
     status = -1;
-  } else {
+    err = "no private folder in the temporary folder: " + std::string(std::strerror(errno));
+  } else if (!build_database(stem, spec, err)) {
+    status = -1;
+  } else if (!export_run([&] {
     INTEGER out = 0;
     // The work folder of the run: the support file's folder, as the
     // library's clients pass it.
@@ -121,12 +133,22 @@ void child(const DatabaseSpec& spec, const std::vector<std::string>& ids, int fd
       for (int v : {kVecVapour, kVecLiquid})
         for (INTEGER i = 1; i <= nc; ++i) values.push_back(cm_getr(c.vec(v, static_cast<int>(i))));
     }
+  })) {
+    // A stop of the library (a write the system refused) ended the work.
+    status = -1;
+    values.clear();
+    err = funit_error().empty() ? "the library stopped the open (stop code " +
+                                      std::to_string(g_export.last_stop) + ")"
+                                : std::string(funit_error());
   }
   // The folder goes before the results: a parent gone by then leaves none.
   if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  // A failed child then sends why: the length of the text and the text.
   const REAL count = static_cast<REAL>(values.size());
+  const auto why = static_cast<std::uint32_t>(std::min<std::size_t>(err.size(), kReasonMax));
   const bool ok = write_all(fd, &status, sizeof status) && write_all(fd, &count, sizeof count) &&
-                  write_all(fd, values.data(), values.size() * sizeof(REAL));
+                  write_all(fd, values.data(), values.size() * sizeof(REAL)) &&
+                  (status >= 0 || (write_all(fd, &why, sizeof why) && write_all(fd, err.data(), why)));
   _exit(ok ? 0 : 1);
 }
 
@@ -191,12 +213,19 @@ bool flash_streams(const DatabaseSpec& spec, const std::vector<std::string>& ids
     values.resize(static_cast<std::size_t>(count));
     ok = read_all(fds[0], values.data(), values.size() * sizeof(REAL));
   }
+  std::string why;
+  std::uint32_t why_len = 0;
+  if (ok && status < 0 && read_all(fds[0], &why_len, sizeof why_len) && why_len <= kReasonMax) {
+    why.resize(why_len);
+    if (!read_all(fds[0], why.data(), why_len)) why.clear();
+  }
   close(fds[0]);
   int wst = 0;
   while (waitpid(pid, &wst, 0) < 0 && errno == EINTR) {
   }
   if (!ok || !WIFEXITED(wst) || WEXITSTATUS(wst) != 0 || status < 0) {
-    err = "flash_streams: the database could not be written or opened";
+    err = "flash_streams: the database could not be written or opened" +
+          (why.empty() ? std::string() : ": " + why);
     return false;
   }
   if (status > 0) {
