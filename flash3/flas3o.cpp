@@ -209,6 +209,35 @@ void solve_line(INTEGER unit, INTEGER iter, bool three, const std::array<REAL, 2
   line(unit, l.str());
 }
 
+// The stage's iteration iter left now, the one before it last, and both
+// repeat for ever (cycle_repeats): their end tests, played forward, tell
+// the iteration that ends the stage (or the limit that fails it). iter and
+// tests move to the one (or two) iterations before that one, whose start
+// state is this iteration's or the previous one's, so the loop goes on from
+// there to the same end.
+void skip_cycle(INTEGER& iter, EndTests& tests, const Pass& now, const Pass& last, INTEGER nv,
+                const std::array<REAL, 2>& lo, const std::array<REAL, 2>& hi) {
+  EndTests at = tests, before = tests, before2 = tests;
+  INTEGER end = iter;
+  for (;;) {
+    ++end;
+    if (end >= kMaxIter) {  // the limit fails the stage after iteration kMaxIter - 1
+      end = kMaxIter - 1;
+      break;
+    }
+    before2 = before;
+    before = at;
+    if (at.ends((end - iter) % 2 == 1 ? last : now, end, nv, lo, hi)) break;
+  }
+  // Iteration `end` repeats this one when an even count apart, else the
+  // previous one: the loop resumes two or one iterations before.
+  if (end > iter) {
+    const bool even = (end - iter) % 2 == 0;
+    iter = even ? end - 2 : end - 1;
+    tests = even ? before2 : before;
+  }
+}
+
 // Eliminates the phase whose slot has the smallest residual (the most
 // negative: its composition sums farthest below 1); ties go to liquid 1,
 // then the vapour; where every K of the liquids' ratio is near 1 (all_z)
@@ -434,31 +463,7 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
       }
       const Pass now{error, dkmax, v};
       if (tests.ends(now, iter, nv, lo, hi)) break;
-      if (cycle) {
-        // This iteration and the previous one repeat forever: their end
-        // tests, played forward, tell the iteration that ends the stage
-        // (or the limit that fails it). The loop goes on from the one (or
-        // two) before it, whose state this one's or the previous one's is.
-        EndTests at = tests, before = tests, before2 = tests;
-        INTEGER end = iter;
-        for (;;) {
-          ++end;
-          if (end >= kMaxIter) {  // the limit fails the stage after iteration kMaxIter - 1
-            end = kMaxIter - 1;
-            break;
-          }
-          before2 = before;
-          before = at;
-          if (at.ends((end - iter) % 2 == 1 ? last : now, end, nv, lo, hi)) break;
-        }
-        // Iteration `end` repeats this one when an even count apart, else
-        // the previous one: the loop resumes two or one iterations before.
-        if (end > iter) {
-          const bool even = (end - iter) % 2 == 0;
-          iter = even ? end - 2 : end - 1;
-          tests = even ? before2 : before;
-        }
-      }
+      if (cycle) skip_cycle(iter, tests, now, last, nv, lo, hi);
       last = now;
     }
 
