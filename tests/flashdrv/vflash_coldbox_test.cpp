@@ -1,0 +1,318 @@
+// The default T,P flash (VFLASH type 1 on the sample) in a gas plant's cold
+// box, 100 to 190 K and 0.1 to 30 MPa: nitrogen rejection, the
+// demethaniser, a turbo-expander's outlet. Random states over the sample's
+// sub-systems (nitrogen, carbon dioxide and methane with each other, methane
+// with n-butane, carbon dioxide with propane, random pairs and triples, the
+// six light components together, and with water), each answer judged by the
+// test's own Peng-Robinson cubic with the sample's constants (kij 0, as the
+// sample's method set), on the water-free part of its phases (free water is
+// a phase of its own): a one-phase answer stable by tangent-plane trials
+// from Wilson's K-values both ways, each nearly pure component and random
+// compositions, minimised on both roots; a split at equal fugacities, no
+// third phase below its tangent plane, the phase handed out as the vapour
+// the less dense, each phase on its root of lower Gibbs energy, each
+// phase's enthalpy the one VPROPS answers for it; a failure only where the
+// test's own flash finds no stable split; and the enthalpy and entropy
+// flashes (types 3 and 9) give the answer's temperature back.
+// Both tests are disabled: the default flash does not meet them yet (on
+// the 5,000 states, 64 unstable one-phase answers, 120 splits whose vapour
+// is the denser phase, 4 phases on a metastable root, 4 splits off equal
+// fugacities, 10 with a third phase below their tangent plane, 133
+// enthalpies apart from VPROPS's, 114 enthalpy and entropy flashes landing
+// elsewhere and 86 failing; 79 failures on the grid near nitrogen's
+// critical point). Run them with --gtest_also_run_disabled_tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "flashdrv/vflash.hpp"
+#include "flashdrv/vprops.hpp"
+#include "tests/flash/svctest.hpp"
+#include "tests/flash3/gbtest.hpp"
+
+namespace tvx::svctest {
+namespace {
+
+class VflashColdBox : public SvcDb {};
+
+// The sample's components by position.
+constexpr std::size_t kC1 = 0, kC2 = 1, kC3 = 2, kNc4 = 3, kN2 = 4, kCo2 = 5, kWater = 6;
+
+// The test's cubic: Peng-Robinson with the sample's critical constants and
+// acentric factors (the sample's own data; the sample's method set takes
+// kij 0).
+const gbtest::Cubic& cold_cubic() {
+  static const gbtest::Cubic eos{components(), false, 0.0, {}};
+  return eos;
+}
+
+// The sample's molar masses (kg/kmol).
+const RVec& molar_masses() {
+  static const RVec mw = [] {
+    RVec m;
+    for (const BuildComponent& b : sample_components()) m.push_back(b.mw);
+    return m;
+  }();
+  return mw;
+}
+
+// The water-free part of a composition, normalised (empty when nothing is left).
+RVec dry_part(const RVec& x) {
+  RVec d = x;
+  d[kWater] = 0.0;
+  REAL s = 0.0;
+  for (REAL v : d) s += v;
+  if (!(s > 0.0)) return {};
+  for (REAL& v : d) v /= s;
+  return d;
+}
+
+// Mass density (kg/m3) of phase x at t (K), p (kPa) on the cubic's root of
+// lower Gibbs energy.
+REAL mass_density(const RVec& x, REAL t, REAL p) {
+  const gbtest::Cubic::Phase f = cold_cubic().eval(x, t, p, 0);
+  REAL mw = 0.0;
+  for (std::size_t i = 0; i < x.size(); ++i) mw += x[i] * molar_masses()[i];
+  return mw * p / (f.z * eostest::kR * t);
+}
+
+// The Gibbs sum of x on its kind's root (1 vapour, 2 liquid) above that of
+// its root of lower Gibbs energy: 0 where the kind's root is the stable one
+// or the cubic has one root.
+REAL metastable_excess(const RVec& x, REAL t, REAL p, int kind) {
+  const gbtest::Cubic& eos = cold_cubic();
+  return eos.eval(x, t, p, kind).g - eos.eval(x, t, p, 0).g;
+}
+
+// The lowest tangent-plane distance from phase ph of feed z (both
+// water-free): Wilson both ways, each component nearly pure, three random
+// trials, each on both roots.
+REAL cold_tpd(const RVec& z, const RVec& ph, REAL t, REAL p) {
+  return cold_cubic().lowest_tpd_roots(z, ph, t, p, 3, 5, 150);
+}
+
+// A stable two-phase split of the water-free feed z by the test's own
+// flash: successive substitution from Wilson's K-values and from each
+// component's near-pure trial direction, each phase on its root of lower
+// Gibbs energy, kept when its liquid leaves nothing below the tangent
+// plane.
+bool own_stable_split(const RVec& z, REAL t, REAL p) {
+  const gbtest::Cubic& eos = cold_cubic();
+  std::vector<RVec> starts = {eos.wilson(t, p)};
+  for (const RVec& w : eos.trials(z, t, p, 0)) {
+    RVec k(z.size(), 1.0);
+    for (std::size_t i = 0; i < z.size(); ++i) k[i] = z[i] > 0 ? std::max(w[i], 1e-12) / z[i] : 1.0;
+    starts.push_back(k);
+  }
+  for (const RVec& k : starts) {
+    const gbtest::Cubic::Split s = eos.ss_split(z, k, t, p, true);
+    if (!std::isfinite(s.g) || !(s.v > 1e-9 && s.v < 1 - 1e-9)) continue;
+    if (cold_tpd(z, s.x, t, p) > -1e-6) return true;
+  }
+  return false;
+}
+
+// The sub-systems the scan draws from.
+std::vector<std::vector<std::size_t>> sub_systems() {
+  return {{kN2, kCo2, kC1}, {kC1, kCo2}, {kN2, kCo2}, {kC1, kNc4},
+          {kCo2, kC3},      {},          {},          {kC1, kC2, kC3, kNc4, kN2, kCo2},
+          {kC1, kC2, kC3, kNc4, kN2, kCo2, kWater}};
+}
+
+// A random feed of the sub-system `pick` (5 a random pair, 6 a random
+// triple of the six light components): uneven shares (each a uniform draw
+// cubed), water where present from 1e-4 to 0.5 of the feed (log-uniform).
+template <class Gen>
+RVec cold_feed(Gen& gen, std::size_t pick) {
+  std::uniform_real_distribution<REAL> u(0.0, 1.0);
+  std::vector<std::size_t> members = sub_systems()[pick];
+  if (members.empty()) {
+    std::vector<std::size_t> all = {kC1, kC2, kC3, kNc4, kN2, kCo2};
+    std::shuffle(all.begin(), all.end(), gen);
+    members.assign(all.begin(), all.begin() + (pick == 5 ? 2 : 3));
+  }
+  RVec z(fltest::kNc, 0.0);
+  REAL sum = 0.0;
+  for (std::size_t i : members) {
+    if (i == kWater) continue;
+    const REAL r = 0.02 + u(gen);
+    z[i] = r * r * r;
+    sum += z[i];
+  }
+  const bool wet = std::find(members.begin(), members.end(), kWater) != members.end();
+  const REAL water = wet ? std::pow(10.0, -4.0 + 3.7 * u(gen)) : 0.0;
+  for (REAL& v : z) v *= (1.0 - water) / sum;
+  z[kWater] = water;
+  return z;
+}
+
+struct ColdCount {
+  int asked = 0, one = 0, two = 0, failed = 0;
+  int unstable = 0, swapped = 0, metastable = 0, unequal = 0, third = 0, enthalpy = 0;
+  int refused = 0, trip_missed = 0, trip_failed = 0;
+};
+
+std::string feed_text(const RVec& z, REAL t, REAL p) {
+  char b[200];
+  std::snprintf(b, sizeof b, "z %.6f %.6f %.6f %.6f %.6f %.6f %.6f T %.4f P %.0f", z[0], z[1], z[2],
+                z[3], z[4], z[5], z[6], t, p);
+  return b;
+}
+
+TEST_F(VflashColdBox, DISABLED_EveryAnswerIsAStableLabelledEquilibrium) {
+#ifdef TVX_SANITIZERS
+  constexpr int kStates = 300;  // the sanitizer build thins the scan
+#else
+  constexpr int kStates = 5000;
+#endif
+  std::mt19937 gen(2026);
+  std::uniform_real_distribution<REAL> u(0.0, 1.0);
+  ColdCount c;
+  int shown = 0;
+  auto show = [&](const char* what, const RVec& z, REAL t, REAL p, REAL value) {
+    if (shown++ < 40) std::printf("  %s %.4g: %s\n", what, value, feed_text(z, t, p).c_str());
+  };
+  for (int s = 0; s < kStates; ++s) {
+    const std::size_t pick = static_cast<std::size_t>(s) % sub_systems().size();
+    VfIn in;
+    in.z = cold_feed(gen, pick);
+    in.t = 100.0 + 90.0 * u(gen);
+    in.p = 1e5 * std::pow(300.0, u(gen));
+    const REAL t = in.t, pk = in.p / 1000.0;
+    const RVec zd = dry_part(in.z);
+    ++c.asked;
+    const VfOut o = vflash(in);
+    if (o.status != 0) {
+      EXPECT_EQ(o.status, vfl::kFlash - 1);
+      ++c.failed;
+      if (own_stable_split(zd, t, pk)) {
+        ++c.refused;
+        show("refused", in.z, t, in.p, 0);
+      }
+      continue;
+    }
+    const bool vap = o.fv > 0.0, liq = o.fl > 0.0;
+    const RVec xv = vap ? dry_part(o.xv) : RVec{}, xl = liq ? dry_part(o.xl) : RVec{};
+    if (vap && liq && !xv.empty() && !xl.empty()) {
+      ++c.two;
+      const REAL gap = cold_cubic().split_gap(xl, xv, t, pk, 0, 0);
+      if (gap > 1e-4) {
+        ++c.unequal;
+        show("unequal fugacities", in.z, t, in.p, gap);
+      }
+      // A split converged to the K-value tolerance leaves its phases'
+      // potentials up to the promised gap apart (1e-4 in ln f): a third
+      // phase counts where it lies below that.
+      const REAL tpd = cold_tpd(zd, xl, t, pk);
+      if (tpd < -1e-4) {
+        ++c.third;
+        show("third phase", in.z, t, in.p, tpd);
+      }
+      if (mass_density(xv, t, pk) > mass_density(xl, t, pk)) {
+        ++c.swapped;
+        show("swapped", in.z, t, in.p, o.fv);
+      }
+    } else {
+      ++c.one;
+      const RVec& ph = vap ? xv : xl;
+      if (!ph.empty()) {
+        const REAL tpd = cold_tpd(zd, ph, t, pk);
+        if (tpd < -1e-6) {
+          ++c.unstable;
+          show("unstable", in.z, t, in.p, tpd);
+        }
+      }
+    }
+    // Each phase on its kind's root where that root is the stable one, and
+    // its enthalpy the one VPROPS answers for it (water-free feeds).
+    for (int kind : {1, 2}) {
+      const RVec& x = kind == 1 ? xv : xl;
+      if (x.empty()) continue;
+      const REAL excess = metastable_excess(x, t, pk, kind);
+      if (excess > 1e-7) {
+        ++c.metastable;
+        show(kind == 1 ? "vapour on a metastable root" : "liquid on a metastable root", in.z, t,
+             in.p, excess);
+      }
+      if (in.z[kWater] > 0.0) continue;
+      const VpOut v = vprops(kind == 1 ? o.xv : o.xl, kind, t, in.p);
+      const REAL h = kind == 1 ? o.hv : o.hl;
+      const REAL hp = v.v[vpr::kEnth - 1];
+      // The fixture's set has no transport method: VPROPS answers the
+      // other properties with the transport status.
+      const bool answered = v.status == 0 || v.status == vpr::kTransport;
+      if (!answered || std::fabs(hp - h) > 1e-6 * std::max(std::fabs(h), 1e6)) {
+        ++c.enthalpy;
+        show(!answered ? "VPROPS refuses" : "VPROPS enthalpy apart", in.z, t, in.p,
+             !answered ? v.status : hp - h);
+      }
+    }
+    // The enthalpy and entropy flashes at P, started 10 K away.
+    for (int type : {3, 9}) {
+      VfIn b = in;
+      b.type = type;
+      b.t = t + (s % 2 == 0 ? 10.0 : -10.0);
+      b.h = o.h();
+      b.s = o.s();
+      const VfOut a = vflash(b);
+      if (a.status != 0) {
+        ++c.trip_failed;
+        show(type == 3 ? "type 3 failed" : "type 9 failed", in.z, t, in.p, a.status);
+      } else if (std::fabs(a.t - t) > 1e-3) {
+        ++c.trip_missed;
+        show(type == 3 ? "type 3 elsewhere" : "type 9 elsewhere", in.z, t, in.p, a.t);
+      }
+    }
+  }
+  std::printf("cold box: %d flashes, %d one-phase, %d two-phase, %d failed (%d with a stable split "
+              "of the test's flash); %d unstable, %d swapped, %d on a metastable root, %d unequal, "
+              "%d with a third phase, %d enthalpies apart from VPROPS; types 3/9: %d elsewhere, %d "
+              "failed\n",
+              c.asked, c.one, c.two, c.failed, c.refused, c.unstable, c.swapped, c.metastable,
+              c.unequal, c.third, c.enthalpy, c.trip_missed, c.trip_failed);
+  EXPECT_EQ(c.one + c.two + c.failed, c.asked);
+  EXPECT_EQ(c.unstable, 0);
+  EXPECT_EQ(c.swapped, 0);
+  EXPECT_EQ(c.metastable, 0);
+  EXPECT_EQ(c.unequal, 0);
+  EXPECT_EQ(c.third, 0);
+  EXPECT_EQ(c.enthalpy, 0);
+  EXPECT_LE(c.refused * 2000, c.asked);
+  EXPECT_EQ(c.trip_missed, 0);
+}
+
+// Nitrogen with traces of propane and water on a grid of 41 x 41 states
+// within 0.5 % of nitrogen's critical temperature (126.2 K) and 1 % of its
+// critical pressure (3.398 MPa; Poling, Prausnitz and O'Connell, App. A):
+// every flash answers, as pure nitrogen, nitrogen with water and methane or
+// propane with water do there.
+TEST_F(VflashColdBox, DISABLED_NearNitrogensCriticalPointEveryFlashAnswers) {
+#ifdef TVX_SANITIZERS
+  constexpr int kSide = 9;  // the sanitizer build thins the grid
+#else
+  constexpr int kSide = 41;
+#endif
+  int failed = 0;
+  for (int i = 0; i < kSide; ++i)
+    for (int j = 0; j < kSide; ++j) {
+      VfIn in;
+      in.z = {0.0, 0.0, 0.001, 0.0, 0.998, 0.0, 0.001};
+      in.t = 126.2 * (0.995 + 0.01 * i / (kSide - 1));
+      in.p = 3.398e6 * (0.99 + 0.02 * j / (kSide - 1));
+      const VfOut o = vflash(in);
+      if (o.status == 0) continue;
+      if (++failed <= 5) std::printf("  failed %d at T %.4f P %.0f\n", o.status, in.t, in.p);
+    }
+  std::printf("near nitrogen's critical point: %d flashes, %d failed\n", kSide * kSide, failed);
+  EXPECT_EQ(failed, 0);
+}
+
+}  // namespace
+}  // namespace tvx::svctest
+
