@@ -116,12 +116,16 @@ void newton_trace(INTEGER iout, INTEGER iter, int it, REAL thetax, REAL thetaz, 
   funit_write(iout, l.A(" XL     = ").E(14, 6, xl).str());
 }
 
+// Which of the three phases hold some fraction above zero.
+struct PhasesHeld {
+  bool vapour = false, liquid = false, water = false;
+};
+
 // The warnings of phases with no fraction above zero.
-void no_phase_warnings(bool any_y, bool any_x, bool any_w, INTEGER iprint, INTEGER thresh,
-                       INTEGER iout) {
-  if (!any_y) fw_warning("FLAS3W - NO \"Y(I)\" IS ABOVE ZERO", iprint, thresh, iout);
-  if (!any_x) fw_warning("FLAS3W - NO \"X(I)\" IS ABOVE ZERO", iprint, thresh, iout);
-  if (!any_w) fw_warning("FLAS3W - NO \"Z(I)\" IS ABOVE ZERO", iprint, thresh, iout);
+void no_phase_warnings(const PhasesHeld& held, INTEGER iprint, INTEGER thresh, INTEGER iout) {
+  if (!held.vapour) fw_warning("FLAS3W - NO \"Y(I)\" IS ABOVE ZERO", iprint, thresh, iout);
+  if (!held.liquid) fw_warning("FLAS3W - NO \"X(I)\" IS ABOVE ZERO", iprint, thresh, iout);
+  if (!held.water) fw_warning("FLAS3W - NO \"Z(I)\" IS ABOVE ZERO", iprint, thresh, iout);
 }
 
 }  // namespace
@@ -164,18 +168,18 @@ void FLAS3W(INTEGER ncdim, INTEGER nc, const REAL* z, REAL* y3, REAL* x3, REAL* 
     const REAL ty = 1.0 - thetax - thetaz;
     thetay = ty;
     ierr = f3w::kSolved;
-    bool any_y = false, any_x = false, any_w = false;
+    PhasesHeld held;
     for (INTEGER i = 1; i <= nc; ++i) {
       y(i) = std::max(y(i), 0.0);
       x(i) = std::max(x(i), 0.0);
       w(i) = std::max(w(i), 0.0);
-      any_y = any_y || y(i) > 0.0;
-      any_x = any_x || x(i) > 0.0;
-      any_w = any_w || w(i) > 0.0;
+      held.vapour = held.vapour || y(i) > 0.0;
+      held.liquid = held.liquid || x(i) > 0.0;
+      held.water = held.water || w(i) > 0.0;
     }
-    if (!any_y || !any_w) {
+    if (!held.vapour || !held.water) {
       ierr = f3w::kNoPhase;
-      no_phase_warnings(any_y, any_x, any_w, iprint, thresh, iout);
+      no_phase_warnings(held, iprint, thresh, iout);
       return leave();
     }
     if (iter >= kOuterMax) {

@@ -55,7 +55,7 @@
 //    the search scans that the test found unstable.
 // h, i. The test's split was not reached by the passes: it is proved by the
 //    whole judge, a test that cannot run counting against it.
-// j. The stand-in free-water flash answers no better checked than the
+// j. The fallback free-water flash answers no better checked than the
 //    route it replaced; WNP after a free-water answer found unstable (a
 //    nearly pure phase of a heavy component the answer's K-values miss).
 // k. Wilson's K-values seed what a single phase's K-values (near 1) or a
