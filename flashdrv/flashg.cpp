@@ -166,7 +166,12 @@ void pass(Outer& o) {
     }
   }
   if (w >= 1 && w <= n && o.fw() > 0) {
-    x(w) = (z(w) - o.fw()) / (k(w) * o.fv() + o.fl());
+    // The water the hydrocarbon phases dissolve is what the free water
+    // leaves of the feed's: never below none. Where the free water takes
+    // the whole feed's water its fraction can exceed z(w) by a rounding
+    // (nitrogen with 0.1 % water near its critical point: -9.3e-13), which
+    // would hand out a phase with a negative amount of water.
+    x(w) = std::max(z(w) - o.fw(), 0.0) / (k(w) * o.fv() + o.fl());
     y(w) = k(w) * x(w);
   }
   if (o.fv() > 0) VNORM(o.g.nvl, o.g.y);

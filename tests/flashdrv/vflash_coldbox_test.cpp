@@ -19,7 +19,7 @@
 // is the denser phase, 4 phases on a metastable root, 4 splits off equal
 // fugacities, 10 with a third phase below their tangent plane, 133
 // enthalpies apart from VPROPS's, 114 enthalpy and entropy flashes landing
-// elsewhere and 86 failing; 79 failures on the grid near nitrogen's
+// elsewhere and 86 failing; 60 failures on the grid near nitrogen's
 // critical point). Run them with --gtest_also_run_disabled_tests.
 #include <gtest/gtest.h>
 
@@ -285,6 +285,41 @@ TEST_F(VflashColdBox, DISABLED_EveryAnswerIsAStableLabelledEquilibrium) {
   EXPECT_EQ(c.enthalpy, 0);
   EXPECT_LE(c.refused * 2000, c.asked);
   EXPECT_EQ(c.trip_missed, 0);
+}
+
+// Nitrogen with 0.1 % each of propane and water beside nitrogen's critical
+// point, where the free water takes the feed's whole water: every phase
+// handed out holds no negative amount (the free water's fraction may exceed
+// the feed's water by a rounding; the dissolved water is then none, not
+// -9.3e-13, which the entropy of the vapour record refused), the components
+// balance and the hydrocarbon phase is stable by the test's cubic.
+TEST_F(VflashColdBox, FreeWaterTakingTheWholeWaterLeavesNoNegativeAmount) {
+  struct State {
+    REAL t, p;  // K, Pa
+  };
+  const State states[] = {{126.0738, 3370816.0}, {126.1054, 3372515.0}, {126.1369, 3375913.0}};
+  for (const State& st : states) {
+    SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
+    VfIn in;
+    in.z = {0.0, 0.0, 0.001, 0.0, 0.998, 0.0, 0.001};
+    in.t = st.t;
+    in.p = st.p;
+    const VfOut o = vflash(in);
+    ASSERT_EQ(o.status, 0);
+    for (std::size_t i = 0; i < in.z.size(); ++i) {
+      EXPECT_GE(o.xv[i], 0.0) << i;
+      EXPECT_GE(o.xl[i], 0.0) << i;
+      EXPECT_GE(o.xw[i], 0.0) << i;
+      // The service's records carry single precision (about 6e-8).
+      EXPECT_NEAR(o.fv * o.xv[i] + o.fl * o.xl[i] + o.fw * o.xw[i], in.z[i], 1e-6) << i;
+    }
+    const REAL pk = st.p / 1000.0;
+    const RVec zd = dry_part(in.z);
+    for (const RVec* ph : {&o.xv, &o.xl}) {
+      if ((ph == &o.xv ? o.fv : o.fl) <= 0.0) continue;
+      EXPECT_GT(cold_tpd(zd, dry_part(*ph), st.t, pk), -1e-6);
+    }
+  }
 }
 
 // Nitrogen with traces of propane and water on a grid of 41 x 41 states
