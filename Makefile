@@ -73,7 +73,10 @@ bench: release
 # runs open, count, every reader and close; fuzz_services decodes its input
 # into one VFLASH, VPROPS or UFLSH call on an open sample and checks the
 # call's contract. `make fuzz` runs each for FUZZ_SECONDS from the builder's
-# seeds and the kept corpus (fuzz/corpus/<target>); what it finds goes to
+# seeds and the kept corpus (fuzz/corpus/<target>, hex text, given to the
+# fuzzer as the bytes it stands for from $(BUILD)/fuzz/corpus/<target>:
+# read raw, a kept input would be twice its size and none of its meaning);
+# what it finds goes to
 # $(BUILD)/fuzz/findings/ (replay with TVX_FUZZ_CORPUS=<folder> for files,
 # TVX_FUZZ_SERVICES_CORPUS=<folder> for services, build/release/test_fuzz;
 # keep each finding as hex text, `xxd -p FINDING > fuzz/corpus/<target>/NAME.hex`). `make fuzz-ci` runs each
@@ -81,7 +84,11 @@ bench: release
 # so a failure is a finding, never chance. Only the library, the builder and
 # the two targets are built. A single call may take a minute under the
 # sanitizers (the flash searches' bounded worst cases), so only a call of
-# five minutes counts as a hang.
+# five minutes counts as a hang. The timed run leaves out the fuzzer's leak
+# check after each input that allocated more than it freed (a second run of
+# the input and a scan of the heap: a fifth of its inputs a second); leaks
+# are still looked for after every input of `make fuzz-ci` and at the end of
+# the sanitizer build's test_fuzz, which replays the kept corpus.
 FUZZ_SECONDS ?= 120
 FUZZ_RUNS ?= 1500
 FUZZ_TARGETS = fuzz_files fuzz_services
@@ -101,18 +108,22 @@ fuzz-build: deps-core
 	rm -rf $(FUZZ_DIR)/seeds
 	$(FUZZ_DIR)/mkseed $(FUZZ_DIR)/data/tarvx.sp $(FUZZ_DIR)/seeds/files $(FUZZ_DIR)/seeds/services
 	mkdir -p $(FUZZ_DIR)/findings fuzz/corpus/files fuzz/corpus/services
+	rm -rf $(FUZZ_DIR)/corpus
+	for t in files services; do mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+	  for f in fuzz/corpus/$$t/*.hex; do [ -f "$$f" ] || continue; \
+	    xxd -r -p "$$f" > $(FUZZ_DIR)/corpus/$$t/$$(basename "$$f" .hex) || exit 1; done; done
 
 fuzz: fuzz-build
 	for t in files services; do mkdir -p $(FUZZ_DIR)/work/$$t; \
-	  $(FUZZ_ENV) $(FUZZ_DIR)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) \
+	  $(FUZZ_ENV) $(FUZZ_DIR)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -detect_leaks=0 \
 	    -dict=fuzz/$$t.dict -artifact_prefix=$(FUZZ_DIR)/findings/$$t- \
-	    $(FUZZ_DIR)/work/$$t $(FUZZ_DIR)/seeds/$$t fuzz/corpus/$$t || exit 1; done
+	    $(FUZZ_DIR)/work/$$t $(FUZZ_DIR)/seeds/$$t $(FUZZ_DIR)/corpus/$$t || exit 1; done
 
 fuzz-ci: fuzz-build
 	for t in files services; do rm -rf $(FUZZ_DIR)/ci/$$t; mkdir -p $(FUZZ_DIR)/ci/$$t; \
 	  $(FUZZ_ENV) $(FUZZ_DIR)/fuzz_$$t -seed=1 -runs=$(FUZZ_RUNS) $(FUZZ_FLAGS) \
 	    -dict=fuzz/$$t.dict -artifact_prefix=$(FUZZ_DIR)/findings/$$t- \
-	    $(FUZZ_DIR)/ci/$$t $(FUZZ_DIR)/seeds/$$t fuzz/corpus/$$t || exit 1; done
+	    $(FUZZ_DIR)/ci/$$t $(FUZZ_DIR)/seeds/$$t $(FUZZ_DIR)/corpus/$$t || exit 1; done
 
 clean:
 	rm -rf $(BUILD)

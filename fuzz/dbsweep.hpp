@@ -133,18 +133,35 @@ inline bool open_and_query(const std::string& stem) {
   return false;
 }
 
-// A folder of the temporary directory that lives as long as the process
-// (removed with what it holds when the process ends normally).
+// The memory file system of the host, where it has one. Each input writes
+// the three files of a database and the open truncates and rewrites its
+// output file; on the disk these file-system calls took two thirds of a
+// short input's run (126 short inputs a second on one core there, 370 here)
+// and a third of a whole database's (47 against 67).
+inline constexpr const char* kMemoryTmp = "/dev/shm";
+
+// A folder that lives as long as the process (removed with what it holds
+// when the process ends normally): in the memory file system unless TMPDIR
+// names another place or none can be made there, else in the temporary
+// directory.
 inline const std::string& scratch_dir() {
   struct Folder {
     std::string path;
+    static bool make(const std::filesystem::path& parent, std::string& out) {
+      std::string tmpl = (parent / "tvx_fuzz_XXXXXX").string();
+      if (mkdtemp(tmpl.data()) == nullptr) return false;
+      out = tmpl;
+      return true;
+    }
     Folder() {
-      std::string tmpl = (std::filesystem::temp_directory_path() / "tvx_fuzz_XXXXXX").string();
-      if (mkdtemp(tmpl.data()) == nullptr) {
+      std::error_code ec;
+      if (std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory(kMemoryTmp, ec) &&
+          make(kMemoryTmp, path))
+        return;
+      if (!make(std::filesystem::temp_directory_path(), path)) {
         std::perror("tvx fuzz: scratch folder");
         std::abort();
       }
-      path = tmpl;
     }
     ~Folder() {
       std::error_code ec;
