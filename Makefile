@@ -99,6 +99,8 @@ FUZZ_FLAGS = -timeout=300 -rss_limit_mb=2048 -print_final_stats=1
 fuzz-build: deps-core
 	@command -v clang++ >/dev/null 2>&1 || { SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
 	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y clang; }
+	@command -v xxd >/dev/null 2>&1 || { SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
+	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y xxd; }
 	@[ -f "$$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ] || { SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
 	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y \
 	  libclang-rt-$$(clang++ -dumpversion | cut -d. -f1)-dev; }
