@@ -215,10 +215,14 @@ bool may_hold_near_pure(INTEGER n, REAL t, REAL p, const REAL* k, const REAL* w,
                om = comp_const(xpc::kOmega, i + 1);
     if (!(tc > 0.0) || !(pc > 0.0) || is_undef(om)) return true;
     if (t >= tc) continue;
-    const REAL ln_psat = tpr::wilson_ln_psat(tc, pc, om, t, p);
-    const REAL lngamma = std::log(std::max(k[i], 1e-300)) - ln_psat;
-    const REAL margin = std::log(w[i]) + (vapour_side ? -ln_psat : lngamma);
-    if (margin >= tpr::kLookLn && lngamma >= tpr::kLookLnGamma) return true;
+    // ln gamma = ln(K P / Pc) less Wilson's temperature term, first: most
+    // components of an answer fail it, and it takes one logarithm; the
+    // margin's ln w (and P/Pc of the vapour side) only for those that pass.
+    const REAL wilson_t = tpr::kWilsonK * (1.0 + om) * (1.0 - tc / t);
+    const REAL lngamma = std::log(std::max(k[i], 1e-300) * p / pc) - wilson_t;
+    if (lngamma < tpr::kLookLnGamma) continue;
+    const REAL margin = vapour_side ? std::log(w[i] * p / pc) - wilson_t : std::log(w[i]) + lngamma;
+    if (margin >= tpr::kLookLn) return true;
   }
   return false;
 }
