@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
 #include "flash/btplim.hpp"
@@ -22,6 +23,8 @@
 #include "flash3/tprule.hpp"
 #include "flash3/vlle.hpp"
 #include "company/edlfls.hpp"
+#include "phaseeq/flcalc.hpp"
+#include "phaseeq/fvcalc.hpp"
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
 #include "platform/fview.hpp"
@@ -44,6 +47,12 @@ constexpr INTEGER kSkipNoteLimit = 10;   // counter 6
 constexpr INTEGER kRootNoteLimit = 100;  // counter 8
 constexpr INTEGER kFlsdifRecord = 1, kFlsdifCompare = 2;
 constexpr int kTolKWord = 4;  // K-value tolerance word
+// Gap in ln f between a split's phases that says one of them stood on
+// another root of the cubic than its kind's: the free-water flash leaves
+// its hydrocarbon parts up to about 1e-3 apart (the sample's feed at
+// 303 K, 6 MPa: 1.1e-3), while the roots of one composition differ by 0.1
+// and more in ln phi.
+constexpr REAL kOtherRootGap = 1e-2;
 
 
 INTEGER slot_code(int slot) {
@@ -420,6 +429,82 @@ void fallback_must_be_stable(IsoFlash& a, bool near_pure) {
   }
 }
 
+// Mass density over P/(R T) of a phase on the root z: its molar mass over z.
+REAL mass_over_z(INTEGER n, const REAL* x, REAL z) {
+  REAL mw = 0.0;
+  for (INTEGER i = 1; i <= n; ++i) mw += x[i - 1] * comp_const(xpc::kMw, i);
+  return mw / z;
+}
+
+// ln phi and z of phase x on the real root of kind iphase (1 vapour: the
+// largest, 2 liquid: the smallest), as the flash's repeat on real roots
+// keeps it where the kind has none; false where the method has no equation
+// of state for the phase.
+bool real_root(INTEGER iphase, INTEGER n, const REAL* x, REAL t, REAL p, REAL* lnphi, REAL& z) {
+  INTEGER ier = 0, first = 0;
+  z = 0.0;
+  if (iphase == 1)
+    FVCALD(n, x, lnphi, t, p, z, 0, 0, 0, 0, ier, first);
+  else
+    FLCALD(n, x, lnphi, t, p, z, 0, 0, 0, 0, ier, first);
+  return ier == 0 && z > 0.0;
+}
+
+// The phase of a split's two hydrocarbon phases handed out as the vapour is
+// the less dense one, each on the root the flash solved it on. Where a
+// route labelled them the other way round (a CO2-rich liquid handed out as
+// the vapour beside a nitrogen-rich phase, after a restart) the labels are
+// exchanged: compositions, fractions, K-values and compressibilities. The
+// exchanged split stands where each phase on its new kind's real root is
+// still at the fugacities the flash converged (within kOtherRootGap): a
+// phase that had a root of each kind and stood on the other one is a
+// liquid beside a liquid, which a route of one hydrocarbon liquid cannot
+// hold, and the split fails (false). The hydrocarbon parts are judged:
+// water beside free water holds the free water's fugacity, which the
+// flash takes from the water method. Only where the method has an
+// equation of state for both phases (the activity route's liquid has no
+// root to compare).
+bool vapour_less_dense(IsoFlash& a) {
+  const INTEGER n = *a.nvl;
+  const REAL t = *a.t, p = *a.p;
+  if (n < 1 || n > gbe::kMaxComp) return true;
+  std::array<REAL, gbe::kMaxComp> hy{}, hx{}, lv{}, ll{};
+  if (!hydrocarbon_share(n, a.z, a.y, hy.data()) || !hydrocarbon_share(n, a.z, a.x, hx.data()))
+    return true;
+  REAL zv = 0.0, zl = 0.0;
+  if (!real_root(1, n, hy.data(), t, p, lv.data(), zv) ||
+      !real_root(2, n, hx.data(), t, p, ll.data(), zl))
+    return true;
+  if (mass_over_z(n, hy.data(), zv) <= mass_over_z(n, hx.data(), zl)) return true;
+  for (INTEGER i = 0; i < *a.n; ++i) {
+    std::swap(a.x[i], a.y[i]);
+    if (a.k[i] > 0.0 && std::isfinite(1.0 / a.k[i])) a.k[i] = 1.0 / a.k[i];
+  }
+  std::swap(hx, hy);
+  std::swap(*a.fvapor, *a.fliqhc);
+  *a.ftotlq = *a.fliqhc + *a.fwater;
+  std::swap(*a.zv, *a.zl);
+  if (!real_root(1, n, hy.data(), t, p, lv.data(), zv) ||
+      !real_root(2, n, hx.data(), t, p, ll.data(), zl))
+    return true;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+    if (!(hx[i] > tpr::kTrace) || !(hy[i] > tpr::kTrace)) continue;
+    const REAL gap = std::log(hy[i]) + lv[i] - std::log(hx[i]) - ll[i];
+    if (!(std::fabs(gap) <= kOtherRootGap)) return false;
+  }
+  return true;
+}
+
+// A solved split of a route of one hydrocarbon liquid with its vapour the
+// less dense phase, or the route's failure where its phases are two
+// liquids (vapour_less_dense).
+void label_split(IsoFlash& a) {
+  if (*a.iffail != kIsoSolved || *a.fvapor <= kPresent || *a.fliqhc <= kPresent) return;
+  if (vapour_less_dense(a)) return;
+  *a.iffail = kIsoFailed;
+  trace(a, " ** The split is of two liquids");
+}
+
 // The company-package flash at fixed T and P (GCL flash option 1).
 void company_flash(IsoFlash& a) {
   INTEGER ier = 0;
@@ -438,6 +523,22 @@ void flasht_route(IsoFlash& a) {
          a.x, a.y, a.k, a.xs, a.ys, *a.t, *a.p, *a.gflsh, *a.gtol, *a.ftotlq, *a.fliqhc,
          *a.fwater, *a.fvapor, a.work[0], a.work[1], a.work[2], a.work[3], a.work[4], *a.spare,
          *a.var, *a.step, a.steps, *a.zwater, *a.zv, *a.zl, a.tc, *a.dissolved, a.options);
+  label_split(a);
+}
+
+// The rigorous routes of one hydrocarbon liquid, their splits labelled as
+// the free-water flash's.
+void flashn_labelled(IsoFlash& a) {
+  flashn_route(a);
+  label_split(a);
+}
+void flashc_labelled(IsoFlash& a) {
+  flashc_route(a);
+  label_split(a);
+}
+void fls3w1_labelled(IsoFlash& a) {
+  fls3w1_route(a);
+  label_split(a);
 }
 
 // Words of the leaving trace: temperature and pressure, the two liquids of a
@@ -488,11 +589,11 @@ IsoRoutes g_iso_routes = make_defaults();
 
 IsoRoutes iso_routes_default() {
   IsoRoutes r;
-  r.at(IsoRoute::kFlashn) = &flashn_route;
-  r.at(IsoRoute::kFlashc) = &flashc_route;
+  r.at(IsoRoute::kFlashn) = &flashn_labelled;
+  r.at(IsoRoute::kFlashc) = &flashc_labelled;
   r.at(IsoRoute::kFlasht) = &flasht_route;
   r.at(IsoRoute::kFlas3p) = &flas3p_route;
-  r.at(IsoRoute::kFls3w1) = &fls3w1_route;
+  r.at(IsoRoute::kFls3w1) = &fls3w1_labelled;
   return r;
 }
 

@@ -262,6 +262,42 @@ struct Cubic {
   REAL split_gibbs(const RVec&, REAL v, const RVec& x, const RVec& y, REAL t, REAL p) const {
     return (1 - v) * gibbs(x, t, p) + v * gibbs(y, t, p);
   }
+
+  // A stable two-phase split of z: successive substitution from Wilson's
+  // K-values and from each present component's near-pure trial direction,
+  // each phase on its root of lower Gibbs energy, the first whose liquid
+  // leaves nothing below the tangent plane (lowest_tpd_roots with `seeds`
+  // random trials above -1e-6); no phases when none is.
+  Split stable_split(const RVec& z, REAL t, REAL p, int seeds) const {
+    std::vector<RVec> starts = {wilson(t, p)};
+    for (const RVec& w : trials(z, t, p, 0)) {
+      RVec k(z.size(), 1.0);
+      for (std::size_t i = 0; i < z.size(); ++i) k[i] = z[i] > 0 ? std::max(w[i], 1e-12) / z[i] : 1.0;
+      starts.push_back(k);
+    }
+    for (const RVec& k : starts) {
+      Split s = ss_split(z, k, t, p, true);
+      if (!std::isfinite(s.g) || !(s.v > 1e-9 && s.v < 1 - 1e-9)) continue;
+      if (lowest_tpd_roots(z, s.x, t, p, seeds, 5, 150) > -1e-6) return s;
+    }
+    return {};
+  }
+
+  // Molar volume over the mixture's co-volume b of x on its root of lower
+  // Gibbs energy.
+  REAL volume_over_b(const RVec& x, REAL t, REAL p) const {
+    const REAL omb = srk ? 0.08664034996 : 0.0777960739039;
+    REAL s = 0, b = 0;
+    for (REAL v : x) s += v;
+    for (std::size_t i = 0; i < c.size(); ++i) b += x[i] / s * omb * eostest::kR * c[i].tc / c[i].pc;
+    return eval(x, t, p, 0).z * eostest::kR * t / (p * b);
+  }
+  // V/b at the critical point of a fluid of the cubic, Zc / Omega_b (Zc
+  // 0.307401 of Peng-Robinson, 1/3 of Soave's): a phase denser than that
+  // is a liquid, or a fluid compressed beyond its critical density.
+  REAL critical_volume_over_b() const {
+    return srk ? (1.0 / 3.0) / 0.08664034996 : 0.307401 / 0.0777960739039;
+  }
 };
 
 // Description of a database of the components with one cubic K-value

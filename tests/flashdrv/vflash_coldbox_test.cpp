@@ -14,13 +14,15 @@
 // phase's enthalpy the one VPROPS answers for it; a failure only where the
 // test's own flash finds no stable split; and the enthalpy and entropy
 // flashes (types 3 and 9) give the answer's temperature back.
-// Both tests are disabled: the default flash does not meet them yet (on
-// the 5,000 states, 64 unstable one-phase answers, 120 splits whose vapour
-// is the denser phase, 4 phases on a metastable root, 4 splits off equal
-// fugacities, 10 with a third phase below their tangent plane, 133
-// enthalpies apart from VPROPS's, 114 enthalpy and entropy flashes landing
-// elsewhere and 86 failing; 60 failures on the grid near nitrogen's
-// critical point). Run them with --gtest_also_run_disabled_tests.
+// Both scans are disabled: the default flash does not meet them yet (on
+// the 5,000 states, 64 unstable one-phase answers, 4 phases on a
+// metastable root, 4 splits off equal fugacities, 10 with a third phase
+// below their tangent plane, 116 enthalpies apart from VPROPS's (the
+// vapour of a split of two liquids: VPROPS refuses a compressed liquid as
+// a vapour), 99 enthalpy and entropy flashes landing elsewhere and 42
+// failing; 60 failures on the grid near nitrogen's critical point). No
+// split hands out the denser phase as its vapour any more (120 did). Run
+// them with --gtest_also_run_disabled_tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,24 +100,9 @@ REAL cold_tpd(const RVec& z, const RVec& ph, REAL t, REAL p) {
 }
 
 // A stable two-phase split of the water-free feed z by the test's own
-// flash: successive substitution from Wilson's K-values and from each
-// component's near-pure trial direction, each phase on its root of lower
-// Gibbs energy, kept when its liquid leaves nothing below the tangent
-// plane.
+// flash (gbtest's stable_split with three random trials).
 bool own_stable_split(const RVec& z, REAL t, REAL p) {
-  const gbtest::Cubic& eos = cold_cubic();
-  std::vector<RVec> starts = {eos.wilson(t, p)};
-  for (const RVec& w : eos.trials(z, t, p, 0)) {
-    RVec k(z.size(), 1.0);
-    for (std::size_t i = 0; i < z.size(); ++i) k[i] = z[i] > 0 ? std::max(w[i], 1e-12) / z[i] : 1.0;
-    starts.push_back(k);
-  }
-  for (const RVec& k : starts) {
-    const gbtest::Cubic::Split s = eos.ss_split(z, k, t, p, true);
-    if (!std::isfinite(s.g) || !(s.v > 1e-9 && s.v < 1 - 1e-9)) continue;
-    if (cold_tpd(z, s.x, t, p) > -1e-6) return true;
-  }
-  return false;
+  return !cold_cubic().stable_split(z, t, p, 3).x.empty();
 }
 
 // The sub-systems the scan draws from.
@@ -285,6 +272,44 @@ TEST_F(VflashColdBox, DISABLED_EveryAnswerIsAStableLabelledEquilibrium) {
   EXPECT_EQ(c.enthalpy, 0);
   EXPECT_LE(c.refused * 2000, c.asked);
   EXPECT_EQ(c.trip_missed, 0);
+}
+
+// Splits of a nitrogen-rich vapour beside a CO2-rich liquid that a route
+// handed out with the denser phase as the vapour: each answers its less
+// dense phase as the vapour, at equal fugacities, with each phase's
+// enthalpy the one VPROPS answers for it as labelled. Nitrogen is above
+// its critical temperature (126.2 K) in the first, below its vapour
+// pressure in the second (2.51 MPa at 120 K, Span et al., J. Phys. Chem.
+// Ref. Data 29 (2000) 1361).
+TEST_F(VflashColdBox, SplitsHandOutTheLessDenseVapour) {
+  struct State {
+    REAL n2, co2, t, p;  // mole fractions, K, Pa
+  };
+  const State states[] = {
+      {0.958773, 0.041227, 144.6029, 9907988.0},  // VF 0.0171 with a 1,405 kg/m3 "vapour"
+      {0.98, 0.02, 120.0, 2.4e6},
+  };
+  for (const State& st : states) {
+    SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
+    VfIn in;
+    in.z = {0.0, 0.0, 0.0, 0.0, st.n2, st.co2, 0.0};
+    in.t = st.t;
+    in.p = st.p;
+    const VfOut o = vflash(in);
+    ASSERT_EQ(o.status, 0);
+    ASSERT_GT(o.fv, 0.5);  // mostly nitrogen-rich vapour
+    ASSERT_GT(o.fl, 0.0);
+    const REAL pk = st.p / 1000.0;
+    EXPECT_GT(o.xv[kN2], o.xl[kN2]);
+    EXPECT_LT(mass_density(o.xv, st.t, pk), mass_density(o.xl, st.t, pk));
+    EXPECT_LT(cold_cubic().split_gap(o.xl, o.xv, st.t, pk, 0, 0), 1e-4);
+    for (int kind : {1, 2}) {
+      const VpOut v = vprops(kind == 1 ? o.xv : o.xl, kind, st.t, st.p);
+      EXPECT_TRUE(v.status == 0 || v.status == vpr::kTransport) << kind << " " << v.status;
+      const REAL h = kind == 1 ? o.hv : o.hl;
+      EXPECT_NEAR(v.v[vpr::kEnth - 1], h, 1e-6 * std::max(std::fabs(h), 1e6)) << kind;
+    }
+  }
 }
 
 // Nitrogen with 0.1 % each of propane and water beside nitrogen's critical

@@ -6,8 +6,12 @@
 // one-liquid answer lay 0.24 above that split's tangent plane), which
 // trials from the answer's own K-values do not reach. Every status-0
 // answer's phase must be stable by the test's own Peng-Robinson cubic, a
-// split's phases at equal fugacities; where the flash finds no sound split
-// it answers the failed-flash status (bounded).
+// split's phases at equal fugacities, its vapour the less dense (where a
+// route labelled a split of two liquids the other way round and the phases
+// are not at equal fugacities on their exchanged kinds' roots, the flash
+// fails). A failure is a refusal only where the test's own flash finds a
+// stable split whose lighter phase is a vapour (less dense than the
+// cubic's critical density); those are bounded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,8 +50,29 @@ REAL cryo_tpd(const RVec& z, const RVec& ph, REAL t, REAL p_pa) {
   return n2_co2_cubic().lowest_tpd_roots(n2_co2(z), n2_co2(ph), t, p_pa / 1000.0, 10, 3, 300);
 }
 
+// Mass density of a sample phase (its nitrogen and carbon-dioxide part) on
+// the test cubic's root of lower Gibbs energy, kg/m3 (molar masses 28.014
+// and 44.010, Poling, Prausnitz and O'Connell, App. A).
+REAL cryo_density(const RVec& x, REAL t, REAL p_pa) {
+  const RVec w = n2_co2(x);
+  const REAL s = w[0] + w[1];
+  const REAL mw = (28.014 * w[0] + 44.010 * w[1]) / s;
+  return mw * p_pa / (n2_co2_cubic().eval(w, t, p_pa / 1000.0, 0).z * eostest::kR * 1000.0 * t);
+}
+
+// Whether the test's own flash finds a stable split of z whose lighter
+// phase is a vapour: less dense than the cubic's critical density.
+bool vapour_split(const RVec& z, REAL t, REAL p_pa) {
+  const gbtest::Cubic& eos = n2_co2_cubic();
+  const REAL p = p_pa / 1000.0;
+  const gbtest::Cubic::Split s = eos.stable_split(n2_co2(z), t, p, 10);
+  if (s.x.empty()) return false;
+  const REAL vx = eos.volume_over_b(s.x, t, p), vy = eos.volume_over_b(s.y, t, p);
+  return std::max(vx, vy) > eos.critical_volume_over_b();
+}
+
 TEST_F(VflashCryo, OnePhaseAnswersAreStable) {
-  int calls = 0, one = 0, two = 0, failed = 0, unstable = 0;
+  int calls = 0, one = 0, two = 0, failed = 0, refused = 0, unstable = 0;
   REAL worst = 0;
   for (int c = 0; c < kCryoCo2; ++c)
     for (int i = 0; i < kCryoT; ++i)
@@ -63,6 +88,7 @@ TEST_F(VflashCryo, OnePhaseAnswersAreStable) {
         if (o.status != 0) {
           EXPECT_EQ(o.status, vfl::kFlash - 1);
           ++failed;
+          if (vapour_split(in.z, in.t, in.p)) ++refused;
           continue;
         }
         EXPECT_NEAR(o.fv + o.fl + o.fw, 1.0, 1e-6);
@@ -78,23 +104,24 @@ TEST_F(VflashCryo, OnePhaseAnswersAreStable) {
           // the root of each phase's lower Gibbs sum).
           EXPECT_LT(n2_co2_cubic().split_gap(n2_co2(o.xl), n2_co2(o.xv), in.t, in.p / 1000.0, 0, 0),
                     1e-4);
+          EXPECT_LT(cryo_density(o.xv, in.t, in.p), cryo_density(o.xl, in.t, in.p));
         }
       }
-  std::printf("cryogenic N2/CO2 scan: %d calls, %d one-phase, %d two-phase, %d failed, "
-              "%d unstable (lowest TPD %.3g)\n",
-              calls, one, two, failed, unstable, worst);
+  std::printf("cryogenic N2/CO2 scan: %d calls, %d one-phase, %d two-phase, %d failed (%d with "
+              "a stable vapour-liquid split of the test's flash), %d unstable (lowest TPD %.3g)\n",
+              calls, one, two, failed, refused, unstable, worst);
   EXPECT_EQ(calls, kCryoCo2 * kCryoT * kCryoP);
   EXPECT_EQ(unstable, 0);
   // 1 of 616, 0 of the sanitizer build's 27 (carbon dioxide 1.79 %, 119 K,
   // 2.5 MPa: the feed is unstable by the test's cubic, but the near-pure
   // trial of carbon dioxide runs back onto the feed and leaves no split to
   // start the flash from).
-  EXPECT_LE(failed, 1);
+  EXPECT_LE(refused, 1);
 }
 
 // Nitrogen 0.99, carbon dioxide 0.01 at 124 K and 3.4 MPa: a nitrogen-rich
 // phase beside a nearly pure carbon-dioxide liquid, at equal fugacities,
-// and stable.
+// stable, the nitrogen-rich phase handed out as the vapour (the less dense).
 TEST_F(VflashCryo, CarbonDioxideLiquidDropsOut) {
   VfIn in;
   in.z = {0.0, 0.0, 0.0, 0.0, 0.99, 0.01, 0.0};
@@ -108,6 +135,7 @@ TEST_F(VflashCryo, CarbonDioxideLiquidDropsOut) {
   const RVec& co2_rich = o.xl[5] > o.xv[5] ? o.xl : o.xv;
   EXPECT_GT(co2_rich[5], 0.9);
   EXPECT_LT(std::min(o.fv, o.fl), 0.02);
+  EXPECT_LT(cryo_density(o.xv, in.t, in.p), cryo_density(o.xl, in.t, in.p));
   EXPECT_LT(n2_co2_cubic().split_gap(n2_co2(o.xl), n2_co2(o.xv), in.t, in.p / 1000.0, 0, 0), 1e-4);
   EXPECT_GT(cryo_tpd(in.z, o.xl, in.t, in.p), -1e-6);
 }
