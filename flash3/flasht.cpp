@@ -69,20 +69,12 @@ bool hydrocarbon_part(const FwLoop& f, const Vec<REAL>& phase, REAL* w) {
 // Sets the split xa | xb (vf the share of xb) of the hydrocarbon share hc
 // of the feed as the start of a new run: x, y and the fractions, the side
 // richer in the component of lowest critical temperature as the vapour.
-// The critical temperatures are the components' own: the dispatch hands
-// the flash's critical-temperature argument in as its K-value store too,
-// so by now that array holds K-values.
 void start_from_split(FwLoop& f, const REAL* xa, const REAL* xb, REAL vf, REAL hc) {
   const INTEGER n = f.nc, water = g_head.water;
   INTEGER light = 0;
-  REAL tc_light = 0.0;
   for (INTEGER i = 1; i <= n; ++i) {
     if (i == water || !(f.z[i - 1] > 0.0)) continue;
-    const REAL tc = comp_const(xpc::kTc, i);
-    if (light == 0 || tc < tc_light) {
-      light = i;
-      tc_light = tc;
-    }
+    if (light == 0 || f.tc(i) < f.tc(light)) light = i;
   }
   const std::size_t lj = static_cast<std::size_t>(std::max<INTEGER>(light, 1) - 1);
   const bool b_vapour = xb[lj] >= xa[lj];
