@@ -23,6 +23,7 @@
 #include "flash3/flcald.hpp"
 #include "flash3/flashp.hpp"
 #include "flash3/fwloop.hpp"
+#include "flash3/stabl.hpp"
 #include "flash3/stjudg.hpp"
 #include "flash3/tprule.hpp"
 #include "phaseeq/kcalc.hpp"
@@ -99,11 +100,45 @@ bool one_liquid_method() {
   return second == 0 || second == kUndefInt;
 }
 
-// The converged split of the stability test that restarts a run.
+// The split of the stability test that restarts a run; converged: the
+// test brought it to equal fugacities (else it is only a start).
 struct TestSplit {
   std::array<REAL, gbe::kMaxComp> xa{}, xb{};
   REAL vf = 0.0, hc = 0.0;
+  bool converged = true;
 };
+
+// The start of a new run where the test of a split's liquid converged a
+// split of it, la | lb, and the feed's own trials find none: the new phase
+// (the side of la | lb farther from the liquid w) beside the answer's
+// vapour v, the vapour's share vf of the feed z (all hydrocarbon shares,
+// n components) by the least-squares lever rule, into xa (the new phase)
+// and xb (the vapour). Beside a critical point of the light component the
+// answer's two phases are nearly alike, and a phase rich in a heavy trace
+// (propane in nitrogen) lies below the tangent plane of both; the feed lies
+// between them, and its potentials leave that phase above its own plane,
+// so its trials miss the split the liquid's trial found. False when the
+// feed does not lie between the new phase and the vapour.
+bool beside_vapour(INTEGER n, const REAL* w, const REAL* v, const REAL* z, const REAL* la,
+                   const REAL* lb, REAL* xa, REAL* xb, REAL& vf) {
+  REAL da = 0.0, db = 0.0;
+  for (INTEGER i = 0; i < n; ++i) {
+    da = std::max(da, std::fabs(la[i] - w[i]));
+    db = std::max(db, std::fabs(lb[i] - w[i]));
+  }
+  const REAL* fresh = da >= db ? la : lb;
+  REAL num = 0.0, den = 0.0;
+  for (INTEGER i = 0; i < n; ++i) {
+    num += (z[i] - fresh[i]) * (v[i] - fresh[i]);
+    den += (v[i] - fresh[i]) * (v[i] - fresh[i]);
+  }
+  if (!(den > 0.0)) return false;
+  vf = num / den;
+  if (!(vf > stb::kNegligibleShare && vf < 1.0 - stb::kNegligibleShare)) return false;
+  std::copy_n(fresh, n, xa);
+  std::copy_n(v, n, xb);
+  return true;
+}
 
 // Near a critical point the passes can fall into the trivial solution,
 // every K-value near 1, and answer one hydrocarbon phase inside the
@@ -145,12 +180,22 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
     o.seed = JudgeOptions::Seed::kNone;  // the passes ran the trials of the answer's K
     o.wilson_near_pure = true;
     o.look_first = true;
-    if (stjudg(c, o, xa.data(), xb.data(), vf) <= 0) return false;
+    const INTEGER liquid_verdict = stjudg(c, o, xa.data(), xb.data(), vf);
+    if (liquid_verdict <= 0) return false;
+    const std::array<REAL, gbe::kMaxComp> la = xa, lb = xb;
     c.w = feed.data();
     c.other = nullptr;
     o.look_first = false;  // the liquid's trials found a phase: the feed's own split
     st = stjudg(c, o, xa.data(), xb.data(), vf);
-    if (st == 0) st = 2;  // the split is unstable, the feed's trials find no other
+    if (st == 0) {
+      // The feed's trials find no split: the liquid's new phase beside the
+      // vapour starts the run, else the split is unstable with no other.
+      st = liquid_verdict == 1 && beside_vapour(n, w.data(), other.data(), feed.data(), la.data(),
+                                                lb.data(), xa.data(), xb.data(), vf)
+               ? 1
+               : 2;
+      found.converged = false;
+    }
   } else {
     if (!hydrocarbon_part(f, vapour ? f.y : f.x, w.data())) return false;
     o.vapour = vapour;
@@ -341,7 +386,8 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
       g.dfktol = f.dfktol;
       g.run();
       restart_must_hold(g);
-      if (iffail == fti::kUnstable && water_free && one_liquid_method()) answer_test_split(g, found);
+      if (iffail == fti::kUnstable && water_free && found.converged && one_liquid_method())
+        answer_test_split(g, found);
     }
     // 38.
     gabs = std::fabs(gflsh);

@@ -14,15 +14,16 @@
 // phase's enthalpy the one VPROPS answers for it; a failure only where the
 // test's own flash finds no stable split; and the enthalpy and entropy
 // flashes (types 3 and 9) give the answer's temperature back.
-// Both scans are disabled: the default flash does not meet them yet (on
-// the 5,000 states, 64 unstable one-phase answers, 4 phases on a
-// metastable root, 4 splits off equal fugacities, 10 with a third phase
-// below their tangent plane, 116 enthalpies apart from VPROPS's (the
-// vapour of a split of two liquids: VPROPS refuses a compressed liquid as
-// a vapour), 99 enthalpy and entropy flashes landing elsewhere and 42
-// failing; 60 failures on the grid near nitrogen's critical point). No
-// split hands out the denser phase as its vapour any more (120 did). Run
-// them with --gtest_also_run_disabled_tests.
+// The scan is disabled: the default flash does not meet it yet (on the
+// 5,000 states, 64 unstable one-phase answers, 4 phases on a metastable
+// root, 4 splits off equal fugacities, 10 with a third phase below their
+// tangent plane, 116 enthalpies apart from VPROPS's (the vapour of a split
+// of two liquids: VPROPS refuses a compressed liquid as a vapour), 99
+// enthalpy and entropy flashes landing elsewhere and 42 failing). No split
+// hands out the denser phase as its vapour any more (120 did). Run it with
+// --gtest_also_run_disabled_tests. The grid near nitrogen's critical point
+// runs: every one of its 1,681 flashes answers, stable, balanced and at
+// equal fugacities.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -351,26 +352,76 @@ TEST_F(VflashColdBox, FreeWaterTakingTheWholeWaterLeavesNoNegativeAmount) {
 // within 0.5 % of nitrogen's critical temperature (126.2 K) and 1 % of its
 // critical pressure (3.398 MPa; Poling, Prausnitz and O'Connell, App. A):
 // every flash answers, as pure nitrogen, nitrogen with water and methane or
-// propane with water do there.
-TEST_F(VflashColdBox, DISABLED_NearNitrogensCriticalPointEveryFlashAnswers) {
+// propane with water do there, and every answer is sound by the test's
+// cubic. Near the pressure where nitrogen alone would boil, the feed's
+// nitrogen splits into two nearly alike phases, yet a propane-rich liquid
+// (about 61 % propane by the test's cubic) lies below their tangent plane:
+// the stable answer is then nitrogen's vapour beside that small liquid
+// (about 0.12 % of the feed), which no trial from the feed itself reaches
+// (the feed's own potentials leave it above the feed's plane). Each answer
+// closes the balance, its free water is pure water, its hydrocarbon phases
+// meet at equal fugacities with no phase below their tangent plane, and
+// the vapour of each split is its less dense phase.
+TEST_F(VflashColdBox, NearNitrogensCriticalPointEveryFlashAnswers) {
 #ifdef TVX_SANITIZERS
   constexpr int kSide = 9;  // the sanitizer build thins the grid
 #else
   constexpr int kSide = 41;
 #endif
-  int failed = 0;
+  const RVec z = {0.0, 0.0, 0.001, 0.0, 0.998, 0.0, 0.001};
+  const RVec zd = dry_part(z);
+  // The water-free feed is a binary: the trials from Wilson's K-values both
+  // ways and from each component nearly pure span its composition line, on
+  // both roots; random trials add nothing.
+  auto tpd = [&](const RVec& ph, REAL t, REAL pk) {
+    return cold_cubic().lowest_tpd_roots(zd, ph, t, pk, 0, 5, 150);
+  };
+  int failed = 0, two = 0, unsound = 0, swapped = 0;
+  auto show = [&](const char* what, REAL t, REAL p, REAL value) {
+    if (++unsound <= 5) std::printf("  %s %.4g at T %.4f P %.0f\n", what, value, t, p);
+  };
   for (int i = 0; i < kSide; ++i)
     for (int j = 0; j < kSide; ++j) {
       VfIn in;
-      in.z = {0.0, 0.0, 0.001, 0.0, 0.998, 0.0, 0.001};
+      in.z = z;
       in.t = 126.2 * (0.995 + 0.01 * i / (kSide - 1));
       in.p = 3.398e6 * (0.99 + 0.02 * j / (kSide - 1));
       const VfOut o = vflash(in);
-      if (o.status == 0) continue;
-      if (++failed <= 5) std::printf("  failed %d at T %.4f P %.0f\n", o.status, in.t, in.p);
+      if (o.status != 0) {
+        if (++failed <= 5) std::printf("  failed %d at T %.4f P %.0f\n", o.status, in.t, in.p);
+        continue;
+      }
+      const REAL t = in.t, pk = in.p / 1000.0;
+      // The service's records carry single precision (about 6e-8).
+      REAL worst = 0.0;
+      for (std::size_t c = 0; c < z.size(); ++c)
+        worst = std::max(worst, std::fabs(o.fv * o.xv[c] + o.fl * o.xl[c] + o.fw * o.xw[c] - z[c]));
+      if (worst > 1e-6) show("balance off by", t, in.p, worst);
+      if (o.fw > 0.0 && std::fabs(o.xw[kWater] - 1.0) > 1e-6) show("free water", t, in.p, o.xw[kWater]);
+      const bool vap = o.fv > 0.0, liq = o.fl > 0.0;
+      const RVec xv = vap ? dry_part(o.xv) : RVec{}, xl = liq ? dry_part(o.xl) : RVec{};
+      if (!xv.empty() && !xl.empty()) {
+        ++two;
+        // A split converged to the K-value tolerance leaves its phases'
+        // potentials up to 1e-4 apart in ln f (as in the scan above).
+        const REAL gap = cold_cubic().split_gap(xl, xv, t, pk, 0, 0);
+        if (gap > 1e-4) show("unequal fugacities", t, in.p, gap);
+        const REAL below = tpd(xl, t, pk);
+        if (below < -1e-4) show("phase below the tangent plane", t, in.p, below);
+        // Counted, not yet held: the restarted run's labels (the scan above).
+        if (mass_density(xv, t, pk) > mass_density(xl, t, pk)) ++swapped;
+      } else {
+        const RVec& ph = vap ? xv : xl;
+        const REAL below = ph.empty() ? 0.0 : tpd(ph, t, pk);
+        if (below < -1e-6) show("unstable", t, in.p, below);
+      }
     }
-  std::printf("near nitrogen's critical point: %d flashes, %d failed\n", kSide * kSide, failed);
+  std::printf("near nitrogen's critical point: %d flashes, %d failed, %d two-phase, %d unsound, "
+              "%d with the denser phase as the vapour\n",
+              kSide * kSide, failed, two, unsound, swapped);
   EXPECT_EQ(failed, 0);
+  EXPECT_EQ(unsound, 0);
+  EXPECT_EQ(swapped, 0);
 }
 
 }  // namespace
