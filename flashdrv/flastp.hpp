@@ -28,7 +28,12 @@ extern IsoRoutes g_iso_routes;
 
 // The routes: the free-water flash FLASHT, the two-phase flash FLASHN, the
 // corrected two-phase flash FLASHC, the vapour-liquid-liquid flash FLAS3P
-// and the rigorous free-water flash FLS3W1.
+// and the rigorous free-water flash FLS3W1. The routes of one hydrocarbon
+// liquid (all but FLAS3P) hand out a split's less dense phase as its
+// vapour: where a route labelled it the other way round the labels are
+// exchanged, and where the exchanged phases are no longer at equal
+// fugacities on their kinds' roots the split is of two liquids, which such
+// a route cannot hold: it answers kIsoFailed (VFLASH -101).
 IsoRoutes iso_routes_default();
 
 // The isothermal flash dispatch.
