@@ -408,7 +408,6 @@ TEST_F(VflashColdBox, NearNitrogensCriticalPointEveryFlashAnswers) {
         if (gap > 1e-4) show("unequal fugacities", t, in.p, gap);
         const REAL below = tpd(xl, t, pk);
         if (below < -1e-4) show("phase below the tangent plane", t, in.p, below);
-        // Counted, not yet held: the restarted run's labels (the scan above).
         if (mass_density(xv, t, pk) > mass_density(xl, t, pk)) ++swapped;
       } else {
         const RVec& ph = vap ? xv : xl;

@@ -10,8 +10,8 @@
 // route labelled a split of two liquids the other way round and the phases
 // are not at equal fugacities on their exchanged kinds' roots, the flash
 // fails). A failure is a refusal only where the test's own flash finds a
-// stable split whose lighter phase is a vapour (less dense than the
-// cubic's critical density); those are bounded.
+// stable split with a vapour (a phase of molar volume above the cubic's
+// critical volume); those are bounded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,8 +60,8 @@ REAL cryo_density(const RVec& x, REAL t, REAL p_pa) {
   return mw * p_pa / (n2_co2_cubic().eval(w, t, p_pa / 1000.0, 0).z * eostest::kR * 1000.0 * t);
 }
 
-// Whether the test's own flash finds a stable split of z whose lighter
-// phase is a vapour: less dense than the cubic's critical density.
+// Whether the test's own flash finds a stable split of z with a vapour: a
+// phase whose molar volume exceeds the cubic's critical volume.
 bool vapour_split(const RVec& z, REAL t, REAL p_pa) {
   const gbtest::Cubic& eos = n2_co2_cubic();
   const REAL p = p_pa / 1000.0;
