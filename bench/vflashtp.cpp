@@ -3,15 +3,20 @@
 // water-free feed as vapour, as liquid and split in two, the cold
 // nitrogen-rich gas with a little carbon dioxide (one phase and split), and
 // the sample's own feed with its water; each with its status and the
-// isothermal flashes per call. The last case runs a whole table of
-// water-free states per iteration (time per state).
+// isothermal flashes per call. BM_DryTable runs a whole table of water-free
+// states per iteration (time per state); BM_RandomStates the spread of
+// cost over random states of the sample.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "flash/flastp.hpp"
 #include "flashdrv/vflash.hpp"
+#include "phaseeq/kcalc.hpp"
 #include "runtime/cpu.hpp"
 #include "runtime/gblock.hpp"
 #include "tools/lib/tvxbuild.hpp"
@@ -95,6 +100,77 @@ void BM_DryTable(benchmark::State& s) {
   run(s, std::move(calls));
 }
 
+// 3,000 random states of the sample, each flashed once in a fixed order:
+// water 0-60 % of the feed, the other six components in random shares,
+// 150-600 K, 0.1-20 MPa. The counters give the median, 99th percentile and
+// largest of the K-value calls and of the time per state. Run once under
+// callgrind (tools/bench_spread.py) they give instructions per state.
+constexpr int kRandomStates = 3000;
+
+// A fixed sequence of uniform numbers in [0, 1) (splitmix64), the same on
+// every platform.
+struct Uniform {
+  std::uint64_t s = 0x5eed2026u;
+  REAL operator()() {
+    std::uint64_t z = (s += 0x9e3779b97f4a7c15u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    z ^= z >> 31;
+    return static_cast<REAL>(z >> 11) * 0x1.0p-53;
+  }
+};
+
+std::vector<TpCall> random_states() {
+  Uniform u;
+  std::vector<TpCall> calls;
+  calls.reserve(kRandomStates);
+  for (int n = 0; n < kRandomStates; ++n) {
+    std::vector<REAL> z(7);
+    const REAL water = 0.6 * u();
+    REAL sum = 0.0;
+    for (int i = 0; i < 6; ++i) sum += z[static_cast<std::size_t>(i)] = u();
+    for (int i = 0; i < 6; ++i) z[static_cast<std::size_t>(i)] *= (1.0 - water) / sum;
+    z[6] = water;
+    const REAL t = 150.0 + 450.0 * u();
+    const REAL p = 1e5 + 19.9e6 * u();
+    calls.emplace_back(z, t, p);
+  }
+  return calls;
+}
+
+// The median, 99th percentile and largest of v (sorted in place).
+void spread(benchmark::State& state, const char* name, std::vector<double>& v) {
+  std::sort(v.begin(), v.end());
+  const auto at = [&](double q) {
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+  };
+  const std::string s = name;
+  state.counters[s + "_med"] = at(0.5);
+  state.counters[s + "_p99"] = at(0.99);
+  state.counters[s + "_max"] = v.back();
+}
+
+void BM_RandomStates(benchmark::State& state) {
+  the_db();
+  std::vector<TpCall> calls = random_states();
+  std::vector<double> kcalls, micros;
+  int unsolved = 0;
+  for (auto _ : state) {
+    for (TpCall& c : calls) {
+      const INTEGER k0 = g_calls.calls(kStatKcalc);
+      const auto t0 = std::chrono::steady_clock::now();
+      unsolved += c.call() != 0 ? 1 : 0;
+      const auto t1 = std::chrono::steady_clock::now();
+      kcalls.push_back(static_cast<double>(g_calls.calls(kStatKcalc) - k0));
+      micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+  }
+  spread(state, "kcalls", kcalls);
+  spread(state, "us", micros);
+  state.counters["unsolved"] = unsolved;
+  state.SetItemsProcessed(static_cast<int64_t>(calls.size()));
+}
+
 BENCHMARK(BM_DryVapour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DryLiquid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DryTwoPhase)->Unit(benchmark::kMicrosecond);
@@ -102,5 +178,6 @@ BENCHMARK(BM_ColdN2OnePhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColdN2Split)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WetFeed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DryTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RandomStates)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -308,6 +308,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
   f.limit = kLimitReduced;
   f.loose_at_limit = option == kFlashOptReduced;
   f.dfktol = g_tol.w(kTolDfk);
+  f.end_held = one_liquid_method();
   if (option != kFlashOptReduced) {
     // A K tolerance of 0 or less would never be met: every flash would run
     // its whole pass limit.

@@ -110,6 +110,11 @@ constexpr int kQuietPasses = 2;
 // still moves starts on the pass the composition acceleration starts on,
 // as the flash's algorithm has it.
 constexpr int kSettledStepFirst = kWegFirst + 1;
+// A held phase's composition may move by its rounding from pass to pass:
+// where the other phase's fraction is a rounding remainder (1e-16) rather
+// than 0, the split puts that remainder times the changing K-values into
+// its last bits.
+constexpr REAL kHeldRound = 1e-15;
 
 REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
 
@@ -509,6 +514,52 @@ bool FwLoop::fixed_fraction_done() {
   return false;
 }
 
+// The hydrocarbon of a free-fraction pass all in one phase whose label and
+// fractions repeat those of the pass two before to the last bit, and its
+// composition within its rounding (kHeldRound): the passes only move the
+// trial phase of the other label, whose K-values keep changing without
+// settling (it turns between the two roots of its cubic, or creeps
+// along). Such passes run to the pass limit, whose end test takes the
+// phase as it stands: its fraction does not move. True once
+// kPinnedPasses such passes follow each other, on a pass of the limit's
+// parity (the phase is then the one the limit would leave), where the
+// smallest K-value change of their newer half, shrinking every half by its
+// ratio to the older half's, stays at or above the K tolerance until the
+// limit: the limit comes before the K-values could settle.
+bool FwLoop::one_phase_held() {
+  const REAL pr = tolw(kTolPresent);
+  const int label = fvapor <= pr && fliqhc > pr ? 1 : (fliqhc <= pr && fvapor > pr ? 2 : 0);
+  const std::size_t s = static_cast<std::size_t>(kxiter % 2);
+  const bool was = label != 0 && label == held_label[s];
+  held_label[s] = ncdim <= gbe::kMaxComp ? label : 0;
+  if (held_label[s] == 0) {
+    pinned = 0;
+    return false;
+  }
+  const std::array<REAL, 3> fractions = {fliqhc, fvapor, fwater};
+  const Vec<REAL>& phase = label == 1 ? x : y;
+  REAL* last = held_phase[s].data();
+  bool held = was && fractions == held_fractions[s];
+  for (INTEGER i = 1; held && i <= ncdim; ++i) held = std::fabs(phase(i) - last[i - 1]) <= kHeldRound;
+  held_fractions[s] = fractions;
+  std::copy_n(phase.p, ncdim, last);
+  pinned = held ? pinned + 1 : 0;
+  if (!held) return false;
+  pinned_dk[static_cast<std::size_t>(pinned % fwl::kPinnedPasses)] = dkpct;
+  if (pinned < fwl::kPinnedPasses || (limit - kxiter) % 2 != 0) return false;
+  constexpr int half = fwl::kPinnedPasses / 2;
+  REAL newer = dkpct, older = 0.0;
+  for (int j = 1; j < fwl::kPinnedPasses; ++j) {
+    const REAL d = pinned_dk[static_cast<std::size_t>((pinned - j) % fwl::kPinnedPasses)];
+    if (j < half) newer = std::min(newer, d);
+    else older = j == half ? d : std::min(older, d);
+  }
+  if (!(older > 0.0)) return false;
+  if (newer >= older) return true;
+  const REAL halves = static_cast<REAL>(limit - kxiter) / half;
+  return newer * std::pow(newer / older, halves) >= dfktol;
+}
+
 // FLASHT's outer loop: the passes of K-value evaluations, inner loop,
 // acceleration and convergence tests, in the order of the flash's
 // algorithm.
@@ -552,6 +603,7 @@ fwl::End FwLoop::run() {
     }
     // Stored or new K-values.
     const bool kept = kxopt == 1 && (given || (g_fls.status == kFlsSeed && warm()));
+    seeded = seeded || kept;
     if (!kept) {
       if (!kvalues(kxopt - 1, true)) return k_failed();
       if (stopped) return fwl::End::kStopped;
@@ -645,15 +697,19 @@ fwl::End FwLoop::run() {
       if (fixed_fraction_done()) return fwl::End::kDone;
       continue;
     }
-    // Free hydrocarbon-liquid fraction.
-    if (kxiter == 1 || (icmpav == 1 && kxiter < limit)) {
+    // Free hydrocarbon-liquid fraction. A phase held over the passes
+    // (one_phase_held) takes the pass limit's end test now.
+    const bool held = end_held && !seeded && !options.search && one_phase_held() &&
+                      icmpav == 1 && kxiter < limit;
+    if (kxiter == 1 || (icmpav == 1 && kxiter < limit && !held)) {
       fl_prev = fliqhc;
       continue;
     }
     if (iphazf > 0) return fwl::End::kDone;
+    const INTEGER judged = held ? limit : kxiter;
     tolr = tolw(kTolRtol);
-    if (kxiter > kRtolLoose) tolr = 5.0 * tolw(kTolRtol);
-    if (loose_at_limit && kxiter >= limit) tolr = 50.0 * tolw(kTolRtol);
+    if (judged > kRtolLoose) tolr = 5.0 * tolw(kTolRtol);
+    if (loose_at_limit && judged >= limit) tolr = 50.0 * tolw(kTolRtol);
     // The liquid fraction's change, and for the flash the error its passes
     // leave in the liquid and in the vapour fraction (relative).
     const bool settled =
@@ -672,6 +728,10 @@ fwl::End FwLoop::run() {
     if (kxiter >= limit) {
       not_converged();
       return fwl::End::kDone;
+    }
+    if (held) {  // not at rest: the passes go on as before
+      fl_prev = fliqhc;
+      continue;
     }
     if (kxiter >= kSettledStepFirst && k_settled && !(k_quiet > 0 && arsign * ar_prev < 0)) {
       // K-values settled, FLIQHC still moving: accelerate from the previous

@@ -11,6 +11,7 @@
 
 #include "flash/flashn.hpp"
 #include "flash/flastp.hpp"
+#include "flash3/flcald.hpp"
 #include "platform/fview.hpp"
 #include "platform/ftypes.hpp"
 
@@ -43,6 +44,15 @@ inline constexpr INTEGER kStartPhases = 2;
 inline constexpr INTEGER kKGiven = 3;
 inline constexpr REAL kEstimateKTol = 0.001;  // K acceptance of the estimates
 inline constexpr INTEGER kEstimateLimit = 100;  // their passes (unsolved beyond 99)
+// Passes in a row that must leave the hydrocarbon in one phase repeating
+// itself, their K-value changes too slow to settle by the pass limit,
+// before the flash takes that phase as the answer its limit would leave
+// (FwLoop::one_phase_held): two halves of eight measure the K-values'
+// progress. Of 3,000 random states of the gas-plant sample (bench
+// BM_RandomStates), 414 ran the limit of 200 passes holding their phase
+// from the third pass on; with this rule 2 do, and every answer's status,
+// fractions, compositions and properties are the same to the last bit.
+inline constexpr int kPinnedPasses = 16;
 }  // namespace fwl
 
 // The arguments of one call in the flash's order with the iteration state.
@@ -80,6 +90,13 @@ struct FwLoop {
   REAL dfktol = 0.0;
   INTEGER limit = 200;
   bool loose_at_limit = false;  // TOLR = 50 RTOL once the pass limit is reached
+  // A hydrocarbon phase held over the passes ends them (one_phase_held),
+  // for FLASHT under a method set of one hydrocarbon liquid. Under a
+  // second-liquid method the answer stands in for a failed three-phase
+  // flash, whose stability test starts from its K-values: ended early, a
+  // state of the ternary scan answered three phases that test let through
+  // unsound.
+  bool end_held = false;
 
   // Iteration state.
   INTEGER kxiter = 0, iriter = 0, kritic = 1, iphazf = 0, icmpav = 1;
@@ -114,6 +131,20 @@ struct FwLoop {
   unsigned flip_bits = 0;
   int flips_in_window = 0;
   std::array<REAL, 2> dk_hist{};
+  // The passes in a row that left the hydrocarbon in one phase under the
+  // label, fractions and phase composition of the pass two before
+  // (one_phase_held); those of the last two passes (by the parity of the
+  // pass); and the K-value changes of the last fwl::kPinnedPasses such
+  // passes (a ring, newest at pinned % kPinnedPasses).
+  int pinned = 0;
+  // The run started from given or stored K-values (a step of a search, a
+  // warm start): its K-values go on to the next flash, and a held phase
+  // does not end its passes.
+  bool seeded = false;
+  std::array<int, 2> held_label{};
+  std::array<std::array<REAL, 3>, 2> held_fractions{};
+  std::array<std::array<REAL, gbe::kMaxComp>, 2> held_phase{};
+  std::array<REAL, fwl::kPinnedPasses> pinned_dk{};
 
   // The whole scheme from the set-up on (the zero feed included).
   fwl::End run();
@@ -134,6 +165,7 @@ struct FwLoop {
   bool label_cycle();
   bool trivial_settled(int label) const;
   bool fixed_fraction_done();
+  bool one_phase_held();
 };
 
 }  // namespace tvx

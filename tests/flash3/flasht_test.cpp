@@ -363,6 +363,37 @@ TEST_F(FlashtWater, SampleFeedAndPureWater) {
   EXPECT_NEAR(w.fv, 0.0, 1e-12);
 }
 
+// Dense one-phase states whose passes hold the hydrocarbon in one phase
+// while the trial phase of the other label never settles (it turns between
+// the roots of its cubic): a dry liquid at 200 K, 6 MPa, and the same feed
+// beside 30 % water. The passes used to run their limit of 200 and end
+// solved on that phase; they now end on it once it has held for a few
+// dozen K-value calls, with the same phase: the hydrocarbon all liquid,
+// its composition the feed's hydrocarbon (within the rounding its trace
+// of vapour leaves), every component balanced.
+TEST_F(FlashtWater, HeldOnePhaseEndsItsPasses) {
+  open_sample();
+  g_gto.r(gto::kTwoPhaseTol) = 1e-7;
+  const std::vector<RVec> feeds = {{0.50, 0.10, 0.15, 0.20, 0.02, 0.03, 0.0},
+                                   {0.35, 0.07, 0.105, 0.14, 0.014, 0.021, 0.30}};
+  for (const RVec& z : feeds) {
+    SCOPED_TRACE(z[6]);
+    fl_start = 0.0;
+    const Result r = flash(z, 200.0, 6000.0);
+    ASSERT_EQ(r.iffail, fti::kSolved);
+    EXPECT_LE(r.kcalls, 40);
+    EXPECT_NEAR(r.fv, 0.0, 1e-15);
+    EXPECT_GT(r.fl, 0.0);
+    for (std::size_t i = 0; i < 7; ++i) {
+      const REAL free = i == 6 ? r.fw : 0.0;
+      EXPECT_NEAR(r.fl * r.x[i] + r.fv * r.y[i] + free, z[i], 1e-12) << i;
+      if (i < 6) {
+        EXPECT_NEAR(r.x[i] * (1.0 - z[6]), z[i] * (1.0 - r.x[6]), 1e-12) << i;
+      }
+    }
+  }
+}
+
 // 20 % water (C1 0.3, C2 N2 CO2 C3 nC4 0.1 each) at 350 K, 12.68 MPa:
 // the hydrocarbon is one phase beside free water, where its vapour and
 // liquid labels meet. Started from the state of a flash at 13.125 MPa
