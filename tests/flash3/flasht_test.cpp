@@ -370,7 +370,9 @@ TEST_F(FlashtWater, SampleFeedAndPureWater) {
 // solved on that phase; they now end on it once it has held for a few
 // dozen K-value calls, with the same phase: the hydrocarbon all liquid,
 // its composition the feed's hydrocarbon (within the rounding its trace
-// of vapour leaves), every component balanced.
+// of vapour leaves), every component balanced. A flash of a search runs
+// its passes in full: it reaches the limit on the same fractions, to the
+// last bit, and the same composition within its rounding.
 TEST_F(FlashtWater, HeldOnePhaseEndsItsPasses) {
   open_sample();
   g_gto.r(gto::kTwoPhaseTol) = 1e-7;
@@ -391,6 +393,16 @@ TEST_F(FlashtWater, HeldOnePhaseEndsItsPasses) {
         EXPECT_NEAR(r.x[i] * (1.0 - z[6]), z[i] * (1.0 - r.x[6]), 1e-12) << i;
       }
     }
+    Opts full;
+    full.options.search = true;
+    fl_start = 0.0;
+    const Result limit = flash(z, 200.0, 6000.0, full);
+    ASSERT_EQ(limit.iffail, fti::kSolved);
+    EXPECT_GE(limit.kcalls, 200);
+    EXPECT_EQ(limit.fl, r.fl);
+    EXPECT_EQ(limit.fv, r.fv);
+    EXPECT_EQ(limit.fw, r.fw);
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_NEAR(limit.x[i], r.x[i], 1e-15) << i;
   }
 }
 
