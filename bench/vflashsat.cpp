@@ -5,7 +5,11 @@
 // and a bubble point asked where none exists (20 % water at 350 K from a
 // 30 MPa start: the failed status, where an unchecked search answered a
 // point inside the two-phase region); the sample's own feed (1 % water) at
-// its bubble point at 2 MPa; two bubble points at a temperature of feeds
+// its bubble point at 2 MPa and its water dew point at 2 MPa (the search
+// closes on the jump of its residual where the free water vanishes and the
+// point is searched again between its flashes); the 20 % water feed's
+// bubble point at 320 K from 30 MPa (none found: the isothermal flashes
+// fail near 10.6 MPa, and the search ends failed); two bubble points at a temperature of feeds
 // with water, beside the failed one: the same 20 % water feed at 300 K from
 // the same 30 MPa start, and the sample's feed at 200 K from 2 MPa; and the
 // entropy flash at given pressure (type 9, from a start 15 K above) asked
@@ -93,6 +97,8 @@ void BM_DewAt2MPa(benchmark::State& s) { run(s, 5, 250.0, 2e6, kTwoPhase); }
 void BM_HalfVapourAt2MPa(benchmark::State& s) { run(s, 12, 250.0, 2e6, kTwoPhase); }
 void BM_NoBubbleAt350K(benchmark::State& s) { run(s, 6, 350.0, 30e6, kWater20); }
 void BM_SampleBubbleAt2MPa(benchmark::State& s) { run(s, 7, 250.0, 2e6, kSampleFeed); }
+void BM_SampleDewAt2MPa(benchmark::State& s) { run(s, 5, 250.0, 2e6, kSampleFeed); }
+void BM_NoBubbleAt320K(benchmark::State& s) { run(s, 6, 320.0, 30e6, kWater20); }
 void BM_Water20BubbleAt300K(benchmark::State& s) { run(s, 6, 300.0, 30e6, kWater20); }
 void BM_SampleBubbleAt200K(benchmark::State& s) { run(s, 6, 200.0, 2e6, kSampleFeed); }
 void BM_EntropyFreeWater(benchmark::State& s) { run(s, kEntropyAtP, 424.8972631, 19937479.13, kFreeWater); }
@@ -107,6 +113,8 @@ BENCHMARK(BM_DewAt2MPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HalfVapourAt2MPa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NoBubbleAt350K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SampleBubbleAt2MPa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleDewAt2MPa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NoBubbleAt320K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Water20BubbleAt300K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SampleBubbleAt200K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EntropyFreeWater)->Unit(benchmark::kMicrosecond);

@@ -63,6 +63,13 @@ constexpr REAL kJumpSlope = 1000.0, kJumpResidual = 0.05;
 // (SaturationCheck::rebracket), the pairs of the smallest amounts first,
 // kRetries of them.
 constexpr int kRetries = 2;
+// A search whose isothermal flashes fail kFailedRun times running (each
+// flashed once more cold) has entered a region where the flash finds no
+// sound state, and its residual there is no guide: it ends failed, and is
+// not searched again. Measured on the project's scans: no search with three
+// such failures running found a point, by itself or searched again, while
+// twelve with two running did.
+constexpr int kFailedRun = 3;
 constexpr REAL kWaterTol = 2e-5;
 constexpr REAL kWaterPMax = 22083.82;  // kPa, critical pressure of water
 constexpr REAL kWaterPHigh = 6894.73, kWaterPLow = 6.89473e-5;
@@ -115,6 +122,7 @@ struct Search {
   REAL abs_tol = 0, dtolsp = 0, dvrrel = 0, dvtol = 0;
   REAL start_var = 0, pre_water_var = 0;
   bool water_start = false;
+  int failed_run = 0;  // isothermal flashes that failed, running
   INTEGER water_state = 0;  // 0 none, 1 saturated point met, 2 final flash, 3 solution mode
   bool water_checked = false, water_applied = false, water_sat_now = false;
   REAL water_var = 0, last_tl = -1;
@@ -196,6 +204,7 @@ struct Search {
       iso();
       ++r.trials;
     }
+    failed_run = iffail == kIsoSolved ? 0 : failed_run + 1;
     if (check.kind() != 0 && iso_ifixlw == 0 && iffail == kIsoSolved) check.note_flash(tp(), fl_v, fl_hc);
     if (iffail != kIsoSolved && trace >= 1) {
       FLine s;
@@ -838,6 +847,10 @@ void settle_point(Search& s) {
   s.check.model.valid = false;  // it describes the search's answer only
   if (point) return;
   REAL v = 0;
+  if (s.failed_run >= kFailedRun) {
+    r.iffail = frr::kFailed;
+    return;
+  }
   for (int attempt = 0; attempt < kRetries && s.check.rebracket(attempt, v); ++attempt) {
     s.note(" FLASHR - NO SATURATION POINT THERE: SEARCHED AGAIN WHERE THE FEED TURNS TO ONE PHASE");
     s.var = v;
@@ -1083,6 +1096,11 @@ void rigorous_search(Search& s, const Entry& e) {
         break;
       case Go::kTrial:
         go = !s.trial() ? Go::kFail : (s.water_check_ends ? Go::kEnd : s.point());
+        if (s.failed_run >= kFailedRun) {
+          s.note(" FLASHR - THE ISOTHERMAL FLASHES FAIL HERE: NO POINT CAN BE FOUND");
+          r.iffail = frr::kFailed;
+          go = Go::kEnd;
+        }
         break;
       case Go::kSuccess:
         go = s.success();

@@ -178,8 +178,11 @@ bool SaturationCheck::both_hold(REAL fv, REAL hc) const {
 }
 
 void SaturationCheck::note_flash(REAL v, REAL fv, REAL hc) {
-  seen_v_[seen_n_++ % kFlashesKept] = v;
-  seen_two_ = seen_two_ || both_hold(fv, hc);
+  const int i = seen_n_++ % kFlashesKept;
+  seen_v_[i] = v;
+  seen_a_[i] = appearing(fv);
+  seen_t_[i] = both_hold(fv, hc);
+  seen_two_ = seen_two_ || seen_t_[i];
 }
 
 // A plain T,P flash at the searched variable v, started warm from the
@@ -318,44 +321,181 @@ bool SaturationCheck::saturation_point() {
   return point;
 }
 
+// The search's flashes in order of the searched variable, those closer than
+// kApart to the one kept before left out, with the search's own verdicts.
+void SaturationCheck::scan_from_search() {
+  const int m = std::min(seen_n_, kFlashesKept);
+  int order[kFlashesKept];
+  for (int i = 0; i < m; ++i) order[i] = i;
+  std::stable_sort(order, order + m, [this](int a, int b) { return seen_v_[a] < seen_v_[b]; });
+  scan_k_ = 0;
+  for (int i = 0; i < m; ++i) {
+    const REAL u = seen_v_[order[i]];
+    if (scan_k_ > 0 && std::fabs(u - scan_v_[scan_k_ - 1]) <= kApart * std::fabs(u)) continue;
+    scan_v_[scan_k_] = u;
+    scan_a_[scan_k_] = seen_a_[order[i]];
+    scan_two_[scan_k_++] = seen_t_[order[i]];
+  }
+}
+
+// The same values flashed cold, a value whose flash fails left out.
+void SaturationCheck::scan_cold() {
+  scan_cold_ = true;
+  const int m = std::min(seen_n_, kFlashesKept);
+  std::copy_n(seen_v_, m, scan_v_);
+  std::sort(scan_v_, scan_v_ + m);
+  scan_k_ = 0;
+  for (int i = 0; i < m; ++i) {
+    if (scan_k_ > 0 && std::fabs(scan_v_[i] - scan_v_[scan_k_ - 1]) <= kApart * std::fabs(scan_v_[i]))
+      continue;
+    scan_a_[scan_k_] = side_amount(scan_v_[i], &scan_two_[scan_k_]);
+    if (scan_a_[scan_k_] < 0) continue;
+    scan_v_[scan_k_++] = scan_v_[i];
+  }
+}
+
 bool SaturationCheck::rebracket(int attempt, REAL& v) {
   // Where none of the search's flashes split the feed into the appearing
   // phase and the other one, the flashes again at the same values find
   // no such split to search between either.
   if (!seen_two_) return false;
   const Warm kept(*this);
-  if (scan_k_ < 0) {
-    const int m = std::min(seen_n_, kFlashesKept);
-    std::copy_n(seen_v_, m, scan_v_);
-    std::sort(scan_v_, scan_v_ + m);
-    scan_k_ = 0;
-    for (int i = 0; i < m; ++i) {
-      if (scan_k_ > 0 && std::fabs(scan_v_[i] - scan_v_[scan_k_ - 1]) <= kApart * std::fabs(scan_v_[i]))
+  if (scan_k_ < 0) scan_from_search();
+  for (;;) {
+    int at[kFlashesKept], other[kFlashesKept], pairs = 0;
+    for (int i = 0; i + 1 < scan_k_; ++i) {
+      if (scan_two_[i] == scan_two_[i + 1]) continue;
+      at[pairs] = scan_two_[i] ? i : i + 1;
+      other[pairs++] = scan_two_[i] ? i + 1 : i;
+    }
+    if (attempt >= pairs) {
+      if (scan_cold_) return false;
+      scan_cold();
+      continue;
+    }
+    int idx[kFlashesKept];
+    for (int i = 0; i < pairs; ++i) idx[i] = i;
+    std::sort(idx, idx + pairs, [&](int a, int b) { return scan_a_[at[a]] < scan_a_[at[b]]; });
+    const REAL present = scan_v_[at[idx[attempt]]], absent = scan_v_[other[idx[attempt]]];
+    REAL amount = scan_a_[at[idx[attempt]]];
+    if (!scan_cold_) {
+      // The pair's two ends flashed as the search again flashes them: where
+      // either tells otherwise than the search's flash, every value is.
+      bool split = false, none = true;
+      amount = side_amount(present, &split);
+      const REAL gone = amount >= 0 && split ? side_amount(absent, &none) : -1;
+      if (gone < 0 || none) {
+        scan_cold();
         continue;
-      scan_a_[scan_k_] = side_amount(scan_v_[i], &scan_two_[scan_k_]);
-      if (scan_a_[scan_k_] < 0) continue;
-      scan_v_[scan_k_++] = scan_v_[i];
+      }
+    }
+    return halve(present, amount, absent, v);
+  }
+}
+
+// The halving between present (the appearing phase beside the other, in
+// the amount given) and absent, to kBisectWidth: where the phase appears on
+// one side of a single point, the verdicts of the flashes made so far
+// settle every step on their side of it, and the steps between them follow
+// the appearing amount's extrapolation to zero; the path so laid is
+// flashed at its two last ends, and laid again from what they find. The
+// answer is the halving's own, each of its steps flashed.
+bool SaturationCheck::halve(REAL present, REAL amount, REAL absent, REAL& v) {
+  const REAL s = absent > present ? 1 : -1;
+  constexpr int kFacts = kBisectMax + 1;
+  REAL fv[kFacts], fa[kFacts];
+  int nf = 0;
+  fv[nf] = present;
+  fa[nf++] = amount;
+  REAL lo = present, hi = absent;  // the last value known to split, the first known not to
+  // After kMissesMax estimates running that the flashes contradict, the
+  // steps halve the span known: near its point the appearing amount is a
+  // smooth, nearly straight function of T or P, so the parabola through three
+  // amounts misses by far less than the span, and two misses running show
+  // verdicts that follow no such curve (a jump, or a near-critical split
+  // that comes and goes), where halving is the sure step.
+  constexpr int kMissesMax = 2;
+  int misses = 0;
+  for (int flashes = 0; flashes < kBisectMax; ++flashes) {
+    REAL r = misses >= kMissesMax ? 0.5 * (lo + hi) : zero_estimate(s, lo, hi, fv, fa, nf);
+    if (!((r - lo) * s > 0 && (hi - r) * s > 0)) r = 0.5 * (lo + hi);
+    REAL p = present, a = absent;
+    for (int i = 0; i < kBisectMax && std::fabs(p - a) > kBisectWidth * std::fabs(a); ++i) {
+      const REAL mid = 0.5 * (p + a);
+      const bool split = (mid - lo) * s <= 0 || ((hi - mid) * s > 0 && (mid - r) * s < 0);
+      (split ? p : a) = mid;
+    }
+    const bool p_known = (p - lo) * s <= 0, a_known = (a - hi) * s >= 0;
+    if (p_known && a_known) {
+      v = p;
+      return true;
+    }
+    const REAL u = p_known ? a : p;
+    bool split = false;
+    const REAL got = side_amount(u, &split);
+    if (got < 0) return false;
+    misses = split == !p_known ? 0 : misses + 1;
+    if (split) {
+      lo = u;
+      if (nf < kFacts) {
+        fv[nf] = u;
+        fa[nf++] = got;
+      }
+    } else {
+      hi = u;
     }
   }
-  int at[kFlashesKept], other[kFlashesKept], pairs = 0;
-  for (int i = 0; i + 1 < scan_k_; ++i) {
-    if (scan_two_[i] == scan_two_[i + 1]) continue;
-    at[pairs] = scan_two_[i] ? i : i + 1;
-    other[pairs++] = scan_two_[i] ? i + 1 : i;
+  return false;
+}
+
+// Where the appearing amount reaches zero between lo and hi, extrapolated
+// from the three values nearest hi where it is known (the flashes of the
+// halving, fv and fa, and the search's own), by the parabola through them,
+// or by the line through two; halfway where fewer are known.
+REAL SaturationCheck::zero_estimate(REAL s, REAL lo, REAL hi, const REAL* fv, const REAL* fa, int nf) const {
+  REAL x[3], y[3];
+  int k = 0;
+  auto take = [&](REAL u, REAL a) {
+    if (!(a > kTraceAmount) || !((hi - u) * s > 0)) return;
+    for (int j = 0; j < k; ++j)
+      if (x[j] == u) return;
+    if (k < 3) {
+      x[k] = u;
+      y[k++] = a;
+      return;
+    }
+    int far = 0;  // the one farthest from hi
+    for (int j = 1; j < 3; ++j)
+      if ((x[j] - x[far]) * s < 0) far = j;
+    if ((u - x[far]) * s > 0) {
+      x[far] = u;
+      y[far] = a;
+    }
+  };
+  for (int j = 0; j < nf; ++j) take(fv[j], fa[j]);
+  const int m = std::min(seen_n_, kFlashesKept);
+  for (int j = 0; j < m; ++j)
+    if (seen_t_[j]) take(seen_v_[j], seen_a_[j]);
+  if (k < 2) return 0.5 * (lo + hi);
+  // The two nearest hi first.
+  for (int i = 0; i < k; ++i)
+    for (int j = i + 1; j < k; ++j)
+      if ((x[j] - x[i]) * s > 0) {
+        std::swap(x[i], x[j]);
+        std::swap(y[i], y[j]);
+      }
+  const REAL d01 = (y[0] - y[1]) / (x[0] - x[1]);
+  const REAL line = x[0] - y[0] / d01;
+  if (k < 3) return line;
+  const REAL d12 = (y[1] - y[2]) / (x[1] - x[2]), d012 = (d01 - d12) / (x[0] - x[2]);
+  auto curve = [&](REAL u) { return y[0] + d01 * (u - x[0]) + d012 * (u - x[0]) * (u - x[1]); };
+  REAL a = lo, b = hi;
+  if (!(curve(a) > 0 && curve(b) < 0)) return line;
+  for (int i = 0; i < kBisectMax; ++i) {
+    const REAL mid = 0.5 * (a + b);
+    (curve(mid) > 0 ? a : b) = mid;
   }
-  if (attempt >= pairs) return false;
-  int idx[kFlashesKept];
-  for (int i = 0; i < pairs; ++i) idx[i] = i;
-  std::sort(idx, idx + pairs, [&](int a, int b) { return scan_a_[at[a]] < scan_a_[at[b]]; });
-  REAL present = scan_v_[at[idx[attempt]]], absent = scan_v_[other[idx[attempt]]];
-  for (int i = 0; i < kBisectMax && std::fabs(present - absent) > kBisectWidth * std::fabs(absent); ++i) {
-    const REAL mid = 0.5 * (present + absent);
-    bool split = false;
-    if (side_amount(mid, &split) < 0) return false;
-    (split ? present : absent) = mid;
-  }
-  v = present;
-  return true;
+  return 0.5 * (a + b);
 }
 
 }  // namespace tvx

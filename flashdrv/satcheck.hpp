@@ -95,7 +95,12 @@ class SaturationCheck {
   // the next attempt); halving between the attempt-th pair of neighbours
   // where the feed turns from two phases to one (the pair of the smallest
   // appearing amount first), down to kBisectWidth. True with the two-phase
-  // end of the bracket in v.
+  // end of the bracket in v. The pairs are first read from the search's own
+  // flashes and only their two ends flashed; where one of those flashes
+  // tells otherwise, every value is flashed. The halving flashes only where
+  // the verdicts of the flashes made so far (the phase present on one side
+  // of the point, absent on the other) and the appearing amount's
+  // extrapolation to zero leave its path open (halve()).
   bool rebracket(int attempt, REAL& v);
 
  private:
@@ -105,6 +110,10 @@ class SaturationCheck {
   bool both_hold(REAL fv, REAL hc) const;
   REAL side_amount(REAL v, bool* split = nullptr, const Warm* from = nullptr, bool slope = false);
   bool coexisting_roots();
+  void scan_from_search();
+  void scan_cold();
+  bool halve(REAL present, REAL amount, REAL absent, REAL& v);
+  REAL zero_estimate(REAL s, REAL lo, REAL hi, const REAL* fv, const REAL* fa, int nf) const;
 
   FixedFraction& r_;
   OuterFlash& g_;
@@ -114,10 +123,15 @@ class SaturationCheck {
   // The values of the searched variable at the search's last T,P flashes.
   static constexpr int kFlashesKept = 32;
   REAL seen_v_[kFlashesKept] = {};
+  REAL seen_a_[kFlashesKept] = {};   // ... the appearing amount there
+  bool seen_t_[kFlashesKept] = {};   // ... the appearing phase beside the other
   int seen_n_ = 0;
   bool seen_two_ = false;  // one of them held the appearing phase beside the other
-  // The flashes of the first search again, kept for the next attempt.
+  // The flashes of the first search again, kept for the next attempt; read
+  // from the search's own flashes until one of its flashes tells otherwise
+  // (scan_cold_).
   int scan_k_ = -1;
+  bool scan_cold_ = false;
   REAL scan_v_[kFlashesKept] = {}, scan_a_[kFlashesKept] = {};
   bool scan_two_[kFlashesKept] = {};
 };

@@ -601,3 +601,84 @@ TEST_F(VflashSat, FailedBubbleSearchAtALabelFlipIsBounded) {
 }
 }  // namespace
 }  // namespace tvx::svctest
+
+namespace tvx::svctest {
+namespace {
+// Water dew points of the plant's feed (1 % water): the fixed-fraction
+// search closes on the jump of its residual where the free water vanishes
+// (below the point the residual is the water's amount, above it the
+// hydrocarbon dew residual, far from zero) and fails, and the point is
+// searched again between its flashes. The search again reads its pair of
+// flashes from the search's own, flashes only their two ends, and halves
+// only where the flashes made so far and the water's amount extrapolated
+// to zero leave its path open: within kAgainFlashes isothermal flashes
+// beside the search's own. Flashing every value of the search again and
+// every step of the halving took 27 more (39 in all, 352 K-value
+// evaluations, at 2 MPa). The point found is a saturation point by the
+// T,P flashes beside it, and the flash just below it holds free water and
+// no hydrocarbon liquid: the water is the phase that appears.
+TEST_F(VflashSat, WaterDewPointSearchedAgainWithinItsWork) {
+  const RVec sample = {0.71, 0.08, 0.07, 0.08, 0.02, 0.03, 0.01};
+  // The search's own flashes (12 at 2 MPa), the two ends of the pair, a
+  // few halving steps, the point's flash and the check's six at most.
+  constexpr INTEGER kFlashesMax = 24;
+  struct Case {
+    REAL p;  // Pa
+  };
+  for (const Case c : {Case{2e6}, Case{5e6}}) {
+    SCOPED_TRACE(testing::Message() << "P " << c.p);
+    VfIn in;
+    in.z = sample;
+    in.type = 5;
+    in.t = 250.0;
+    in.p = c.p;
+    const SearchCost cost = search_cost(in);
+    std::printf("water dew point at %g Pa: %d isothermal flashes, %d K-value evaluations\n", c.p,
+                static_cast<int>(cost.flashes), static_cast<int>(cost.kcalls));
+    const VfOut o = vflash(in);
+    ASSERT_EQ(o.status, 0);
+    EXPECT_EQ(saturation_fault(sample, 5, o), "") << "T " << o.t;
+    const VfOut below = tp_flash(sample, o.t * (1 - 1e-4), o.p);
+    ASSERT_EQ(below.status, 0);
+    EXPECT_GT(below.fw, 0);
+    EXPECT_EQ(below.fl, 0);
+    EXPECT_LE(cost.flashes, kFlashesMax);
+  }
+}
+
+// The bubble point of the 20 % water feed at 320 K asked from 30 MPa: the
+// search walks down through the one dense hydrocarbon phase to the region
+// near 10.6 MPa where the isothermal flash finds no sound state (the warm
+// and the cold flash both fail), and the search's residual there is
+// whatever the failed flashes left. Before, it went on bracketing through
+// eleven such failures, checked the answer it reached there (two more) and
+// searched it again (seventeen flashes and one more failure): 58
+// isothermal flashes, about 185 times the instructions of a successful
+// bubble search. Three failures running now end it, with the failed
+// status, within the isothermal flashes and K-value evaluations of the
+// same feed's search from the same start at 300 K, where it finds its
+// point (a search that ends failed takes no more work than one that
+// reaches its point).
+TEST_F(VflashSat, SearchWhereTheFlashesFailEndsFailed) {
+  VfIn in;
+  in.z = kWater20;
+  in.type = 6;
+  in.t = 320.0;
+  in.p = 30e6;
+  const SearchCost cost = search_cost(in);
+  std::printf("bubble search at 320 K: %d isothermal flashes, %d K-value evaluations\n",
+              static_cast<int>(cost.flashes), static_cast<int>(cost.kcalls));
+  const VfOut o = vflash(in);
+  EXPECT_EQ(o.status, vfl::kFlash - 1);
+  expect_outputs_zero(o);
+  VfIn same_feed = in;
+  same_feed.t = 300.0;
+  const SearchCost found = search_cost(same_feed);
+  ASSERT_EQ(found.status, 0);
+  std::printf("bubble search at 300 K: %d isothermal flashes, %d K-value evaluations\n",
+              static_cast<int>(found.flashes), static_cast<int>(found.kcalls));
+  EXPECT_LE(cost.flashes, found.flashes);
+  EXPECT_LE(cost.kcalls, found.kcalls);
+}
+}  // namespace
+}  // namespace tvx::svctest
