@@ -5,7 +5,8 @@
 // the sample's own feed with its water; each with its status and the
 // isothermal flashes per call. BM_DryTable runs a whole table of water-free
 // states per iteration (time per state); BM_RandomStates the spread of
-// cost over random states of the sample.
+// cost over random states of the sample; BM_ColdBoxStates the states of
+// the cold box.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,13 +51,15 @@ struct TpCall {
     in.tol = 1e-7;
     in.iftype = 1;
     in.ncomp = static_cast<INTEGER>(z.size());
+  }
+  INTEGER call() {
+    z = feed;
+    // The addresses of this call's own vectors: a call copied into the
+    // table (an initializer list copies) must not flash its original's.
     in.comp = z.data();
     out.compv = xv.data();
     out.compl_ = xl.data();
     out.compw = xw.data();
-  }
-  INTEGER call() {
-    z = feed;
     INTEGER st = 0;
     VFLASH(in, out, st);
     benchmark::DoNotOptimize(out.fracv);
@@ -171,6 +174,37 @@ void BM_RandomStates(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(calls.size()));
 }
 
+// The cold box (100-190 K): nitrogen, methane and carbon dioxide with a
+// little of the heavier components, at the states of a nitrogen-rejection
+// unit and a demethaniser, one iteration over the table (each VFLASH call
+// once; tools/bench_spread.py gives the instructions call by call). In the
+// order: liquids with a carbon-dioxide-rich, a nitrogen-rich and a heavier
+// second phase near; a split of two dense phases; the lean nitrogen with a
+// carbon-dioxide-rich liquid; a split below nitrogen's vapour pressure; a
+// methane/nitrogen/carbon-dioxide feed near its bubble pressure; a feed whose
+// vapour carries the nitrogen at 99.9 %; a feed near a three-phase state;
+// the refusals of the two-phase route's states of nitrogen with carbon
+// dioxide and with methane and propane.
+void BM_ColdBoxStates(benchmark::State& s) {
+  std::vector<TpCall> calls = {
+      TpCall({0.166043, 0, 0, 0, 0.594238, 0.239719, 0}, 104.2622, 1775606),
+      TpCall({0.020546, 0, 0, 0, 0.505105, 0.474349, 0}, 106.3074, 8668836),
+      TpCall({0.000688, 0.026182, 0.052392, 0.058884, 0.570614, 0.291240, 0}, 118.7551, 13319238),
+      TpCall({0.343558, 0.025844, 0.017436, 0.003743, 0.035606, 0.573814, 0}, 104.0, 11137135),
+      TpCall({0, 0, 0, 0, 0.958773, 0.041227, 0}, 144.6029, 9907988),
+      TpCall({0, 0, 0, 0, 0.98, 0.02, 0}, 120.0, 2.4e6),
+      TpCall({0.25166, 0, 0, 0, 0.46739, 0.28095, 0}, 151.5955, 10.393e6),
+      TpCall({0, 0.306079, 0, 0.193632, 0.500289, 0, 0}, 121.8433, 2752827),
+      TpCall({0.298114, 0, 0, 0, 0.640943, 0.060943, 0}, 100.6831, 445232),
+      TpCall({0, 0, 0, 0, 0.309468, 0.690532, 0}, 128.1237, 10303471),
+      TpCall({0.031814, 0, 0.276861, 0, 0.691324, 0, 0}, 131.9439, 8010162),
+  };
+  run(s, calls);
+  int failed = 0;
+  for (TpCall& c : calls) failed += c.call() != 0 ? 1 : 0;
+  s.counters["failed"] = failed;
+}
+
 BENCHMARK(BM_DryVapour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DryLiquid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DryTwoPhase)->Unit(benchmark::kMicrosecond);
@@ -179,5 +213,6 @@ BENCHMARK(BM_ColdN2Split)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WetFeed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DryTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RandomStates)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdBoxStates)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
