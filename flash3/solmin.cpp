@@ -555,6 +555,7 @@ bool DIACOR(INTEGER nc, INTEGER ld, const REAL* h, REAL* a, const REAL* r, REAL&
   const Mat<const REAL> hm(h, ld);
   const Mat<REAL> am(a, ld);
   REAL mulow = 0.0, muup = -1.0;  // no upper end while negative
+  bool unshifted_tried = false;
   const REAL d2 = delta * delta;
   for (int it = 0; it < kShifts; ++it) {
     for (INTEGER j = 1; j <= nc; ++j)
@@ -586,6 +587,16 @@ bool DIACOR(INTEGER nc, INTEGER ld, const REAL* h, REAL* a, const REAL* r, REAL&
     else
       mulow = mu;
     if (mu == 0.0 && s2 < d2) return true;
+    // A shift carried in from the last step whose step falls inside the
+    // region, with no shift below it known to leave it: the unshifted step
+    // is tried next. Halving toward 0 never reaches it, and the shifts
+    // run out (all 100) on a step that is the unshifted one to the last
+    // bit.
+    if (s2 < d2 && mulow == 0.0 && !unshifted_tried) {
+      unshifted_tried = true;
+      mu = 0.0;
+      continue;
+    }
     if (std::fabs(0.5 * (s2 / d2 - 1.0)) <= tol) return true;
     mu += s2 / s3 * (snorm / delta - 1.0);
     if (muup >= 0.0 && (mu < mulow || mu > muup)) mu = 0.5 * (mulow + muup);

@@ -401,10 +401,17 @@ TEST(GibbsMinimisers, TrustRegionStep) {
     for (int i = 0; i < 3; ++i) ind50[i + ld * j] = ind[i + 3 * j];
   EXPECT_FALSE(LDLDEC(ld, 3, ind50.data(), nullptr, 1));
 
-  for (REAL scale : {10.0, 0.01}) {
-    SCOPED_TRACE(scale);
+  // A step outside the region (a shift), one inside (none), and one inside
+  // with a shift carried in from the last call: the unshifted step, mu 0
+  // (the shift halved toward 0 ran all its iterations and never reached it).
+  struct StepCase {
+    REAL scale, mu0;
+  };
+  for (const StepCase& c : {StepCase{10.0, 0.0}, StepCase{0.01, 0.0}, StepCase{0.01, 0.5}}) {
+    const REAL scale = c.scale;
+    SCOPED_TRACE(testing::Message() << scale << " from mu " << c.mu0);
     RVec r = {scale, scale, scale}, st(3), w1(3), w2(3);
-    REAL delta = 1.0, mu = 0.0, snorm = 0;
+    REAL delta = 1.0, mu = c.mu0, snorm = 0;
     ASSERT_TRUE(DIACOR(3, ld, h.data(), w.data(), r.data(), delta, 0.1, mu, st.data(), w1.data(),
                        w2.data(), snorm));
     if (scale > 1) {
