@@ -229,6 +229,17 @@ REAL comp_const(int rv, INTEGER c) {
   return cm_getr(pos + c);
 }
 
+CompConstColumn comp_const_column(int rv) {
+  CompConstColumn col;
+  col.rv = rv;
+  const INTEGER pos = co_descriptor(1).rvec(rv), n = g_co.nc1();
+  if (pos == kUnassigned || pos == kUndefInt || n < 1) return col;
+  if (!co_vector_holds(1, codesc::kIntVectors + rv, n)) return col;
+  col.pos = pos;
+  col.last = n;
+  return col;
+}
+
 void co_point_vector(int word, INTEGER pos, INTEGER entries) {
   if (word < 1 || word > codesc::kWords) return;
   co_descriptor(1).w(word) = pos;

@@ -263,5 +263,14 @@ inline constexpr int kPc = 6;  // critical pressure, kPa
 inline constexpr int kOmega = 8;  // acentric factor
 }  // namespace xpc
 REAL comp_const(int rv, INTEGER c);
+// Vector rv of comp_const located once for a loop over the components:
+// at(c) is comp_const(rv, c) (its checks run once for the whole class).
+struct CompConstColumn {
+  int rv = 0;
+  INTEGER pos = 0;   // real index of entry 0
+  INTEGER last = 0;  // the class-1 count where the vector holds it, else 0
+  REAL at(INTEGER c) const { return c >= 1 && c <= last ? cm_getr(pos + c) : comp_const(rv, c); }
+};
+CompConstColumn comp_const_column(int rv);
 
 }  // namespace tvx

@@ -172,8 +172,7 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
     if (!one_liquid) return false;
     // A split: the near-pure trials of its liquid (at equal fugacities the
     // tangent plane of either phase), then of the feed for its new split.
-    if (!hydrocarbon_part(f, f.x, w.data()) || !hydrocarbon_part(f, Vec<REAL>(f.z, n), feed.data()))
-      return false;
+    if (!hydrocarbon_part(f, f.x, w.data())) return false;
     std::array<REAL, gbe::kMaxComp> other{};
     hydrocarbon_part(f, f.y, other.data());
     c.other = other.data();
@@ -181,7 +180,8 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
     o.wilson_near_pure = true;
     o.look_first = true;
     const INTEGER liquid_verdict = stjudg(c, o, xa.data(), xb.data(), vf);
-    if (liquid_verdict <= 0) return false;
+    // The feed's hydrocarbon part only for a liquid found unstable.
+    if (liquid_verdict <= 0 || !hydrocarbon_part(f, Vec<REAL>(f.z, n), feed.data())) return false;
     const std::array<REAL, gbe::kMaxComp> la = xa, lb = xb;
     c.w = feed.data();
     c.other = nullptr;

@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
@@ -203,23 +207,47 @@ void wilson_kvalues(INTEGER n, REAL t, REAL p, const REAL* w, REAL* k) {
 }
 
 
+namespace {
+
+// An upper bound of ln x for a normal positive x, from its binary exponent
+// and mantissa without a logarithm: x = m 2^e with m in [1/2, 1), ln m <= m
+// - 1. Infinity where x is not a normal positive number.
+REAL ln_upper(REAL x) {
+  constexpr std::uint64_t kExpMask = 0x7ffULL << 52;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t ex = (bits & kExpMask) >> 52;
+  if (!(x > 0.0) || ex == 0 || ex == 0x7ff) return std::numeric_limits<REAL>::infinity();
+  const REAL m = std::bit_cast<REAL>((bits & ~kExpMask) | (std::uint64_t{1022} << 52));
+  return static_cast<REAL>(static_cast<std::int64_t>(ex) - 1022) * std::numbers::ln2 + (m - 1.0);
+}
+
+// The bound stands in for the logarithm only this far from the threshold,
+// well beyond the rounding of either.
+constexpr REAL kBoundMargin = 1e-9;
+
+}  // namespace
+
 bool may_hold_near_pure(INTEGER n, REAL t, REAL p, const REAL* k, const REAL* w,
                         bool vapour_side) {
   const INTEGER water = g_head.water, dissolved = g_ths.problem_water;
   INTEGER big = 0;
   for (INTEGER i = 1; i < n; ++i)
     if (w[i] > w[big]) big = i;
+  const CompConstColumn tcs = comp_const_column(xpc::kTc), pcs = comp_const_column(xpc::kPc),
+                        oms = comp_const_column(xpc::kOmega);
   for (INTEGER i = 0; i < n; ++i) {
     if (i + 1 == water || i + 1 == dissolved || i == big || !(w[i] > 0.0)) continue;
-    const REAL tc = comp_const(xpc::kTc, i + 1), pc = comp_const(xpc::kPc, i + 1),
-               om = comp_const(xpc::kOmega, i + 1);
+    const REAL tc = tcs.at(i + 1), pc = pcs.at(i + 1), om = oms.at(i + 1);
     if (!(tc > 0.0) || !(pc > 0.0) || is_undef(om)) return true;
     if (t >= tc) continue;
     // ln gamma = ln(K P / Pc) less Wilson's temperature term, first: most
-    // components of an answer fail it, and it takes one logarithm; the
-    // margin's ln w (and P/Pc of the vapour side) only for those that pass.
+    // components of an answer fail it, most of them already by an upper
+    // bound of the logarithm (ln_upper); the logarithm, and the margin's
+    // ln w (and P/Pc of the vapour side), only for those that may pass.
     const REAL wilson_t = tpr::kWilsonK * (1.0 + om) * (1.0 - tc / t);
-    const REAL lngamma = std::log(std::max(k[i], 1e-300) * p / pc) - wilson_t;
+    const REAL kp = std::max(k[i], 1e-300) * p / pc;
+    if (ln_upper(kp) < tpr::kLookLnGamma + wilson_t - kBoundMargin) continue;
+    const REAL lngamma = std::log(kp) - wilson_t;
     if (lngamma < tpr::kLookLnGamma) continue;
     const REAL margin = vapour_side ? std::log(w[i] * p / pc) - wilson_t : std::log(w[i]) + lngamma;
     if (margin >= tpr::kLookLn) return true;

@@ -53,6 +53,16 @@ TEST_F(Open2, RestoresTheProblemAndTheBaseCase) {
   EXPECT_EQ(co_const_real(cocd::kAcentric, 6), co2.omega);
   EXPECT_EQ(co_const_int(cocd::kLibraryNumber, 6), co2.library);
   EXPECT_EQ(comp_const(xpc::kPc, 6), co2.pc);
+  // The same vectors located once for a loop: every component's constant,
+  // the undefined marker outside the class.
+  const CompConstColumn tcs = comp_const_column(xpc::kTc), pcs = comp_const_column(xpc::kPc);
+  for (INTEGER c = 1; c <= 7; ++c) {
+    const BuildComponent& b = sample_components()[static_cast<std::size_t>(c - 1)];
+    EXPECT_EQ(tcs.at(c), b.tc) << c;
+    EXPECT_EQ(pcs.at(c), b.pc) << c;
+  }
+  EXPECT_TRUE(is_undef(tcs.at(0)));
+  EXPECT_TRUE(is_undef(tcs.at(8)));
   FChar<kCompIdLen> name;
   CONAME(name.txt(), 1, 6);
   EXPECT_EQ(name.view(), "CARBON DIOXIDE  ");
