@@ -69,8 +69,9 @@ bench: release
 	for b in $(BUILD)/release/bench_*; do $$b --benchmark_min_time=0.2; done
 
 # The in-process fuzz targets (clang, libFuzzer, address and undefined
-# sanitizers): fuzz_files mutates the three files of a builder sample and
-# runs open, count, every reader and close; fuzz_services decodes its input
+# sanitizers): fuzz_files mutates the three files of a builder sample, shrunk
+# to a few kB (tools/lib/tvxfuzz.hpp), and runs open, count, every reader
+# (each attribute with the blank identifier and one more) and close; fuzz_services decodes its input
 # into one VFLASH, VPROPS or UFLSH call on an open sample and checks the
 # call's contract. `make fuzz` runs each for FUZZ_SECONDS from the builder's
 # seeds and the kept corpus (fuzz/corpus/<target>, hex text, given to the

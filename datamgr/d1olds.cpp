@@ -94,6 +94,50 @@ void flat1(INTEGER option, Dm1Family& f) {
   flat_chr(option, f.head.ptr(dmds::kText2), g_dmtab.text2.txt());
 }
 
+// The tables of the five flat blocks as the last read of a stamped support
+// file converted them, with the stamp and the five block pointers.
+struct Dm1Copy {
+  bool held = false;
+  FuStamp from;
+  std::array<INTEGER, 5 * dp::kLen> where = {};
+  DmTables tables;
+};
+Dm1Copy g_dm1copy;
+
+constexpr int kFlatPointers[5] = {dmds::kFactors, dmds::kOffsets, dmds::kIntTable, dmds::kText1,
+                                  dmds::kText2};
+
+std::array<INTEGER, 5 * dp::kLen> flat_pointers(Dm1Family& f) {
+  std::array<INTEGER, 5 * dp::kLen> w{};
+  for (int k = 0; k < 5; ++k)
+    std::copy_n(f.head.ptr(kFlatPointers[k]), dp::kLen, w.begin() + k * dp::kLen);
+  return w;
+}
+
+// The flat blocks read: from the copy where it holds this state of the file
+// and these blocks (the blocks without an address keep the tables' values,
+// as a read leaves them), else from the file, and then kept when stamped.
+void flat1_get(Dm1Family& f, const FuStamp* from) {
+  const std::array<INTEGER, 5 * dp::kLen> where = flat_pointers(f);
+  Dm1Copy& c = g_dm1copy;
+  if (from != nullptr && c.held && c.from == *from && c.where == where) {
+    DmTables& t = g_dmtab;
+    if (moves(kFbGet, f.head.ptr(dmds::kFactors))) std::copy_n(c.tables.factor, kFactors, t.factor);
+    if (moves(kFbGet, f.head.ptr(dmds::kOffsets))) std::copy_n(c.tables.offset, kOffsets, t.offset);
+    if (moves(kFbGet, f.head.ptr(dmds::kIntTable))) std::copy_n(c.tables.iw, kIntWords, t.iw);
+    if (moves(kFbGet, f.head.ptr(dmds::kText1))) t.text1 = c.tables.text1;
+    if (moves(kFbGet, f.head.ptr(dmds::kText2))) t.text2 = c.tables.text2;
+    return;
+  }
+  c.held = false;
+  flat1(kFbGet, f);
+  if (from == nullptr) return;
+  c.tables = g_dmtab;
+  c.from = *from;
+  c.where = where;
+  c.held = true;
+}
+
 void flat2(INTEGER option, Dm2Family& f) {
   flat_sgl(option, f.head.ptr(dmds::kFactors), kProblemFactorCount, problem_factors());
   flat_sgl(option, f.head.ptr(dmds::kOffsets), kOffsetCodes, pressure_offsets());
@@ -111,11 +155,13 @@ void dm_forget() {
   g_dmnames.loaded = 0;
 }
 
-void D1OLDS(INTEGER dim, const INTEGER* master, INTEGER) {
+void d1_forget_copy() { g_dm1copy.held = false; }
+
+void D1OLDS(INTEGER dim, const INTEGER* master, INTEGER, const FuStamp* from) {
   Dm1Family& f = g_dm1;
   f = Dm1Family{};
   ds_read_header(dim, master, ds::kDm1, ds_ref(f.head));
-  flat1(kFbGet, f);
+  flat1_get(f, from);
   read_control(f.head.ptr(dmds::kControl), f.control_len, f.control, true);
   ds_begin_index(ds::kUnitDirectory, g_dmtab.dir, f.head.ptr(dmds::kDirectory));
   g_dmnames.loaded = 0;

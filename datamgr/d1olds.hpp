@@ -22,6 +22,7 @@
 
 #include "datamgr/dsproto.hpp"
 #include "platform/ftypes.hpp"
+#include "platform/funit.hpp"
 
 namespace tvx {
 
@@ -57,7 +58,16 @@ struct Dm2Family {
 extern Dm1Family g_dm1;
 extern Dm2Family g_dm2;
 
-void D1OLDS(INTEGER dim, const INTEGER* master, INTEGER mode);
+// Reads DM1 into the tables and its family. from, where given, is the stamp
+// of the support file being read: the tables of its five flat blocks are
+// then converted once for that state of the file in the process, and taken
+// from that copy by the next read of a file of the same stamp whose DM1
+// header locates the same blocks (the conversion was a tenth of the files
+// fuzz target's time, one open per input). Only this read writes the copy;
+// what changes the tables afterwards never reaches it.
+void D1OLDS(INTEGER dim, const INTEGER* master, INTEGER mode, const FuStamp* from = nullptr);
+// Forgets the copy: the file it was read from changed during the read.
+void d1_forget_copy();
 void D2OLDS(INTEGER dim, const INTEGER* master, INTEGER mode);
 void D1CLSS(INTEGER dim, INTEGER* master);
 void D2CLSS(INTEGER dim, INTEGER* master);

@@ -1,12 +1,15 @@
 #include "datamgr/spoldf.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
+#include <string>
 
 #include "datamgr/d1olds.hpp"
 #include "datamgr/fiatch.hpp"
 #include "datamgr/sbrdc.hpp"
 #include "datamgr/violds.hpp"
+#include "platform/funit.hpp"
 
 namespace tvx {
 
@@ -18,6 +21,30 @@ namespace {
 
 // The access modes the group attach opens for writing.
 bool writable(INTEGER mode) { return mode == 2 || mode == 20 || mode == 21 || mode == 22; }
+
+// A stamp tells the later states of a file from this one only where the
+// file's change time lies well before the present: file systems stamp with
+// a coarse clock (steps of up to 10 ms), so that a write in the same step
+// could leave the stamp as it was. A file changed within the last second is
+// read every time.
+constexpr long long kSettledNs = 1000000000LL;
+
+bool settled(const FuStamp& stamp) {
+  const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+  return now - stamp.ctime_ns > kSettledNs;
+}
+
+// The stamp of the file that group seq has open as its first unit; false
+// where there is none, or its name names another file now.
+bool open_stamp(INTEGER seq, FuStamp& stamp) {
+  const INTEGER f = seq >= 1 && seq <= kFiGroups ? g_fi.first(seq) : 0;
+  if (f < 1 || f > kFiSlots) return false;
+  const FiUnitSlot& u = g_fi.u(f);
+  const std::string path(ftrim(u.name));
+  return u.lun >= 1 && funit_stamp(path, stamp) && funit_number(path) == u.lun;
+}
 
 }  // namespace
 
@@ -37,10 +64,16 @@ void SPOLDF(INTEGER& handle, Str name, INTEGER flag, INTEGER mode) {
   mdp(dp::kPart) = umlen;
   mdp(dp::kHdrLen) = 1;
   mdp(dp::kAddress) = umpnt;
+  // The unit tables are converted once per state of a file the group only
+  // reads: stamped before the read and checked after it, so that a file
+  // changed while it was read leaves no copy.
+  FuStamp before, after;
+  const bool stamped = !writable(mode) && open_stamp(s.seq, before) && settled(before);
   INTEGER istat = 0;
   SBRDA(mb::kSupportDim, s.master, s.master_dp, istat);
-  D1OLDS(mb::kSupportDim, s.master, flag);
+  D1OLDS(mb::kSupportDim, s.master, flag, stamped ? &before : nullptr);
   VIOLDS(mb::kSupportDim, s.master, flag);
+  if (stamped && !(open_stamp(s.seq, after) && after == before)) d1_forget_copy();
 }
 
 void SPCLSF(INTEGER iclose) {

@@ -110,9 +110,21 @@ inline bool query(const std::string& cls, const std::string& attr, const std::st
   return e1 == kUnusable || e2 == kUnusable || e3 == kUnusable;
 }
 
-// Open, count, every query, close. True when a call answered status 3: the
+// How much of the reader sweep one run makes: every attribute of a class
+// is queried with the blank identifier and with `objects` of the class's
+// identifiers (all of them by default). The ones taken turn with the
+// attribute's place and with `turn`, so that one run spreads them over the
+// class's identifiers and runs with other turns meet the rest. On the
+// builder's small sample the queries were 70 % of a run's time, most of them
+// the same reader code over another stream or unit.
+struct SweepBound {
+  std::size_t objects = SIZE_MAX;
+  std::size_t turn = 0;
+};
+
+// Open, count, the queries, close. True when a call answered status 3: the
 // database was dropped, so the run ends there.
-inline bool open_and_query(const std::string& stem) {
+inline bool open_and_query(const std::string& stem, const SweepBound& bound = {}) {
   const std::string work = std::string(TVX_DATA_DIR) + "/";
   int iout = -5, ierr = 0;
   ::PAOPEN(stem.data(), static_cast<int>(stem.size()), work.data(), static_cast<int>(work.size()),
@@ -125,9 +137,14 @@ inline bool open_and_query(const std::string& stem) {
   ::DBMISC(&isol, &ns, &nc, &nu);
   for (const PaClass& c : kPaClasses) {
     const std::vector<std::string> ids = identifiers(c.keyword);
-    for (const std::string& attr : class_keywords(c.keyword))
-      for (const std::string& id : ids)
-        if (query(c.keyword, attr, id)) return true;
+    const std::size_t named = ids.size() - 1, taken = std::min(bound.objects, named);
+    std::size_t place = bound.turn;
+    for (const std::string& attr : class_keywords(c.keyword)) {
+      if (query(c.keyword, attr, ids[0])) return true;
+      for (std::size_t k = 0; k < taken; ++k)
+        if (query(c.keyword, attr, ids[1 + (place + k) % named])) return true;
+      ++place;
+    }
   }
   ::PACLOS();
   return false;
@@ -174,10 +191,20 @@ inline const std::string& scratch_dir() {
 
 // One input of the run, in this process. True when the database was
 // dropped as unusable (the storage layer met the damage).
-inline bool run_database_input(const std::uint8_t* data, std::size_t size) {
+inline bool run_database_input(const std::uint8_t* data, std::size_t size,
+                               const SweepBound& bound = {}) {
   const std::string stem = scratch_dir() + "/db";
   unpack_database(data, size, stem);
-  return open_and_query(stem);
+  return open_and_query(stem, bound);
+}
+
+// The fuzz target's sweep of an input: one identifier besides the blank
+// one per attribute, turned by a digest of the input's bytes, so that the
+// same input always runs the same queries.
+TVX_NO_COVERAGE inline SweepBound fuzz_sweep(const std::uint8_t* data, std::size_t size) {
+  std::size_t h = 14695981039346656037ull;  // FNV-1a
+  for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+  return SweepBound{1, h};
 }
 
 }  // namespace tvx::fuzz

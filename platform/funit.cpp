@@ -73,10 +73,14 @@ struct FuRecCache {
   void reset() { ways = 0; }
   void release() { *this = FuRecCache{}; }
   // room: the bytes of the budget this unit may take.
-  void allocate(int recl, long long file_bytes, long long room) {
+  // Ways for a file of file_bytes where room bytes of the budget are left.
+  static long long ways_for(int recl, long long file_bytes, long long room) {
     const long long least = std::max<long long>(kFuReadAhead / recl, 1);
     const long long most = std::max(std::min(kMaxBytes, room) / recl, least);
-    const long long want = std::clamp(file_bytes / recl + kMinWays, least, most);
+    return std::clamp(file_bytes / recl + kMinWays, least, most);
+  }
+  void allocate(int recl, long long file_bytes, long long room) {
+    const long long want = ways_for(recl, file_bytes, room);
     const std::size_t need = static_cast<std::size_t>(want) * static_cast<std::size_t>(recl);
     // Nothing is held until every part is allocated: a refused allocation
     // leaves the cache empty, never ways beyond its arrays.
@@ -585,19 +589,26 @@ int funit_rewind(int unit) {
 
 namespace {
 
-// The record cache of unit within the budget of all units: the memory of
-// caches not in use (their units closed) is given back first.
+// The record cache of unit within the budget of all units. The memory of
+// caches not in use (their units closed) is given back only where this
+// unit's cache does not fit beside it: a database opened again and again
+// takes the same units, whose caches then keep their memory (given back at
+// every open, its mapping and unmapping were a fifth of the files fuzz
+// target's time under the address sanitizer).
 void allocate_cache(int unit, int recl, long long file_bytes) {
-  long long others = 0;
+  long long in_use = 0, idle = 0;
   for (int u = 1; u <= kFuMaxUnit; ++u) {
-    FuRecCache& o = g_fu.cache[u];
     if (u == unit) continue;
-    if (o.ways == 0)
-      o.release();
-    else
-      others += static_cast<long long>(o.capacity);
+    const FuRecCache& o = g_fu.cache[u];
+    (o.ways == 0 ? idle : in_use) += static_cast<long long>(o.capacity);
   }
-  g_fu.cache[unit].allocate(recl, file_bytes, kFuCacheBudget - others);
+  const long long room = kFuCacheBudget - in_use;
+  const long long need = FuRecCache::ways_for(recl, file_bytes, room) * recl;
+  const bool give_back = idle > 0 && need > room - idle;
+  if (give_back)
+    for (int u = 1; u <= kFuMaxUnit; ++u)
+      if (u != unit && g_fu.cache[u].ways == 0) g_fu.cache[u].release();
+  g_fu.cache[unit].allocate(recl, file_bytes, give_back ? room : room - idle);
 }
 
 }  // namespace

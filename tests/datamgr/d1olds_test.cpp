@@ -4,9 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "runtime/dmconv.hpp"
 #include "runtime/dmsrc.hpp"
@@ -108,6 +111,49 @@ TEST_F(UnitDataSets, SupportFileRestoresTheSourceTablesAndIsNeverWritten) {
   EXPECT_EQ(now.tv_nsec, when.tv_nsec);
   // A second close does nothing.
   SPCLSF(spf::kKeep);
+}
+
+// The support file's tables are converted once per state of a file that
+// was last changed more than a second ago: a second attach takes them from
+// that copy, whatever changed the tables in between; another file is read
+// anew, and so is one changed within the last second.
+TEST_F(UnitDataSets, SupportTablesComeFromTheFileAttached) {
+  attach_support();  // the installed file: written by the build, long settled
+  ASSERT_TRUE(tables_equal(g_dmtab, source().tables));
+  SPCLSF(spf::kKeep);
+  // What a database or a query does to the tables never reaches the copy.
+  std::fill(std::begin(g_dmtab.factor), std::end(g_dmtab.factor), 7.0f);
+  std::fill(std::begin(g_dmtab.offset), std::end(g_dmtab.offset), -7.0f);
+  std::fill(std::begin(g_dmtab.iw), std::end(g_dmtab.iw), -1);
+  g_dmtab.text1.assign("X");
+  g_dmtab.text2.assign("Y");
+  attach_support();
+  EXPECT_TRUE(tables_equal(g_dmtab, source().tables));
+  SPCLSF(spf::kKeep);
+
+  DmSource other = source();
+  other.tables.f(5, 30) = 2.5f;
+  std::string err;
+  ASSERT_TRUE(write_support(stem("o.sp"), other, err)) << err;
+  forget_families();  // the writer's start-up left this fixture's arena behind
+  CMINIT(0, 0, 0);
+  SBINIT();
+  attach_support(stem("o.sp"));  // just written: read, never kept
+  EXPECT_EQ(g_dmtab.f(5, 30), 2.5f);
+  SPCLSF(spf::kKeep);
+  // Settled (its change time a second behind), it is kept in turn; the
+  // installed file, another stamp, is read again.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    attach_support(stem("o.sp"));
+    EXPECT_EQ(g_dmtab.f(5, 30), 2.5f);
+    EXPECT_EQ(g_dmtab.f(1, 11), source().tables.f(1, 11));
+    SPCLSF(spf::kKeep);
+    attach_support();
+    EXPECT_TRUE(tables_equal(g_dmtab, source().tables));
+    SPCLSF(spf::kKeep);
+  }
 }
 
 TEST_F(UnitDataSets, WritableSupportFileSavesItsTables) {

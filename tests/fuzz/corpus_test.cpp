@@ -86,15 +86,30 @@ fs::path corpus_dir(const char* target) { return fs::path(TVX_SOURCE_DIR) / "fuz
 
 // (The petroleum seed is not among them: its stream liquid entropy needs a
 // liquid enthalpy correlation set the sample does not store, and the query
-// ends with the database dropped.)
+// ends with the database dropped.) Each runs every query, and the fuzz
+// target's sweep of it (one identifier an attribute) too.
 TEST_F(Damaged, BuilderSeedsOpenQueryAndCloseNormally) {
   ASSERT_EQ(write_seed_inputs(dir_, support_stem()), 3);
-  for (const char* name : {"sample", "small"}) EXPECT_FALSE(run_db(read_text(dir_ + "/" + name))) << name;
+  for (const char* name : {"sample", "small"}) {
+    const std::string seed = read_text(dir_ + "/" + name);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(seed.data());
+    EXPECT_FALSE(run_db(seed)) << name;
+    EXPECT_FALSE(run_database_input(bytes, seed.size(), fuzz_sweep(bytes, seed.size()))) << name;
+  }
+}
+
+// The plain pack of a shrunk seed.
+std::string plain_seed(const std::string& shrunk) {
+  std::vector<char> buf;
+  const std::size_t n =
+      unshrink_input(reinterpret_cast<const std::uint8_t*>(shrunk.data()), shrunk.size(), buf);
+  return std::string(buf.data(), n);
 }
 
 // Damaged variants of the builder's seeds, made here so that no binary input
 // is kept for them: the packed input cut short at several points (files that
-// end early) and with 512-byte records swapped; then the kept corpus of the
+// end early) and with 512-byte records swapped, and the shrunk seed cut
+// short (its tokens end early); then the kept corpus of the
 // file target (each a former finding or a seed that reaches new code), and
 // the folder TVX_FUZZ_CORPUS names (a fuzzer's findings, for one). Each must
 // end normally or with the database dropped as unusable, in this process.
@@ -115,7 +130,10 @@ std::vector<std::pair<std::string, std::string>> damaged_inputs(const std::strin
 
 TEST_F(Damaged, DamagedAndKeptInputsEndNormallyOrAsUnusable) {
   ASSERT_EQ(write_seed_inputs(dir_, support_stem()), 3);
-  std::vector<std::pair<std::string, std::string>> inputs = damaged_inputs(read_text(dir_ + "/small"));
+  const std::string shrunk = read_text(dir_ + "/small");
+  std::vector<std::pair<std::string, std::string>> inputs = damaged_inputs(plain_seed(shrunk));
+  for (std::size_t cut : {shrunk.size() / 3, 2 * shrunk.size() / 3, shrunk.size() - 1})
+    inputs.emplace_back("shrunk cut at " + std::to_string(cut), shrunk.substr(0, cut));
   for (auto& kept : kept_inputs(corpus_dir("files"))) inputs.push_back(std::move(kept));
   if (const char* other = std::getenv("TVX_FUZZ_CORPUS"))
     for (auto& kept : kept_inputs(other)) inputs.push_back(std::move(kept));

@@ -371,6 +371,44 @@ TEST_F(Funit, RecordCachesStayWithinTheirBudget) {
   EXPECT_LE(funit_cache_bytes(), kFuCacheBudget);
 }
 
+// A closed unit's cache keeps its memory for the next connection while the
+// budget has room beside it (a database opened again and again reads through
+// the same units), and gives it back to a unit that needs the room.
+TEST_F(Funit, ClosedUnitsKeepTheirCachesWhileTheBudgetHasRoom) {
+  constexpr int kRecl = 500;
+  const long long block = std::max<long long>(kFuReadAhead / kRecl, 1) * kRecl;
+  std::vector<char> buf(kRecl);
+  auto read = [&](int unit, const char* name, long long bytes, bool close) {
+    put(name, "");
+    fs::resize_file(path(name), bytes);  // sparse: reads as zeros
+    ASSERT_EQ(funit_open(unit, path(name), direct(FuStatus::Old, FuAction::Read, kRecl)), kFuOk);
+    ASSERT_EQ(funit_read_rec(unit, 1, buf.data(), kRecl), kFuOk);
+    if (close) {
+      ASSERT_EQ(funit_close(unit), kFuOk);
+    }
+  };
+  // Two large files open together take the whole budget; closed, their
+  // caches give way to the next unit that needs the room.
+  read(92, "large0", 4LL << 20, false);
+  read(93, "large1", 4LL << 20, true);
+  ASSERT_EQ(funit_close(92), kFuOk);
+  EXPECT_GT(funit_cache_bytes(), kFuCacheBudget - 2 * block);
+  read(90, "small0", 20 * kRecl, true);  // one read-ahead block each
+  EXPECT_EQ(funit_cache_bytes(), block);
+  read(91, "small1", 20 * kRecl, true);
+  EXPECT_EQ(funit_cache_bytes(), 2 * block);
+  read(90, "small0", 20 * kRecl, true);  // the same unit again: its memory serves
+  EXPECT_EQ(funit_cache_bytes(), 2 * block);
+  // And again: the closed small caches give way.
+  read(92, "large0", 4LL << 20, false);
+  EXPECT_LE(funit_cache_bytes(), kFuCacheBudget);
+  read(93, "large1", 4LL << 20, false);
+  EXPECT_LE(funit_cache_bytes(), kFuCacheBudget);
+  EXPECT_GT(funit_cache_bytes(), kFuCacheBudget - 2 * block);
+  ASSERT_EQ(funit_close(92), kFuOk);
+  ASSERT_EQ(funit_close(93), kFuOk);
+}
+
 // Records read are kept for later reads: a seeded random mix of partial and
 // whole writes and reads, on a file that starts ending inside a record, reads
 // what a model of the file holds, and the file holds it after the close.

@@ -1,9 +1,11 @@
 #include "tools/lib/tvxfuzz.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "tools/lib/tvxbuild.hpp"
 #include "tools/lib/tvxpetro.hpp"
@@ -22,6 +24,36 @@ void put_len(std::string& out, std::size_t n) {
 std::size_t get_len(const std::uint8_t* p) {
   std::size_t n = 0;
   for (std::size_t b = 0; b < kLenBytes; ++b) n |= std::size_t{p[b]} << (8 * b);
+  return n;
+}
+
+// Shrunk inputs: the longest count of a literal token, the shortest and
+// longest repeat of a one-byte repeat token, the first count of the long
+// form, and the longest distance (3 bytes).
+constexpr std::size_t kMaxLiteral = 128;
+constexpr std::size_t kMinRepeat = 4;
+constexpr std::size_t kLongRepeat = kMinRepeat + 0x7f;
+constexpr std::size_t kMaxLongCount = 0xffff;
+constexpr std::size_t kMaxDistance = 0xffffff;
+// The shrinker's search: a repeat shorter than this saves nothing against
+// its token (4 bytes), and chains of this depth find the repeats of a
+// builder sample (its records repeat every few hundred words) within a
+// second.
+constexpr std::size_t kMinWorthRepeat = 6;
+constexpr int kChainDepth = 64;
+constexpr std::size_t kHashBits = 16;
+
+// A count or distance of `bytes` little-endian bytes, written and read
+// (missing bytes read as zeros).
+void put_le(std::string& out, std::size_t n, int bytes) {
+  for (int b = 0; b < bytes; ++b) out.push_back(static_cast<char>((n >> (8 * b)) & 0xff));
+}
+
+TVX_NO_COVERAGE std::size_t get_le(const std::uint8_t* data, std::size_t size, std::size_t& at,
+                                   int bytes) {
+  std::size_t n = 0;
+  for (int b = 0; b < bytes; ++b, ++at)
+    if (at < size) n |= std::size_t{data[at]} << (8 * b);
   return n;
 }
 
@@ -44,7 +76,108 @@ std::string pack_database(const std::string& stem) {
   return out + f[0] + f[1] + f[2];
 }
 
-void unpack_database(const std::uint8_t* data, std::size_t size, const std::string& stem) {
+std::string shrink_input(const std::string& packed) {
+  const auto* in = reinterpret_cast<const std::uint8_t*>(packed.data());
+  const std::size_t size = packed.size();
+  std::string out(kShrunkMark, kShrunkMarkLen);
+  std::vector<std::ptrdiff_t> head(std::size_t{1} << kHashBits, -1), prev(size, -1);
+  auto hash = [&](std::size_t i) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, in + i, 4);
+    return (v * 2654435761u) >> (32 - kHashBits);
+  };
+  std::size_t lit_from = 0;
+  auto flush_literals = [&](std::size_t to) {
+    while (lit_from < to) {
+      const std::size_t n = std::min(kMaxLiteral, to - lit_from);
+      out.push_back(static_cast<char>(n - 1));
+      out.append(packed, lit_from, n);
+      lit_from += n;
+    }
+  };
+  std::size_t i = 0;
+  while (i < size) {
+    std::size_t best = 0, dist = 0;
+    const std::size_t room = std::min(size - i, kMaxLongCount + kLongRepeat);
+    std::size_t zeros = 0;
+    while (zeros < room && in[i + zeros] == 0) ++zeros;
+    if (zeros >= kMinWorthRepeat) best = zeros;
+    if (i + 4 <= size) {
+      int depth = 0;
+      for (std::ptrdiff_t j = head[hash(i)]; j >= 0 && depth < kChainDepth;
+           j = prev[static_cast<std::size_t>(j)], ++depth) {
+        const std::size_t d = i - static_cast<std::size_t>(j);
+        if (d > kMaxDistance) break;
+        std::size_t n = 0;
+        while (n < room && in[static_cast<std::size_t>(j) + n] == in[i + n]) ++n;
+        if (n > best) best = n, dist = d;
+      }
+    }
+    const std::size_t step = best >= kMinWorthRepeat ? best : 1;
+    for (std::size_t k = i; k < i + step && k + 4 <= size; ++k) {
+      const std::uint32_t h = hash(k);
+      prev[k] = head[h];
+      head[h] = static_cast<std::ptrdiff_t>(k);
+    }
+    if (step > 1) {
+      flush_literals(i);
+      if (best < kLongRepeat) {
+        out.push_back(static_cast<char>(0x80 | (best - kMinRepeat)));
+      } else {
+        out.push_back(static_cast<char>(0xff));
+        put_le(out, best - kLongRepeat, 2);
+      }
+      put_le(out, dist, 3);
+      lit_from = i + best;
+    }
+    i += step;
+  }
+  flush_literals(size);
+  return out;
+}
+
+TVX_NO_COVERAGE std::size_t unshrink_input(const std::uint8_t* data, std::size_t size,
+                                           std::vector<char>& buf) {
+  // Whole runs are copied at once into storage kept from one input to the
+  // next: a byte-by-byte unpacking into a new string took more than half
+  // of the fuzz target's time.
+  if (buf.size() < kMaxUnpacked) buf.resize(kMaxUnpacked);
+  char* const out = buf.data();
+  std::size_t len = 0, at = kShrunkMarkLen;
+  while (at < size && len < kMaxUnpacked) {
+    const std::size_t c = data[at++];
+    if (c < 0x80) {
+      const std::size_t n = std::min({c + 1, size - at, kMaxUnpacked - len});
+      std::memcpy(out + len, data + at, n);
+      len += n;
+      at += n;
+      continue;
+    }
+    std::size_t n = (c & 0x7f) + kMinRepeat;
+    if (n == kLongRepeat) n += get_le(data, size, at, 2);
+    const std::size_t d = get_le(data, size, at, 3);
+    n = std::min(n, kMaxUnpacked - len);
+    if (d == 0 || d > len) {
+      std::memset(out + len, 0, n);
+    } else {
+      // An overlapping repeat (d < n) copies what it has made so far,
+      // which repeats the d bytes before it, doubling each time.
+      for (std::size_t done = 0; done < n;) {
+        const std::size_t k = std::min(n - done, d + done);
+        std::memcpy(out + len + done, out + len - d, k);
+        done += k;
+      }
+    }
+    len += n;
+  }
+  return len;
+}
+
+namespace {
+
+// The three files of a plain input.
+TVX_NO_COVERAGE void write_files(const std::uint8_t* data, std::size_t size,
+                                 const std::string& stem) {
   std::size_t len[3] = {0, 0, 0};
   std::size_t at = 0;
   for (int k = 0; k < 2; ++k) {
@@ -59,6 +192,22 @@ void unpack_database(const std::uint8_t* data, std::size_t size, const std::stri
   }
 }
 
+}  // namespace
+
+TVX_NO_COVERAGE void unpack_database(const std::uint8_t* data, std::size_t size,
+                                     const std::string& stem) {
+  if (size < kShrunkMarkLen || std::memcmp(data, kShrunkMark, kShrunkMarkLen) != 0) {
+    write_files(data, size, stem);
+    return;
+  }
+  // One buffer for every input of the process: a new one of up to
+  // kMaxUnpacked bytes per input cost the fuzz target its mapping and page
+  // faults. What it unpacks is plain, even where it begins with the mark.
+  static std::vector<char> plain;
+  const std::size_t n = unshrink_input(data, size, plain);
+  write_files(reinterpret_cast<const std::uint8_t*>(plain.data()), n, stem);
+}
+
 int write_seed_inputs(const std::string& dir, const std::string& support_stem) {
   std::filesystem::create_directories(dir);
   const std::pair<const char*, DatabaseSpec> specs[] = {
@@ -71,7 +220,7 @@ int write_seed_inputs(const std::string& dir, const std::string& support_stem) {
     const std::string stem = dir + "/" + name + "_db";
     std::string err;
     if (build_database(stem, spec, err)) {
-      std::ofstream(dir + "/" + name, std::ios::binary) << pack_database(stem);
+      std::ofstream(dir + "/" + name, std::ios::binary) << shrink_input(pack_database(stem));
       ++written;
     }
     for (int u = 1; u <= 3; ++u) std::filesystem::remove(database_file(stem, u));

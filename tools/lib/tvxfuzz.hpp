@@ -2,23 +2,68 @@
 // one byte string, [length of file 1][length of file 2][file 1][file 2]
 // [file 3], the lengths as 4-byte little-endian words. Any byte string
 // unpacks: lengths beyond the input are cut to what is there.
+//
+// An input may also be written shrunk: the mark "TVZ1", then tokens that
+// each either give bytes as they are or repeat bytes already unpacked (or
+// zeros). A database of the builder is mostly repeated words (empty index
+// entries, undefined values, blank texts): its 185-244 kB pack shrinks to
+// 7-18 kB, and a mutation of a token's bytes still changes the files where
+// they are. An input without the mark unpacks as it stands.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tvx {
 
 // The three files of the database stem as one input; empty when a file is missing.
 std::string pack_database(const std::string& stem);
 
-// Writes the three files of stem from an input.
+// The unpacking is the fuzz target's own code, no code under test: clang
+// leaves it out of the coverage that steers the fuzzer (its compares were
+// a tenth of the target's time, spent on edges that say nothing of the
+// library).
+#if defined(__clang__)
+#define TVX_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define TVX_NO_COVERAGE
+#endif
+
+// The mark that begins a shrunk input.
+inline constexpr char kShrunkMark[] = "TVZ1";
+inline constexpr std::size_t kShrunkMarkLen = 4;
+
+// Bound of an unpacked input: twice the largest builder sample (244 kB), so
+// that repeats may lengthen the files well beyond any seed. Each byte costs
+// the fuzz target its write and read: with a bound of 1 MiB and 3-byte
+// counts, inputs whose mutated counts reached the bound made the unpacking
+// and the files' writes about 40 % of the target's time.
+inline constexpr std::size_t kMaxUnpacked = std::size_t{1} << 19;
+
+// Tokens of a shrunk input, after the mark. A byte c below 0x80 is followed
+// by c + 1 bytes given as they are (cut to what the input holds). A byte c
+// from 0x80 repeats n bytes: n = (c & 0x7f) + 4 below 0x7f, else a 2-byte
+// little-endian count plus 131 follows (a mutated count lengthens the files
+// by at most 64 kB); then a 3-byte little-endian distance d. Byte k of the
+// n is the byte d bytes before it, so that a repeat may overlap itself (d <
+// n repeats the last d bytes); a distance of 0 or beyond what is unpacked
+// gives zeros. Missing bytes of a count or distance read as zeros, and
+// unpacking stops at kMaxUnpacked.
+std::string shrink_input(const std::string& packed);
+// Unpacks into buf (made kMaxUnpacked long where it is shorter, and kept
+// so: the fuzz target reuses one); returns the count of bytes unpacked.
+TVX_NO_COVERAGE std::size_t unshrink_input(const std::uint8_t* data, std::size_t size,
+                                           std::vector<char>& buf);
+
+// Writes the three files of stem from an input (shrunk or not; what a
+// shrunk input unpacks to is plain, whatever its first bytes).
 void unpack_database(const std::uint8_t* data, std::size_t size, const std::string& stem);
 
-// Writes the seed inputs into dir: the sample database, a small variant
-// (three components, two streams, no units) and the petroleum sample (its
-// column), built with the support file of support_stem. Returns the number
-// written.
+// Writes the seed inputs into dir, shrunk: the sample database, a small
+// variant (three components, two streams, no units) and the petroleum
+// sample (its column), built with the support file of support_stem.
+// Returns the number written.
 int write_seed_inputs(const std::string& dir, const std::string& support_stem);
 
 }  // namespace tvx

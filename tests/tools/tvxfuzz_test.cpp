@@ -1,0 +1,95 @@
+// Inputs of the database-file fuzz target: the builder's samples shrink to a
+// few kB and unpack to the very files the builder wrote; hostile tokens of a
+// shrunk input unpack within the bound, never reading or writing outside
+// what the input and the unpacked bytes hold.
+#include "tools/lib/tvxfuzz.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/dbaccess/dbtest.hpp"
+#include "tools/lib/tvxpetro.hpp"
+
+namespace tvx::dbtest {
+namespace {
+
+class ShrunkInputs : public CaseFiles {
+ protected:
+  // The three files that unpack_database writes for an input.
+  std::vector<std::string> unpacked_files(const std::string& input, const std::string& name) {
+    const std::string stem = (dir_ / name).string();
+    unpack_database(reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), stem);
+    return file_bytes(stem);
+  }
+};
+
+std::string unshrunk_bytes(const std::string& shrunk) {
+  std::vector<char> buf;
+  const std::size_t n =
+      unshrink_input(reinterpret_cast<const std::uint8_t*>(shrunk.data()), shrunk.size(), buf);
+  return std::string(buf.data(), n);
+}
+
+// The samples the fuzz target's seeds are made of: each shrinks to less than
+// a tenth of its pack (a few kB), unpacks to the same pack, and writes the
+// files the builder wrote.
+TEST_F(ShrunkInputs, TheBuildersSamplesShrinkToAFewKilobytesAndUnpackToTheirFiles) {
+  const std::pair<const char*, DatabaseSpec> samples[] = {
+      {"small", small_spec()},
+      {"sample", sample_gas_plant(support_stem())},
+      {"petro", petroleum_sample(support_stem())},
+  };
+  for (const auto& [name, spec] : samples) {
+    SCOPED_TRACE(name);
+    const std::string stem = build(name, spec);
+    const std::string packed = pack_database(stem);
+    ASSERT_FALSE(packed.empty());
+    const std::string shrunk = shrink_input(packed);
+    EXPECT_EQ(shrunk.compare(0, kShrunkMarkLen, kShrunkMark), 0);
+    EXPECT_LT(shrunk.size() * 10, packed.size()) << shrunk.size() << " of " << packed.size();
+    EXPECT_EQ(unshrunk_bytes(shrunk), packed);
+    EXPECT_EQ(unpacked_files(shrunk, std::string(name) + "_again"), file_bytes(stem));
+  }
+}
+
+// Tokens a mutation may make: each unpacks to exactly the bytes below, or
+// (the longest counts) to the bound of zeros.
+TEST_F(ShrunkInputs, HostileTokensUnpackWithinTheBound) {
+  const std::string mark(kShrunkMark, kShrunkMarkLen);
+  auto s = [](std::initializer_list<int> bytes) {
+    std::string out;
+    for (int b : bytes) out.push_back(static_cast<char>(b));
+    return out;
+  };
+  const std::string longest = s({0xff, 0xff, 0xff, 0x01, 0x00, 0x00});
+  std::string ten_longest;
+  for (int k = 0; k < 10; ++k) ten_longest += longest;
+  const struct {
+    const char* name;
+    std::string tokens;
+    std::string unpacked;
+  } rows[] = {
+      {"nothing after the mark", "", ""},
+      {"a literal longer than the input is cut", s({0x05, 'a', 'b'}), "ab"},
+      {"a repeat overlapping itself repeats its period", s({0x01, 'a', 'b', 0x82, 0x02, 0x00, 0x00}),
+       "abababab"},
+      {"a distance beyond what is unpacked gives zeros", s({0x00, 'x', 0x80, 0x05, 0x00, 0x00}),
+       std::string("x") + std::string(4, '\0')},
+      {"a distance of zero gives zeros", s({0x81, 0x00, 0x00, 0x00}), std::string(5, '\0')},
+      {"missing count and distance bytes read as zeros", s({0x00, 'q', 0xff}),
+       "q" + std::string(131, '\0')},
+      {"the longest counts stop at the bound", ten_longest, std::string(kMaxUnpacked, '\0')},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(unshrunk_bytes(mark + r.tokens), r.unpacked);
+  }
+  // What a shrunk input unpacks to is plain even where it begins with the
+  // mark: its first word is then the length of file 1 (cut to what is
+  // there), never another shrunk input.
+  const std::string inner = mark + s({0, 0, 0, 0}) + "abc";
+  const std::string input = mark + s({static_cast<int>(inner.size()) - 1}) + inner;
+  EXPECT_EQ(unpacked_files(input, "inner"), (std::vector<std::string>{"abc", "", ""}));
+}
+
+}  // namespace
+}  // namespace tvx::dbtest
