@@ -53,6 +53,13 @@ constexpr int kTolKWord = 4;  // K-value tolerance word
 // 303 K, 6 MPa: 1.1e-3), while the roots of one composition differ by 0.1
 // and more in ln phi.
 constexpr REAL kOtherRootGap = 1e-2;
+// A phase's Gibbs energy (G/RT per mole) on its own root may exceed that on
+// its other root by this much: a nearly pure phase at its vapour pressure
+// has two roots of almost one energy (propane with 0.1 % water at 300 K
+// and 1 MPa, its split's vapour 1.5e-3 above its liquid root), while the
+// vapours of the cold box held on a metastable root lie 6.7e-3 to 0.11
+// above theirs (nitrogen with carbon dioxide, propane or butane, 110-120 K).
+constexpr REAL kOtherRootGibbs = 5e-3;
 
 
 INTEGER slot_code(int slot) {
@@ -450,6 +457,29 @@ bool real_root(INTEGER iphase, INTEGER n, const REAL* x, REAL t, REAL p, REAL* l
   return ier == 0 && z > 0.0;
 }
 
+// Each phase of a split (hydrocarbon parts hy, hx with ln phi lv, ll on
+// their own kinds' real roots) stands on the root of its lower Gibbs
+// energy, within kOtherRootGibbs: a vapour whose liquid root lies lower is
+// a liquid held on a metastable root (a nitrogen-rich phase beside a
+// carbon-dioxide-rich liquid at 110 K, 1.8 MPa, whose fugacities on its
+// liquid root are e^5 apart from the liquid's), and a liquid whose vapour
+// root lies lower a vapour. Where the phase has one real root both kinds
+// give it.
+bool on_lower_roots(INTEGER n, REAL t, REAL p, const REAL* hy, const REAL* lv, const REAL* hx,
+                    const REAL* ll) {
+  std::array<REAL, gbe::kMaxComp> other{};
+  REAL z = 0.0;
+  auto excess = [&](const REAL* x, const REAL* own) {
+    REAL g = 0.0;
+    for (INTEGER i = 0; i < n; ++i)
+      if (x[i] > 0.0) g += x[i] * (own[i] - other[static_cast<std::size_t>(i)]);
+    return g;
+  };
+  if (real_root(2, n, hy, t, p, other.data(), z) && excess(hy, lv) > kOtherRootGibbs) return false;
+  if (real_root(1, n, hx, t, p, other.data(), z) && excess(hx, ll) > kOtherRootGibbs) return false;
+  return true;
+}
+
 // The phase of a split's two hydrocarbon phases handed out as the vapour is
 // the less dense one, each on the root the flash solved it on. Where a
 // route labelled them the other way round (a CO2-rich liquid handed out as
@@ -475,7 +505,8 @@ bool vapour_less_dense(IsoFlash& a) {
   if (!real_root(1, n, hy.data(), t, p, lv.data(), zv) ||
       !real_root(2, n, hx.data(), t, p, ll.data(), zl))
     return true;
-  if (mass_over_z(n, hy.data(), zv) <= mass_over_z(n, hx.data(), zl)) return true;
+  if (mass_over_z(n, hy.data(), zv) <= mass_over_z(n, hx.data(), zl))
+    return on_lower_roots(n, t, p, hy.data(), lv.data(), hx.data(), ll.data());
   for (INTEGER i = 0; i < *a.n; ++i) {
     std::swap(a.x[i], a.y[i]);
     if (a.k[i] > 0.0 && std::isfinite(1.0 / a.k[i])) a.k[i] = 1.0 / a.k[i];
@@ -492,12 +523,13 @@ bool vapour_less_dense(IsoFlash& a) {
     const REAL gap = std::log(hy[i]) + lv[i] - std::log(hx[i]) - ll[i];
     if (!(std::fabs(gap) <= kOtherRootGap)) return false;
   }
-  return true;
+  return on_lower_roots(n, t, p, hy.data(), lv.data(), hx.data(), ll.data());
 }
 
 // A solved split of a route of one hydrocarbon liquid with its vapour the
-// less dense phase, or the route's failure where its phases are two
-// liquids (vapour_less_dense).
+// less dense phase and each phase on its root of lower Gibbs energy, or the
+// route's failure where its phases are two liquids (vapour_less_dense,
+// on_lower_roots).
 void label_split(IsoFlash& a) {
   if (*a.iffail != kIsoSolved || *a.fvapor <= kPresent || *a.fliqhc <= kPresent) return;
   if (vapour_less_dense(a)) return;

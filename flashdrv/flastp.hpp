@@ -33,7 +33,9 @@ extern IsoRoutes g_iso_routes;
 // vapour: where a route labelled it the other way round the labels are
 // exchanged, and where the exchanged phases are no longer at equal
 // fugacities on their kinds' roots the split is of two liquids, which such
-// a route cannot hold: it answers kIsoFailed (VFLASH -101).
+// a route cannot hold: it answers kIsoFailed (VFLASH -101). So does a split
+// whose phase stands on the root of its composition's higher Gibbs energy
+// (a vapour whose liquid root lies lower: a liquid held as a vapour).
 IsoRoutes iso_routes_default();
 
 // The isothermal flash dispatch.

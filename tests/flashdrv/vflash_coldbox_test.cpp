@@ -313,6 +313,45 @@ TEST_F(VflashColdBox, SplitsHandOutTheLessDenseVapour) {
   }
 }
 
+// Splits whose vapour stood on a metastable root: the nitrogen-rich phase's
+// liquid root lies lower than its vapour root, and on the roots of lower
+// Gibbs energy the two phases' fugacities are e^4 to e^8 apart (the test's
+// own Peng-Robinson cubic). No vapour-liquid answer of one hydrocarbon
+// liquid holds there: each answers the route's failure, or a split with
+// each phase on its lower root at equal fugacities.
+TEST_F(VflashColdBox, NoPhaseOnAMetastableRoot) {
+  struct State {
+    RVec z;
+    REAL t, p;
+  };
+  const State states[] = {
+      {{0, 0, 0, 0, 0.527342, 0.472658, 0}, 110.0264, 1768594},
+      {{0, 0, 0.120133, 0, 0.879867, 0, 0}, 119.6175, 2517197},
+      {{0, 0, 0, 0, 0.682494, 0.317506, 0}, 112.5013, 1719304},
+      {{0, 0, 0, 0.520835, 0.479165, 0, 0}, 118.1557, 2439988},
+  };
+  for (const State& st : states) {
+    SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
+    VfIn in;
+    in.z = st.z;
+    in.t = st.t;
+    in.p = st.p;
+    const VfOut o = vflash(in);
+    if (o.status != 0) {
+      EXPECT_EQ(o.status, vfl::kFlash - 1);
+      continue;
+    }
+    const REAL pk = st.p / 1000.0;
+    for (int kind : {1, 2}) {
+      if (!((kind == 1 ? o.fv : o.fl) > 0.0)) continue;
+      EXPECT_LE(metastable_excess(dry_part(kind == 1 ? o.xv : o.xl), st.t, pk, kind), 1e-7) << kind;
+    }
+    if (o.fv > 0.0 && o.fl > 0.0) {
+      EXPECT_LE(cold_cubic().split_gap(dry_part(o.xl), dry_part(o.xv), st.t, pk, 0, 0), 1e-4);
+    }
+  }
+}
+
 // Nitrogen with 0.1 % each of propane and water beside nitrogen's critical
 // point, where the free water takes the feed's whole water: every phase
 // handed out holds no negative amount (the free water's fraction may exceed
