@@ -15,12 +15,12 @@
 // test's own flash finds no stable split; and the enthalpy and entropy
 // flashes (types 3 and 9) give the answer's temperature back.
 // The scan is disabled: the default flash does not meet it yet (on the
-// 5,000 states, 64 unstable one-phase answers, 4 phases on a metastable
-// root, 4 splits off equal fugacities, 10 with a third phase below their
-// tangent plane, 116 enthalpies apart from VPROPS's (the vapour of a split
-// of two liquids: VPROPS refuses a compressed liquid as a vapour), 99
-// enthalpy and entropy flashes landing elsewhere and 42 failing). No split
-// hands out the denser phase as its vapour any more (120 did). Run it with
+// 5,000 states, 64 unstable one-phase answers, 6 with a third phase below
+// their tangent plane, 114 enthalpies apart from VPROPS's (the vapour of a
+// split of two liquids: VPROPS refuses a compressed liquid as a vapour), 99
+// enthalpy and entropy flashes landing elsewhere and 41 failing). No split
+// hands out the denser phase as its vapour (120 did), none holds a phase on
+// its metastable root or off equal fugacities (4 did). Run it with
 // --gtest_also_run_disabled_tests. The grid near nitrogen's critical point
 // runs: every one of its 1,681 flashes answers, stable, balanced and at
 // equal fugacities.
