@@ -1,7 +1,10 @@
 // Cost of the default T,P flash of the SI flash service (VFLASH type 1) on
 // the gas plant sample (Peng-Robinson, water decanting as free water): a
 // water-free feed as vapour, as liquid and split in two, the cold
-// nitrogen-rich gas with a little carbon dioxide (one phase and split), and
+// nitrogen-rich gas with a little carbon dioxide (one phase at 140 K; at
+// 124 K and 3.4 MPa liquid nitrogen beside a carbon-dioxide liquid, the
+// route's failure for two liquids; at 120 K and 2.4 MPa, below nitrogen's
+// vapour pressure, a vapour beside that liquid), and
 // the sample's own feed with its water; each with its status and the
 // isothermal flashes per call. BM_DryTable runs a whole table of water-free
 // states per iteration (time per state); BM_RandomStates the spread of
@@ -85,6 +88,7 @@ void BM_DryLiquid(benchmark::State& s) { run(s, {TpCall(kDry, 200.0, 6e6)}); }
 void BM_DryTwoPhase(benchmark::State& s) { run(s, {TpCall(kDry, 250.0, 2e6)}); }
 void BM_ColdN2OnePhase(benchmark::State& s) { run(s, {TpCall(kColdN2, 140.0, 3.4e6)}); }
 void BM_ColdN2Split(benchmark::State& s) { run(s, {TpCall(kColdN2, 124.0, 3.4e6)}); }
+void BM_ColdN2VapourSplit(benchmark::State& s) { run(s, {TpCall(kColdN2, 120.0, 2.4e6)}); }
 void BM_WetFeed(benchmark::State& s) { run(s, {TpCall(kWet, 300.0, 5e6)}); }
 
 // Water-free states of uneven feeds from 150 K to 460 K, 0.5 to 20 MPa.
@@ -210,6 +214,7 @@ BENCHMARK(BM_DryLiquid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DryTwoPhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColdN2OnePhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColdN2Split)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColdN2VapourSplit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WetFeed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DryTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RandomStates)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -331,6 +331,25 @@ Attraction attraction(REAL z, REAL b, REAL d1, REAL d2, bool vdw) {
 // Families of the attraction denominator, as the state check prints them.
 enum EosType { kOtherType = 0, kVdwType = 1, kSrkType = 2, kPrType = 3 };
 
+// The family of delta1, delta2 and its Omega_b (0 for another family).
+struct Family {
+  EosType type = kOtherType;
+  REAL omegab = 0;
+};
+Family family_of(REAL s, REAL pd) {
+  if (std::fabs(s) < kFamilyTol && std::fabs(pd) < kFamilyTol) return {kVdwType, 0.125};
+  if (std::fabs(pd) < kFamilyTol && std::fabs(s + 1) < kFamilyTol)
+    return {kSrkType, (std::cbrt(2.0) - 1) / 3};
+  if (std::fabs(s + 2) < kFamilyTol && std::fabs(pd + 1) < kFamilyTol) return {kPrType, kOmegaBPr};
+  return {};
+}
+
+// The critical molar density of a fluid of co-volume bm in the family
+// (Z_c / Omega_b = (1/Omega_b + 1 + s)/3 times b), 0 for another family.
+REAL critical_density(REAL bm, REAL s, REAL omegab) {
+  return omegab > 0 ? 3 / (bm * (1 / omegab + 1 + s)) : 0.0;
+}
+
 // Roots found and the root stored, at trace level 2 and above.
 void trace_roots(const Roots& r, REAL z, int iphase) {
   const Str label = iphase == 1 ? "VAPOR " : "LIQUID";
@@ -382,25 +401,15 @@ void TLCEOS(REAL am, REAL damt, REAL d2amt, const REAL* abar, const REAL* dabart
   root.iroot = 1;
 
   const REAL s = delta1 + delta2, pd = delta1 * delta2;
-  const bool vdw = std::fabs(s) < kFamilyTol && std::fabs(pd) < kFamilyTol;
-  REAL omegab = 0;
-  EosType type = kOtherType;
-  if (vdw) {
-    omegab = 0.125;
-    type = kVdwType;
-  } else if (std::fabs(pd) < kFamilyTol && std::fabs(s + 1) < kFamilyTol) {
-    omegab = (std::cbrt(2.0) - 1) / 3;
-    type = kSrkType;
-  } else if (std::fabs(s + 2) < kFamilyTol && std::fabs(pd + 1) < kFamilyTol) {
-    omegab = kOmegaBPr;
-    type = kPrType;
-  }
+  const Family fam = family_of(s, pd);
+  const EosType type = fam.type;
+  const bool vdw = type == kVdwType;
 
   const REAL rt = kGasConstant * t;
   const REAL kap = p / (rt * rt);  // A per unit a
   const REAL bigA = am * kap, bigB = bm * p / rt;
   const Cubic cub(bigA, bigB, s, pd);
-  const REAL rhoc = omegab > 0 ? 3 / (bm * (1 / omegab + 1 + s)) : 0.0;
+  const REAL rhoc = critical_density(bm, s, fam.omegab);
 
   Roots roots;
   REAL zz = 1, e = 0;
@@ -504,6 +513,15 @@ void TLPENE(REAL z, REAL t, REAL p, int nc, const REAL* csh, const REAL* x, REAL
   REAL sum = 0;
   for (int i = 0; i < nc; ++i) sum += x[i] * csh[i];
   zout = z - p * sum / (kShiftGasConstant * t);
+}
+
+bool cubic_liquid_density(REAL am, REAL bm, REAL delta1, REAL delta2, REAL t, REAL p, REAL z) {
+  const REAL s = delta1 + delta2, pd = delta1 * delta2;
+  const REAL rt = kGasConstant * t;
+  const REAL rhoc = critical_density(bm, s, family_of(s, pd).omegab);
+  if (!(rhoc > 0) || !(z > 0) || !(p / (z * rt) > rhoc)) return false;
+  const Isotherm iso{rt, am, bm, s, pd};
+  return iso.slope(rhoc) < 0;
 }
 
 }  // namespace tvx

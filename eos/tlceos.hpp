@@ -54,6 +54,15 @@ void TLCEOS(REAL am, REAL damt, REAL d2amt, const REAL* abar, const REAL* dabart
             REAL& cpdep, REAL& cvdep, REAL& cpcv, REAL* dhn, REAL* dzn, int nopsd,
             CubicRoot& root);
 
+// True where the root z of a fluid of mixture parameters am, bm (delta1,
+// delta2 of the Peng-Robinson, Soave or van der Waals family; t K, p as
+// TLCEOS) is a liquid's by density: denser than the cubic's critical
+// density of its co-volume on an isotherm with a loop (below the fluid's
+// one-fluid critical temperature), the criterion by which TLCEOS takes a
+// vapour's root for one of the wrong kind, without its near-spinodal part.
+// False for another family.
+bool cubic_liquid_density(REAL am, REAL bm, REAL delta1, REAL delta2, REAL t, REAL p, REAL z);
+
 // Volume shift: zout = z - p sum_i x_i csh_i / (8.314 t).
 void TLPENE(REAL z, REAL t, REAL p, int nc, const REAL* csh, const REAL* x, REAL& zout);
 

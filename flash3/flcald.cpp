@@ -143,6 +143,23 @@ void FVCALD(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, INT
   evaluate(g_thm.k.code, th::kSlotK, 1, nc, x, lnphi, t, p, z, iopt, ilnp, ierr, first);
 }
 
+bool FVDENS(INTEGER nc, const REAL* x, REAL t, REAL p) {
+  ThMethodBlock& m = g_thm;
+  if (nc < 1 || nc > kN || !fugeos_evaluates(m.k.code)) return false;
+  KVSET(th::kSlotK);
+  const INTEGER keep = m.iseudi;
+  m.iseudi = 1;
+  INTEGER iroot = 1, dense = 0;
+  REAL z = 0;
+  std::array<REAL, kN> lnphi{};
+  EosPhaseOut out{lnphi.data(), nullptr, nullptr, nullptr};
+  out.dense = &dense;
+  const INTEGER st =
+      FUGEOS(m.k.code, th::kSlotK, 1, static_cast<int>(nc), x, t, p, 1, true, z, out, iroot);
+  m.iseudi = keep;
+  return st == 0 && dense == 1;
+}
+
 void TDALFA(const REAL* sqac, const REAL* param, const INTEGER* iform, INTEGER ider, INTEGER ld,
             INTEGER nc, REAL t, const REAL* tc, REAL* sqa, REAL* a, REAL* dadt, REAL* d2adt) {
   TLALFA(sqac, param, iform, static_cast<int>(ider), static_cast<int>(ld), static_cast<int>(nc), t,

@@ -493,7 +493,15 @@ bool on_lower_roots(INTEGER n, REAL t, REAL p, const REAL* hy, const REAL* lv, c
 // water beside free water holds the free water's fugacity, which the
 // flash takes from the water method. Only where the method has an
 // equation of state for both phases (the activity route's liquid has no
-// root to compare).
+// root to compare). A less dense phase that is itself a liquid by density
+// (FVDENS: denser than its cubic's critical density below its critical
+// temperature; a nitrogen-rich phase compressed to 17 MPa at 103 K beside
+// a carbon-dioxide-rich liquid) makes the split one of two liquids too:
+// its phase has no vapour root, VPROPS answers it as no vapour, and the
+// route's phases are one vapour and one hydrocarbon liquid (not under the
+// Gibbs-flash selector, whose split is of any two phases). Near a
+// critical point, where a vapour's root is close to its spinodal but less
+// dense than the critical density, the split stands.
 bool vapour_less_dense(IsoFlash& a) {
   const INTEGER n = *a.nvl;
   const REAL t = *a.t, p = *a.p;
@@ -505,8 +513,13 @@ bool vapour_less_dense(IsoFlash& a) {
   if (!real_root(1, n, hy.data(), t, p, lv.data(), zv) ||
       !real_root(2, n, hx.data(), t, p, ll.data(), zl))
     return true;
+  // The Gibbs flash's split is of any two phases, its less dense one in
+  // the vapour's place (the vapour-liquid-liquid route's two liquids are
+  // checked against it): only the routes of one vapour ask for a vapour.
+  const bool vapour_asked = g_gdp.w(fdbg::kGibbs) <= 0;
   if (mass_over_z(n, hy.data(), zv) <= mass_over_z(n, hx.data(), zl))
-    return on_lower_roots(n, t, p, hy.data(), lv.data(), hx.data(), ll.data());
+    return on_lower_roots(n, t, p, hy.data(), lv.data(), hx.data(), ll.data()) &&
+           !(vapour_asked && FVDENS(n, hy.data(), t, p));
   for (INTEGER i = 0; i < *a.n; ++i) {
     std::swap(a.x[i], a.y[i]);
     if (a.k[i] > 0.0 && std::isfinite(1.0 / a.k[i])) a.k[i] = 1.0 / a.k[i];
@@ -523,7 +536,8 @@ bool vapour_less_dense(IsoFlash& a) {
     const REAL gap = std::log(hy[i]) + lv[i] - std::log(hx[i]) - ll[i];
     if (!(std::fabs(gap) <= kOtherRootGap)) return false;
   }
-  return on_lower_roots(n, t, p, hy.data(), lv.data(), hx.data(), ll.data());
+  return on_lower_roots(n, t, p, hy.data(), lv.data(), hx.data(), ll.data()) &&
+         !(vapour_asked && FVDENS(n, hy.data(), t, p));
 }
 
 // A solved split of a route of one hydrocarbon liquid with its vapour the

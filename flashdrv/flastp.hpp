@@ -35,7 +35,13 @@ extern IsoRoutes g_iso_routes;
 // fugacities on their kinds' roots the split is of two liquids, which such
 // a route cannot hold: it answers kIsoFailed (VFLASH -101). So does a split
 // whose phase stands on the root of its composition's higher Gibbs energy
-// (a vapour whose liquid root lies lower: a liquid held as a vapour).
+// (a vapour whose liquid root lies lower: a liquid held as a vapour), and
+// one whose less dense phase is itself a liquid by density: its cubic's
+// one real root denser than the critical density of its co-volume on an
+// isotherm with a loop (below its one-fluid critical temperature), the
+// root VPROPS answers as no vapour (liquid nitrogen beside a
+// carbon-dioxide liquid at 124 K and 3.4 MPa). Above that temperature a
+// dense phase is a supercritical vapour and the split stands.
 IsoRoutes iso_routes_default();
 
 // The isothermal flash dispatch.

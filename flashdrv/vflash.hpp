@@ -26,9 +26,9 @@ inline constexpr INTEGER kNotAvailable = -9;   // a method the call needs is not
 inline constexpr INTEGER kMaxIter = 10000;     // type 12 iteration limits: 1..kMaxIter in size
 // - (100 + UFLSH status), types 1..11; -101 also for a bubble or dew point
 // (types 4..7) that T,P flashes beside it do not show as a saturation point,
-// and for a split of two hydrocarbon liquids the default route found with
-// its denser phase as the vapour or with its vapour on a metastable root
-// (iso_routes_default, flashdrv/flastp.hpp).
+// and for a split of two hydrocarbon liquids the default route found: its
+// denser phase as the vapour, its vapour on a metastable root, or its less
+// dense phase a liquid by density (iso_routes_default, flashdrv/flastp.hpp).
 inline constexpr INTEGER kFlash = -100;
 inline constexpr INTEGER kBubble = -150;       // type 12 bounds: bubble point (checked likewise)
 inline constexpr INTEGER kDew = -250;          // type 12 bounds: dew point (checked likewise)

@@ -323,7 +323,12 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * flash failed, -103 no flow; -101 also for a bubble or dew point, types
  * 4..7, that T,P flashes beside it do not show as a saturation point: the
  * phase that appears there absent on one side, present in a small amount
- * on the other); type 12: -(150 + s) bubble point, -(250 + s) dew point
+ * on the other; -101 also for a split of two hydrocarbon liquids, which
+ * the default T,P route of one vapour and one hydrocarbon liquid does not
+ * hand out: its less dense phase a liquid by density, denser than its
+ * cubic's critical density below its critical temperature, the phase
+ * VPROPS answers as no vapour, -63; liquid nitrogen beside a
+ * carbon-dioxide-rich liquid at 124 K and 3.4 MPa); type 12: -(150 + s) bubble point, -(250 + s) dew point
  * (each checked likewise), -(1000 + s) a flash of the search (s as UFLSH),
  * -1010 iteration limit before the fraction was bracketed, -1020 limit
  * while bracketed, -1030 the bracket closed without the fraction within

@@ -14,6 +14,10 @@ struct EosPhaseOut {
   REAL* dlnphit = nullptr;
   REAL* dlnphip = nullptr;
   REAL* dlnphin = nullptr;
+  // Where not null, receives 1 where the cubic's root is a liquid's by
+  // density (cubic_liquid_density), else 0 (also for the other models and
+  // the association).
+  INTEGER* dense = nullptr;
 };
 
 // Control words of the EOS parameter cache: the last three words of a cubic

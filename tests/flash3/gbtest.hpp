@@ -35,6 +35,53 @@ struct Cubic {
     RVec lnphi;
     REAL z = 0, g = 0;  // g = sum x ln phi
   };
+  REAL omega_a() const { return srk ? 0.42748023354 : 0.457235528921; }
+  REAL omega_b() const { return srk ? 0.08664034996 : 0.0777960739039; }
+  // The mixture's a and b (one-fluid rule), each component's b and
+  // sum_j x_j a_ij, of a normalised composition x at t.
+  struct Mix {
+    REAL a = 0, b = 0;
+    RVec bi, si;
+  };
+  Mix mix(const RVec& x, REAL t) const {
+    const std::size_t n = c.size();
+    const REAL r = eostest::kR;
+    RVec sa(n);
+    Mix m;
+    m.bi.resize(n);
+    m.si.assign(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const REAL w = c[i].omega;
+      const REAL k = srk ? 0.480 + 1.574 * w - 0.176 * w * w
+                         : 0.37464 + 1.54226 * w - 0.26992 * w * w;
+      const REAL al = 1.0 + k * (1.0 - std::sqrt(t / c[i].tc));
+      sa[i] = std::sqrt(omega_a() * r * r * c[i].tc * c[i].tc / c[i].pc) * std::fabs(al);
+      m.bi[i] = omega_b() * r * c[i].tc / c[i].pc;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      m.b += x[i] * m.bi[i];
+      for (std::size_t j = 0; j < n; ++j)
+        m.si[i] += x[j] * sa[i] * sa[j] * (i == j ? 1.0 : 1.0 - k_of(i, j));
+      m.a += x[i] * m.si[i];
+    }
+    return m;
+  }
+  // The critical temperature of x as one fluid of the cubic (its a(T) and
+  // b held at x): where a/(b R T) falls to Omega_a/Omega_b, below which its
+  // isotherm has a loop.
+  REAL one_fluid_critical_t(RVec x) const {
+    REAL s = 0;
+    for (REAL v : x) s += v;
+    for (REAL& v : x) v /= s;
+    REAL lo = 1.0, hi = 5000.0;
+    for (int it = 0; it < 100; ++it) {
+      const REAL t = 0.5 * (lo + hi);
+      const Mix m = mix(x, t);
+      (m.a / (m.b * eostest::kR * t) > omega_a() / omega_b() ? lo : hi) = t;
+    }
+    return 0.5 * (lo + hi);
+  }
+
   // root 1 vapour (largest), 2 liquid (smallest), 0 lower Gibbs sum.
   Phase eval(RVec x, REAL t, REAL p, int root) const {
     const std::size_t n = c.size();
@@ -43,24 +90,10 @@ struct Cubic {
     for (REAL& v : x) v /= s;
     const REAL r = eostest::kR;
     const REAL c1 = srk ? 0.0 : -1.0 + std::sqrt(2.0), c2 = srk ? -1.0 : -1.0 - std::sqrt(2.0);
-    const REAL oma = srk ? 0.42748023354 : 0.457235528921;
-    const REAL omb = srk ? 0.08664034996 : 0.0777960739039;
-    RVec sa(n), bi(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      const REAL w = c[i].omega;
-      const REAL m = srk ? 0.480 + 1.574 * w - 0.176 * w * w
-                         : 0.37464 + 1.54226 * w - 0.26992 * w * w;
-      const REAL al = 1.0 + m * (1.0 - std::sqrt(t / c[i].tc));
-      sa[i] = std::sqrt(oma * r * r * c[i].tc * c[i].tc / c[i].pc) * std::fabs(al);
-      bi[i] = omb * r * c[i].tc / c[i].pc;
-    }
-    REAL a = 0, b = 0;
-    RVec si(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-      b += x[i] * bi[i];
-      for (std::size_t j = 0; j < n; ++j) si[i] += x[j] * sa[i] * sa[j] * (i == j ? 1.0 : 1.0 - k_of(i, j));
-      a += x[i] * si[i];
-    }
+    const Mix m = mix(x, t);
+    const RVec& bi = m.bi;
+    const RVec& si = m.si;
+    const REAL a = m.a, b = m.b;
     const REAL A = a * p / (r * r * t * t), B = b * p / (r * t);
     const REAL e2 = -1 - B * (1 + c1 + c2), e1 = A + B * (c1 + c2) + B * B * (c1 + c2 + c1 * c2);
     const REAL e0 = -B * (A + c1 * c2 * B * (1 + B));
@@ -283,6 +316,51 @@ struct Cubic {
     return {};
   }
 
+  // A stable two-phase split of z as stable_split, else from each ordered
+  // pair of nearly pure phases of the present components (K_k = a_k / b_k,
+  // a and b 99 % of one component each, the rest as in z): a split of two
+  // dense phases, such as liquid nitrogen beside a carbon-dioxide liquid,
+  // which the starts of stable_split miss.
+  Split stable_split_pairs(const RVec& z, REAL t, REAL p, int seeds) const {
+    Split s = stable_split(z, t, p, seeds);
+    if (!s.x.empty()) return s;
+    const std::size_t n = z.size();
+    auto near_pure = [&](std::size_t i) {
+      RVec w(n, 0.0);
+      REAL rest = 0;
+      for (std::size_t k = 0; k < n; ++k)
+        if (k != i) rest += z[k];
+      for (std::size_t k = 0; k < n; ++k) w[k] = k == i ? 0.99 : (rest > 0 ? 0.01 * z[k] / rest : 0.0);
+      return w;
+    };
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = 0; j < n; ++j) {
+        if (i == j || !(z[i] > 0) || !(z[j] > 0)) continue;
+        const RVec a = near_pure(i), b = near_pure(j);
+        RVec k(n, 1.0);
+        for (std::size_t m = 0; m < n; ++m)
+          if (z[m] > 0) k[m] = std::max(a[m], 1e-12) / std::max(b[m], 1e-12);
+        s = ss_split(z, k, t, p, true);
+        if (!std::isfinite(s.g) || !(s.v > 1e-9 && s.v < 1 - 1e-9)) continue;
+        if (lowest_tpd_roots(z, s.x, t, p, seeds, 5, 150) > -1e-6) return s;
+      }
+    return {};
+  }
+
+  // What the test's own flash finds for z (stable_split_pairs): a stable
+  // split with a vapour (a phase that is no liquid by density), a stable
+  // split of two liquids, no stable split of an unstable feed (no
+  // two-phase answer is an equilibrium: three phases), or neither.
+  enum class SplitKind { kNone, kVapour, kTwoLiquids, kNoTwoPhase };
+  SplitKind split_kind(const RVec& z, REAL t, REAL p, int seeds) const {
+    const Split s = stable_split_pairs(z, t, p, seeds);
+    if (s.x.empty())
+      return lowest_tpd_roots(z, z, t, p, seeds, 5, 150) < -1e-6 ? SplitKind::kNoTwoPhase
+                                                                 : SplitKind::kNone;
+    return liquid_by_density(s.x, t, p) && liquid_by_density(s.y, t, p) ? SplitKind::kTwoLiquids
+                                                                        : SplitKind::kVapour;
+  }
+
   // Molar volume over the mixture's co-volume b of x on its root of lower
   // Gibbs energy.
   REAL volume_over_b(const RVec& x, REAL t, REAL p) const {
@@ -297,6 +375,11 @@ struct Cubic {
   // is a liquid, or a fluid compressed beyond its critical density.
   REAL critical_volume_over_b() const {
     return srk ? (1.0 / 3.0) / 0.08664034996 : 0.307401 / 0.0777960739039;
+  }
+  // A liquid by density: denser than the cubic's critical density below
+  // its one-fluid critical temperature (no vapour of any kind there).
+  bool liquid_by_density(const RVec& x, REAL t, REAL p) const {
+    return volume_over_b(x, t, p) < critical_volume_over_b() && t < one_fluid_critical_t(x);
   }
 };
 

@@ -50,7 +50,7 @@ TEST_F(FreeWaterRoots, StatusZeroStandsOnTrueRoots) {
   const Cubic eos{comps, true, 0.0, km};
   std::mt19937 gen(5);
   std::uniform_real_distribution<REAL> u(0, 1);
-  int calls = 0, failed = 0, split = 0;
+  int calls = 0, failed = 0, split = 0, liquids = 0, three = 0;
   for (int f = 0; f < kRootFeeds; ++f) {
     RVec z(comps.size());
     REAL s = 0;
@@ -68,6 +68,14 @@ TEST_F(FreeWaterRoots, StatusZeroStandsOnTrueRoots) {
         ++calls;
         if (c.iffail != 0) {
           ++failed;
+          // A split of two liquids (liquid nitrogen beside a heavier
+          // liquid) is no answer of the route's vapour and one hydrocarbon
+          // liquid, and where the feed is unstable but no two-phase split
+          // is stable no two-phase answer is an equilibrium: the flash
+          // fails there by its rules.
+          const Cubic::SplitKind k = eos.split_kind(z, t, p, 3);
+          if (k == Cubic::SplitKind::kTwoLiquids) ++liquids;
+          if (k == Cubic::SplitKind::kNoTwoPhase) ++three;
           continue;
         }
         // The root flags of the last evaluation of each phase (no water:
@@ -91,8 +99,10 @@ TEST_F(FreeWaterRoots, StatusZeroStandsOnTrueRoots) {
   // and 2.5 MPa (feeds 20 and 56), were two-phase answers the test's cubic
   // finds unstable (tangent-plane distance -0.016 and -0.028 from their
   // liquid).
-  EXPECT_LE(failed, kRootFailures) << failed << " of " << calls;
-  std::printf("cryogenic free-water scan: %d flashes, %d splits, %d failed\n", calls, split, failed);
+  EXPECT_LE(failed - liquids - three, kRootFailures) << failed << " of " << calls;
+  std::printf("cryogenic free-water scan: %d flashes, %d splits, %d failed (by the test's flash "
+              "%d splits of two liquids, %d with no stable two-phase split)\n",
+              calls, split, failed, liquids, three);
 }
 
 }  // namespace

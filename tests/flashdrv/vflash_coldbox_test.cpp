@@ -12,18 +12,22 @@
 // third phase below its tangent plane, the phase handed out as the vapour
 // the less dense, each phase on its root of lower Gibbs energy, each
 // phase's enthalpy the one VPROPS answers for it; a failure only where the
-// test's own flash finds no stable split; and the enthalpy and entropy
+// test's own flash finds no stable split with a vapour (a split of two
+// liquids, each denser than the cubic's critical density below its
+// critical temperature, is no answer of the route's vapour and one
+// hydrocarbon liquid: the flash fails there); and the enthalpy and entropy
 // flashes (types 3 and 9) give the answer's temperature back.
 // The scan is disabled: the default flash does not meet it yet (on the
 // 5,000 states, 64 unstable one-phase answers, 6 with a third phase below
-// their tangent plane, 114 enthalpies apart from VPROPS's (the vapour of a
-// split of two liquids: VPROPS refuses a compressed liquid as a vapour), 99
-// enthalpy and entropy flashes landing elsewhere and 41 failing). No split
-// hands out the denser phase as its vapour (120 did), none holds a phase on
-// its metastable root or off equal fugacities (4 did). Run it with
-// --gtest_also_run_disabled_tests. The grid near nitrogen's critical point
-// runs: every one of its 1,681 flashes answers, stable, balanced and at
-// equal fugacities.
+// their tangent plane, 1 phase VPROPS's own flash of it fails, 9 enthalpy
+// and entropy flashes landing elsewhere and 50 failing). No split hands
+// out the denser phase as its vapour (120 did), none holds a phase on its
+// metastable root or off equal fugacities (4 did), none hands out a
+// liquid as its vapour (113 did, which VPROPS refused: 140 of the 142
+// failures are splits of two liquids by the test's own flash, none a
+// split with a vapour). Run it with --gtest_also_run_disabled_tests. The
+// grid near nitrogen's critical point runs: every one of its 1,681
+// flashes answers, stable, balanced and at equal fugacities.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,11 +104,13 @@ REAL cold_tpd(const RVec& z, const RVec& ph, REAL t, REAL p) {
   return cold_cubic().lowest_tpd_roots(z, ph, t, p, 3, 5, 150);
 }
 
-// A stable two-phase split of the water-free feed z by the test's own
-// flash (gbtest's stable_split with three random trials).
-bool own_stable_split(const RVec& z, REAL t, REAL p) {
-  return !cold_cubic().stable_split(z, t, p, 3).x.empty();
-}
+// What the test's own flash finds for the water-free feed z (gbtest's
+// split_kind with three random trials): a stable split with a vapour (a
+// phase that is no liquid by density: a molar volume above the cubic's
+// critical volume, or a temperature above its one-fluid critical
+// temperature), a stable split of two liquids, or neither.
+using ColdSplit = gbtest::Cubic::SplitKind;
+ColdSplit cold_split_kind(const RVec& z, REAL t, REAL p) { return cold_cubic().split_kind(z, t, p, 3); }
 
 // The sub-systems the scan draws from.
 std::vector<std::vector<std::size_t>> sub_systems() {
@@ -143,7 +149,7 @@ RVec cold_feed(Gen& gen, std::size_t pick) {
 struct ColdCount {
   int asked = 0, one = 0, two = 0, failed = 0;
   int unstable = 0, swapped = 0, metastable = 0, unequal = 0, third = 0, enthalpy = 0;
-  int refused = 0, trip_missed = 0, trip_failed = 0;
+  int refused = 0, liquids = 0, trip_missed = 0, trip_failed = 0;
 };
 
 std::string feed_text(const RVec& z, REAL t, REAL p) {
@@ -179,10 +185,12 @@ TEST_F(VflashColdBox, DISABLED_EveryAnswerIsAStableLabelledEquilibrium) {
     if (o.status != 0) {
       EXPECT_EQ(o.status, vfl::kFlash - 1);
       ++c.failed;
-      if (own_stable_split(zd, t, pk)) {
+      const ColdSplit k = cold_split_kind(zd, t, pk);
+      if (k == ColdSplit::kVapour) {
         ++c.refused;
         show("refused", in.z, t, in.p, 0);
       }
+      if (k == ColdSplit::kTwoLiquids) ++c.liquids;
       continue;
     }
     const bool vap = o.fv > 0.0, liq = o.fl > 0.0;
@@ -259,11 +267,11 @@ TEST_F(VflashColdBox, DISABLED_EveryAnswerIsAStableLabelledEquilibrium) {
     }
   }
   std::printf("cold box: %d flashes, %d one-phase, %d two-phase, %d failed (%d with a stable split "
-              "of the test's flash); %d unstable, %d swapped, %d on a metastable root, %d unequal, "
-              "%d with a third phase, %d enthalpies apart from VPROPS; types 3/9: %d elsewhere, %d "
-              "failed\n",
-              c.asked, c.one, c.two, c.failed, c.refused, c.unstable, c.swapped, c.metastable,
-              c.unequal, c.third, c.enthalpy, c.trip_missed, c.trip_failed);
+              "with a vapour of the test's flash, %d with a stable split of two liquids); %d "
+              "unstable, %d swapped, %d on a metastable root, %d unequal, %d with a third phase, %d "
+              "enthalpies apart from VPROPS; types 3/9: %d elsewhere, %d failed\n",
+              c.asked, c.one, c.two, c.failed, c.refused, c.liquids, c.unstable, c.swapped,
+              c.metastable, c.unequal, c.third, c.enthalpy, c.trip_missed, c.trip_failed);
   EXPECT_EQ(c.one + c.two + c.failed, c.asked);
   EXPECT_EQ(c.unstable, 0);
   EXPECT_EQ(c.swapped, 0);
@@ -273,6 +281,32 @@ TEST_F(VflashColdBox, DISABLED_EveryAnswerIsAStableLabelledEquilibrium) {
   EXPECT_EQ(c.enthalpy, 0);
   EXPECT_LE(c.refused * 2000, c.asked);
   EXPECT_EQ(c.trip_missed, 0);
+}
+
+// A state of the cold box and its default T,P flash.
+struct ColdState {
+  RVec z;
+  REAL t, p;  // K, Pa
+};
+VfOut cold_flash(const ColdState& st) {
+  VfIn in;
+  in.z = st.z;
+  in.t = st.t;
+  in.p = st.p;
+  return vflash(in);
+}
+
+// Each phase of answer o at T (K), P (Pa) answered by VPROPS as labelled,
+// with the flash's enthalpy (the fixture's set has no transport method:
+// VPROPS answers the other properties with the transport status).
+void expect_vprops_as_labelled(const VfOut& o, REAL t, REAL p) {
+  for (int kind : {1, 2}) {
+    if (!((kind == 1 ? o.fv : o.fl) > 0.0)) continue;
+    const VpOut v = vprops(kind == 1 ? o.xv : o.xl, kind, t, p);
+    EXPECT_TRUE(v.status == 0 || v.status == vpr::kTransport) << kind << " " << v.status;
+    const REAL h = kind == 1 ? o.hv : o.hl;
+    EXPECT_NEAR(v.v[vpr::kEnth - 1], h, 1e-6 * std::max(std::fabs(h), 1e6)) << kind;
+  }
 }
 
 // Splits of a nitrogen-rich vapour beside a CO2-rich liquid that a route
@@ -304,12 +338,33 @@ TEST_F(VflashColdBox, SplitsHandOutTheLessDenseVapour) {
     EXPECT_GT(o.xv[kN2], o.xl[kN2]);
     EXPECT_LT(mass_density(o.xv, st.t, pk), mass_density(o.xl, st.t, pk));
     EXPECT_LT(cold_cubic().split_gap(o.xl, o.xv, st.t, pk, 0, 0), 1e-4);
-    for (int kind : {1, 2}) {
-      const VpOut v = vprops(kind == 1 ? o.xv : o.xl, kind, st.t, st.p);
-      EXPECT_TRUE(v.status == 0 || v.status == vpr::kTransport) << kind << " " << v.status;
-      const REAL h = kind == 1 ? o.hv : o.hl;
-      EXPECT_NEAR(v.v[vpr::kEnth - 1], h, 1e-6 * std::max(std::fabs(h), 1e6)) << kind;
+    expect_vprops_as_labelled(o, st.t, st.p);
+  }
+}
+
+// Splits whose less dense phase is a liquid by density (the issue's
+// 11.1 MPa state at 104 K, a "vapour" of Z 0.41 beside a liquid of Z 0.39,
+// whose H VPROPS priced as a liquid only; nitrogen-rich phases compressed
+// beside carbon-dioxide-rich liquids, which VPROPS refused as vapours):
+// each answers the route's failure where the test's own flash finds a
+// stable split of two liquids, or a split whose phases VPROPS answers as
+// labelled with the flash's enthalpies.
+TEST_F(VflashColdBox, TwoDenseLiquidsFailOrVpropsAnswersTheirLabels) {
+  const ColdState states[] = {
+      {{0.343558, 0.025844, 0.017436, 0.003743, 0.035606, 0.573814, 0}, 104.0, 11137135},
+      {{0, 0, 0, 0, 0.790397, 0.209603, 0}, 116.4952, 20639287},
+      {{0, 0, 0.014148, 0, 0.838249, 0.147602, 0}, 103.1844, 17138780},
+      {{0, 0, 0, 0, 0.177908, 0.822092, 0}, 117.9890, 6379500},
+  };
+  for (const ColdState& st : states) {
+    SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
+    const VfOut o = cold_flash(st);
+    if (o.status != 0) {
+      EXPECT_EQ(o.status, vfl::kFlash - 1);
+      EXPECT_EQ(cold_split_kind(st.z, st.t, st.p / 1000.0), ColdSplit::kTwoLiquids);
+      continue;
     }
+    expect_vprops_as_labelled(o, st.t, st.p);
   }
 }
 
@@ -320,23 +375,15 @@ TEST_F(VflashColdBox, SplitsHandOutTheLessDenseVapour) {
 // liquid holds there: each answers the route's failure, or a split with
 // each phase on its lower root at equal fugacities.
 TEST_F(VflashColdBox, NoPhaseOnAMetastableRoot) {
-  struct State {
-    RVec z;
-    REAL t, p;
-  };
-  const State states[] = {
+  const ColdState states[] = {
       {{0, 0, 0, 0, 0.527342, 0.472658, 0}, 110.0264, 1768594},
       {{0, 0, 0.120133, 0, 0.879867, 0, 0}, 119.6175, 2517197},
       {{0, 0, 0, 0, 0.682494, 0.317506, 0}, 112.5013, 1719304},
       {{0, 0, 0, 0.520835, 0.479165, 0, 0}, 118.1557, 2439988},
   };
-  for (const State& st : states) {
+  for (const ColdState& st : states) {
     SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
-    VfIn in;
-    in.z = st.z;
-    in.t = st.t;
-    in.p = st.p;
-    const VfOut o = vflash(in);
+    const VfOut o = cold_flash(st);
     if (o.status != 0) {
       EXPECT_EQ(o.status, vfl::kFlash - 1);
       continue;

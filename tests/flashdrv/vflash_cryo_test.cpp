@@ -9,9 +9,13 @@
 // split's phases at equal fugacities, its vapour the less dense (where a
 // route labelled a split of two liquids the other way round and the phases
 // are not at equal fugacities on their exchanged kinds' roots, the flash
-// fails). A failure is a refusal only where the test's own flash finds a
-// stable split with a vapour (a phase of molar volume above the cubic's
-// critical volume); those are bounded.
+// fails). A split of two liquids (its nitrogen-rich phase denser than the
+// cubic's critical density below its critical temperature: liquid
+// nitrogen beside the carbon-dioxide liquid) is no answer of the route's
+// vapour and one hydrocarbon liquid: the flash fails there (233 of the 616
+// states, each such a split by the test's own flash). A failure is a
+// refusal only where the test's own flash finds a stable split with a
+// vapour (a phase that is no liquid by density); those are bounded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,19 +64,17 @@ REAL cryo_density(const RVec& x, REAL t, REAL p_pa) {
   return mw * p_pa / (n2_co2_cubic().eval(w, t, p_pa / 1000.0, 0).z * eostest::kR * 1000.0 * t);
 }
 
-// Whether the test's own flash finds a stable split of z with a vapour: a
-// phase whose molar volume exceeds the cubic's critical volume.
-bool vapour_split(const RVec& z, REAL t, REAL p_pa) {
-  const gbtest::Cubic& eos = n2_co2_cubic();
-  const REAL p = p_pa / 1000.0;
-  const gbtest::Cubic::Split s = eos.stable_split(n2_co2(z), t, p, 10);
-  if (s.x.empty()) return false;
-  const REAL vx = eos.volume_over_b(s.x, t, p), vy = eos.volume_over_b(s.y, t, p);
-  return std::max(vx, vy) > eos.critical_volume_over_b();
+// What the test's own flash finds for z: a stable split with a vapour (a
+// phase that is no liquid by density: a molar volume above the cubic's
+// critical volume, or a temperature above its critical temperature), a
+// stable split of two liquids, or neither (gbtest's split_kind).
+using CryoSplit = gbtest::Cubic::SplitKind;
+CryoSplit cryo_split_kind(const RVec& z, REAL t, REAL p_pa) {
+  return n2_co2_cubic().split_kind(n2_co2(z), t, p_pa / 1000.0, 10);
 }
 
 TEST_F(VflashCryo, OnePhaseAnswersAreStable) {
-  int calls = 0, one = 0, two = 0, failed = 0, refused = 0, unstable = 0;
+  int calls = 0, one = 0, two = 0, failed = 0, refused = 0, liquids = 0, unstable = 0;
   REAL worst = 0;
   for (int c = 0; c < kCryoCo2; ++c)
     for (int i = 0; i < kCryoT; ++i)
@@ -88,7 +90,9 @@ TEST_F(VflashCryo, OnePhaseAnswersAreStable) {
         if (o.status != 0) {
           EXPECT_EQ(o.status, vfl::kFlash - 1);
           ++failed;
-          if (vapour_split(in.z, in.t, in.p)) ++refused;
+          const CryoSplit k = cryo_split_kind(in.z, in.t, in.p);
+          if (k == CryoSplit::kVapour) ++refused;
+          if (k == CryoSplit::kTwoLiquids) ++liquids;
           continue;
         }
         EXPECT_NEAR(o.fv + o.fl + o.fw, 1.0, 1e-6);
@@ -108,8 +112,9 @@ TEST_F(VflashCryo, OnePhaseAnswersAreStable) {
         }
       }
   std::printf("cryogenic N2/CO2 scan: %d calls, %d one-phase, %d two-phase, %d failed (%d with "
-              "a stable vapour-liquid split of the test's flash), %d unstable (lowest TPD %.3g)\n",
-              calls, one, two, failed, refused, unstable, worst);
+              "a stable vapour-liquid split of the test's flash, %d with a stable split of two "
+              "liquids), %d unstable (lowest TPD %.3g)\n",
+              calls, one, two, failed, refused, liquids, unstable, worst);
   EXPECT_EQ(calls, kCryoCo2 * kCryoT * kCryoP);
   EXPECT_EQ(unstable, 0);
   // 1 of 616, 0 of the sanitizer build's 27 (carbon dioxide 1.79 %, 119 K,
@@ -117,27 +122,46 @@ TEST_F(VflashCryo, OnePhaseAnswersAreStable) {
   // trial of carbon dioxide runs back onto the feed and leaves no split to
   // start the flash from).
   EXPECT_LE(refused, 1);
+  // Every other failure is a split of two liquids (its nitrogen-rich phase
+  // denser than the critical density below its critical temperature), the
+  // route's documented failure.
+  EXPECT_EQ(liquids, failed - refused);
 }
 
-// Nitrogen 0.99, carbon dioxide 0.01 at 124 K and 3.4 MPa: a nitrogen-rich
-// phase beside a nearly pure carbon-dioxide liquid, at equal fugacities,
-// stable, the nitrogen-rich phase handed out as the vapour (the less dense).
+// Nitrogen with a little carbon dioxide where the model's cubic splits off
+// a nearly pure carbon-dioxide liquid. Below nitrogen's critical
+// temperature (126.2 K) and above its vapour pressure (2.5 MPa at 120 K,
+// 3.0 MPa at 124 K; Span et al., J. Phys. Chem. Ref. Data 29 (2000) 1361)
+// the nitrogen-rich phase is itself a liquid, denser than the cubic's
+// critical density: the split is one of two liquids, which a route of one
+// vapour and one hydrocarbon liquid cannot hand out, and the flash fails
+// (-101). Below the vapour pressure, and above the critical temperature,
+// the test's own split has a vapour (those splits are handed out:
+// VflashColdBox.SplitsHandOutTheLessDenseVapour).
 TEST_F(VflashCryo, CarbonDioxideLiquidDropsOut) {
-  VfIn in;
-  in.z = {0.0, 0.0, 0.0, 0.0, 0.99, 0.01, 0.0};
-  in.t = 124.0;
-  in.p = 3.4e6;
-  const VfOut o = vflash(in);
-  ASSERT_EQ(o.status, 0);
-  ASSERT_GT(o.fv, 0.0);
-  ASSERT_GT(o.fl, 0.0);
-  // The carbon-dioxide liquid is the smaller phase, nearly pure.
-  const RVec& co2_rich = o.xl[5] > o.xv[5] ? o.xl : o.xv;
-  EXPECT_GT(co2_rich[5], 0.9);
-  EXPECT_LT(std::min(o.fv, o.fl), 0.02);
-  EXPECT_LT(cryo_density(o.xv, in.t, in.p), cryo_density(o.xl, in.t, in.p));
-  EXPECT_LT(n2_co2_cubic().split_gap(n2_co2(o.xl), n2_co2(o.xv), in.t, in.p / 1000.0, 0, 0), 1e-4);
-  EXPECT_GT(cryo_tpd(in.z, o.xl, in.t, in.p), -1e-6);
+  // The cubic's one-fluid critical temperature of nitrogen alone is its own.
+  EXPECT_NEAR(n2_co2_cubic().one_fluid_critical_t({1.0, 0.0}), eostest::kNitrogen.tc, 1e-6);
+  struct Case {
+    REAL n2, t, p;
+    bool two_liquids;
+  } cases[] = {
+      {0.99, 124.0, 3.4e6, true},
+      {0.98, 120.0, 2.8e6, true},
+      {0.98, 120.0, 2.4e6, false},
+      {0.958773, 144.6029, 9907988.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.n2 << " " << c.t << " " << c.p);
+    VfIn in;
+    in.z = {0.0, 0.0, 0.0, 0.0, c.n2, 1.0 - c.n2, 0.0};
+    in.t = c.t;
+    in.p = c.p;
+    EXPECT_EQ(cryo_split_kind(in.z, c.t, c.p),
+              c.two_liquids ? CryoSplit::kTwoLiquids : CryoSplit::kVapour);
+    if (c.two_liquids) {
+      EXPECT_EQ(vflash(in).status, vfl::kFlash - 1);
+    }
+  }
 }
 
 }  // namespace

@@ -63,12 +63,22 @@ RVec sample_feed() {
 // status-0 answer closes its balance. True for status 0.
 struct ScanCount {
   int calls = 0, failed = 0;
+  // Failures where the test's own flash finds two liquids, or an unstable
+  // feed with no stable two-phase split.
+  int liquids = 0, three = 0;
   bool run(const VfIn& in, VfOut& o) {
     o = vflash(in);
     ++calls;
     if (o.status != 0) {
       EXPECT_EQ(o.status, vfl::kFlash - 1) << in.t << " " << in.p;
       ++failed;
+      // A split of two liquids is no answer of the route's vapour and one
+      // hydrocarbon liquid, nor is any split where none of two phases is
+      // stable: the flash fails there by its rules.
+      const gbtest::Cubic::SplitKind k =
+          sample_cubic().split_kind(water_free(in.z), in.t, in.p / 1000.0, 3);
+      if (k == gbtest::Cubic::SplitKind::kTwoLiquids) ++liquids;
+      if (k == gbtest::Cubic::SplitKind::kNoTwoPhase) ++three;
       return false;
     }
     EXPECT_NEAR(o.fv + o.fl + o.fw, 1.0, 1e-6) << in.t << " " << in.p;
@@ -243,8 +253,10 @@ TEST_F(VflashTpScan, NearCriticalAndLabelFlipStates) {
         }
       }
   EXPECT_EQ(n.calls, 6 * kSide * kSide);
-  EXPECT_LE(n.failed, n.calls / 100) << n.failed << " of " << n.calls;
-  std::printf("near-critical scan: %d calls, %d failed\n", n.calls, n.failed);
+  EXPECT_LE(n.failed - n.liquids - n.three, n.calls / 100) << n.failed << " of " << n.calls;
+  std::printf("near-critical scan: %d calls, %d failed (by the test's flash %d splits of two "
+              "liquids, %d with no stable two-phase split)\n",
+              n.calls, n.failed, n.liquids, n.three);
 }
 
 }  // namespace
