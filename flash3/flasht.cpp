@@ -49,6 +49,25 @@ constexpr INTEGER kFlashOptCompany = 1;
 constexpr INTEGER kFlashOptReduced = 2;
 constexpr REAL kPsia = 6.89478;        // kPa per psia
 constexpr int kScratch = 500;          // FLASHP's scratch vectors
+// Wilson's trials on a one-phase answer count it unstable only this far
+// below its tangent plane (G/RT per mole): a trial of the seed's K-values
+// that falls just below it near a critical point (the gas-plant feed's
+// saturation searches near 317 K) is no phase the flash can split off,
+// while the cold box's missing phases lie 3.8e-5 to 1.2 below it.
+constexpr REAL kWilsonTrialDepth = 1e-3;
+// Wilson's trials run on one-phase answers below this temperature (K), the
+// cold box of a gas plant (nitrogen rejection, the demethaniser), where
+// liquids of nitrogen, methane and carbon dioxide part into phases the
+// answer's K-values do not lead to. Above it the scans (3,000 random states
+// of the gas-plant sample, its round trip) find no one-phase answer they
+// would change, and they cost the dense dry liquid at 200 K and 6 MPa a
+// whole second test (197k to 335k instructions).
+constexpr REAL kWilsonTrialBelow = 190.0;
+// ... and from this temperature (K) up: below nitrogen's triple point
+// (63.15 K) no component of a gas plant is a fluid, and there the
+// enthalpy and entropy searches' one-phase steps (down to 2.5 K on the
+// way to a liquid's answer at 357 K) need the answer they got before.
+constexpr REAL kWilsonTrialFrom = 60.0;
 constexpr INTEGER kNestedSet = 1;
 constexpr int kNestedFlash = 21, kNestedFlashMax = 27;
 constexpr int kTimingShort = 6;
@@ -215,6 +234,13 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
       o.seed = JudgeOptions::Seed::kNone;  // the passes ran the trials of the answer's K
       o.wilson_near_pure = one_liquid;
       o.look_first = true;
+      // A water-free answer of a fresh run gets Wilson's trials too where
+      // the look fires; a search's flash and a wet feed's restart keep to
+      // the near-pure trials.
+      const bool dry = water < 1 || water > n || !(f.z[water - 1] > 0.0);
+      o.wilson_after_look =
+          dry && !f.options.search && f.t >= kWilsonTrialFrom && f.t < kWilsonTrialBelow;
+      o.depth = kWilsonTrialDepth;
       st = stjudg(c, o, xa.data(), xb.data(), vf);
     }
   }

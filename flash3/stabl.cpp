@@ -568,6 +568,9 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
     return;
   }
   bool split = false, unstable = false;
+  // A split or trial of the seed's K proves instability from kSplitLower
+  // down, or with run.depth only that far below the tangent plane.
+  const REAL proof = std::min(kSplitLower, -run.depth);
   // 2-3. Substitution pre-check.
   vf = 0.5;
   bool ok = s.step();
@@ -577,12 +580,12 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
     if (it == 0 ? !(vf >= 0.0 && vf < 1.0) : !(vf > 0.0 && vf < 1.0)) break;
     if (!s.step()) break;
     s.trace([&](FLine& l) { l.A(" STABL - DELGBS=").E(14, 6, s.obfun); });
-    if (s.obfun < kSplitLower) {
+    if (s.obfun < proof) {
       s.trace([&](FLine& l) { l.A(" PHASE SPLIT VERIFIED WITHOUT STABILITY ANALYSIS"); });
       split = true;
       break;
     }
-    if (s.tpdx < kSplitLower || s.tpdy < kSplitLower) {
+    if (s.tpdx < proof || s.tpdy < proof) {
       unstable = true;
       break;
     }
@@ -603,10 +606,9 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
     const INTEGER big_x = largest(nc, x), big_y = largest(nc, y);
     const bool vapour_first = vf <= 0.5;
     for (int pass = 0; pass < 2 && !unstable; ++pass) {
-      if ((pass == 0) == vapour_first)
-        unstable = s.trial(y, s.tpdy);
-      else
-        unstable = s.trial(x, s.tpdx);
+      const bool vapour_trial = (pass == 0) == vapour_first;
+      REAL& tpd = vapour_trial ? s.tpdy : s.tpdx;
+      unstable = s.trial(vapour_trial ? y : x, tpd) && (run.depth <= 0.0 || tpd < proof);
     }
     liquid_trial = s.tpdx < s.tpdy;
     if (!unstable && !run.pure_trials) return;

@@ -33,6 +33,10 @@ struct StablRun {
   // Without pure_only: the near-pure trials follow when the trials of the
   // K-values find the feed stable.
   bool pure_trials = true;
+  // Without pure_only: the split or trial of the K-values counts the feed
+  // unstable only this far below its tangent plane (0: from the test's
+  // own proof of a split).
+  REAL depth = 0.0;
 };
 
 // Stability test and split of the normalised feed z from lnk (in/out): a

@@ -110,6 +110,7 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
     }
     StablRun run;
     run.pure_trials = o.near_pure;
+    run.depth = o.depth;
     verdict = phase_test(c.nc, c.t, c.p, c.w, c.other, k, xa, xb, vf, run);
     if (verdict > 0 || (verdict < 0 && o.unrun_ends)) return verdict;
   }
@@ -118,7 +119,15 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
   StablRun run;
   run.pure_only = true;
   run.vapour_side = o.vapour;
-  return phase_test(c.nc, c.t, c.p, c.w, c.other, c.k, xa, xb, vf, run);
+  verdict = phase_test(c.nc, c.t, c.p, c.w, c.other, c.k, xa, xb, vf, run);
+  if (verdict != 0 || !o.wilson_after_look) return verdict;
+  std::array<REAL, kN> kw{};
+  if (c.wilson == nullptr) wilson_kvalues(c.nc, c.t, c.p, c.w, kw.data());
+  StablRun seeded;
+  seeded.pure_trials = false;
+  seeded.depth = o.depth;
+  return phase_test(c.nc, c.t, c.p, c.w, c.other, c.wilson != nullptr ? c.wilson : kw.data(), xa,
+                    xb, vf, seeded);
 }
 
 void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,

@@ -18,12 +18,13 @@
 // hydrocarbon liquid: the flash fails there); and the enthalpy and entropy
 // flashes (types 3 and 9) give the answer's temperature back.
 // The scan is disabled: the default flash does not meet it yet (on the
-// 5,000 states, 64 unstable one-phase answers, 6 with a third phase below
-// their tangent plane, 1 phase VPROPS's own flash of it fails, 9 enthalpy
-// and entropy flashes landing elsewhere and 50 failing). No split hands
-// out the denser phase as its vapour (120 did), none holds a phase on its
-// metastable root or off equal fugacities (4 did), none hands out a
-// liquid as its vapour (113 did, which VPROPS refused: 140 of the 142
+// 5,000 states, 29 unstable one-phase answers (64 before trials from
+// Wilson's K-values ran on cold one-phase answers), 6 with a third phase
+// below their tangent plane, 1 phase VPROPS's own flash of it fails, 5
+// enthalpy and entropy flashes landing elsewhere and 59 failing). No split
+// hands out the denser phase as its vapour (120 did), none holds a phase
+// on its metastable root or off equal fugacities (4 did), none hands out a
+// liquid as its vapour (113 did, which VPROPS refused: 174 of the 177
 // failures are splits of two liquids by the test's own flash, none a
 // split with a vapour). Run it with --gtest_also_run_disabled_tests. The
 // grid near nitrogen's critical point runs: every one of its 1,681
@@ -365,6 +366,38 @@ TEST_F(VflashColdBox, TwoDenseLiquidsFailOrVpropsAnswersTheirLabels) {
       continue;
     }
     expect_vprops_as_labelled(o, st.t, st.p);
+  }
+}
+
+// One-liquid answers with a phase of another kind far below their tangent
+// plane (the examples: a carbon-dioxide-rich phase 1.04 below,
+// nitrogen-rich vapours 0.46 and 0.14 below; a carbon-dioxide-rich phase
+// 0.82 below liquid nitrogen and methane at 8.1 MPa): trials from Wilson's
+// K-values find them where the answer's own K-values lead back to the
+// answer. Each answers a phase stable by the test's cubic, or the route's
+// failure where the test's own flash finds two liquids or no stable
+// two-phase split.
+TEST_F(VflashColdBox, OneLiquidAnswersFindThePhaseOfAnotherKind) {
+  const ColdState states[] = {
+      {{0.166043, 0, 0, 0, 0.594238, 0.239719, 0}, 104.2622, 1775606},
+      {{0.020546, 0, 0, 0, 0.505105, 0.474349, 0}, 106.3074, 8668836},
+      {{0.000688, 0.026182, 0.052392, 0.058884, 0.570614, 0.291240, 0}, 118.7551, 13319238},
+      {{0.078507, 0, 0, 0, 0.579846, 0.341647, 0}, 101.6694, 8106414},
+  };
+  for (const ColdState& st : states) {
+    SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
+    const VfOut o = cold_flash(st);
+    const REAL pk = st.p / 1000.0;
+    if (o.status != 0) {
+      EXPECT_EQ(o.status, vfl::kFlash - 1);
+      EXPECT_NE(cold_split_kind(st.z, st.t, pk), ColdSplit::kVapour);
+      EXPECT_NE(cold_split_kind(st.z, st.t, pk), ColdSplit::kNone);
+      continue;
+    }
+    for (int kind : {1, 2}) {
+      if (!((kind == 1 ? o.fv : o.fl) > 0.0)) continue;
+      EXPECT_GT(cold_tpd(st.z, kind == 1 ? o.xv : o.xl, st.t, pk), -1e-6) << kind;
+    }
   }
 }
 
