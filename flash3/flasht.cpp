@@ -234,12 +234,10 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
       o.seed = JudgeOptions::Seed::kNone;  // the passes ran the trials of the answer's K
       o.wilson_near_pure = one_liquid;
       o.look_first = true;
-      // A water-free answer of a fresh run gets Wilson's trials too where
-      // the look fires; a search's flash and a wet feed's restart keep to
-      // the near-pure trials.
-      const bool dry = water < 1 || water > n || !(f.z[water - 1] > 0.0);
+      // A cold answer of a fresh run gets Wilson's trials too where the
+      // look fires; a search's flash keeps to the near-pure trials.
       o.wilson_after_look =
-          dry && !f.options.search && f.t >= kWilsonTrialFrom && f.t < kWilsonTrialBelow;
+          !f.options.search && f.t >= kWilsonTrialFrom && f.t < kWilsonTrialBelow;
       o.depth = kWilsonTrialDepth;
       st = stjudg(c, o, xa.data(), xb.data(), vf);
     }
