@@ -50,11 +50,11 @@ constexpr INTEGER kFlashOptReduced = 2;
 constexpr REAL kPsia = 6.89478;        // kPa per psia
 constexpr int kScratch = 500;          // FLASHP's scratch vectors
 // Wilson's trials on a one-phase answer count it unstable only this far
-// below its tangent plane (G/RT per mole): a trial of the seed's K-values
-// that falls just below it near a critical point (the gas-plant feed's
-// saturation searches near 317 K) is no phase the flash can split off,
-// while the cold box's missing phases lie 3.8e-5 to 1.2 below it.
-constexpr REAL kWilsonTrialDepth = 1e-3;
+// below its tangent plane (G/RT per mole), ten times the scans' own
+// resolution of a trial (1e-6): a trial that ends closer proves no phase
+// the restart can hold, while the cold box's missing phases lie 3.8e-5 to
+// 1.2 below (at 1e-3 the cold-box scan kept two more unstable answers).
+constexpr REAL kWilsonTrialDepth = 1e-5;
 // Wilson's trials run on one-phase answers below this temperature (K), the
 // cold box of a gas plant (nitrogen rejection, the demethaniser), where
 // liquids of nitrogen, methane and carbon dioxide part into phases the
