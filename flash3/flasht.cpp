@@ -234,9 +234,9 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
       o.seed = JudgeOptions::Seed::kNone;  // the passes ran the trials of the answer's K
       o.wilson_near_pure = one_liquid;
       o.look_first = true;
-      // A cold answer of a fresh run gets Wilson's trials too where the
-      // look fires; a search's flash keeps to the near-pure trials.
-      o.wilson_after_look =
+      // A cold answer of a fresh run gets Wilson's trials too; a search's
+      // flash keeps to the near-pure trials where the look fires.
+      o.wilson_last =
           !f.options.search && f.t >= kWilsonTrialFrom && f.t < kWilsonTrialBelow;
       o.depth = kWilsonTrialDepth;
       st = stjudg(c, o, xa.data(), xb.data(), vf);

@@ -115,12 +115,13 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
     if (verdict > 0 || (verdict < 0 && o.unrun_ends)) return verdict;
   }
   if (!o.wilson_near_pure) return verdict;
-  if (o.look_first && !may_hold_near_pure(c.nc, c.t, c.p, c.k, c.w, o.vapour)) return verdict;
-  StablRun run;
-  run.pure_only = true;
-  run.vapour_side = o.vapour;
-  verdict = phase_test(c.nc, c.t, c.p, c.w, c.other, c.k, xa, xb, vf, run);
-  if (verdict != 0 || !o.wilson_after_look) return verdict;
+  if (!o.look_first || may_hold_near_pure(c.nc, c.t, c.p, c.k, c.w, o.vapour)) {
+    StablRun run;
+    run.pure_only = true;
+    run.vapour_side = o.vapour;
+    verdict = phase_test(c.nc, c.t, c.p, c.w, c.other, c.k, xa, xb, vf, run);
+  }
+  if (verdict != 0 || !o.wilson_last) return verdict;
   std::array<REAL, kN> kw{};
   if (c.wilson == nullptr) wilson_kvalues(c.nc, c.t, c.p, c.w, kw.data());
   StablRun seeded;

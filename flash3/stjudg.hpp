@@ -107,13 +107,15 @@ struct JudgeOptions {
   // The seed's trials count the phase unstable only this far below its
   // tangent plane (StablRun::depth; 0: from the test's own proof).
   REAL depth = 0.0;
-  // Where the look finds that a component may part and the near-pure
-  // trials find the phase stable, the trials of Wilson's K-values run too,
-  // counting it unstable only `depth` below its tangent plane: a one-phase
-  // answer's own K-values lead its trials back to it where a phase of
-  // another kind splits off (a carbon-dioxide-rich liquid from liquid
-  // methane and nitrogen at 102 K, 8 MPa, 0.82 below the tangent plane).
-  bool wilson_after_look = false;
+  // Last, where the phase still stands (after the near-pure trials, or
+  // where the look found no component that may part), the trials of
+  // Wilson's K-values, counting it unstable only `depth` below its tangent
+  // plane: a one-phase answer's own K-values lead its trials back to it
+  // where a phase of another kind splits off (a carbon-dioxide-rich liquid
+  // from liquid methane and nitrogen at 102 K, 8 MPa, 0.82 below the
+  // tangent plane; a nitrogen-rich liquid, the answer's largest component,
+  // which the look leaves out).
+  bool wilson_last = false;
 };
 
 // The verdict on phase c.w: -1 the test could not run (more than 50

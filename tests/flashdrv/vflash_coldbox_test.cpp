@@ -18,17 +18,18 @@
 // hydrocarbon liquid: the flash fails there); and the enthalpy and entropy
 // flashes (types 3 and 9) give the answer's temperature back.
 // The scan is disabled: the default flash does not meet it yet (on the
-// 5,000 states, 19 unstable one-phase answers (64 before trials from
+// 5,000 states, 13 unstable one-phase answers (64 before trials from
 // Wilson's K-values ran on cold one-phase answers), 6 with a third phase
-// below their tangent plane, 1 phase VPROPS's own flash of it fails, 5
-// enthalpy and entropy flashes landing elsewhere and 62 failing). No split
-// hands out the denser phase as its vapour (120 did), none holds a phase
-// on its metastable root or off equal fugacities (4 did), none hands out a
-// liquid as its vapour (113 did, which VPROPS refused: 184 of the 187
-// failures are splits of two liquids by the test's own flash, none a
-// split with a vapour). Run it with --gtest_also_run_disabled_tests. The
-// grid near nitrogen's critical point runs: every one of its 1,681
-// flashes answers, stable, balanced and at equal fugacities.
+// below their tangent plane, 2 phases VPROPS's own flash of which fails
+// (each the unstable liquid of one of those), 5 enthalpy and entropy
+// flashes landing elsewhere and 63 failing). No split hands out the denser
+// phase as its vapour (120 did), none holds a phase on its metastable root
+// or off equal fugacities (4 did), none hands out a liquid as its vapour
+// (113 did, which VPROPS refused: 190 of the 193 failures are splits of
+// two liquids by the test's own flash, none a split with a vapour). Run
+// it with --gtest_also_run_disabled_tests. The grid near nitrogen's
+// critical point runs: every one of its 1,681 flashes answers, stable,
+// balanced and at equal fugacities.
 #include <gtest/gtest.h>
 
 #include <algorithm>
