@@ -402,6 +402,55 @@ TEST_F(VflashColdBox, OneLiquidAnswersFindThePhaseOfAnotherKind) {
   }
 }
 
+// Isobars through the examples, 100 to 190 K: between neighbouring
+// status-0 answers the total enthalpy and entropy rise with T (their slopes
+// at fixed P are the heat capacity and Cp/T). Along the 11.1 MPa isobar the
+// enthalpy once fell from 6.346e7 at 104 K to 6.122e7 at 107.5 K. Not the
+// 10.393 MPa isobar of the 151.6 K example: its one-liquid answers near
+// 163 K are unstable, and the enthalpy falls where a split follows one.
+TEST_F(VflashColdBox, IsobarsRiseInEnthalpyAndEntropy) {
+#ifdef TVX_SANITIZERS
+  constexpr REAL kStep = 2.0;  // the sanitizer build thins the isobars
+#else
+  constexpr REAL kStep = 0.5;
+#endif
+  struct Isobar {
+    RVec z;
+    REAL p;  // Pa
+  };
+  const Isobar isobars[] = {
+      {{0.343558, 0.025844, 0.017436, 0.003743, 0.035606, 0.573814, 0}, 11137135},
+      {{0.052657, 0.000100, 0.010264, 0.039149, 0.078457, 0.819373, 0}, 22060740},
+      {{0, 0, 0, 0, 0.958773, 0.041227, 0}, 9907988},
+      {{0.166043, 0, 0, 0, 0.594238, 0.239719, 0}, 1775606},
+      {{0, 0, 0, 0, 0.98, 0.02, 0}, 2.4e6},
+  };
+  for (const Isobar& ib : isobars) {
+    SCOPED_TRACE(::testing::Message() << ib.p << " Pa");
+    int answered = 0;
+    bool before = false;
+    REAL h0 = 0.0, s0 = 0.0, t0 = 0.0;
+    for (REAL t = 100.0; t <= 190.0; t += kStep) {
+      const VfOut o = cold_flash({ib.z, t, ib.p});
+      if (o.status != 0) {
+        EXPECT_EQ(o.status, vfl::kFlash - 1) << t;
+        before = false;
+        continue;
+      }
+      ++answered;
+      if (before) {
+        EXPECT_GT(o.h(), h0) << t0 << " to " << t;
+        EXPECT_GT(o.s(), s0) << t0 << " to " << t;
+      }
+      h0 = o.h();
+      s0 = o.s();
+      t0 = t;
+      before = true;
+    }
+    EXPECT_GT(answered, static_cast<int>(45.0 / kStep));  // at least half of each isobar answers
+  }
+}
+
 // Splits whose vapour stood on a metastable root: the nitrogen-rich phase's
 // liquid root lies lower than its vapour root, and on the roots of lower
 // Gibbs energy the two phases' fugacities are e^4 to e^8 apart (the test's
