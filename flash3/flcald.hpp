@@ -46,8 +46,9 @@ void FVCALD(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, INT
 
 // True where the vapour evaluator's real root of x (nc components, t K, p
 // kPa) is a liquid's by density (cubic_liquid_density: denser than the
-// cubic's critical density on an isotherm with a loop); false for a vapour-like
-// root, a method without a cubic, or an evaluation that did not run.
+// cubic's critical density on an isotherm with a loop); false for a
+// vapour-like root, a method without a cubic, or an evaluation that did
+// not run.
 bool FVDENS(INTEGER nc, const REAL* x, REAL t, REAL p);
 
 // Attraction parameters a_i(T) = a_c,i alpha_i(T), sqrt(a_i) and the

@@ -113,8 +113,8 @@ struct JudgeOptions {
   // plane: a one-phase answer's own K-values lead its trials back to it
   // where a phase of another kind splits off (a carbon-dioxide-rich liquid
   // from liquid methane and nitrogen at 102 K, 8 MPa, 0.82 below the
-  // tangent plane; a nitrogen-rich liquid, the answer's largest component,
-  // which the look leaves out).
+  // tangent plane), also where the look, which leaves the answer's largest
+  // component out, finds nothing to try.
   bool wilson_last = false;
 };
 

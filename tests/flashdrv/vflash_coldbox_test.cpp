@@ -344,10 +344,11 @@ TEST_F(VflashColdBox, SplitsHandOutTheLessDenseVapour) {
   }
 }
 
-// Splits whose less dense phase is a liquid by density (the issue's
-// 11.1 MPa state at 104 K, a "vapour" of Z 0.41 beside a liquid of Z 0.39,
-// whose H VPROPS priced as a liquid only; nitrogen-rich phases compressed
-// beside carbon-dioxide-rich liquids, which VPROPS refused as vapours):
+// Splits whose less dense phase is a liquid by density (a feed rich in
+// carbon dioxide at 104 K and 11.1 MPa, once a "vapour" of Z 0.41 beside a
+// liquid of Z 0.39, whose H VPROPS priced as a liquid only; nitrogen-rich
+// phases compressed beside carbon-dioxide-rich liquids, which VPROPS
+// refused as vapours):
 // each answers the route's failure where the test's own flash finds a
 // stable split of two liquids, or a split whose phases VPROPS answers as
 // labelled with the flash's enthalpies.
@@ -371,8 +372,8 @@ TEST_F(VflashColdBox, TwoDenseLiquidsFailOrVpropsAnswersTheirLabels) {
 }
 
 // One-liquid answers with a phase of another kind far below their tangent
-// plane (the examples: a carbon-dioxide-rich phase 1.04 below,
-// nitrogen-rich vapours 0.46 and 0.14 below; a carbon-dioxide-rich phase
+// plane (a carbon-dioxide-rich phase 1.04 below, nitrogen-rich vapours
+// 0.46 and 0.14 below; a carbon-dioxide-rich phase
 // 0.82 below liquid nitrogen and methane at 8.1 MPa): trials from Wilson's
 // K-values find them where the answer's own K-values lead back to the
 // answer. Each answers a phase stable by the test's cubic, or the route's
@@ -402,12 +403,13 @@ TEST_F(VflashColdBox, OneLiquidAnswersFindThePhaseOfAnotherKind) {
   }
 }
 
-// Isobars through the examples, 100 to 190 K: between neighbouring
-// status-0 answers the total enthalpy and entropy rise with T (their slopes
-// at fixed P are the heat capacity and Cp/T). Along the 11.1 MPa isobar the
-// enthalpy once fell from 6.346e7 at 104 K to 6.122e7 at 107.5 K. Not the
-// 10.393 MPa isobar of the 151.6 K example: its one-liquid answers near
-// 163 K are unstable, and the enthalpy falls where a split follows one.
+// Isobars through the cold-box states above, 100 to 190 K: between
+// neighbouring status-0 answers the total enthalpy and entropy rise with T
+// (their slopes at fixed P are the heat capacity and Cp/T). Along the
+// 11.1 MPa isobar the enthalpy once fell from 6.346e7 at 104 K to 6.122e7
+// at 107.5 K. Not the 10.393 MPa isobar of the 151.6 K state: its
+// one-liquid answers near 163 K are unstable, and the enthalpy falls where
+// a split follows one.
 TEST_F(VflashColdBox, IsobarsRiseInEnthalpyAndEntropy) {
 #ifdef TVX_SANITIZERS
   constexpr REAL kStep = 2.0;  // the sanitizer build thins the isobars
