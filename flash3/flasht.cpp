@@ -89,14 +89,8 @@ bool hydrocarbon_part(const FwLoop& f, const Vec<REAL>& phase, REAL* w) {
 // of the feed as the start of a new run: x, y and the fractions, the side
 // richer in the component of lowest critical temperature as the vapour.
 void start_from_split(FwLoop& f, const REAL* xa, const REAL* xb, REAL vf, REAL hc) {
-  const INTEGER n = f.nc, water = g_head.water;
-  INTEGER light = 0;
-  for (INTEGER i = 1; i <= n; ++i) {
-    if (i == water || !(f.z[i - 1] > 0.0)) continue;
-    if (light == 0 || f.tc(i) < f.tc(light)) light = i;
-  }
-  const std::size_t lj = static_cast<std::size_t>(std::max<INTEGER>(light, 1) - 1);
-  const bool b_vapour = xb[lj] >= xa[lj];
+  const INTEGER n = f.nc;
+  const bool b_vapour = tpr::second_is_vapour(n, f.z, f.tc.p, g_head.water, xa, xb);
   const REAL* v = b_vapour ? xb : xa;
   const REAL* l = b_vapour ? xa : xb;
   f.fvapor = hc * (b_vapour ? vf : 1.0 - vf);

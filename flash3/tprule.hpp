@@ -85,6 +85,22 @@ inline bool trivial_answer(INTEGER n, const REAL* z, const REAL* k, INTEGER wate
   return true;
 }
 
+// Of a split xa | xb of the feed z (n components, critical temperatures
+// tc, water at position water or 0), true where xb is the vapour: the
+// phase richer in the feed's most volatile component (the lowest critical
+// temperature), which names the phases of a split the stability test
+// converged.
+inline bool second_is_vapour(INTEGER n, const REAL* z, const REAL* tc, INTEGER water,
+                             const REAL* xa, const REAL* xb) {
+  INTEGER light = 0;
+  for (INTEGER i = 1; i <= n; ++i) {
+    if (i == water || !(z[i - 1] > 0.0)) continue;
+    if (light == 0 || tc[i - 1] < tc[light - 1]) light = i;
+  }
+  const INTEGER j = (light > 0 ? light : 1) - 1;
+  return xb[j] >= xa[j];
+}
+
 // A trace: a mole fraction a phase of an answer holds only at the floor of
 // its K-values (a component the other phases take almost wholly), whose
 // potential says nothing of equilibrium. The floors leave such fractions

@@ -322,13 +322,63 @@ Outcome rigorous(IsoFlash& a, INTEGER code1, INTEGER iskle, INTEGER eff_print, I
   return mdcfla == 3 ? Outcome::kCompare : Outcome::kTail;
 }
 
-void fallback_must_be_stable(IsoFlash& a, bool near_pure);
+// A split of the feed the stability test converged from a one-phase answer
+// without free water: phases xa | xb, vf the share of xb.
+struct FoundSplit {
+  bool converged = false;
+  std::array<REAL, gbe::kMaxComp> xa{}, xb{};
+  REAL vf = 0.0;
+};
+void fallback_must_be_stable(IsoFlash& a, bool near_pure, REAL depth = 0.0,
+                             FoundSplit* found = nullptr);
+// The trials on the rigorous route's answer after the free-water flash's
+// pass limit count it unstable only this far below its tangent plane (G/RT
+// per mole): at nitrogen's critical point (126.2 K, 3.38 MPa) the trials of
+// the nearly pure fluid end a few 1e-6 below, within the scans' own
+// resolution of a trial; the cold box's missing phases lie 3.8e-5 to 1.2
+// below.
+constexpr REAL kPassLimitDepth = 1e-5;
+bool real_root(INTEGER iphase, INTEGER n, const REAL* x, REAL t, REAL p, REAL* lnphi, REAL& z);
+void label_split(IsoFlash& a);
+
+// The split s the stability test converged (equal fugacities, each phase
+// on its stable root) as the answer of a water-free feed, its vapour the
+// phase richer in the feed's most volatile component: labelled as the
+// routes' splits (label_split), it stands only where the whole test of its
+// larger phase finds it stable (the caller's check).
+void answer_found_split(IsoFlash& a, const FoundSplit& s) {
+  const INTEGER n = *a.nvl;
+  const bool b_vapour = tpr::second_is_vapour(n, a.z, a.tc, 0, s.xa.data(), s.xb.data());
+  const REAL* v = b_vapour ? s.xb.data() : s.xa.data();
+  const REAL* l = b_vapour ? s.xa.data() : s.xb.data();
+  std::array<REAL, gbe::kMaxComp> lnphi{};
+  REAL zv = 0.0, zl = 0.0;
+  if (!real_root(1, n, v, *a.t, *a.p, lnphi.data(), zv) ||
+      !real_root(2, n, l, *a.t, *a.p, lnphi.data(), zl))
+    return;
+  for (INTEGER i = 0; i < n; ++i) {
+    a.y[i] = v[i];
+    a.x[i] = l[i];
+    a.k[i] = l[i] > 0.0 ? v[i] / l[i] : 1.0;
+  }
+  *a.fvapor = b_vapour ? s.vf : 1.0 - s.vf;
+  *a.fliqhc = 1.0 - *a.fvapor;
+  *a.ftotlq = *a.fliqhc;
+  *a.fwater = 0.0;
+  *a.zv = zv;
+  *a.zl = zl;
+  *a.gflsh = 0.0;
+  *a.iffail = kIsoSolved;
+  trace(a, " ** The rigorous route's answer is not stable: the stability test's split");
+  label_split(a);
+}
 
 // A free-water flash that ran out of passes (near a critical point its
 // accelerated passes can cycle without settling) or whose one hydrocarbon
 // phase is not stable hands the feed, from the
 // dispatch's entry values, to the rigorous route of its kind; that route's
-// answer stands when it solved, else the free-water flash's failure code.
+// answer stands when it solved and the stability test finds it stable (or
+// the test's own split, below), else the free-water flash's failure code.
 // Not for a second-liquid method set or the Gibbs selector (their routes
 // are the rigorous ones already) nor an all-water feed. Its cost falls on
 // failed free-water flashes only.
@@ -348,9 +398,20 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
     g_flw.jflnew = 0;
     return;
   }
-  // After a free-water answer the test found unstable, the rigorous route's
-  // water-free answer stands only where the test finds it stable.
-  if (failed == fti::kUnstable) fallback_must_be_stable(a, true);
+  // The rigorous route's answer stands only where the test finds it
+  // stable: after a free-water answer the test found unstable, and after
+  // the pass limit (the route's one-phase answer of a feed whose passes
+  // circled a split of two phases can lie far below its tangent plane: a
+  // nitrogen-rich liquid beside carbon dioxide at 158 K and 29 MPa, 0.17
+  // below). A water-free one-phase answer the test splits after the pass
+  // limit is replaced by the test's split where that split, labelled as
+  // the routes' splits, passes the whole test.
+  FoundSplit split;
+  fallback_must_be_stable(a, true, failed == fti::kUnstable ? 0.0 : kPassLimitDepth, &split);
+  if (*a.iffail != kIsoSolved && failed == fti::kOuterLimit && split.converged && !(zw > 0.0)) {
+    answer_found_split(a, split);
+    if (*a.iffail == kIsoSolved) fallback_must_be_stable(a, true, kPassLimitDepth);
+  }
   if (*a.iffail != kIsoSolved) {
     *a.iffail = failed;
     g_flw.jflnew = 0;
@@ -397,7 +458,7 @@ bool fallback_balanced(IsoFlash& a) {
 // do not reach).
 // With free water the hydrocarbon phases are tested, water left out (free
 // water is its own phase), as the free-water flash tests its own answers.
-void fallback_must_be_stable(IsoFlash& a, bool near_pure) {
+void fallback_must_be_stable(IsoFlash& a, bool near_pure, REAL depth, FoundSplit* found) {
   if (*a.iffail != kIsoSolved || *a.nvl > gbe::kMaxComp) return;
   const INTEGER n = *a.nvl;
   std::array<REAL, gbe::kMaxComp> xa{}, xb{}, hx{}, hy{};
@@ -430,7 +491,15 @@ void fallback_must_be_stable(IsoFlash& a, bool near_pure) {
   JudgeOptions o;
   o.wilson_near_pure = near_pure;
   o.vapour = vapour_larger;
-  if (stjudg({n, *a.t, *a.p, larger, other, a.k}, o, xa.data(), xb.data(), vf) > 0) {
+  o.depth = depth;
+  const INTEGER verdict = stjudg({n, *a.t, *a.p, larger, other, a.k}, o, xa.data(), xb.data(), vf);
+  if (verdict > 0) {
+    if (found != nullptr && verdict == 1 && other == nullptr && !free_water) {
+      found->converged = true;
+      found->xa = xa;
+      found->xb = xb;
+      found->vf = vf;
+    }
     *a.iffail = kIsoFailed;
     trace(a, " ** The fallback free-water flash's answer is not stable");
   }

@@ -18,15 +18,17 @@
 // hydrocarbon liquid: the flash fails there); and the enthalpy and entropy
 // flashes (types 3 and 9) give the answer's temperature back.
 // The scan is disabled: the default flash does not meet it yet (on the
-// 5,000 states, 13 unstable one-phase answers (64 before trials from
-// Wilson's K-values ran on cold one-phase answers), 6 with a third phase
-// below their tangent plane, 2 phases VPROPS's own flash of which fails
-// (each the unstable liquid of one of those), 5 enthalpy and entropy
-// flashes landing elsewhere and 63 failing). No split hands out the denser
-// phase as its vapour (120 did), none holds a phase on its metastable root
-// or off equal fugacities (4 did), none hands out a liquid as its vapour
-// (113 did, which VPROPS refused: 190 of the 193 failures are splits of
-// two liquids by the test's own flash, none a split with a vapour). Run
+// 5,000 states, 7 unstable one-phase answers (64 before trials from
+// Wilson's K-values ran on cold one-phase answers, 13 before the answers
+// of the rigorous route after the free-water flash's pass limit were
+// tested), 6 with a third phase below their tangent plane, 2 phases
+// VPROPS's own flash of which fails (each the unstable liquid of one of
+// those), and 66 enthalpy and entropy flashes failing, none landing
+// elsewhere). No split hands out the denser phase as its vapour (120 did),
+// none holds a phase on its metastable root or off equal fugacities (4
+// did), none hands out a liquid as its vapour (113 did, which VPROPS
+// refused: 192 of the 196 failures are splits of two liquids by the
+// test's own flash, none a split with a vapour). Run
 // it with --gtest_also_run_disabled_tests. The grid near nitrogen's
 // critical point runs: every one of its 1,681 flashes answers, stable,
 // balanced and at equal fugacities.
@@ -400,6 +402,46 @@ TEST_F(VflashColdBox, OneLiquidAnswersFindThePhaseOfAnotherKind) {
       if (!((kind == 1 ? o.fv : o.fl) > 0.0)) continue;
       EXPECT_GT(cold_tpd(st.z, kind == 1 ? o.xv : o.xl, st.t, pk), -1e-6) << kind;
     }
+  }
+}
+
+// States whose free-water passes circle a split without settling: the
+// rigorous route that follows the pass limit answered one phase lying far
+// below its tangent plane (nitrogen with carbon dioxide at 162.9 K and
+// 17.9 MPa, 0.28 below; with methane at 185.5 K and 14.8 MPa, 0.009
+// below; at 133.5 K and 15.2 MPa, 0.23 below). Where the test's own flash
+// finds a stable split with a vapour (nitrogen above its one-fluid
+// critical temperature) the flash answers a split, its phases stable by
+// the test's cubic, at equal fugacities, the vapour the less dense; where
+// it finds two liquids, the route's failure.
+TEST_F(VflashColdBox, AnswersAfterThePassLimitAreStable) {
+  const ColdState states[] = {
+      {{0, 0, 0, 0, 0.808915, 0.191085, 0}, 162.8790, 17941409},
+      {{0.223925, 0, 0, 0, 0.513431, 0.262644, 0}, 185.5314, 14751573},
+      {{0.104583, 0, 0, 0, 0.555939, 0.339478, 0}, 133.5186, 15220942},
+  };
+  const gbtest::Cubic& eos = cold_cubic();
+  for (const ColdState& st : states) {
+    SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
+    const REAL pk = st.p / 1000.0;
+    const ColdSplit kind = cold_split_kind(st.z, st.t, pk);
+    const VfOut o = cold_flash(st);
+    if (kind == ColdSplit::kTwoLiquids) {
+      EXPECT_EQ(o.status, vfl::kFlash - 1);
+      continue;
+    }
+    ASSERT_EQ(kind, ColdSplit::kVapour);
+    ASSERT_EQ(o.status, 0);
+    ASSERT_GT(o.fv, 0.0);
+    ASSERT_GT(o.fl, 0.0);
+    EXPECT_GT(cold_tpd(st.z, o.xv, st.t, pk), -1e-6);
+    EXPECT_GT(cold_tpd(st.z, o.xl, st.t, pk), -1e-6);
+    const gbtest::Cubic::Phase v = eos.eval(o.xv, st.t, pk, 0), l = eos.eval(o.xl, st.t, pk, 0);
+    for (std::size_t i = 0; i < st.z.size(); ++i) {
+      if (!(st.z[i] > 0.0)) continue;
+      EXPECT_NEAR(std::log(o.xv[i]) + v.lnphi[i], std::log(o.xl[i]) + l.lnphi[i], 1e-5) << i;
+    }
+    EXPECT_LT(mass_density(o.xv, st.t, pk), mass_density(o.xl, st.t, pk));
   }
 }
 
