@@ -111,43 +111,67 @@ struct EndTests {
 
 // The state an outer iteration starts from: the three compositions, both
 // K-value sets (the K-value calls' previous answers), the component flags
-// and the dissolved-gas word. An iteration is a function of it, so two
-// snapshots two iterations apart that agree to the last bit, twice running,
-// say that the substitution has entered a cycle of two iterations and every
-// later one repeats them (the K-value calls keep nothing else between calls
-// that the last pair of iterations did not set alike).
+// and the dissolved-gas word. An iteration is a function of it, so an
+// iteration that starts where the one `period` iterations back started,
+// for `period` iterations running (every state of the cycle seen twice, to
+// the last bit), says that the substitution has entered a cycle and every
+// later iteration repeats those (the K-value calls keep nothing else
+// between calls that the cycle's iterations did not set alike).
 struct Snapshot {
   std::vector<REAL> r;
   std::vector<INTEGER> flags;
   REAL arg = 0.0;
 };
+// The iterations the watch holds, so the longest cycle it sees is one less:
+// the stages of the ternary scan's states cycle through 3 to 15 iterations
+// that repeat to the last bit and those of the sample's fuzz-found feed
+// through 2 to 12, and a watch of 64 finds none longer; each iteration
+// compares its state with every one the watch holds.
+constexpr INTEGER kWatchLength = 16;
 struct CycleWatch {
-  Snapshot s[2];
-  bool again = false;  // the previous iteration repeated its own second predecessor
+  // Iteration i's start state and what it left for the end tests, in slot
+  // i % kWatchLength; held: the iteration each slot holds (0 none).
+  std::array<Snapshot, kWatchLength> s;
+  std::array<Pass, kWatchLength> left;
+  std::array<INTEGER, kWatchLength> held = {};
+  INTEGER period = 0;  // the lag at which the last iterations repeated
+  INTEGER run = 0;     // iterations running that repeated at that lag
+  void clear() {
+    held.fill(0);
+    period = run = 0;
+  }
 };
 CycleWatch g_fl3cycle;
 
-// Takes the state of iteration iter into its slot of the watch; true when
-// it repeats the one two iterations back, as the previous one did.
-bool cycle_repeats(INTEGER iter, INTEGER nc, const std::array<const REAL*, 5>& vecs,
-                   const INTEGER* flags, REAL arg) {
+std::size_t watch_slot(INTEGER iter) { return static_cast<std::size_t>(iter % kWatchLength); }
+
+bool same_state(const Snapshot& a, const Snapshot& b) {
+  return std::memcmp(&a.arg, &b.arg, sizeof a.arg) == 0 &&
+         std::memcmp(a.flags.data(), b.flags.data(), a.flags.size() * sizeof(INTEGER)) == 0 &&
+         std::memcmp(a.r.data(), b.r.data(), a.r.size() * sizeof(REAL)) == 0;
+}
+
+// Takes the start state of iteration iter into the watch; the period of
+// the cycle it confirms (the state of each of the last `period` iterations
+// repeats the one `period` back), else 0.
+INTEGER cycle_period(INTEGER iter, INTEGER nc, const std::array<const REAL*, 5>& vecs,
+                     const INTEGER* flags, REAL arg) {
   CycleWatch& w = g_fl3cycle;
-  Snapshot& s = w.s[iter % 2];
+  Snapshot& s = w.s[watch_slot(iter)];
   const std::size_t n = static_cast<std::size_t>(nc);
   s.r.resize(5 * n);
   s.flags.resize(n);
-  bool same = iter > 2 && std::memcmp(&arg, &s.arg, sizeof arg) == 0 &&
-              std::memcmp(s.flags.data(), flags, n * sizeof(INTEGER)) == 0;
-  for (std::size_t k = 0; k < vecs.size(); ++k) {
-    REAL* old = s.r.data() + k * n;
-    same = same && std::memcmp(old, vecs[k], n * sizeof(REAL)) == 0;
-    std::memcpy(old, vecs[k], n * sizeof(REAL));
-  }
+  for (std::size_t k = 0; k < vecs.size(); ++k) std::memcpy(s.r.data() + k * n, vecs[k], n * sizeof(REAL));
   std::memcpy(s.flags.data(), flags, n * sizeof(INTEGER));
   s.arg = arg;
-  const bool cycle = same && w.again;
-  w.again = same;
-  return cycle;
+  w.held[watch_slot(iter)] = iter;
+  INTEGER lag = 0;
+  for (INTEGER p = 1; p < kWatchLength && lag == 0; ++p)
+    if (iter - p >= 1 && w.held[watch_slot(iter - p)] == iter - p && same_state(s, w.s[watch_slot(iter - p)]))
+      lag = p;
+  w.run = lag != 0 && lag == w.period ? w.run + 1 : (lag != 0 ? 1 : 0);
+  w.period = lag;
+  return lag != 0 && w.run >= lag ? lag : 0;
 }
 
 void line(INTEGER unit, Str text) { funit_write(unit, text); }
@@ -209,33 +233,31 @@ void solve_line(INTEGER unit, INTEGER iter, bool three, const std::array<REAL, 2
   line(unit, l.str());
 }
 
-// The stage's iteration iter left now, the one before it last, and both
-// repeat for ever (cycle_repeats): their end tests, played forward, tell
-// the iteration that ends the stage (or the limit that fails it). iter and
-// tests move to the one (or two) iterations before that one, whose start
-// state is this iteration's or the previous one's, so the loop goes on from
-// there to the same end.
-void skip_cycle(INTEGER& iter, EndTests& tests, const Pass& now, const Pass& last, INTEGER nv,
+// The stage's iterations repeat with the given period from iteration iter
+// on (cycle_period), iter just left its end tests' input in the watch:
+// those of the cycle's iterations, played forward, tell the iteration that
+// ends the stage (or the limit that fails it). iter and tests move to the
+// last iteration before that one a whole number of periods after iter,
+// whose end state is this iteration's, so the loop goes on from there to
+// the same end; the watch is cleared.
+void skip_cycle(INTEGER& iter, EndTests& tests, INTEGER period, INTEGER nv,
                 const std::array<REAL, 2>& lo, const std::array<REAL, 2>& hi) {
-  EndTests at = tests, before = tests, before2 = tests;
-  INTEGER end = iter;
-  for (;;) {
-    ++end;
-    if (end >= kMaxIter) {  // the limit fails the stage after iteration kMaxIter - 1
-      end = kMaxIter - 1;
-      break;
+  CycleWatch& w = g_fl3cycle;
+  const INTEGER first = iter - period + 1;  // the cycle's iterations: first .. iter
+  EndTests at = tests, resume = tests;
+  INTEGER resume_at = iter;
+  for (INTEGER end = iter;;) {
+    if ((end - iter) % period == 0) {
+      resume = at;
+      resume_at = end;
     }
-    before2 = before;
-    before = at;
-    if (at.ends((end - iter) % 2 == 1 ? last : now, end, nv, lo, hi)) break;
+    if (++end >= kMaxIter) break;  // the limit fails the stage at iteration kMaxIter
+    const Pass& p = w.left[watch_slot(first + (end - first) % period)];
+    if (at.ends(p, end, nv, lo, hi)) break;
   }
-  // Iteration `end` repeats this one when an even count apart, else the
-  // previous one: the loop resumes two or one iterations before.
-  if (end > iter) {
-    const bool even = (end - iter) % 2 == 0;
-    iter = even ? end - 2 : end - 1;
-    tests = even ? before2 : before;
-  }
+  iter = resume_at;
+  tests = resume;
+  w.clear();
 }
 
 // Eliminates the phase whose slot has the smallest residual (the most
@@ -379,8 +401,7 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
     iter = 0;
     REAL error = 0.0;
     EndTests tests;
-    Pass last;  // what the previous iteration left
-    g_fl3cycle.again = false;
+    g_fl3cycle.clear();
     std::array<REAL, 2> v = {kStart, kStart};
     std::array<REAL, 3> f = {};
     std::array<REAL, 4> frac = {};  // slot fractions, element 0 unused
@@ -402,7 +423,7 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
       VNORM(nc, x);
       VNORM(nc, y);
       VNORM(nc, w);
-      const bool cycle = cycle_repeats(iter, nc, {x, y, w, k1, k2}, flags, arg);
+      const INTEGER period = cycle_period(iter, nc, {x, y, w, k1, k2}, flags, arg);
       INTEGER ier = 0;
       if (three || s.slot(kL1) <= 2) vlle_kvalues(nc, y, x, k1, t, p, vlle::kBoth, flags, arg, ier);
       if (ier <= 0 && (three || s.slot(kL2) <= 2))
@@ -463,8 +484,8 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
       }
       const Pass now{error, dkmax, v};
       if (tests.ends(now, iter, nv, lo, hi)) break;
-      if (cycle) skip_cycle(iter, tests, now, last, nv, lo, hi);
-      last = now;
+      g_fl3cycle.left[watch_slot(iter)] = now;
+      if (period != 0) skip_cycle(iter, tests, period, nv, lo, hi);
     }
 
     // End of the stage.

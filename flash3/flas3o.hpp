@@ -52,9 +52,10 @@ bool balance_stands(const std::array<REAL, 3>& f, int count, REAL offset);
 // last iteration. ifixlw 2 with ftotlq >= 1: liquid-liquid mode (no vapour).
 // ierr: vlr::kSolved, kKFailed, kFailed. Failure texts go by the message
 // threshold (vlle.hpp). Outer iterations that come back to the state of
-// two iterations before (compositions, K-value sets, flags, to the last
-// bit) repeat for good: the stage ends where its end tests or its limit
-// would end it, with the same answer, without the iterations between.
+// a few iterations before (compositions, K-value sets, flags, to the last
+// bit), each state of the cycle twice, repeat for good: the stage ends
+// where its end tests or its limit would end it, with the same answer,
+// without the iterations between.
 void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REAL* kzy,
             REAL& thetay, REAL& thetax, REAL& thetaz, REAL t, REAL p, INTEGER* flags,
             REAL* strkxy, REAL* strkzy, REAL* k1, REAL* k2, INTEGER ifixlw, REAL ftotlq,

@@ -203,29 +203,35 @@ TEST_F(Flas3o, SecondPassAtABound) {
 // Failures: a K-value error on the first call (entry compositions
 // normalised), and 500 outer iterations of K-values that never settle
 // (each call's wobble a little larger than the last); their texts by print
-// level. K-values that swing back and forth between the same two sets make
-// every later iteration repeat the last two: the stage fails as the limit
-// would, with the same texts, without the iterations in between (one from
-// the entry state, whose K-value sets the cycle never holds again, two in
-// the cycle, two to see it repeat, at most two to reach the limit's state).
+// level. K-values that swing through the same few sets (two, three, five
+// or eight) make every later iteration repeat the last few: the stage fails
+// as the limit would, with the same texts and the limit's last K-values (the
+// K-value call's count at the limit's own phase of the cycle), without the
+// iterations in between (one from the entry state, whose K-value sets the
+// cycle never holds again, a period in the cycle, a period to see it
+// repeat, at most a period to reach the limit's state).
 TEST_F(Flas3o, Failures) {
   struct Case {
     int fail_at;
     REAL wobble, drift;
+    int period;
     INTEGER iprint;
     INTEGER ierr;
     const char* line;  // expected on the report unit ("" none)
   };
   const Case cases[] = {
-      {1, 0.0, 0.0, 0, 11, "FLAS3O - Fugacity calculations FAILED."},
-      {2, 0.0, 0.0, 2, 11, " ** WARNING ** FLAS3O - Fugacity calculations FAILED."},
-      {0, 0.01, 1e-6, 0, 99, "MAXIMUM number of ITERATIONS exceeded."},
-      {0, 0.01, 1e-6, 1, 99, ""},
-      {0, 0.01, 1e-6, 2, 99, " ** WARNING ** FLAS3O - MAXIMUM number of OUTER loop ITERATIONS used."},
-      {0, 0.01, 0.0, 0, 99, "MAXIMUM number of ITERATIONS exceeded."},
-      {0, 0.01, 0.0, 2, 99, " ** WARNING ** FLAS3O - MAXIMUM number of OUTER loop ITERATIONS used."},
+      {1, 0.0, 0.0, 2, 0, 11, "FLAS3O - Fugacity calculations FAILED."},
+      {2, 0.0, 0.0, 2, 2, 11, " ** WARNING ** FLAS3O - Fugacity calculations FAILED."},
+      {0, 0.01, 1e-6, 2, 0, 99, "MAXIMUM number of ITERATIONS exceeded."},
+      {0, 0.01, 1e-6, 2, 1, 99, ""},
+      {0, 0.01, 1e-6, 2, 2, 99, " ** WARNING ** FLAS3O - MAXIMUM number of OUTER loop ITERATIONS used."},
+      {0, 0.01, 0.0, 2, 0, 99, "MAXIMUM number of ITERATIONS exceeded."},
+      {0, 0.01, 0.0, 2, 2, 99, " ** WARNING ** FLAS3O - MAXIMUM number of OUTER loop ITERATIONS used."},
+      {0, 0.01, 0.0, 3, 0, 99, "MAXIMUM number of ITERATIONS exceeded."},
+      {0, 0.01, 0.0, 5, 2, 99, " ** WARNING ** FLAS3O - MAXIMUM number of OUTER loop ITERATIONS used."},
+      {0, 0.01, 0.0, 8, 0, 99, "MAXIMUM number of ITERATIONS exceeded."},
   };
-  constexpr int kCycleSeen = 7;
+  constexpr int kLimitCalls = 499;  // liquid-1 K-value calls of a stage run to its limit
   for (const Case& c : cases) {
     y = {2.0, 1.0, 1.0, 0.0};
     x = kThree.x;
@@ -234,18 +240,20 @@ TEST_F(Flas3o, Failures) {
     k.s().fail_at = c.fail_at;
     k.s().wobble = c.wobble;
     k.s().drift = c.drift;
+    k.s().period = c.period;
     run(kThree, 0.3, 0.4, 0.3, 0, 0.0, c.iprint);
-    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(ierr, c.ierr) << "period " << c.period;
     const auto lines = unit.take();
     if (c.fail_at == 1) {
       EXPECT_EQ(y, (RVec{0.5, 0.25, 0.25, 0.0}));
       EXPECT_EQ(k.s().calls, 1);
     }
     if (c.ierr == 99 && c.drift > 0.0) {
-      EXPECT_EQ(k.s().liq1_calls, 499);
+      EXPECT_EQ(k.s().liq1_calls, kLimitCalls);
     }
     if (c.ierr == 99 && c.drift == 0.0) {
-      EXPECT_LE(k.s().liq1_calls, kCycleSeen);
+      EXPECT_LE(k.s().liq1_calls, 1 + 3 * c.period) << "period " << c.period;
+      EXPECT_EQ((kLimitCalls - k.s().liq1_calls) % c.period, 0) << "period " << c.period;
     }
     const bool found = std::find(lines.begin(), lines.end(), c.line) != lines.end();
     if (*c.line) {

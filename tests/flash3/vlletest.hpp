@@ -24,6 +24,7 @@ struct Script {
   int fail_at = 0;             // call number that reports an error (0 none)
   REAL wobble = 0.0;           // K scaled by 1 +- wobble on alternate liquid-1 calls
   REAL drift = 0.0;            // the wobble grown by this share per liquid-1 call: no two alike
+  int period = 2;              // liquid-1 calls after which the wobble's factors repeat
   int liq1_calls = 0;
   std::vector<INTEGER> iphopts;
 };
@@ -44,7 +45,11 @@ inline void scripted(INTEGER ncvl, INTEGER, REAL*, REAL* x2, REAL* kval, REAL, R
   REAL f = 1.0;
   if (one && s.wobble != 0.0) {
     const REAL wob = s.wobble * (1.0 + s.drift * s.liq1_calls);
-    f = (s.liq1_calls++ % 2 == 0) ? 1.0 + wob : 1.0 - wob;
+    // Period 2: 1 + wob, 1 - wob. Longer: 1 + wob/p, 1 - 2 wob/p, 1 + 3 wob/p,
+    // ..., no two alike.
+    const int j = s.liq1_calls++ % s.period;
+    f = s.period == 2 ? (j == 0 ? 1.0 + wob : 1.0 - wob)
+                      : 1.0 + (j % 2 == 0 ? 1.0 : -1.0) * wob * (j + 1) / s.period;
   }
   const RVec& k = one ? s.k1 : s.k2;
   for (INTEGER i = 0; i < ncvl; ++i) kval[i] = k[static_cast<std::size_t>(i)] * f;

@@ -332,13 +332,14 @@ TEST_F(VlleSample, VflashAndTheStreamReader) {
 // services fuzz target found: nearly all n-octane with a little methane and
 // a trace of water at 199.2 K, 15.6 MPa, entropy 0 (feed header word 6, the
 // water fraction, not read). Its search passes pressures where the
-// three-phase stages' K-values swing between two sets for good. It answers
-// a documented status (a flash that answers is in balance with its phases
-// at equal fugacities), and its K-value calls per isothermal flash stay
-// within those of one stage whose passes each run to the long-iteration
-// end (two calls an iteration, 51 iterations, three passes, and the feed's
-// restart once more); a cycle of two K-value sets run out would take the
-// stage's whole limit of 500 iterations each time.
+// three-phase stages' K-values swing through a few sets (two to twelve) for
+// good. It answers a documented status (a flash that answers is in balance
+// with its phases at equal fugacities), and its K-value calls per
+// isothermal flash stay within two passes' worth of the long-iteration end
+// (two calls an iteration, 51 iterations) for the stage and again for the
+// feed's restart: each pass sees its cycle within a few periods (27,403
+// calls in all); a watch of two-set cycles alone made 37,795 here, and a
+// cycle run out would take the stage's whole limit of 500 iterations.
 TEST_F(VlleSample, EntropyFlashOfAFuzzFeedAnswersWithinItsWork) {
   use(kSetVlle);
   constexpr INTEGER kEntropyAtT = 8;
@@ -420,7 +421,7 @@ TEST_F(VlleSample, EntropyFlashOfAFuzzFeedAnswersWithinItsWork) {
         }
     }
   }
-  constexpr int kPerIteration = 2, kLongEnd = 51, kPasses = 3, kRestarts = 2;
+  constexpr int kPerIteration = 2, kLongEnd = 51, kPasses = 2, kRestarts = 2;
   EXPECT_LE(hard.kcalls, hard.flashes * kPerIteration * kLongEnd * kPasses * kRestarts + good.kcalls);
 }
 
