@@ -187,20 +187,31 @@ struct Search {
       a.options.search = true;
       FLASTP(a);
     };
-    iso();
-    ++r.trials;
-    if (iffail == kIsoTrivialUnstable) {
-      // The flash proved its answer unstable from the search's warm start
-      // (a state carried from the other side of a phase boundary, which
-      // can hold the passes in a one-phase or metastable split) and could
-      // not converge the split the stability test found: once more cold,
-      // from the K-value estimates, as a state of the search.
-      INTEGER cold = 0, kx = 1;
+    INTEGER cold = 0, kx = 1;
+    auto from_estimates = [&] {
       a.initfl = &cold;
       a.kxopt = &kx;
       fl_tl = fl_hc = fl_w = 0;
       fl_v = 1;
       c.iffail = kIsoSolved;
+    };
+    // After a failed trial the search's state (its K-values and fractions)
+    // is that of a flash that found no sound answer: no start for the next
+    // trial, which flashes once, cold, from the K-value estimates (the start
+    // a failed warm flash is flashed again from). Started warm there, the
+    // failed bubble search of the 20 % water feed at 320 K failed warm and
+    // then cold at each of its trials after the first failed one.
+    const bool cold_first = failed_run > 0;
+    if (cold_first) from_estimates();
+    iso();
+    ++r.trials;
+    if (iffail == kIsoTrivialUnstable && !cold_first) {
+      // The flash proved its answer unstable from the search's warm start
+      // (a state carried from the other side of a phase boundary, which
+      // can hold the passes in a one-phase or metastable split) and could
+      // not converge the split the stability test found: once more cold,
+      // from the K-value estimates, as a state of the search.
+      from_estimates();
       iso();
       ++r.trials;
     }

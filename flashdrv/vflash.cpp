@@ -222,9 +222,31 @@ void FRACFL(ServiceTrace& trace, REAL vfrac, INTEGER itmax, REAL tol, REAL a, RE
   status = vfl::kDone;
   trace.line("Debug from Fracfl ... ");
   INTEGER state = 0, count = 0, st = 0;
-  REAL x = 0, f = 0, vfcalc = 0, last = 0;
+  REAL x = 0, f = 0, vfcalc = 0;
+  SINGLE last = 0;  // the record's enthalpy at the last flash
   bool flashed = false;
   auto record_value = [](REAL h) { return static_cast<SINGLE>(h / vfl::kEnthScale); };
+  // The feed record holds the enthalpy in single precision: a trial that
+  // rounds to the record's enthalpy of a flash made before is that flash
+  // again, and its fraction is taken from it. A trial lies inside the
+  // bracket, so the flash it rounds onto is at or next to an end of it:
+  // kRecalled, the flashes kept, covers the ends while they are among the
+  // last eight flashes (the half-vapour search of the two-phase feed at 2
+  // MPa rounds onto flashes at most two back); one older is flashed again,
+  // to the same fraction.
+  constexpr int kRecalled = 8;
+  SINGLE seen_h[kRecalled] = {};
+  REAL seen_f[kRecalled] = {};
+  int seen = 0;
+  auto recalled = [&](REAL h, REAL& fraction) {
+    const SINGLE rv = record_value(h);
+    for (int i = 0; i < std::min(seen, kRecalled); ++i)
+      if (seen_h[i] == rv) {
+        fraction = seen_f[i];
+        return true;
+      }
+    return false;
+  };
   auto flash_at = [&](REAL h) {
     srw(r.feed, svr::kEnth) = record_value(h);
     UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kAdiabaticAtP, st);
@@ -234,8 +256,11 @@ void FRACFL(ServiceTrace& trace, REAL vfrac, INTEGER itmax, REAL tol, REAL a, RE
       return false;
     }
     vfcalc = srw(r.vap, svr::kRate) / srw(r.feed, svr::kRate);
-    last = h;
+    last = record_value(h);
     flashed = true;
+    seen_h[seen % kRecalled] = last;
+    seen_f[seen % kRecalled] = vfcalc;
+    ++seen;
     return true;
   };
   // The feed record holds the enthalpy in single precision: once the
@@ -255,14 +280,18 @@ void FRACFL(ServiceTrace& trace, REAL vfrac, INTEGER itmax, REAL tol, REAL a, RE
       }
     }
     if (state == 1) {
-      if (!flash_at(x)) return;
-      f = vfrac - vfcalc;
+      REAL known = 0;
+      if (!recalled(x, known)) {
+        if (!flash_at(x)) return;
+        known = vfcalc;
+      }
+      f = vfrac - known;
       trace.line("Iter %d Error = %.10g", static_cast<int>(count), f);
       continue;
     }
     if (state == 2) {
       // The records must hold the flash of the answer.
-      if (!flashed || last != x)
+      if (!flashed || last != record_value(x))
         if (!flash_at(x)) return;
       // The bracket closed without the fraction within TOL: it jumps across
       // VFRAC between neighbouring enthalpies of the record, and no state

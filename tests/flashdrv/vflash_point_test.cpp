@@ -658,8 +658,15 @@ TEST_F(VflashSat, WaterDewPointSearchedAgainWithinItsWork) {
 // status, within the isothermal flashes and K-value evaluations of the
 // same feed's search from the same start at 300 K, where it finds its
 // point (a search that ends failed takes no more work than one that
-// reaches its point).
+// reaches its point). A failed flash's state is no start: each trial after
+// the first failed one flashes once, cold, where a warm flash from that
+// state failed before the cold one (24 flashes). kFlashesMax counts the
+// walk's 14, the first two-phase point's two (its warm flash from the
+// one-phase walk fails, the cold one answers), two more one-phase trials,
+// the first failed trial's two (warm, then cold) and the two failed
+// trials after it.
 TEST_F(VflashSat, SearchWhereTheFlashesFailEndsFailed) {
+  constexpr INTEGER kFlashesMax = 22;
   VfIn in;
   in.z = kWater20;
   in.type = 6;
@@ -679,6 +686,7 @@ TEST_F(VflashSat, SearchWhereTheFlashesFailEndsFailed) {
               static_cast<int>(found.flashes), static_cast<int>(found.kcalls));
   EXPECT_LE(cost.flashes, found.flashes);
   EXPECT_LE(cost.kcalls, found.kcalls);
+  EXPECT_LE(cost.flashes, kFlashesMax);
 }
 }  // namespace
 }  // namespace tvx::svctest
