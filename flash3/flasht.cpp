@@ -49,25 +49,13 @@ constexpr INTEGER kFlashOptCompany = 1;
 constexpr INTEGER kFlashOptReduced = 2;
 constexpr REAL kPsia = 6.89478;        // kPa per psia
 constexpr int kScratch = 500;          // FLASHP's scratch vectors
-// Wilson's trials on a one-phase answer count it unstable only this far
-// below its tangent plane (G/RT per mole), ten times the scans' own
-// resolution of a trial (1e-6): a trial that ends closer proves no phase
-// the restart can hold, while the cold box's missing phases lie 3.8e-5 to
-// 1.2 below (at 1e-3 the cold-box scan kept two more unstable answers).
-constexpr REAL kWilsonTrialDepth = 1e-5;
-// Wilson's trials run on one-phase answers below this temperature (K), the
-// cold box of a gas plant (nitrogen rejection, the demethaniser), where
-// liquids of nitrogen, methane and carbon dioxide part into phases the
-// answer's K-values do not lead to. Above it the scans (3,000 random states
-// of the gas-plant sample, its round trip) find no one-phase answer they
-// would change, and they cost the dense dry liquid at 200 K and 6 MPa a
-// whole second test (197k to 335k instructions).
-constexpr REAL kWilsonTrialBelow = 190.0;
-// ... and from this temperature (K) up: below nitrogen's triple point
-// (63.15 K) no component of a gas plant is a fluid, and there the
-// enthalpy and entropy searches' one-phase steps (down to 2.5 K on the
-// way to a liquid's answer at 357 K) need the answer they got before.
-constexpr REAL kWilsonTrialFrom = 60.0;
+// A split's phase below this share of the hydrocarbon leaves the other
+// phase as the answer nearly alone (a liquid at its bubble point holding a
+// vapour of 5e-7 of the feed beside methane, nitrogen and carbon dioxide
+// at 110.5 K and 1.38 MPa), tested as a one-phase answer is. The side
+// flashes of a bubble point's check hold more and keep a split's test (at
+// 1e-3 they cost the dry feed's bubble temperature at 2 MPa 26 % more).
+constexpr REAL kTinyShare = 1e-6;
 constexpr INTEGER kNestedSet = 1;
 constexpr int kNestedFlash = 21, kNestedFlashMax = 27;
 constexpr int kTimingShort = 6;
@@ -153,6 +141,17 @@ bool beside_vapour(INTEGER n, const REAL* w, const REAL* v, const REAL* z, const
   return true;
 }
 
+// A cold split of a fresh run whose smaller phase holds less than
+// kTinyShare of the hydrocarbon is its larger phase nearly alone: its test
+// gets the Wilson trials of a cold one-phase answer (options o).
+void cold_nearly_one_phase(const FwLoop& f, JudgeOptions& o) {
+  const REAL hc = f.fvapor + f.fliqhc;
+  o.wilson_last = !f.options.search && f.t >= tpr::kColdFrom && f.t < tpr::kColdBelow &&
+                  std::min(f.fvapor, f.fliqhc) < kTinyShare * hc;
+  o.liquid_root = o.wilson_last;
+  o.depth = tpr::kColdTrialDepth;
+}
+
 // Near a critical point the passes can fall into the trivial solution,
 // every K-value near 1, and answer one hydrocarbon phase inside the
 // two-phase region. Such an answer (K-values of the present components
@@ -192,6 +191,7 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
     o.seed = JudgeOptions::Seed::kNone;  // the passes ran the trials of the answer's K
     o.wilson_near_pure = true;
     o.look_first = true;
+    cold_nearly_one_phase(f, o);
     const INTEGER liquid_verdict = stjudg(c, o, xa.data(), xb.data(), vf);
     // The feed's hydrocarbon part only for a liquid found unstable.
     if (liquid_verdict <= 0 || !hydrocarbon_part(f, Vec<REAL>(f.z, n), feed.data())) return false;
@@ -221,6 +221,7 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
       const bool pure_trials = !f.options.search;
       o.seed = JudgeOptions::Seed::kWilson;  // the answer's K (near 1) seed no trial away
       o.near_pure = pure_trials;
+      o.liquid_root = pure_trials && f.t >= tpr::kColdFrom && f.t < tpr::kColdBelow;
       o.wilson_near_pure = one_liquid && pure_trials;
       o.unrun_ends = true;
       st = stjudg(c, o, xa.data(), xb.data(), vf);
@@ -231,8 +232,9 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
       // A cold answer of a fresh run gets Wilson's trials too; a search's
       // flash keeps to the near-pure trials where the look fires.
       o.wilson_last =
-          !f.options.search && f.t >= kWilsonTrialFrom && f.t < kWilsonTrialBelow;
-      o.depth = kWilsonTrialDepth;
+          !f.options.search && f.t >= tpr::kColdFrom && f.t < tpr::kColdBelow;
+      o.liquid_root = o.wilson_last;
+      o.depth = tpr::kColdTrialDepth;
       st = stjudg(c, o, xa.data(), xb.data(), vf);
     }
   }
@@ -288,6 +290,7 @@ void restart_must_hold(FwLoop& f) {
   JudgeOptions o;
   o.seed = JudgeOptions::Seed::kNone;  // the restart's passes ran the trials of its K
   o.wilson_near_pure = true;
+  cold_nearly_one_phase(f, o);
   if (stjudg({f.nc, f.t, f.p, w.data(), other.data(), f.k.p}, o, xa.data(), xb.data(), vf) > 0)
     f.iffail = fti::kUnstable;
 }

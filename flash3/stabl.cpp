@@ -264,6 +264,19 @@ struct Stabl {
     return true;
   }
 
+  // Trial w (not normalised) lies beyond stb::kSamePhase of the feed in
+  // some component: a phase of its own, not the feed's other root (near a
+  // critical point the liquid root of a trial at the feed's composition
+  // lies a little below the tangent plane).
+  bool off_feed(const REAL* w) const {
+    REAL s = 0.0;
+    for (INTEGER i = 0; i < nc; ++i) s += w[i];
+    if (!(s > 0.0)) return false;
+    for (INTEGER i = 0; i < nc; ++i)
+      if (std::fabs(w[i] / s - z[i]) > stb::kSamePhase) return true;
+    return false;
+  }
+
   // The trial w (as HEBMIN left it) is neither phase of the split.
   bool new_phase(const REAL* w) const {
     REAL s = 0.0;
@@ -611,6 +624,18 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
       unstable = s.trial(vapour_trial ? y : x, tpd) && (run.depth <= 0.0 || tpd < proof);
     }
     liquid_trial = s.tpdx < s.tpdy;
+    if (!unstable && run.liquid_root_too) {
+      // The vapour-like trial of the K-values, this time on the liquid root.
+      std::array<REAL, kN> w{};
+      for (INTEGER i = 0; i < nc; ++i)
+        w[static_cast<std::size_t>(i)] = z[i] * std::exp(std::clamp(lnk[i], -300.0, 300.0));
+      REAL tpd = 0.0;
+      if (s.trial(w.data(), tpd, nullptr, gbm::kLiquid) && tpd < proof && s.off_feed(w.data())) {
+        unstable = true;
+        liquid_trial = false;
+        std::copy_n(w.data(), nc, y);
+      }
+    }
     if (!unstable && !run.pure_trials) return;
     if (!unstable) {
       // Both trials of the current K call the feed stable: a nearly pure

@@ -37,6 +37,12 @@ struct StablRun {
   // unstable only this far below its tangent plane (0: from the test's
   // own proof of a split).
   REAL depth = 0.0;
+  // Without pure_only: where both trials of the K-values find the feed
+  // stable, the vapour-like trial once more on the liquid root (a liquid
+  // rich in a component near its vapour pressure, which the vapour root of
+  // the same trial misses: nitrogen-rich liquid beside methane and carbon
+  // dioxide at 110 K and 1.4 MPa).
+  bool liquid_root_too = false;
 };
 
 // Stability test and split of the normalised feed z from lnk (in/out): a

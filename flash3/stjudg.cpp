@@ -111,6 +111,7 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
     StablRun run;
     run.pure_trials = o.near_pure;
     run.depth = o.depth;
+    run.liquid_root_too = o.liquid_root && o.seed == Seed::kWilson;
     verdict = phase_test(c.nc, c.t, c.p, c.w, c.other, k, xa, xb, vf, run);
     if (verdict > 0 || (verdict < 0 && o.unrun_ends)) return verdict;
   }
@@ -127,6 +128,7 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
   StablRun seeded;
   seeded.pure_trials = false;
   seeded.depth = o.depth;
+  seeded.liquid_root_too = o.liquid_root;
   return phase_test(c.nc, c.t, c.p, c.w, c.other, c.wilson != nullptr ? c.wilson : kw.data(), xa,
                     xb, vf, seeded);
 }

@@ -116,6 +116,12 @@ struct JudgeOptions {
   // tangent plane), also where the look, which leaves the answer's largest
   // component out, finds nothing to try.
   bool wilson_last = false;
+  // The vapour-like trial of Wilson's K-values (of the seed kWilson or of
+  // wilson_last) also on the liquid root: a nitrogen-rich liquid splitting
+  // from a liquid of methane, nitrogen and carbon dioxide at 110 K and 1.4
+  // MPa, 0.07 below the tangent plane, is missed on the vapour root (pure
+  // nitrogen boils at 1.47 MPa there).
+  bool liquid_root = false;
 };
 
 // The verdict on phase c.w: -1 the test could not run (more than 50

@@ -85,6 +85,30 @@ inline bool trivial_answer(INTEGER n, const REAL* z, const REAL* k, INTEGER wate
   return true;
 }
 
+// The cold box of a gas plant (nitrogen rejection, the demethaniser), from
+// kColdFrom up to below kColdBelow (K), where liquids of nitrogen, methane
+// and carbon dioxide part into phases the answer's K-values do not lead
+// to, and Wilson's trials run on the free-water flash's answers:
+// - kColdBelow: above it the scans (3,000 random states of the gas-plant
+//   sample, its round trip) find no one-phase answer those trials would
+//   change, and they cost the dense dry liquid at 200 K and 6 MPa a whole
+//   second test (197k to 335k instructions).
+// - kColdFrom: below nitrogen's triple point (63.15 K) no component of a
+//   gas plant is a fluid, and there the enthalpy and entropy searches'
+//   one-phase steps (down to 2.5 K on the way to a liquid's answer at 357
+//   K) need the answer they got before.
+inline constexpr REAL kColdFrom = 60.0, kColdBelow = 190.0;
+
+// Wilson's trials on a cold answer, and the trials on a rigorous route's
+// answer after the free-water flash's pass limit, count a phase unstable
+// only this far below its tangent plane (G/RT per mole), ten times the
+// scans' own resolution of a trial (1e-6): a trial that ends closer proves
+// no phase a restart can hold (at nitrogen's critical point, 126.2 K and
+// 3.38 MPa, the trials of the nearly pure fluid end a few 1e-6 below),
+// while the cold box's missing phases lie 3.8e-5 to 1.2 below (at 1e-3
+// the cold-box scan kept two more unstable answers).
+inline constexpr REAL kColdTrialDepth = 1e-5;
+
 // Of a split xa | xb of the feed z (n components, critical temperatures
 // tc, water at position water or 0), true where xb is the vapour: the
 // phase richer in the feed's most volatile component (the lowest critical

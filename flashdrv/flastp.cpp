@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include "flashdrv/flastp.hpp"
 
 #include <algorithm>
@@ -96,7 +98,7 @@ bool polymer_system(INTEGER code1, INTEGER code2) {
   return ISPOLY(code1) || ISPOLY(code2) || name.view() == "POLYSYH     ";
 }
 
-void run(IsoRoute r, IsoFlash& a) { g_iso_routes.at(r)(a); }
+void run(IsoRoute r, IsoFlash& a) { g_iso_routes.at(r)(a); if (std::getenv("TVX_DBG")) std::fprintf(stderr, "route %d iffail %d fv %g fl %g fw %g kc %d\n", (int)r, (int)*a.iffail, (double)*a.fvapor, (double)*a.fliqhc, (double)*a.fwater, (int)g_calls.calls(fslot::kKcalc)); }
 
 INTEGER nnflst() { return g_calls.calls(fslot::kFlastp); }
 
@@ -329,15 +331,17 @@ struct FoundSplit {
   std::array<REAL, gbe::kMaxComp> xa{}, xb{};
   REAL vf = 0.0;
 };
-void fallback_must_be_stable(IsoFlash& a, bool near_pure, REAL depth = 0.0,
+// How the rigorous route's answer is tested: with the near-pure trials of
+// Wilson's pure liquids; counting a phase unstable only `depth` below its
+// tangent plane (0: from the test's own proof); with Wilson's trials last
+// (their vapour-like trial on the liquid root too).
+struct FallbackCheck {
+  bool near_pure = false;
+  REAL depth = 0.0;
+  bool wilson_last = false;
+};
+void fallback_must_be_stable(IsoFlash& a, const FallbackCheck& check,
                              FoundSplit* found = nullptr);
-// The trials on the rigorous route's answer after the free-water flash's
-// pass limit count it unstable only this far below its tangent plane (G/RT
-// per mole): at nitrogen's critical point (126.2 K, 3.38 MPa) the trials of
-// the nearly pure fluid end a few 1e-6 below, within the scans' own
-// resolution of a trial; the cold box's missing phases lie 3.8e-5 to 1.2
-// below.
-constexpr REAL kPassLimitDepth = 1e-5;
 bool real_root(INTEGER iphase, INTEGER n, const REAL* x, REAL t, REAL p, REAL* lnphi, REAL& z);
 void label_split(IsoFlash& a);
 
@@ -406,11 +410,16 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
   // below). A water-free one-phase answer the test splits after the pass
   // limit is replaced by the test's split where that split, labelled as
   // the routes' splits, passes the whole test.
+  // In the cold box Wilson's trials follow, as on the free-water flash's own
+  // cold answers.
+  const bool cold = *a.t >= tpr::kColdFrom && *a.t < tpr::kColdBelow;
+  const FallbackCheck after_limit{true, tpr::kColdTrialDepth, cold};
+  const FallbackCheck after_unstable = cold ? after_limit : FallbackCheck{true, 0.0, false};
   FoundSplit split;
-  fallback_must_be_stable(a, true, failed == fti::kUnstable ? 0.0 : kPassLimitDepth, &split);
+  fallback_must_be_stable(a, failed == fti::kUnstable ? after_unstable : after_limit, &split);
   if (*a.iffail != kIsoSolved && failed == fti::kOuterLimit && split.converged && !(zw > 0.0)) {
     answer_found_split(a, split);
-    if (*a.iffail == kIsoSolved) fallback_must_be_stable(a, true, kPassLimitDepth);
+    if (*a.iffail == kIsoSolved) fallback_must_be_stable(a, after_limit);
   }
   if (*a.iffail != kIsoSolved) {
     *a.iffail = failed;
@@ -458,7 +467,7 @@ bool fallback_balanced(IsoFlash& a) {
 // do not reach).
 // With free water the hydrocarbon phases are tested, water left out (free
 // water is its own phase), as the free-water flash tests its own answers.
-void fallback_must_be_stable(IsoFlash& a, bool near_pure, REAL depth, FoundSplit* found) {
+void fallback_must_be_stable(IsoFlash& a, const FallbackCheck& check, FoundSplit* found) {
   if (*a.iffail != kIsoSolved || *a.nvl > gbe::kMaxComp) return;
   const INTEGER n = *a.nvl;
   std::array<REAL, gbe::kMaxComp> xa{}, xb{}, hx{}, hy{};
@@ -489,9 +498,11 @@ void fallback_must_be_stable(IsoFlash& a, bool near_pure, REAL depth, FoundSplit
   }
   REAL vf = 0.0;
   JudgeOptions o;
-  o.wilson_near_pure = near_pure;
+  o.wilson_near_pure = check.near_pure;
   o.vapour = vapour_larger;
-  o.depth = depth;
+  o.depth = check.depth;
+  o.wilson_last = check.wilson_last;
+  o.liquid_root = check.wilson_last;
   const INTEGER verdict = stjudg({n, *a.t, *a.p, larger, other, a.k}, o, xa.data(), xb.data(), vf);
   if (verdict > 0) {
     if (found != nullptr && verdict == 1 && other == nullptr && !free_water) {
@@ -761,7 +772,7 @@ void FLASTP(IsoFlash& a) {
   } else {
     free_water_flash(a);
     if (used == IsoRoute::kFlas3p) {
-      fallback_must_be_stable(a, false);
+      fallback_must_be_stable(a, FallbackCheck{});
     } else if (used == IsoRoute::kFlasht && !polymer && iskle == 0 &&
                g_gdp.w(fdbg::kGibbs) <= 0) {
       rigorous_after_free_water(a, entry, code1, eff_print);

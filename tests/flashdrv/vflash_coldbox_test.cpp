@@ -18,17 +18,18 @@
 // hydrocarbon liquid: the flash fails there); and the enthalpy and entropy
 // flashes (types 3 and 9) give the answer's temperature back.
 // The scan is disabled: the default flash does not meet it yet (on the
-// 5,000 states, 7 unstable one-phase answers (64 before trials from
+// 5,000 states, 3 unstable one-phase answers (64 before trials from
 // Wilson's K-values ran on cold one-phase answers, 13 before the answers
 // of the rigorous route after the free-water flash's pass limit were
-// tested), 6 with a third phase below their tangent plane, 2 phases
-// VPROPS's own flash of which fails (each the unstable liquid of one of
-// those), and 66 enthalpy and entropy flashes failing, none landing
-// elsewhere). No split hands out the denser phase as its vapour (120 did),
-// none holds a phase on its metastable root or off equal fugacities (4
-// did), none hands out a liquid as its vapour (113 did, which VPROPS
-// refused: 192 of the 196 failures are splits of two liquids by the
-// test's own flash, none a split with a vapour). Run
+// tested, 7 before Wilson's vapour-like trial ran on the liquid root too),
+// 6 with a third phase below their tangent plane, 3 phases VPROPS's own
+// flash of which fails (each a phase of one of those), and 66 enthalpy
+// and entropy flashes failing, none landing elsewhere). No split hands out
+// the denser phase as its vapour (120 did), none holds a phase on its
+// metastable root or off equal fugacities (4 did), none hands out a
+// liquid as its vapour (113 did, which VPROPS refused: 196 of the 200
+// failures are splits of two liquids by the test's own flash, none a
+// split with a vapour). Run
 // it with --gtest_also_run_disabled_tests. The grid near nitrogen's
 // critical point runs: every one of its 1,681 flashes answers, stable,
 // balanced and at equal fugacities.
@@ -387,6 +388,13 @@ TEST_F(VflashColdBox, OneLiquidAnswersFindThePhaseOfAnotherKind) {
       {{0.020546, 0, 0, 0, 0.505105, 0.474349, 0}, 106.3074, 8668836},
       {{0.000688, 0.026182, 0.052392, 0.058884, 0.570614, 0.291240, 0}, 118.7551, 13319238},
       {{0.078507, 0, 0, 0, 0.579846, 0.341647, 0}, 101.6694, 8106414},
+      // A nitrogen-rich liquid (N2 0.82) 0.07 below, which Wilson's
+      // vapour-like trial reaches on the liquid root only (pure nitrogen
+      // boils at 1.47 MPa at 110.5 K); the flash's answer after the states
+      // above holds a vapour of 5e-7 of the feed. A methane-rich liquid
+      // beside carbon dioxide, 0.019 below.
+      {{0.185866, 0.028945, 0.102936, 0.072561, 0.355296, 0.254395, 0}, 110.5223, 1378144},
+      {{0.411487, 0, 0, 0, 0, 0.588513, 0}, 101.3485, 274709},
   };
   for (const ColdState& st : states) {
     SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");

@@ -223,7 +223,11 @@ TEST_F(VflashRoundTrip, EnthalpyEntropyAndSaturationSearchesGiveTheStateBack) {
     EXPECT_GE(c[4].done, c[4].asked * 3 / 10);
     EXPECT_GE(c[6].done, c[6].asked * 25 / 100);
     EXPECT_GE(c[5].done, c[5].asked * 8 / 10);
-    EXPECT_GE(c[7].done, c[7].asked * 7 / 10);
+    // Bubble temperatures of cold feeds whose liquid parts into two liquids
+    // before it boils have no point: 84 former answers (44 dry, 40 with
+    // water) lay where the test's own flash finds two liquids or no stable
+    // two-phase split of the feed.
+    EXPECT_GE(c[7].done, c[7].asked * 65 / 100);
   }
 #endif
   std::printf("free water in %d T,P answers\n", free_water);
