@@ -114,8 +114,8 @@ INTEGER column_offset(int k, INTEGER j, INTEGER width) {
 }  // namespace
 
 void co_forget() {
-  g_co = CoClassBlock{};
-  g_cof = CoFamily{};
+  g_co = start_value<CoClassBlock>();
+  g_cof = start_value<CoFamily>();
   unpublish();
 }
 

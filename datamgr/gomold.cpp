@@ -10,7 +10,7 @@ namespace tvx {
 
 GomTable g_gom;
 
-void gom_forget() { g_gom = GomTable{}; }
+void gom_forget() { g_gom = start_value<GomTable>(); }
 
 void GOMOLD(INTEGER dim, const INTEGER* master, INTEGER) {
   GomTable& g = g_gom;

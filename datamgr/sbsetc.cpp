@@ -1,7 +1,9 @@
 #include "datamgr/sbsetc.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/fileio.hpp"
@@ -131,6 +133,17 @@ void sb_check(const INTEGER* b, INTEGER len, Str routine) {
 // ---------------------------------------------------------------------------
 // Tables.
 
+// The sector tables as the start-up leaves them: every entry unassigned.
+// Built once, at compile time, so that the start-up copies them instead of
+// storing each of the 3,500 words in a loop.
+constexpr auto kUnassignedSectors = [] {
+  std::array<std::array<INTEGER, sb::kMaxSectors>, sb::kKinds> a{};
+  for (auto& k : a) k.fill(kUnassigned);
+  return a;
+}();
+static_assert(sizeof(kUnassignedSectors) == sizeof(SbTables::off) &&
+              sizeof(kUnassignedSectors) == sizeof(SbTables::pos));
+
 void SBINIT() {
   sb_enter("SBINIT");
   SbTables& t = g_sb;
@@ -138,14 +151,12 @@ void SBINIT() {
     t.nsect(k) = 0;
     t.dir(k) = kUnassigned;
     t.h(sb::kDirOff + k) = kUnassigned;
-    for (int s = 1; s <= sb::kMaxSectors; ++s) {
-      t.count(k, s) = 0;
-      t.offset(k, s) = kUnassigned;
-      t.position(k, s) = kUnassigned;
-    }
   }
+  std::memset(t.cnt, 0, sizeof t.cnt);
+  std::memcpy(t.off, kUnassignedSectors.data(), sizeof t.off);
+  std::memcpy(t.pos, kUnassignedSectors.data(), sizeof t.pos);
   t.nsiz() = 0;
-  std::fill(std::begin(t.siz), std::end(t.siz), 0);
+  std::memset(t.siz, 0, sizeof t.siz);
   t.h(sb::kSizOff) = kUnassigned;
   t.base = 0;
   t.in_arena = false;

@@ -67,8 +67,8 @@ void UNFLUS() {
 }
 
 void un_forget() {
-  g_unds = UnFamily{};
-  g_un = UnClass{};
+  g_unds = start_value<UnFamily>();
+  g_un = start_value<UnClass>();
 }
 
 }  // namespace tvx

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -201,10 +202,21 @@ inline bool run_database_input(const std::uint8_t* data, std::size_t size,
 // The fuzz target's sweep of an input: one identifier besides the blank
 // one per attribute, turned by a digest of the input's bytes, so that the
 // same input always runs the same queries.
-TVX_NO_COVERAGE inline SweepBound fuzz_sweep(const std::uint8_t* data, std::size_t size) {
-  std::size_t h = 14695981039346656037ull;  // FNV-1a
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
-  return SweepBound{1, h};
+// Kept out of line: inlined into the instrumented caller, its loop would be
+// instrumented there after all. The digest takes eight bytes a step (FNV-1a
+// over words, the last ones zero-padded): a byte a step, with the address
+// sanitizer's check of each load, it was a fortieth of the target's time.
+[[gnu::noinline]] TVX_NO_COVERAGE inline SweepBound fuzz_sweep(const std::uint8_t* data,
+                                                              std::size_t size) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (std::size_t i = 0; i < size; i += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, data + i, size - i < 8 ? size - i : 8);
+    h = (h ^ w) * 1099511628211ull;
+  }
+  // The high bits folded down: a product's low bits see only the low bits
+  // of each word, and the turn is taken modulo small counts.
+  return SweepBound{1, static_cast<std::size_t>(h ^ (h >> 32))};
 }
 
 }  // namespace tvx::fuzz

@@ -35,4 +35,14 @@ inline constexpr INTEGER kTrue = -1;
 inline constexpr INTEGER kFalse = 0;
 inline constexpr bool ltest(INTEGER v) { return (v & 1) != 0; }
 
+// The start value of a block type, made once: a start-up copies it into the
+// block instead of constructing a new value, whose constructors fill array
+// members element by element (a block type's start value depends on no
+// state, so one made earlier is the same).
+template <class T>
+const T& start_value() {
+  static const T value{};
+  return value;
+}
+
 }  // namespace tvx

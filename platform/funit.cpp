@@ -262,11 +262,11 @@ bool turn(FuSlot& s, FuLast next) {
   return true;
 }
 
-// A stream over the open descriptor fd (closed on failure); st its status.
+// A stream over the open descriptor fd (closed on failure) of status st.
 // Anything but a regular file (a folder, a pipe, a device, a socket) is
 // refused: its reads could block for ever or never end.
-int open_stream(int fd, const char* mode, std::FILE*& f, struct stat& st) {
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+int stream_of(int fd, const char* mode, std::FILE*& f, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     return kFuOpenErr;
   }
@@ -279,11 +279,13 @@ int open_stream(int fd, const char* mode, std::FILE*& f, struct stat& st) {
   return kFuOk;
 }
 
-// Whether the open file fd has one name only: a file with another link
-// (a hard link) is also a file elsewhere, which a write here would change.
-bool single_link(int fd) {
-  struct stat st;
-  return ::fstat(fd, &st) == 0 && st.st_nlink == 1;
+// The same for a descriptor whose status is not taken yet; st receives it.
+int open_stream(int fd, const char* mode, std::FILE*& f, struct stat& st) {
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return kFuOpenErr;
+  }
+  return stream_of(fd, mode, f, st);
 }
 
 // Opens the file at path with the open(2) flags and the stdio mode; the
@@ -304,12 +306,17 @@ int open_file(const std::string& name, int flags, const char* mode, std::FILE*& 
            : errno == ENOENT ? kFuNotFound
            : errno == ENOMEM ? kFuNoMemory
                              : kFuOpenErr;
-  const int fl = ::fcntl(fd, F_GETFL);
-  if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0 || (creates && !single_link(fd))) {
+  // The status flags a descriptor may change are append, asynchronous,
+  // direct, no-access-time and non-blocking; the opens here ask none but the
+  // last, so the open's flags without it are the blocking descriptor's (the
+  // rest of them F_SETFL ignores). One status serves the link count and the
+  // type.
+  if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::fstat(fd, &st) != 0 ||
+      (creates && st.st_nlink != 1)) {
     ::close(fd);
     return kFuOpenErr;
   }
-  return open_stream(fd, mode, f, st);
+  return stream_of(fd, mode, f, st);
 }
 
 // Creates the file of a pending connection at its first write.
@@ -461,13 +468,14 @@ int funit_open(int unit, Str path, const FuOpen& how) {
 }
 
 int funit_close(int unit, FuClose disp) {
-  const WriteGuard guard;
   FuSlot* s = slot_of(unit);
   if (!s) return kFuBadUnit;
   if (!s->f) {
     *s = FuSlot();  // a pending connection leaves no file
     return kFuOk;
   }
+  // Only a stream that may write has bytes a close could write.
+  const WriteGuard guard(can_write(*s));
   int rc = kFuOk;
   if (s->stdstream) {
     if (std::fflush(s->f) != 0) rc = kFuCloseErr;

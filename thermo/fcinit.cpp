@@ -186,9 +186,9 @@ void load_component_data() {
 void th_slot_block(int s, INTEGER& addr, INTEGER& len) { slot_block(s, addr, len); }
 
 void th_forget() {
-  g_thm = ThMethodBlock{};
-  g_ths = ThSets{};
-  g_lkm = LocalKModel{};
+  g_thm = start_value<ThMethodBlock>();
+  g_ths = start_value<ThSets>();
+  g_lkm = start_value<LocalKModel>();
 }
 // Forgotten by every start-up.
 [[maybe_unused]] static const bool g_th_forget_registered = sy_register_forget(th_forget);

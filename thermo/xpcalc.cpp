@@ -131,8 +131,10 @@ bool xp_entry(INTEGER j, XpEntry& e) {
 // ---------------------------------------------------------------------------
 // The table.
 
-void xp_table_preset() {
-  XpSetTable& t = g_xptab;
+// The preset table, built once at compile time: the presets copy it
+// instead of storing its 3,001 words one by one (twice in every open).
+constexpr XpSetTable kPresetTable = [] {
+  XpSetTable t;
   t.count() = 0;
   for (int i = 1; i <= xptab::kEntries; ++i) {
     t.at(xptab::kKey, i) = kUndefInt;
@@ -141,7 +143,10 @@ void xp_table_preset() {
     t.at(xptab::kCore, i) = kUnassigned;
     t.at(xptab::kSpare, i) = kUndefInt;
   }
-}
+  return t;
+}();
+
+void xp_table_preset() { g_xptab = kPresetTable; }
 
 void xp_forget() {
   xp_table_preset();

@@ -72,11 +72,13 @@ inline constexpr INTEGER kKeyFactor = 1000000;
 struct XpSetTable {
   std::array<INTEGER, xptab::kWords> word = {};
 
-  INTEGER& count() { return word[0]; }
-  INTEGER count() const { return word[0]; }
+  constexpr INTEGER& count() { return word[0]; }
+  constexpr INTEGER count() const { return word[0]; }
   // Entry i (1..600) of column c (1..5).
-  INTEGER& at(int c, int i) { return word[static_cast<std::size_t>(1 + (c - 1) * xptab::kEntries + i - 1)]; }
-  INTEGER at(int c, int i) const {
+  constexpr INTEGER& at(int c, int i) {
+    return word[static_cast<std::size_t>(1 + (c - 1) * xptab::kEntries + i - 1)];
+  }
+  constexpr INTEGER at(int c, int i) const {
     return word[static_cast<std::size_t>(1 + (c - 1) * xptab::kEntries + i - 1)];
   }
 };

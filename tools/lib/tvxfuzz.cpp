@@ -1,6 +1,10 @@
 #include "tools/lib/tvxfuzz.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +60,10 @@ TVX_NO_COVERAGE std::size_t get_le(const std::uint8_t* data, std::size_t size, s
     if (at < size) n |= std::size_t{data[at]} << (8 * b);
   return n;
 }
+
+// The smaller of two counts, compared here: the library's std::min is a
+// call of its own in the instrumented build, with its compare traced.
+TVX_NO_COVERAGE inline std::size_t least(std::size_t a, std::size_t b) { return a < b ? a : b; }
 
 std::string read_all(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -147,7 +155,7 @@ TVX_NO_COVERAGE std::size_t unshrink_input(const std::uint8_t* data, std::size_t
   while (at < size && len < kMaxUnpacked) {
     const std::size_t c = data[at++];
     if (c < 0x80) {
-      const std::size_t n = std::min({c + 1, size - at, kMaxUnpacked - len});
+      const std::size_t n = least(least(c + 1, size - at), kMaxUnpacked - len);
       std::memcpy(out + len, data + at, n);
       len += n;
       at += n;
@@ -156,14 +164,14 @@ TVX_NO_COVERAGE std::size_t unshrink_input(const std::uint8_t* data, std::size_t
     std::size_t n = (c & 0x7f) + kMinRepeat;
     if (n == kLongRepeat) n += get_le(data, size, at, 2);
     const std::size_t d = get_le(data, size, at, 3);
-    n = std::min(n, kMaxUnpacked - len);
+    n = least(n, kMaxUnpacked - len);
     if (d == 0 || d > len) {
       std::memset(out + len, 0, n);
     } else {
       // An overlapping repeat (d < n) copies what it has made so far,
       // which repeats the d bytes before it, doubling each time.
       for (std::size_t done = 0; done < n;) {
-        const std::size_t k = std::min(n - done, d + done);
+        const std::size_t k = least(n - done, d + done);
         std::memcpy(out + len + done, out + len - d, k);
         done += k;
       }
@@ -184,10 +192,18 @@ TVX_NO_COVERAGE void write_files(const std::uint8_t* data, std::size_t size,
     if (size - at >= kLenBytes) len[k] = get_len(data + at);
     at = std::min(size, at + kLenBytes);
   }
+  // Each file by its descriptor: a file stream's buffer and locale cost
+  // more than the few system calls the write needs.
   for (int u = 1; u <= 3; ++u) {
     const std::size_t n = u == 3 ? size - at : std::min(len[u - 1], size - at);
-    std::ofstream out(database_file(stem, u), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data + at), static_cast<std::streamsize>(n));
+    const int fd = ::open(database_file(stem, u).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    for (std::size_t done = 0; fd >= 0 && done < n;) {
+      const ssize_t w = ::write(fd, data + at + done, n - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      done += static_cast<std::size_t>(w);
+    }
+    if (fd >= 0) ::close(fd);
     at += n;
   }
 }
