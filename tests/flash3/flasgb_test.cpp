@@ -475,6 +475,36 @@ TEST_F(Gibbs, SecondOrderMinimisers) {
   EXPECT_NEAR(tpd, eos.min_tpd(w0, eos.potentials(z, t, p), t, p, 2000), 1e-8);
 }
 
+// HEBMIN with every point on the root of its lower Gibbs sum, on cold
+// nitrogen with carbon dioxide (Peng-Robinson, kij 0): trials whose
+// substitution leaves the second-order steps to run (each step's
+// derivatives formed on that point's lower root) reach the stationary point
+// the substitution on the lower root of the test's own cubic reaches.
+TEST_F(Gibbs, LowerRootStationaryPoint) {
+  open_cubic({eostest::kNitrogen, eostest::kCo2});
+  FLSGB1(2);
+  struct Case {
+    REAL t, p, zn2, wn2;  // K, kPa, the feed's and the trial's nitrogen
+  };
+  // The first two have two roots at their points: steps from derivatives
+  // on the other root end at another point.
+  for (const Case& c : {Case{100.0, 500.0, 0.05, 0.5}, Case{100.0, 500.0, 0.6, 0.7},
+                        Case{110.0, 2400.0, 0.99, 0.5}}) {
+    SCOPED_TRACE(c.t + c.zn2);
+    const RVec z = {c.zn2, 1.0 - c.zn2}, w0 = {c.wn2, 1.0 - c.wn2};
+    RVec lnphi(2), d(2), w = w0;
+    INTEGER e = 0, iret = 0, iunst = 0;
+    REAL zz = 0, tpd = 0;
+    EOS(2, gbm::kValues, gbm::kLower, e, c.t, c.p, zz, z.data(), lnphi.data(), nullptr);
+    for (std::size_t i = 0; i < 2; ++i) d[i] = std::log(z[i]) + lnphi[i];
+    g_gbfl = GibbsFlashWords{};
+    HEBMIN(2, 1, iret, iunst, c.t, c.p, w.data(), z.data(), d.data(), tpd, 0, gbm::kLower);
+    EXPECT_EQ(iret, 2);
+    EXPECT_GT(g_gbfl.eos_deriv_calls, 0);
+    EXPECT_NEAR(tpd, eos.min_tpd(w0, eos.potentials(z, c.t, c.p), c.t, c.p, 2000, 0), 1e-8);
+  }
+}
+
 // Fifty components (critical constants spread from methane's to decane's)
 // are solved; fugacities equal by the test's cubic.
 TEST_F(Gibbs, FiftyComponents) {
