@@ -190,6 +190,13 @@ void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL
       finish(true);
       return;
     }
+    // The one real root of the window is the liquid's too, by the same
+    // method: the liquid's evaluation would give the same numbers, a tie
+    // the liquid takes.
+    if (iphase == gbm::kLower && e == 0 && g_gbres.lone != 0 && !tr.on && liquid_as_vapour()) {
+      g_gbfl.feed_root = gbm::kLiquid;
+      return;
+    }
   }
   const REAL gv = tr.gv, zv = z;
   first = 0;

@@ -198,6 +198,53 @@ TEST_F(Gibbs, EvaluatorAgainstOwnCubic) {
   }
 }
 
+// EOS on the root of the lower Gibbs sum against its evaluations on each
+// root: the same Z, ln phi and composition derivatives to the last bit as
+// the root of the lower Gibbs sum, labelled by it; where the cubic has one
+// root in its window (a hot gas, a cold dense liquid) the label is the
+// liquid (a tie takes the liquid), and a three-root state takes its lower.
+TEST_F(Gibbs, LowerRootEvaluation) {
+  open_cubic(kvtest::kGas);
+  struct Case {
+    REAL t, p;  // K, kPa
+    const RVec* x;
+    bool one_root;
+  };
+  const Case cases[] = {{400.0, 3000.0, &kvtest::kY, true},
+                        {200.0, 20000.0, &kvtest::kX, true},
+                        {300.0, 500.0, &kvtest::kX, false}};
+  const int n = 5;
+  for (const Case& c : cases) {
+    for (INTEGER ideriv : {gbm::kValues, gbm::kDerivs}) {
+      SCOPED_TRACE(testing::Message() << "T " << c.t << " deriv " << ideriv);
+      RVec lnv(n), lnl(n), lnw(n), dv(gbm::kLd * n), dl(gbm::kLd * n), dw(gbm::kLd * n);
+      REAL zv = 0, zl = 0, zw = 0;
+      INTEGER e = 0;
+      EOS(n, ideriv, gbm::kVapour, e, c.t, c.p, zv, c.x->data(), lnv.data(), dv.data());
+      EOS(n, ideriv, gbm::kLiquid, e, c.t, c.p, zl, c.x->data(), lnl.data(), dl.data());
+      g_gbfl.feed_root = 0;
+      EOS(n, ideriv, gbm::kLower, e, c.t, c.p, zw, c.x->data(), lnw.data(), dw.data());
+      EXPECT_EQ(zv == zl, c.one_root);
+      REAL gv = 0, gl = 0;
+      for (int i = 0; i < n; ++i) {
+        gv += (*c.x)[static_cast<std::size_t>(i)] * lnv[static_cast<std::size_t>(i)];
+        gl += (*c.x)[static_cast<std::size_t>(i)] * lnl[static_cast<std::size_t>(i)];
+      }
+      const bool vapour = gv < gl;
+      EXPECT_EQ(g_gbfl.feed_root, vapour ? gbm::kVapour : gbm::kLiquid);
+      EXPECT_EQ(zw, vapour ? zv : zl);
+      EXPECT_EQ(lnw, vapour ? lnv : lnl);
+      if (ideriv == gbm::kDerivs) {
+        for (int j = 0; j < n; ++j)
+          for (int i = 0; i < n; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i + gbm::kLd * j);
+            EXPECT_EQ(dw[k], vapour ? dv[k] : dl[k]) << i << "," << j;
+          }
+      }
+    }
+  }
+}
+
 // The alpha and pair terms are kept per temperature: a second evaluation
 // at the same T reuses them, FLSGB1 makes the next one recompute them.
 TEST_F(Gibbs, CacheReuseAndInvalidation) {
