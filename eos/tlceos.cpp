@@ -22,7 +22,6 @@ constexpr int kStatSlot = 6;  // call statistics slot of TLCEOS
 constexpr REAL kLogFloor = 1e-20;     // floor of every logarithm argument
 constexpr REAL kFamilyTol = 1e-5;     // tolerance of the delta1/delta2 family tests
 constexpr REAL kOmegaBPr = 0.0777960739039;
-constexpr REAL kPressureZero = 1e-6;  // kPa: below it a vapour is ideal
 // Gas constant of the volume shift, kJ/(kmol K): the rounded value the
 // stored shift parameters were fitted with, not the engine's kGasConstant.
 constexpr REAL kShiftGasConstant = 8.314;
@@ -413,7 +412,7 @@ void TLCEOS(REAL am, REAL damt, REAL d2amt, const REAL* abar, const REAL* dabart
 
   Roots roots;
   REAL zz = 1, e = 0;
-  if (!(p <= kPressureZero && iphase == 1)) {
+  if (!(p <= kCubicIdealPressure && iphase == 1)) {
     roots = phase_root(cub, iphase);
     zz = roots.chosen;
     if (nopsd == 0) {

@@ -15,6 +15,11 @@ struct CubicEosState {
 };
 extern CubicEosState g_cubic_eos;
 
+// Pressure (kPa) at and below which TLCEOS takes the vapour as ideal (Z 1)
+// without solving the cubic: Z - 1 is there of the order of 1e-9 (n-decane
+// at 300 K in the Peng-Robinson cubic), below every tolerance of the flashes.
+inline constexpr REAL kCubicIdealPressure = 1e-6;
+
 // What TLCEOS says of the root it returned. iroot: 1 a true root, 0 the
 // pseudo-root that replaced a root of the wrong kind. lone: 1 when the
 // cubic had a single root above B (the vapour's and the liquid's choice

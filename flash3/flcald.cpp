@@ -50,12 +50,13 @@ bool perturbed(INTEGER code) { return code == kHfCode || code == 110 || code == 
 // One evaluation with real roots only: the pseudo-root option word is
 // switched to "keep the root" for the call and put back.
 INTEGER real_root_eval(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t, REAL p,
-                       int level, REAL& z, REAL* lnphi, REAL* dlnn) {
+                       int level, REAL& z, REAL* lnphi, REAL* dlnn, INTEGER* lone = nullptr) {
   ThMethodBlock& m = g_thm;
   const INTEGER keep = m.iseudi;
   m.iseudi = 1;
   INTEGER iroot = 1;
-  const EosPhaseOut out{lnphi, g_work.dlnt.data(), g_work.dlnp.data(), dlnn};
+  EosPhaseOut out{lnphi, g_work.dlnt.data(), g_work.dlnp.data(), dlnn};
+  out.lone = lone;
   const INTEGER st = FUGEOS(code, slot, iphase, nc, x, t, p, level, true, z, out, iroot);
   m.iseudi = keep;
   return st;
@@ -75,6 +76,7 @@ void eval_fug(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, I
 void evaluate(INTEGER code, int slot, int iphase, INTEGER nc, const REAL* x, REAL* lnphi, REAL t,
               REAL p, REAL& z, INTEGER iopt, INTEGER ilnp, INTEGER& ierr, INTEGER& first) {
   ierr = kNotAvailable;
+  g_gbres.lone = 0;
   if (nc < 1 || nc > kN || !fugeos_evaluates(code)) return;
   int level = eos_option(iopt);
   const bool numeric = level == 4 && perturbed(code);
@@ -101,9 +103,12 @@ void evaluate(INTEGER code, int slot, int iphase, INTEGER nc, const REAL* x, REA
       }
   } else {
     ierr = real_root_eval(code, slot, iphase, static_cast<int>(nc), x, t, p, level, zz, col0,
-                          level == 4 ? g_work.dlnn.data() : nullptr);
+                          level == 4 ? g_work.dlnn.data() : nullptr, &g_gbres.lone);
   }
-  if (ierr != 0) return;
+  if (ierr != 0) {
+    g_gbres.lone = 0;
+    return;
+  }
   z = zz;
   if (level == 4 || numeric)
     for (INTEGER j = 0; j < nc; ++j)
@@ -141,6 +146,11 @@ void FVCALD(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, INT
   HotCall stat(kStatFvcald);
   KVSET(th::kSlotK);
   evaluate(g_thm.k.code, th::kSlotK, 1, nc, x, lnphi, t, p, z, iopt, ilnp, ierr, first);
+}
+
+bool liquid_as_vapour() {
+  const ThMethodBlock& m = g_thm;
+  return m.k.liquid != 2 && m.k.kslot == th::kSlotK && m.k.route != th::kRouteActivity;
 }
 
 bool FVDENS(INTEGER nc, const REAL* x, REAL t, REAL p) {

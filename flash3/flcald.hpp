@@ -20,6 +20,10 @@ inline constexpr int kMaxComp = 50;  // components of a Gibbs flash
 // derivatives were asked for (50 rows, columns 0..50).
 struct GibbsEosResult {
   std::array<REAL, gbe::kMaxComp*(gbe::kMaxComp + 1)> w{};
+  // 1 when the last evaluation ran and its root is the one real root of
+  // the cubic's window (EosPhaseOut::lone): the other phase's evaluation
+  // by the same method and slot gives the same numbers; else 0.
+  INTEGER lone = 0;
   REAL& operator()(int i, int j) { return w[static_cast<std::size_t>(i - 1 + gbe::kMaxComp * j)]; }
   REAL* column(int j) { return w.data() + gbe::kMaxComp * j; }
 };
@@ -43,6 +47,11 @@ void FLCALD(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, INT
 // Vapour phase, always from K-value slot 1; otherwise as FLCALD.
 void FVCALD(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, INTEGER iopt,
             INTEGER, INTEGER, INTEGER ilnp, INTEGER& ierr, INTEGER& first);
+
+// True when FLCALD evaluates the method and slot FVCALD does: the K-value
+// method's liquid switch is not 2, its slot selector names slot 1 and its
+// route is the equation of state's.
+bool liquid_as_vapour();
 
 // True where the vapour evaluator's real root of x (nc components, t K, p
 // kPa) is a liquid's by density (cubic_liquid_density: denser than the

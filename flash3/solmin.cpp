@@ -190,6 +190,13 @@ void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL
       finish(true);
       return;
     }
+    // The one real root of the window is the liquid's too, by the same
+    // method: the liquid's evaluation would give the same numbers, a tie
+    // the liquid takes.
+    if (iphase == gbm::kLower && e == 0 && g_gbres.lone != 0 && !tr.on && liquid_as_vapour()) {
+      g_gbfl.feed_root = gbm::kLiquid;
+      return;
+    }
   }
   const REAL gv = tr.gv, zv = z;
   first = 0;
@@ -356,10 +363,22 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
   }
   REAL trust = kDelta0, mu = 0.0;
   tpd = tm;
+  // On the root of the lower Gibbs sum only that root's derivatives are
+  // read: the values of both roots pick it (the first point), or the step
+  // search's evaluation of the same W picked it (every later point, W
+  // being the accepted step's), and the derivatives are formed there
+  // alone. The same root and the same numbers as derivatives on both.
+  INTEGER droot = root;
+  if (root == gbm::kLower) {
+    INTEGER e = 0;
+    REAL zz = 0.0;
+    EOS(nc, gbm::kValues, gbm::kLower, e, t, p, zz, w, lnphi, nullptr);
+    droot = g_gbfl.feed_root;
+  }
   for (int it = 1; it <= kStage2; ++it) {
     INTEGER e = 0;
     REAL zz = 0.0;
-    EOS(nc, gbm::kDerivs, root, e, t, p, zz, w, lnphi, h);
+    EOS(nc, gbm::kDerivs, droot, e, t, p, zz, w, lnphi, h);
     REAL gmax = 0.0, sw = 0.0, tmc = 0.0;
     for (INTEGER i = 0; i < nc; ++i) {
       const REAL hi = z[i] > 0.0 && w[i] > 0.0 ? std::log(w[i]) + lnphi[i] - d[i] : 0.0;
@@ -410,6 +429,7 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
     trust_update(rho, snorm, mu, trust);
     tpd = tm_new;
     for (INTEGER i = 0; i < nc; ++i) alpha[i] += s[i];
+    if (root == gbm::kLower) droot = g_gbfl.feed_root;
     if (iprt > 0)
       note(iprt, FLine().A(" HVAL =").E(12, 4, trust).E(12, 4, rho).E(12, 4, gmax)
                      .E(14, 6, tm_new));

@@ -384,6 +384,8 @@ INTEGER fugeos_of(INTEGER code, int slot, int iphase, int nc, const REAL* x, REA
          out.dlnphip, out.dlnphin, hdep, sdep, cpdep, cvdep, cpcv, dhn, dzn,
          static_cast<int>(m.iseudi), root);
   iroot = root.iroot;
+  if (out.lone != nullptr)
+    *out.lone = root.lone != 0 && root.iroot == 1 && p > kCubicIdealPressure ? 1 : 0;
   if (out.dense != nullptr && !unifac)
     *out.dense = cubic_liquid_density(am, bm, d1, d2, t, p, z) ? 1 : 0;
   return 0;
@@ -401,6 +403,7 @@ bool phase_fug_usable(int nc, REAL z, const REAL* lnphi) {
 INTEGER FUGEOS(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t, REAL p, int iopt,
                bool cached, REAL& z, const EosPhaseOut& out, INTEGER& iroot) {
   if (out.dense != nullptr) *out.dense = 0;
+  if (out.lone != nullptr) *out.lone = 0;
   const INTEGER rc = fugeos_of(code, slot, iphase, nc, x, t, p, iopt, cached, z, out, iroot);
   // Nothing in a block names its method: a block of another layout gives
   // NaN or values of the undefined marker's order, which is no result.

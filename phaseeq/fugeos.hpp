@@ -18,6 +18,11 @@ struct EosPhaseOut {
   // density (cubic_liquid_density), else 0 (also for the other models and
   // the association).
   INTEGER* dense = nullptr;
+  // Where not null, receives 1 where the root is the one real root of the
+  // cubic's window the vapour and the liquid both take (a real root kept,
+  // the cubic solved): the other phase's evaluation gives the same
+  // numbers. Else 0 (also for the other models and the association).
+  INTEGER* lone = nullptr;
 };
 
 // Control words of the EOS parameter cache: the last three words of a cubic

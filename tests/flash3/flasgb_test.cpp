@@ -198,6 +198,53 @@ TEST_F(Gibbs, EvaluatorAgainstOwnCubic) {
   }
 }
 
+// EOS on the root of the lower Gibbs sum against its evaluations on each
+// root: the same Z, ln phi and composition derivatives to the last bit as
+// the root of the lower Gibbs sum, labelled by it; where the cubic has one
+// root in its window (a hot gas, a cold dense liquid) the label is the
+// liquid (a tie takes the liquid), and a three-root state takes its lower.
+TEST_F(Gibbs, LowerRootEvaluation) {
+  open_cubic(kvtest::kGas);
+  struct Case {
+    REAL t, p;  // K, kPa
+    const RVec* x;
+    bool one_root;
+  };
+  const Case cases[] = {{400.0, 3000.0, &kvtest::kY, true},
+                        {200.0, 20000.0, &kvtest::kX, true},
+                        {300.0, 500.0, &kvtest::kX, false}};
+  const int n = 5;
+  for (const Case& c : cases) {
+    for (INTEGER ideriv : {gbm::kValues, gbm::kDerivs}) {
+      SCOPED_TRACE(testing::Message() << "T " << c.t << " deriv " << ideriv);
+      RVec lnv(n), lnl(n), lnw(n), dv(gbm::kLd * n), dl(gbm::kLd * n), dw(gbm::kLd * n);
+      REAL zv = 0, zl = 0, zw = 0;
+      INTEGER e = 0;
+      EOS(n, ideriv, gbm::kVapour, e, c.t, c.p, zv, c.x->data(), lnv.data(), dv.data());
+      EOS(n, ideriv, gbm::kLiquid, e, c.t, c.p, zl, c.x->data(), lnl.data(), dl.data());
+      g_gbfl.feed_root = 0;
+      EOS(n, ideriv, gbm::kLower, e, c.t, c.p, zw, c.x->data(), lnw.data(), dw.data());
+      EXPECT_EQ(zv == zl, c.one_root);
+      REAL gv = 0, gl = 0;
+      for (int i = 0; i < n; ++i) {
+        gv += (*c.x)[static_cast<std::size_t>(i)] * lnv[static_cast<std::size_t>(i)];
+        gl += (*c.x)[static_cast<std::size_t>(i)] * lnl[static_cast<std::size_t>(i)];
+      }
+      const bool vapour = gv < gl;
+      EXPECT_EQ(g_gbfl.feed_root, vapour ? gbm::kVapour : gbm::kLiquid);
+      EXPECT_EQ(zw, vapour ? zv : zl);
+      EXPECT_EQ(lnw, vapour ? lnv : lnl);
+      if (ideriv == gbm::kDerivs) {
+        for (int j = 0; j < n; ++j)
+          for (int i = 0; i < n; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i + gbm::kLd * j);
+            EXPECT_EQ(dw[k], vapour ? dv[k] : dl[k]) << i << "," << j;
+          }
+      }
+    }
+  }
+}
+
 // The alpha and pair terms are kept per temperature: a second evaluation
 // at the same T reuses them, FLSGB1 makes the next one recompute them.
 TEST_F(Gibbs, CacheReuseAndInvalidation) {
@@ -473,6 +520,36 @@ TEST_F(Gibbs, SecondOrderMinimisers) {
   RVec w0(10);
   for (std::size_t i = 0; i < 10; ++i) w0[i] = z[i] * kw[i];
   EXPECT_NEAR(tpd, eos.min_tpd(w0, eos.potentials(z, t, p), t, p, 2000), 1e-8);
+}
+
+// HEBMIN with every point on the root of its lower Gibbs sum, on cold
+// nitrogen with carbon dioxide (Peng-Robinson, kij 0): trials whose
+// substitution leaves the second-order steps to run (each step's
+// derivatives formed on that point's lower root) reach the stationary point
+// the substitution on the lower root of the test's own cubic reaches.
+TEST_F(Gibbs, LowerRootStationaryPoint) {
+  open_cubic({eostest::kNitrogen, eostest::kCo2});
+  FLSGB1(2);
+  struct Case {
+    REAL t, p, zn2, wn2;  // K, kPa, the feed's and the trial's nitrogen
+  };
+  // The first two have two roots at their points: steps from derivatives
+  // on the other root end at another point.
+  for (const Case& c : {Case{100.0, 500.0, 0.05, 0.5}, Case{100.0, 500.0, 0.6, 0.7},
+                        Case{110.0, 2400.0, 0.99, 0.5}}) {
+    SCOPED_TRACE(c.t + c.zn2);
+    const RVec z = {c.zn2, 1.0 - c.zn2}, w0 = {c.wn2, 1.0 - c.wn2};
+    RVec lnphi(2), d(2), w = w0;
+    INTEGER e = 0, iret = 0, iunst = 0;
+    REAL zz = 0, tpd = 0;
+    EOS(2, gbm::kValues, gbm::kLower, e, c.t, c.p, zz, z.data(), lnphi.data(), nullptr);
+    for (std::size_t i = 0; i < 2; ++i) d[i] = std::log(z[i]) + lnphi[i];
+    g_gbfl = GibbsFlashWords{};
+    HEBMIN(2, 1, iret, iunst, c.t, c.p, w.data(), z.data(), d.data(), tpd, 0, gbm::kLower);
+    EXPECT_EQ(iret, 2);
+    EXPECT_GT(g_gbfl.eos_deriv_calls, 0);
+    EXPECT_NEAR(tpd, eos.min_tpd(w0, eos.potentials(z, c.t, c.p), c.t, c.p, 2000, 0), 1e-8);
+  }
 }
 
 // Fifty components (critical constants spread from methane's to decane's)
