@@ -4,31 +4,6 @@
 
 namespace tvx {
 
-namespace {
-
-template <class T>
-int reldiff(T a, T b, T factor, T reltol) {
-  const int order = a < b ? -1 : 1;
-  if ((a > 0 && b < 0) || (a < 0 && b > 0)) return order;
-  T aa = std::fabs(a), ab = std::fabs(b);
-  T h = aa > ab ? aa : ab;
-  T l = aa > ab ? ab : aa;
-  bool equal;
-  if (h < T(1)) {
-    // No division: two zeros are equal, a zero against a non-zero is not.
-    equal = h * factor - l * factor <= h;
-  } else {
-    equal = (h - l) / h < reltol;
-  }
-  return equal ? 0 : order;
-}
-
-}  // namespace
-
-int IRDIFF(REAL a, REAL b) { return reldiff<REAL>(a, b, 4504504504504504.0, 2.22e-16); }
-
-int ISDIFF(SINGLE a, SINGLE b) { return reldiff<SINGLE>(a, b, 8403361.0f, 1.19e-7f); }
-
 INTEGER IBTMSK(INTEGER i, INTEGER j) {
   INTEGER r = 0, a = i, b = j;
   for (int k = 0; k <= 30; ++k) {

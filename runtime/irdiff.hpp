@@ -1,14 +1,37 @@
 // Relative comparison of reals, bit masks, index sorts and the ideal-gas
 // molar volume.
 #pragma once
+#include <cmath>
+
 #include "platform/ftypes.hpp"
 
 namespace tvx {
 
+namespace irdiff_detail {
+// 0 when a and b are equal within reltol (relative; below 1 by the scaled
+// difference against factor, without a division: two zeros are equal, a
+// zero against a non-zero is not), else -1 (a < b) or +1. Inline: the
+// flashes compare fractions with it on every pass.
+template <class T>
+inline int reldiff(T a, T b, T factor, T reltol) {
+  const int order = a < b ? -1 : 1;
+  if ((a > 0 && b < 0) || (a < 0 && b > 0)) return order;
+  const T aa = std::fabs(a), ab = std::fabs(b);
+  const T h = aa > ab ? aa : ab;
+  const T l = aa > ab ? ab : aa;
+  const bool equal = h < T(1) ? h * factor - l * factor <= h : (h - l) / h < reltol;
+  return equal ? 0 : order;
+}
+}  // namespace irdiff_detail
+
 // 0 when a and b are equal within the relative tolerance, else -1 (a < b) or +1.
-int IRDIFF(REAL a, REAL b);
+inline int IRDIFF(REAL a, REAL b) {
+  return irdiff_detail::reldiff<REAL>(a, b, 4504504504504504.0, 2.22e-16);
+}
 inline int IDDIFF(REAL a, REAL b) { return IRDIFF(a, b); }
-int ISDIFF(SINGLE a, SINGLE b);
+inline int ISDIFF(SINGLE a, SINGLE b) {
+  return irdiff_detail::reldiff<SINGLE>(a, b, 8403361.0f, 1.19e-7f);
+}
 
 // Bitwise intersection of bits 0..30; 0 when either argument is negative.
 INTEGER IBTMSK(INTEGER i, INTEGER j);
