@@ -153,6 +153,37 @@ FChar<sr::kIdLen> generated_id(bool internal) {
   return id;
 }
 
+// Ends the run unless sector s of the sector kind in the current block holds
+// at least `items` items (disk-pointer entries, integer words or reals).
+void require_part(INTEGER stream, int kind, int s, INTEGER items) {
+  const INTEGER have = s <= g_sb.nsect(kind) ? g_sb.count(kind, s) : -1;
+  if (have >= items) return;
+  ERAINT("STREAM", stream);
+  ERAINT("KIND", kind);
+  ERAINT("SECTOR", s);
+  ERAINT("LENGTH", have);
+  ERAINT("REQUIRE", items);
+  fail("SRPNT", "STREAM RECORD LAYOUT INVALID");
+}
+
+// Ends the run unless the current block holds every part of a stream record
+// that a current-stream table names, each as long as the record form makes
+// it (a missing sector counts as length -1). The table's users address the
+// headers and the component vectors by word from these positions with no
+// check of their own, and the block check keeps only the sectors a stored
+// directory names inside the block: a stored record without its real
+// sectors (their positions left unassigned, far outside the arena) or with
+// a header or vector cut short would send every reader of the stream
+// outside the record.
+void require_record_parts(INTEGER stream) {
+  require_part(stream, sb::kDP, 1, sr::kAuxKinds);
+  require_part(stream, sb::kInt, 1, sr::kIntHeadLen);
+  require_part(stream, sb::kInt, 2, sr::kInt2Len);
+  require_part(stream, sb::kReal, 1, sr::kRealHeadLen);
+  const INTEGER nc = std::max<INTEGER>(g_ccls.nc(), 0);
+  for (int v = 1; v <= sr::kVectors; ++v) require_part(stream, sb::kReal, 1 + v, nc);
+}
+
 // Initial content of a new stream record beyond its form: integer header 0
 // with words 19 and 20 undefined, real header undefined but words 31 and 35,
 // component vector 1 undefined.
@@ -195,6 +226,7 @@ void SRSLOT(INTEGER stream, INTEGER position, INTEGER size, INTEGER& slot, INTEG
 void SRPNT(INTEGER stream, INTEGER position, INTEGER core) {
   if (position != sr::kWork && position != sr::kView) return;
   ++g_ent.sr.stamp;
+  require_record_parts(stream);
   CurStream& t = g_head.cur(position);
   t.w(sr::kStream) = stream;
   t.w(sr::kCore) = core;

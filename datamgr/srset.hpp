@@ -54,7 +54,9 @@ void SRCREA(INTEGER status, Str id, INTEGER& stream, INTEGER& result);
 
 // Makes the stream current at position 2 with the access mode; SRSETT at
 // position 1 read-only (mode 10). A number without a record ends the run
-// with "BAD STREAM NUMBER".
+// with "BAD STREAM NUMBER", a stored record without every part of the
+// record form at its full length with "STREAM RECORD LAYOUT INVALID"
+// (SRPNT).
 void SRSET(INTEGER stream, INTEGER mode);
 void SRSETT(INTEGER stream);
 void SRSTUP(INTEGER stream, INTEGER position, INTEGER mode);
@@ -102,7 +104,12 @@ void SRSLOT(INTEGER stream, INTEGER position, INTEGER size, INTEGER& slot, INTEG
             INTEGER& state);
 
 // Fills the position's current-stream table from the current block (the
-// stream record laid out or read at core).
+// stream record laid out or read at core). A block that lacks a part of the
+// record form the table names (the disk-pointer sector of the auxiliary
+// records, the two integer parts, the real header, the component vectors
+// of the class's component count) or holds it shorter ends the run with
+// "STREAM RECORD LAYOUT INVALID" before the table changes: the table's
+// users read those parts with no check of their own.
 void SRPNT(INTEGER stream, INTEGER position, INTEGER core);
 
 // Writes the stream record held in the area of len words at core to the

@@ -1,5 +1,6 @@
 // Stream class: creation and generated names, current positions, slots and
-// eviction, deletion, queries, statistics, and streams stored and read back.
+// eviction, deletion, queries, statistics, and streams stored and read back;
+// stored records that lack a part of their form.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -128,6 +129,54 @@ TEST_F(StreamSet, BadStreamNumberEndsTheRun) {
   EXPECT_ABORT(SRSETT(99), "BAD STREAM NUMBER", "FAILED IN SRSTUP", "USER CALL SRSETT",
                "STREAM 99", "STATUS 0");
   EXPECT_ABORT(SRSET(0, 0), "BAD STREAM NUMBER", "STREAM 0", "STATUS 0");
+}
+
+// A stored record whose directory lacks a part of the record form, or gives
+// one shorter than the form, ends the set-up that reads it: its readers take
+// the headers and vectors at the directory's positions without a check, so
+// a record without real sectors (positions unassigned, far outside the
+// arena) or with a part cut short would send them outside the record. The
+// damage each case makes passes the block check; the word patched is first
+// checked to hold the form's value, and the record read back sound after.
+TEST_F(StreamSet, StoredRecordWithoutAPartOfItsFormEndsTheSetUp) {
+  const INTEGER a = create("A");
+  rh(sr::kRhTemp) = 321.5;
+  const INTEGER addr = stored(a).dp[dp::kAddress - 1];
+  const Ptr index = close_class();
+  reattach();
+  // Words of the stored block (1-based): the sector counts, the count of
+  // the first sector of a kind in its directory, the first sizing value.
+  const auto first_count = [&](int kind) { return stored_word(addr, sb::kDirOff + kind) + 1; };
+  const struct {
+    const char* what;
+    INTEGER word, form, damaged;
+    std::vector<const char*> texts;
+  } cases[] = {
+      {"no real sectors", sb::kCount + sb::kReal, 1 + sr::kVectors, 0,
+       {"KIND 6", "SECTOR 1", "LENGTH -1", "REQUIRE 95"}},
+      {"real header of three reals", first_count(sb::kReal), sr::kRealHeadLen, 3,
+       {"KIND 6", "SECTOR 1", "LENGTH 3", "REQUIRE 95"}},
+      {"integer header of ten words", first_count(sb::kInt), sr::kIntHeadLen, 10,
+       {"KIND 4", "SECTOR 1", "LENGTH 10", "REQUIRE 46"}},
+      {"component vectors one short", stored_word(addr, sb::kSizOff) + 1, kNC, kNC - 1,
+       {"KIND 6", "SECTOR 2", "LENGTH 9", "REQUIRE 10"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(stored_word(addr, c.word), c.form);
+    patch(addr, c.word, c.damaged);
+    EXPECT_ABORT(
+        {
+          open_class(index);
+          SRSET(a, kSrReadOnly);
+        },
+        "STREAM RECORD LAYOUT INVALID", "SUBSYSTEM SR", "FAILED IN SRPNT", "USER CALL SRSET",
+        "STREAM 1", c.texts[0], c.texts[1], c.texts[2], c.texts[3]);
+    patch(addr, c.word, c.form);
+  }
+  open_class(index);
+  SRSET(a, kSrReadOnly);
+  EXPECT_EQ(rh(sr::kRhTemp), 321.5);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,17 +1,23 @@
 // The stream reader and its condition rows through the dispatcher: every
 // keyword on a stream whose stored words are distinct tags, in three unit
 // sets; the statuses of the reader; the keywords whose methods the set
-// lacks; the sample's streams; close and reopen.
+// lacks; the sample's streams; close and reopen; a stored stream record
+// without its real parts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/entblk.hpp"
+#include "datamgr/fbibeg.hpp"
+#include "datamgr/fiinit.hpp"
+#include "datamgr/sbsetc.hpp"
 #include "datamgr/srform.hpp"
 #include "datamgr/srset.hpp"
 #include "dbaccess/pastrm.hpp"
@@ -466,6 +472,77 @@ TEST_F(PaStream, IntegerQueryOfARealRow) {
   EXPECT_EQ(v[0], -7);
   ASSERT_EQ(lines().size(), 1u);
   EXPECT_EQ(lines()[0], "WARNING: STREAM Temperature NOT OF TYPE: INTEGER");
+}
+
+// Where word w of a stored block lies in the files of the open database:
+// the file of the address's unit, the record from the address on, at the
+// unit's record length (words of 4 bytes in the machine's order).
+struct BlockWordInFile {
+  std::string path;
+  std::streamoff at = -1;
+};
+
+BlockWordInFile block_word_in_file(INTEGER addr, int w) {
+  BlockWordInFile where;
+  for (int iu = 1; iu <= g_fi.nunits; ++iu) {
+    const FiUnitSlot& u = g_fi.u(iu);
+    if (u.ucode != addr / kFiAddrUnit || u.recl <= 0) continue;
+    const std::streamoff rec = addr % kFiAddrUnit + (w - 1) / u.recl;
+    where.path = std::string(ftrim(u.name.view()));
+    where.at = ((rec - 1) * u.recl + (w - 1) % u.recl) * 4;
+  }
+  return where;
+}
+
+INTEGER file_word(const BlockWordInFile& w) {
+  std::ifstream in(w.path, std::ios::binary);
+  in.seekg(w.at);
+  INTEGER v = 0;
+  in.read(reinterpret_cast<char*>(&v), sizeof v);
+  return in ? v : kUndefInt;
+}
+
+void put_file_word(const BlockWordInFile& w, INTEGER v) {
+  std::fstream io(w.path, std::ios::binary | std::ios::in | std::ios::out);
+  io.seekp(w.at);
+  io.write(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// A stored stream record whose directory names no real sectors (the headers
+// and vectors of real values gone; the block check passes it) ends the first
+// query that sets the stream up with the status of a database that cannot
+// be used, instead of reading its real header outside the core arena: the
+// database is dropped and nothing is written back. The sound record then
+// answers again.
+TEST_F(PaStream, StoredRecordWithoutRealSectorsAnswersUnusable) {
+  FChar<sr::kIdLen> name;
+  std::array<INTEGER, dp::kLen> ptr{};
+  INTEGER status = 0, st = 1;
+  FBINUM(kFbGet, g_ent.sr.index, PAISTR("TAG"), name.txt(), ptr.data(), &status, st);
+  ASSERT_EQ(st, 0);
+  const BlockWordInFile count = block_word_in_file(ptr[dp::kAddress - 1], sb::kCount + sb::kReal);
+  ASSERT_GE(count.at, 0);
+  ::PACLOS();
+  ASSERT_EQ(file_word(count), 1 + sr::kVectors);
+  put_file_word(count, 0);
+  const std::string damaged = file_text(count.path);
+  reopen();
+  for (const char* attr : {"VaporFraction", "Temperature"}) {
+    SCOPED_TRACE(attr);
+    const RealAnswer a = real("STREAM", attr, 1, "TAG");
+    EXPECT_EQ(a.ierr, 3);
+    EXPECT_EQ(a.n, -9);
+    EXPECT_FALSE(t8_database_open());
+    EXPECT_EQ(file_text(count.path), damaged) << "nothing is written back";
+    ::PACLOS();
+    reopen();
+  }
+  ::PACLOS();
+  put_file_word(count, 1 + sr::kVectors);
+  reopen();
+  const RealAnswer sound = real("STREAM", "VaporFraction", 1, "TAG");
+  EXPECT_EQ(sound.ierr, 0);
+  EXPECT_FLOAT_EQ(sound.v[0], static_cast<float>(h(19)));
 }
 
 // The answers do not change when the database is closed after queries and
