@@ -146,7 +146,7 @@ bool beside_vapour(INTEGER n, const REAL* w, const REAL* v, const REAL* z, const
 // gets the Wilson trials of a cold one-phase answer (options o).
 void cold_nearly_one_phase(const FwLoop& f, JudgeOptions& o) {
   const REAL hc = f.fvapor + f.fliqhc;
-  o.wilson_last = !f.options.search && f.t >= tpr::kColdFrom && f.t < tpr::kColdBelow &&
+  o.wilson_last = !f.options.search && tpr::in_cold_box(f.t) &&
                   std::min(f.fvapor, f.fliqhc) < kTinyShare * hc;
   o.liquid_root = o.wilson_last;
   o.depth = tpr::kColdTrialDepth;
@@ -221,7 +221,7 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
       const bool pure_trials = !f.options.search;
       o.seed = JudgeOptions::Seed::kWilson;  // the answer's K (near 1) seed no trial away
       o.near_pure = pure_trials;
-      o.liquid_root = pure_trials && f.t >= tpr::kColdFrom && f.t < tpr::kColdBelow;
+      o.liquid_root = pure_trials && tpr::in_cold_box(f.t);
       o.wilson_near_pure = one_liquid && pure_trials;
       o.unrun_ends = true;
       st = stjudg(c, o, xa.data(), xb.data(), vf);
@@ -232,7 +232,7 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
       // A cold answer of a fresh run gets Wilson's trials too; a search's
       // flash keeps to the near-pure trials where the look fires.
       o.wilson_last =
-          !f.options.search && f.t >= tpr::kColdFrom && f.t < tpr::kColdBelow;
+          !f.options.search && tpr::in_cold_box(f.t);
       o.liquid_root = o.wilson_last;
       o.depth = tpr::kColdTrialDepth;
       st = stjudg(c, o, xa.data(), xb.data(), vf);

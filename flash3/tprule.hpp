@@ -98,6 +98,7 @@ inline bool trivial_answer(INTEGER n, const REAL* z, const REAL* k, INTEGER wate
 //   one-phase steps (down to 2.5 K on the way to a liquid's answer at 357
 //   K) need the answer they got before.
 inline constexpr REAL kColdFrom = 60.0, kColdBelow = 190.0;
+inline bool in_cold_box(REAL t) { return t >= kColdFrom && t < kColdBelow; }
 
 // Wilson's trials on a cold answer, and the trials on a rigorous route's
 // answer after the free-water flash's pass limit, count a phase unstable

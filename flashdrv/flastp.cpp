@@ -412,7 +412,7 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
   // the routes' splits, passes the whole test.
   // In the cold box Wilson's trials follow, as on the free-water flash's own
   // cold answers.
-  const bool cold = *a.t >= tpr::kColdFrom && *a.t < tpr::kColdBelow;
+  const bool cold = tpr::in_cold_box(*a.t);
   const FallbackCheck after_limit{true, tpr::kColdTrialDepth, cold};
   const FallbackCheck after_unstable = cold ? after_limit : FallbackCheck{true, 0.0, false};
   FoundSplit split;
