@@ -37,6 +37,14 @@ constexpr int kN = gbe::kMaxComp;
 // a split from a trial this far below that runs back to the feed leaves the
 // feed unstable all the same.
 constexpr REAL kClearlyBelow = -1e-3;
+// A split's phase this far (in mole fraction) from the normalised near-pure
+// trial it started from did not reach the trial's phase: beside a feed held
+// as its other phase, that split is the tie line the feed already lay on.
+// A small share split off toward the trial's phase lies nearer (a
+// propane-rich liquid from nitrogen at its critical point, 0.11 from its
+// trial); the tie lines of the cold box's third-phase splits ran to a
+// phase 0.5 to 0.7 away.
+constexpr REAL kTrialReached = 0.3;
 // Stability test and split.
 constexpr REAL kSplitShown = -1e-7;   // first step's objective traced as a split
 constexpr REAL kSplitLower = -1e-8;   // objective or distance proving a split
@@ -116,6 +124,7 @@ struct Stabl {
   bool wilson = false;
   INTEGER skip = -1;  // a component the near-pure trials leave out
   bool vapour_side = false;  // the feed is the vapour of its K-values
+  bool unscreened = false;   // near_pure: every trial it runs, the screen left out
   REAL pure_tpd = 0;  // the distance of the last near-pure trial minimised
   // The converged split as settle() left it: the potentials of its liquid
   // (equal to the vapour's at equilibrium) and its Gibbs energy less the
@@ -375,7 +384,7 @@ struct Stabl {
     for (INTEGER i = 0; i < nc; ++i) {
       if (!(z[i] > 0.0) || i == skip) continue;
       const bool tested = i == skip_a || i == skip_b;
-      const bool always = i == g_head.water - 1 || assoc;
+      const bool always = i == g_head.water - 1 || assoc || unscreened;
       if (!always) {
         const REAL m = margin(i, d.data(), 0.0, wilson);
         if (m < tpr::kScreenLn) continue;
@@ -550,6 +559,7 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
   if (run.pure_only) {
     s.wilson = true;
     s.vapour_side = run.vapour_side;
+    s.unscreened = run.unscreened;
     const INTEGER feed_root = g_gbfl.feed_root;
     s.skip = largest(nc, z);
     const int side = s.near_pure(-1, -1);
@@ -578,6 +588,32 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
     // unstable all the same: the split did not converge.
     if (icode == 0 && std::min(vf, 1.0 - vf) < stb::kNegligibleShare && s.pure_tpd < kClearlyBelow)
       icode = 1;
+    // So does one whose split keeps the feed as one of its phases while its
+    // other phase never reached the trial's: from a phase of a two-phase
+    // answer the split can run onto that answer's own tie line (the feed
+    // beside the answer's other phase), while the trial found a third
+    // phase below them both (a methane-rich liquid below the tie line of a
+    // nitrogen-rich vapour and a carbon-dioxide-rich liquid at 112 K, 0.59
+    // MPa, 0.03 below).
+    auto is_feed = [&](const REAL* u) {
+      for (INTEGER i = 0; i < nc; ++i)
+        if (std::fabs(u[i] - z[i]) > stb::kSamePhase) return false;
+      return true;
+    };
+    auto off_trial = [&](const REAL* u) {
+      REAL sum = 0.0, far = 0.0;
+      for (INTEGER i = 0; i < nc; ++i) sum += trial[static_cast<std::size_t>(i)];
+      for (INTEGER i = 0; i < nc; ++i)
+        far = std::max(far, std::fabs(u[i] - trial[static_cast<std::size_t>(i)] / sum));
+      return far > kTrialReached;
+    };
+    if (s.pure_tpd < kClearlyBelow &&
+        ((is_feed(x) && off_trial(y)) || (is_feed(y) && off_trial(x)))) {
+      // Unstable with no split: both sides the trial, no phase of the feed.
+      icode = 1;
+      std::copy_n(trial.data(), nc, x);
+      std::copy_n(trial.data(), nc, y);
+    }
     return;
   }
   bool split = false, unstable = false;

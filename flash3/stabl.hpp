@@ -30,6 +30,9 @@ struct StablRun {
   // With pure_only: the feed is the vapour of its K-values (the screen
   // takes the activity coefficient of its incipient liquid).
   bool vapour_side = false;
+  // With pure_only: the near-pure trial of every present component but the
+  // largest, the screen left out.
+  bool unscreened = false;
   // Without pure_only: the near-pure trials follow when the trials of the
   // K-values find the feed stable.
   bool pure_trials = true;

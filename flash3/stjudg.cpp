@@ -120,6 +120,7 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
     StablRun run;
     run.pure_only = true;
     run.vapour_side = o.vapour;
+    run.unscreened = o.unscreened;
     verdict = phase_test(c.nc, c.t, c.p, c.w, c.other, c.k, xa, xb, vf, run);
   }
   if (verdict != 0 || !o.wilson_last) return verdict;

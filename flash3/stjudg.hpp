@@ -42,6 +42,10 @@
 //    where the answer's K-values show no candidate. For a split the liquid
 //    is tested (at equal fugacities its tangent plane is the vapour's);
 //    once it is unstable the feed's near-pure trials find the new split.
+//    A cold split of a fresh run (c, g) runs every near-pure trial, without
+//    look or screen (JudgeOptions::unscreened): a third phase below its
+//    tie line has activity coefficients in the split's liquid too small
+//    for them; so does the rigorous route's cold split (j).
 // d. K-values within tpr::kTrivialK of 1 seed no trial away from the
 //    phase: Wilson's K-values seed them. A test that cannot run stands as
 //    its verdict (unrun_ends). Under a second-liquid K-value method no WNP:
@@ -122,6 +126,12 @@ struct JudgeOptions {
   // MPa, 0.07 below the tangent plane, is missed on the vapour root (pure
   // nitrogen boils at 1.47 MPa there).
   bool liquid_root = false;
+  // The near-pure trials of wilson_near_pure of every present component
+  // but the largest, without their screen (a methane-rich liquid below the
+  // tie line of a nitrogen-rich vapour and a carbon-dioxide-rich liquid at
+  // 112 K, 0.59 MPa, 0.03 below, whose activity coefficient in that liquid
+  // the screen finds too small).
+  bool unscreened = false;
 };
 
 // The verdict on phase c.w: -1 the test could not run (more than 50

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "flashdrv/flastp.hpp"
 
 #include <algorithm>
@@ -98,7 +96,7 @@ bool polymer_system(INTEGER code1, INTEGER code2) {
   return ISPOLY(code1) || ISPOLY(code2) || name.view() == "POLYSYH     ";
 }
 
-void run(IsoRoute r, IsoFlash& a) { g_iso_routes.at(r)(a); if (std::getenv("TVX_DBG")) std::fprintf(stderr, "route %d iffail %d fv %g fl %g fw %g kc %d\n", (int)r, (int)*a.iffail, (double)*a.fvapor, (double)*a.fliqhc, (double)*a.fwater, (int)g_calls.calls(fslot::kKcalc)); }
+void run(IsoRoute r, IsoFlash& a) { g_iso_routes.at(r)(a); }
 
 INTEGER nnflst() { return g_calls.calls(fslot::kFlastp); }
 
@@ -334,7 +332,8 @@ struct FoundSplit {
 // How the rigorous route's answer is tested: with the near-pure trials of
 // Wilson's pure liquids; counting a phase unstable only `depth` below its
 // tangent plane (0: from the test's own proof); with Wilson's trials last
-// (their vapour-like trial on the liquid root too).
+// (their vapour-like trial on the liquid root too, and a split's near-pure
+// trials without their screen, as the free-water flash's cold splits).
 struct FallbackCheck {
   bool near_pure = false;
   REAL depth = 0.0;
@@ -503,6 +502,7 @@ void fallback_must_be_stable(IsoFlash& a, const FallbackCheck& check, FoundSplit
   o.depth = check.depth;
   o.wilson_last = check.wilson_last;
   o.liquid_root = check.wilson_last;
+  o.unscreened = check.wilson_last && other != nullptr;
   const INTEGER verdict = stjudg({n, *a.t, *a.p, larger, other, a.k}, o, xa.data(), xb.data(), vf);
   if (verdict > 0) {
     if (found != nullptr && verdict == 1 && other == nullptr && !free_water) {

@@ -328,7 +328,11 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * hand out: its less dense phase a liquid by density, denser than its
  * cubic's critical density below its critical temperature, the phase
  * VPROPS answers as no vapour, -63; liquid nitrogen beside a
- * carbon-dioxide-rich liquid at 124 K and 3.4 MPa); type 12: -(150 + s) bubble point, -(250 + s) dew point
+ * carbon-dioxide-rich liquid at 124 K and 3.4 MPa); -101 also where the
+ * route's trials find a third phase below its split's tie line, a state
+ * of three phases that route does not hand out (a nitrogen-rich vapour
+ * beside a carbon-dioxide-rich and a methane-rich liquid at 112 K and
+ * 0.59 MPa); type 12: -(150 + s) bubble point, -(250 + s) dew point
  * (each checked likewise), -(1000 + s) a flash of the search (s as UFLSH),
  * -1010 iteration limit before the fraction was bracketed, -1020 limit
  * while bracketed, -1030 the bracket closed without the fraction within

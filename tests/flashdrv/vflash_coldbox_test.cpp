@@ -22,9 +22,10 @@
 // Wilson's K-values ran on cold one-phase answers, 13 before the answers
 // of the rigorous route after the free-water flash's pass limit were
 // tested, 7 before Wilson's vapour-like trial ran on the liquid root too),
-// 6 with a third phase below their tangent plane, 3 phases VPROPS's own
-// flash of which fails (each a phase of one of those), and 66 enthalpy
-// and entropy flashes failing, none landing elsewhere). No split hands out
+// 2 with a third phase below their tangent plane (6 before a cold split's
+// liquid got every near-pure trial), 1 phase VPROPS's own flash of which
+// fails (a phase of one of those), and 62 enthalpy and entropy flashes
+// failing, none landing elsewhere). No split hands out
 // the denser phase as its vapour (120 did), none holds a phase on its
 // metastable root or off equal fugacities (4 did), none hands out a
 // liquid as its vapour (113 did, which VPROPS refused: 196 of the 200
@@ -374,6 +375,15 @@ TEST_F(VflashColdBox, TwoDenseLiquidsFailOrVpropsAnswersTheirLabels) {
   }
 }
 
+// Each phase of answer o of state st lies above its tangent plane by the
+// test's trials, to `floor`.
+void expect_phases_stable(const ColdState& st, const VfOut& o, REAL floor) {
+  for (int kind : {1, 2}) {
+    if (!((kind == 1 ? o.fv : o.fl) > 0.0)) continue;
+    EXPECT_GT(cold_tpd(st.z, kind == 1 ? o.xv : o.xl, st.t, st.p / 1000.0), floor) << kind;
+  }
+}
+
 // One-liquid answers with a phase of another kind far below their tangent
 // plane (a carbon-dioxide-rich phase 1.04 below, nitrogen-rich vapours
 // 0.46 and 0.14 below; a carbon-dioxide-rich phase
@@ -406,10 +416,35 @@ TEST_F(VflashColdBox, OneLiquidAnswersFindThePhaseOfAnotherKind) {
       EXPECT_NE(cold_split_kind(st.z, st.t, pk), ColdSplit::kNone);
       continue;
     }
-    for (int kind : {1, 2}) {
-      if (!((kind == 1 ? o.fv : o.fl) > 0.0)) continue;
-      EXPECT_GT(cold_tpd(st.z, kind == 1 ? o.xv : o.xl, st.t, pk), -1e-6) << kind;
+    expect_phases_stable(st, o, -1e-6);
+  }
+}
+
+// Feeds of methane, nitrogen and carbon dioxide whose stable state holds
+// three phases: a nitrogen-rich vapour, a carbon-dioxide-rich liquid and a
+// methane-rich one. The route of one vapour and one hydrocarbon liquid
+// answered a split with the third phase below its tie line (0.03 below at
+// 111.8 K and 0.59 MPa, 1.07 at 105.0 K and 0.88 MPa, a carbon-dioxide-rich
+// liquid; a methane-rich one at 113.8 K): it now fails, where the test's
+// own flash finds no stable two-phase split, and any split it does answer
+// has no phase below its tangent plane.
+TEST_F(VflashColdBox, SplitsWithAThirdPhaseFail) {
+  const ColdState states[] = {
+      {{0.239375, 0, 0, 0, 0.150110, 0.610515, 0}, 111.7742, 589426},
+      {{0.286460, 0, 0, 0, 0.057091, 0.656449, 0}, 113.8034, 574851},
+      {{0.113103, 0, 0, 0, 0.802014, 0.084884, 0}, 105.0484, 883698},
+      {{0.391989, 0, 0, 0, 0.228464, 0.379547, 0}, 140.1850, 2649637},
+  };
+  for (const ColdState& st : states) {
+    SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
+    const VfOut o = cold_flash(st);
+    const REAL pk = st.p / 1000.0;
+    EXPECT_EQ(cold_split_kind(st.z, st.t, pk), ColdSplit::kNoTwoPhase);
+    if (o.status != 0) {
+      EXPECT_EQ(o.status, vfl::kFlash - 1);
+      continue;
     }
+    expect_phases_stable(st, o, -1e-4);
   }
 }
 
