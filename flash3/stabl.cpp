@@ -126,6 +126,7 @@ struct Stabl {
   bool vapour_side = false;  // the feed is the vapour of its K-values
   bool unscreened = false;   // near_pure: every trial it runs, the screen left out
   REAL pure_tpd = 0;  // the distance of the last near-pure trial minimised
+  INTEGER pure_index = -1;  // the component of the last trial near_pure found
   // The converged split as settle() left it: the potentials of its liquid
   // (equal to the vapour's at equilibrium) and its Gibbs energy less the
   // feed's.
@@ -375,13 +376,14 @@ struct Stabl {
   // association every component, always), the largest component of a
   // trial already tested only where pure_liquid_too says: 0 when none is
   // unstable, else 1 with a liquid-like trial in x, 2 with a vapour-like
-  // trial in y.
-  int near_pure(INTEGER skip_a, INTEGER skip_b) {
+  // trial in y. The trials start at component `from` (0-based); the
+  // component of the trial found is left in pure_index.
+  int near_pure(INTEGER skip_a, INTEGER skip_b, INTEGER from = 0) {
     INTEGER present = 0;
     for (INTEGER i = 0; i < nc; ++i) present += z[i] > 0.0 ? 1 : 0;
     if (present < 2) return 0;
     std::array<REAL, kN> w{};
-    for (INTEGER i = 0; i < nc; ++i) {
+    for (INTEGER i = from; i < nc; ++i) {
       if (!(z[i] > 0.0) || i == skip) continue;
       const bool tested = i == skip_a || i == skip_b;
       const bool always = i == g_head.water - 1 || assoc || unscreened;
@@ -398,6 +400,7 @@ struct Stabl {
       if (!pure_trial(i, tested ? gbm::kLiquid : gbm::kLower, w.data(), zp, d.data())) continue;
       const bool liquid_like = zp < zfeed;
       std::copy_n(w.data(), nc, liquid_like ? x : y);
+      pure_index = i;
       return liquid_like ? 1 : 2;
     }
     return 0;
@@ -562,59 +565,82 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
     s.unscreened = run.unscreened;
     const INTEGER feed_root = g_gbfl.feed_root;
     s.skip = largest(nc, z);
-    const int side = s.near_pure(-1, -1);
-    g_gbfl.feed_root = feed_root;
-    if (side == 0) return;
-    std::array<REAL, kN> trial{};
-    std::copy_n(side == 1 ? x : y, nc, trial.data());
-    s.start(side == 1);
-    isb = 1;
-    icode = s.converge();
-    if (icode == 0) icode = s.check_answer(false);
-    if (icode != 0) {
-      // The split labels the trial's side by its Z against the feed's and
-      // evaluates the other side on the other root: a nearly pure liquid
-      // beside a feed liquid near its bubble point (carbon dioxide in cold
-      // nitrogen) leaves the feed's side on the vapour root, whose split
-      // does not converge with each phase on its own root. The same trial
-      // on the other side.
-      std::copy_n(trial.data(), nc, side == 1 ? y : x);
-      s.start(side != 1);
+    // The trials in turn, until one's split says something.
+    for (INTEGER from = 0;;) {
+      const int side = s.near_pure(-1, -1, from);
+      g_gbfl.feed_root = feed_root;
+      if (side == 0) {
+        isb = 0;
+        icode = 0;
+        return;
+      }
+      std::array<REAL, kN> trial{};
+      std::copy_n(side == 1 ? x : y, nc, trial.data());
+      s.start(side == 1);
+      isb = 1;
       icode = s.converge();
       if (icode == 0) icode = s.check_answer(false);
+      if (icode != 0) {
+        // The split labels the trial's side by its Z against the feed's and
+        // evaluates the other side on the other root: a nearly pure liquid
+        // beside a feed liquid near its bubble point (carbon dioxide in cold
+        // nitrogen) leaves the feed's side on the vapour root, whose split
+        // does not converge with each phase on its own root. The same trial
+        // on the other side.
+        std::copy_n(trial.data(), nc, side == 1 ? y : x);
+        s.start(side != 1);
+        icode = s.converge();
+        if (icode == 0) icode = s.check_answer(false);
+      }
+      // A trial just below the tangent plane whose split holds a negligible
+      // share, or is the feed beside the answer's other phase (run.other),
+      // found a phase already at that plane (that other phase, at equal
+      // fugacities within the flash's tolerance): the next component's
+      // trial (carbon dioxide's, 0.097 below the liquid of a nitrogen-rich
+      // vapour at 102 K and 0.24 MPa, after nitrogen's trial ended 1e-7
+      // below on that vapour).
+      auto same = [&](const REAL* u, const REAL* v) {
+        for (INTEGER i = 0; i < nc; ++i)
+          if (std::fabs(u[i] - v[i]) > stb::kSamePhase) return false;
+        return true;
+      };
+      const bool onto_other =
+          run.other != nullptr &&
+          ((same(x, z) && same(y, run.other)) || (same(y, z) && same(x, run.other)));
+      if (icode == 0 && !(s.pure_tpd < kClearlyBelow) &&
+          (std::min(vf, 1.0 - vf) < stb::kNegligibleShare || onto_other)) {
+        from = s.pure_index + 1;
+        continue;
+      }
+      // A trial far below the tangent plane whose split ran back to the feed
+      // (its phases labelled on roots they do not hold) leaves the feed
+      // unstable all the same: the split did not converge.
+      if (icode == 0 && std::min(vf, 1.0 - vf) < stb::kNegligibleShare && s.pure_tpd < kClearlyBelow)
+        icode = 1;
+      // So does one whose split keeps the feed as one of its phases while its
+      // other phase never reached the trial's: from a phase of a two-phase
+      // answer the split can run onto that answer's own tie line (the feed
+      // beside the answer's other phase), while the trial found a third
+      // phase below them both (a methane-rich liquid below the tie line of a
+      // nitrogen-rich vapour and a carbon-dioxide-rich liquid at 112 K, 0.59
+      // MPa, 0.03 below).
+      auto is_feed = [&](const REAL* u) { return same(u, z); };
+      auto off_trial = [&](const REAL* u) {
+        REAL sum = 0.0, far = 0.0;
+        for (INTEGER i = 0; i < nc; ++i) sum += trial[static_cast<std::size_t>(i)];
+        for (INTEGER i = 0; i < nc; ++i)
+          far = std::max(far, std::fabs(u[i] - trial[static_cast<std::size_t>(i)] / sum));
+        return far > kTrialReached;
+      };
+      if (s.pure_tpd < kClearlyBelow &&
+          ((is_feed(x) && off_trial(y)) || (is_feed(y) && off_trial(x)))) {
+        // Unstable with no split: both sides the trial, no phase of the feed.
+        icode = 1;
+        std::copy_n(trial.data(), nc, x);
+        std::copy_n(trial.data(), nc, y);
+      }
+      return;
     }
-    // A trial far below the tangent plane whose split ran back to the feed
-    // (its phases labelled on roots they do not hold) leaves the feed
-    // unstable all the same: the split did not converge.
-    if (icode == 0 && std::min(vf, 1.0 - vf) < stb::kNegligibleShare && s.pure_tpd < kClearlyBelow)
-      icode = 1;
-    // So does one whose split keeps the feed as one of its phases while its
-    // other phase never reached the trial's: from a phase of a two-phase
-    // answer the split can run onto that answer's own tie line (the feed
-    // beside the answer's other phase), while the trial found a third
-    // phase below them both (a methane-rich liquid below the tie line of a
-    // nitrogen-rich vapour and a carbon-dioxide-rich liquid at 112 K, 0.59
-    // MPa, 0.03 below).
-    auto is_feed = [&](const REAL* u) {
-      for (INTEGER i = 0; i < nc; ++i)
-        if (std::fabs(u[i] - z[i]) > stb::kSamePhase) return false;
-      return true;
-    };
-    auto off_trial = [&](const REAL* u) {
-      REAL sum = 0.0, far = 0.0;
-      for (INTEGER i = 0; i < nc; ++i) sum += trial[static_cast<std::size_t>(i)];
-      for (INTEGER i = 0; i < nc; ++i)
-        far = std::max(far, std::fabs(u[i] - trial[static_cast<std::size_t>(i)] / sum));
-      return far > kTrialReached;
-    };
-    if (s.pure_tpd < kClearlyBelow &&
-        ((is_feed(x) && off_trial(y)) || (is_feed(y) && off_trial(x)))) {
-      // Unstable with no split: both sides the trial, no phase of the feed.
-      icode = 1;
-      std::copy_n(trial.data(), nc, x);
-      std::copy_n(trial.data(), nc, y);
-    }
-    return;
   }
   bool split = false, unstable = false;
   // A split or trial of the seed's K proves instability from kSplitLower

@@ -22,16 +22,17 @@
 // Wilson's K-values ran on cold one-phase answers, 13 before the answers
 // of the rigorous route after the free-water flash's pass limit were
 // tested, 7 before Wilson's vapour-like trial ran on the liquid root too),
-// 2 with a third phase below their tangent plane (6 before a cold split's
-// liquid got every near-pure trial), 1 phase VPROPS's own flash of which
-// fails (a phase of one of those), and 62 enthalpy and entropy flashes
-// failing, none landing elsewhere). No split hands out
-// the denser phase as its vapour (120 did), none holds a phase on its
-// metastable root or off equal fugacities (4 did), none hands out a
-// liquid as its vapour (113 did, which VPROPS refused: 196 of the 200
-// failures are splits of two liquids by the test's own flash, none a
-// split with a vapour). Run
-// it with --gtest_also_run_disabled_tests. The grid near nitrogen's
+// and 61 enthalpy and entropy flashes failing, none landing elsewhere).
+// No split holds a third phase below its tangent plane (6 did before a
+// cold split's liquid got every near-pure trial, each trial in turn), and
+// VPROPS answers every phase handed out (3 phases of those splits its own
+// flash failed). No split hands out the denser phase as its vapour (120
+// did), none holds a phase on its metastable root or off equal fugacities
+// (4 did), none hands out a liquid as its vapour (113 did, which VPROPS
+// refused: 196 of the 206 failures are splits of two liquids by the
+// test's own flash, the other 10 states with no stable two-phase split,
+// none a split with a vapour). Run it with
+// --gtest_also_run_disabled_tests. The grid near nitrogen's
 // critical point runs: every one of its 1,681 flashes answers, stable,
 // balanced and at equal fugacities.
 #include <gtest/gtest.h>
@@ -434,6 +435,10 @@ TEST_F(VflashColdBox, SplitsWithAThirdPhaseFail) {
       {{0.286460, 0, 0, 0, 0.057091, 0.656449, 0}, 113.8034, 574851},
       {{0.113103, 0, 0, 0, 0.802014, 0.084884, 0}, 105.0484, 883698},
       {{0.391989, 0, 0, 0, 0.228464, 0.379547, 0}, 140.1850, 2649637},
+      // Carbon dioxide's trial finds the third phase only after nitrogen's
+      // ended 1e-7 below its plane, on the split's own vapour.
+      {{0.544277, 0, 0, 0, 0.207417, 0.248306, 0}, 101.5576, 237675},
+      {{0.357774, 0, 0, 0, 0.435481, 0.206744, 0}, 135.3375, 2554805},
   };
   for (const ColdState& st : states) {
     SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
