@@ -472,26 +472,45 @@ void phase_part(INTEGER p, bool holds, REAL temp, REAL pres, REAL amount) {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Arrays of a kind's directory in a block: lengths (or counts), offsets.
+constexpr int kDirLengths = 0, kDirOffsets = 1;
+
+// Core index of the word of sector s in array a of the kind's directory in
+// the block at core; 0 when there is no block or no such sector.
+INTEGER directory_word(INTEGER core, int kind, int s, int a) {
+  if (core <= 0 || core == kUnassigned) return 0;
+  const INTEGER n = cm_geti(core + sb::kCount + kind);
+  if (s < 1 || s > n) return 0;
+  return core + cm_geti(core + sb::kDirOff + kind) + a * n + s;
+}
+
+// Items of sector s of a kind in the block at core, a length that names a
+// sizing value resolved through it; -1 when there is no block or no such
+// sector.
+INTEGER sector_items(INTEGER core, int kind, int s) {
+  const INTEGER at = directory_word(core, kind, s, kDirLengths);
+  if (at == 0) return -1;
+  const INTEGER c = cm_geti(at);
+  return c >= 0 ? c : cm_geti(core + cm_geti(core + sb::kSizOff) - c);
+}
+
+}  // namespace
+
 INTEGER sr_sector(INTEGER core, int kind, int s) {
-  if (core <= 0 || core == kUnassigned || s < 1 || s > cm_geti(core + sb::kCount + kind)) return 0;
-  const INTEGER n = cm_geti(core + sb::kCount + kind), dir = cm_geti(core + sb::kDirOff + kind);
-  const INTEGER off = cm_geti(core + dir + n + s);
+  const INTEGER at = directory_word(core, kind, s, kDirOffsets);
+  if (at == 0) return 0;
+  const INTEGER off = cm_geti(at);
   return kind == sb::kReal ? ICMI2R(core + off) : core + off;
 }
 
 bool sr_locate(INTEGER core, CurStream& t) {
-  if (core <= 0 || core == kUnassigned) return false;
-  auto hdr = [&](int w) { return cm_geti(core + w); };
-  auto sector = [&](int kind, int s) { return sr_sector(core, kind, s); };
-  if (hdr(sb::kCount + sb::kDP) < 1 || hdr(sb::kCount + sb::kInt) < 2 ||
-      hdr(sb::kCount + sb::kReal) < 1 + sr::kVectors)
-    return false;
+  const auto parts = sr_table_parts(nc());
+  for (const SrTablePart& p : parts)
+    if (sector_items(core, p.kind, p.sector) < p.items) return false;
   t.w(sr::kCore) = core;
-  t.w(sr::kAuxPtrs) = sector(sb::kDP, 1);
-  t.w(sr::kIntHead) = sector(sb::kInt, 1);
-  t.w(sr::kInt2) = sector(sb::kInt, 2);
-  t.w(sr::kRealHead) = sector(sb::kReal, 1);
-  for (int v = 1; v <= sr::kVectors; ++v) t.w(sr::kVector + v) = sector(sb::kReal, 1 + v);
+  for (const SrTablePart& p : parts) t.w(p.word) = sr_sector(core, p.kind, p.sector);
   return true;
 }
 

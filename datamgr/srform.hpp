@@ -17,7 +17,11 @@
 // one kind for one current position; SRAINI fills the phase parts of the two
 // stream property caches (kinds 6 and 7) from the stream's real header.
 #pragma once
+#include <algorithm>
+#include <array>
+
 #include "datamgr/entblk.hpp"
+#include "datamgr/sbsetc.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
@@ -67,9 +71,41 @@ void SRAINI(INTEGER kind);
 // sectors); 0 when there is no block or no such sector.
 INTEGER sr_sector(INTEGER core, int kind, int s);
 
+// A part of the stream record that a current-stream table names: the table
+// word that takes its position, its sector, and the items the record form
+// gives it (disk-pointer entries, integer words or reals).
+struct SrTablePart {
+  int word;
+  int kind;
+  int sector;
+  INTEGER items;
+};
+inline constexpr int kSrTableParts = sr::kTableLen - sr::kCore;  // table words 3..10
+
+// The parts a current-stream table names, in table order, at the lengths of
+// the record form for nc components: the disk-pointer sector of the
+// auxiliary records, the two integer parts, the real header and the
+// component vectors. The table's users address the headers and vectors by
+// word from these positions with no check of their own, so a table is
+// filled only from a record that holds each part at least this long.
+constexpr std::array<SrTablePart, kSrTableParts> sr_table_parts(INTEGER nc) {
+  const INTEGER n = std::max<INTEGER>(nc, 0);
+  std::array<SrTablePart, kSrTableParts> parts = {{
+      {sr::kAuxPtrs, sb::kDP, 1, sr::kAuxKinds},
+      {sr::kIntHead, sb::kInt, 1, sr::kIntHeadLen},
+      {sr::kInt2, sb::kInt, 2, sr::kInt2Len},
+      {sr::kRealHead, sb::kReal, 1, sr::kRealHeadLen},
+  }};
+  for (int v = 1; v <= sr::kVectors; ++v) parts[3 + v] = {sr::kVector + v, sb::kReal, 1 + v, n};
+  return parts;
+}
+
 // The current-stream table words 2..10 of the stream record at core index
 // core, read from the record's own block directory (the current block is not
-// changed). False when the block is not laid out as a stream record.
+// changed). False, the table unchanged, when there is no block or the block
+// lacks a part of sr_table_parts for the class's component count or holds
+// it shorter: a record paged in without a set-up (an auxiliary record formed
+// for a stream no position shows) has had no other check of its form.
 bool sr_locate(INTEGER core, CurStream& t);
 
 }  // namespace tvx

@@ -167,21 +167,14 @@ void require_part(INTEGER stream, int kind, int s, INTEGER items) {
 }
 
 // Ends the run unless the current block holds every part of a stream record
-// that a current-stream table names, each as long as the record form makes
-// it (a missing sector counts as length -1). The table's users address the
-// headers and the component vectors by word from these positions with no
-// check of their own, and the block check keeps only the sectors a stored
-// directory names inside the block: a stored record without its real
-// sectors (their positions left unassigned, far outside the arena) or with
-// a header or vector cut short would send every reader of the stream
-// outside the record.
-void require_record_parts(INTEGER stream) {
-  require_part(stream, sb::kDP, 1, sr::kAuxKinds);
-  require_part(stream, sb::kInt, 1, sr::kIntHeadLen);
-  require_part(stream, sb::kInt, 2, sr::kInt2Len);
-  require_part(stream, sb::kReal, 1, sr::kRealHeadLen);
-  const INTEGER nc = std::max<INTEGER>(g_ccls.nc(), 0);
-  for (int v = 1; v <= sr::kVectors; ++v) require_part(stream, sb::kReal, 1 + v, nc);
+// that a current-stream table names (sr_table_parts), each as long as the
+// record form makes it (a missing sector counts as length -1). The block
+// check keeps only the sectors a stored directory names inside the block: a
+// stored record without its real sectors (their positions left unassigned,
+// far outside the arena) or with a header or vector cut short would send
+// every reader of the stream outside the record.
+void require_record_parts(INTEGER stream, const std::array<SrTablePart, kSrTableParts>& parts) {
+  for (const SrTablePart& p : parts) require_part(stream, p.kind, p.sector, p.items);
 }
 
 // Initial content of a new stream record beyond its form: integer header 0
@@ -226,15 +219,12 @@ void SRSLOT(INTEGER stream, INTEGER position, INTEGER size, INTEGER& slot, INTEG
 void SRPNT(INTEGER stream, INTEGER position, INTEGER core) {
   if (position != sr::kWork && position != sr::kView) return;
   ++g_ent.sr.stamp;
-  require_record_parts(stream);
+  const auto parts = sr_table_parts(g_ccls.nc());
+  require_record_parts(stream, parts);
   CurStream& t = g_head.cur(position);
   t.w(sr::kStream) = stream;
   t.w(sr::kCore) = core;
-  t.w(sr::kAuxPtrs) = g_sb.position(sb::kDP, 1);
-  t.w(sr::kIntHead) = g_sb.position(sb::kInt, 1);
-  t.w(sr::kInt2) = g_sb.position(sb::kInt, 2);
-  t.w(sr::kRealHead) = g_sb.position(sb::kReal, 1);
-  for (int v = 1; v <= sr::kVectors; ++v) t.w(sr::kVector + v) = g_sb.position(sb::kReal, 1 + v);
+  for (const SrTablePart& p : parts) t.w(p.word) = g_sb.position(p.kind, p.sector);
 }
 
 void SRSTUP(INTEGER stream, INTEGER position, INTEGER mode) {

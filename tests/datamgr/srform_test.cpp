@@ -375,6 +375,81 @@ TEST_F(StreamForm, AuxOfAStreamOutsideTheSlots) {
   EXPECT_EQ(status, 1);
 }
 
+// A stored stream record cut short: forming an auxiliary record for a stream
+// that no position shows pages the stream record in without the set-up, so
+// its record form is checked where the new record reads it. A record whose
+// directory gives the integer header, the real header or the component
+// vectors shorter than the form (the block check passes it) is not read at
+// the form's word numbers: kind 4 leaves the stream record as it is (the
+// flag word lies past a header of ten words), kinds 6 and 7 keep their phase
+// parts undefined (the rate lies past a real header of three reals, the
+// water component's fractions past vectors one short). Each damage is first
+// checked to change a word that holds the form's value; the sound record,
+// restored, starts the caches from its header again.
+TEST_F(StreamForm, FormingForAStoredRecordCutShortReadsNothingPastIt) {
+  const INTEGER a = create("A");
+  rh(sr::kRhTemp) = 350.0;
+  rh(sr::kRhPres) = 200.0;
+  rh(sr::kRhRate) = 10.0;
+  rh(sr::kRhWater) = 0.2;
+  rh(sr::kRhVapour) = 0.5;
+  vec(1, kNC) = 0.25;
+  ih(sr::kIhFlags) = 7;
+  const INTEGER addr = stored(a).dp[dp::kAddress - 1];
+  Ptr index = close_class();
+  reattach();
+  g_head.water = kNC;
+  // Words of the stored block (1-based): the count of the first sector of a
+  // kind in its directory, the first sizing value (the component count).
+  const auto first_count = [&](int kind) { return stored_word(addr, sb::kDirOff + kind) + 1; };
+  const struct {
+    const char* what;
+    INTEGER word, form, damaged, kind;
+  } cases[] = {
+      {"integer header of ten words", first_count(sb::kInt), sr::kIntHeadLen, 10, 4},
+      {"real header of three reals", first_count(sb::kReal), sr::kRealHeadLen, 3, 6},
+      {"component vectors one short", stored_word(addr, sb::kSizOff) + 1, kNC, kNC - 1, 7},
+  };
+  // Elements 1..3 of phase part 1 of the cache of kind 6 or 7 just formed.
+  const auto phase_part_1 = [](INTEGER kind) {
+    const INTEGER p = g_ent.rf(kind == 6 ? rf::kK6Reals : rf::kK7Reals);
+    return std::vector<REAL>{cm_getr(p + 1), cm_getr(p + 2), cm_getr(p + 3)};
+  };
+  // Forms the record of the kind for A, paged in at no position; true when
+  // the stream record in its slot is left as it was read.
+  const auto form = [&](INTEGER kind) {
+    open_class(index);
+    EXPECT_EQ(slot_of(a).slot, 0) << "no set-up has read the record";
+    INTEGER rec = 0;
+    const INTEGER len = sr_resident(a, rec);
+    EXPECT_GT(len, 0);
+    const std::vector<INTEGER> read = words(rec, len);
+    INTEGER status = -1;
+    SRAUX(kSrAuxForm, kind, sr::kView, status, a);
+    EXPECT_EQ(status, 0);
+    return words(rec, len) == read;
+  };
+  const std::vector<REAL> undefined(3, kUndefReal);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(stored_word(addr, c.word), c.form);
+    patch(addr, c.word, c.damaged);
+    EXPECT_TRUE(form(c.kind)) << "the stream record is left as it is";
+    if (c.kind != 4) {
+      EXPECT_EQ(phase_part_1(c.kind), undefined);
+    }
+    index = close_class();
+    patch(addr, c.word, c.form);
+  }
+  EXPECT_FALSE(form(4)) << "bit 0 of the flag word kept, the others cleared";
+  index = close_class();
+  form(6);
+  EXPECT_EQ(phase_part_1(6), (std::vector<REAL>{350.0, 200.0, 10.0}));
+  index = close_class();
+  form(7);
+  EXPECT_EQ(phase_part_1(7), (std::vector<REAL>{350.0, 200.0, 10.0 * (1.0 - 0.2) * (1.0 - 0.25)}));
+}
+
 // ---------------------------------------------------------------------------
 // Property cache start values.
 
