@@ -247,6 +247,11 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
           !f.options.search && tpr::in_cold_box(f.t);
       o.liquid_root = o.wilson_last;
       o.depth = tpr::kColdTrialDepth;
+      // A cold liquid gets every near-pure trial, as a cold split's liquid
+      // does: a liquid of methane and carbon dioxide parting into two at
+      // 104.5 K, 0.25 MPa (0.0036 below) is reached only from nearly pure
+      // carbon dioxide, a trial the screen left out.
+      if (!vapour) cold_split_trials(f, o);
       st = stjudg(c, o, xa.data(), xb.data(), vf);
     }
   }

@@ -574,6 +574,11 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
         icode = 0;
         return;
       }
+      // A trial less than run.depth below the plane counts for nothing.
+      if (!(s.pure_tpd < -run.depth)) {
+        from = s.pure_index + 1;
+        continue;
+      }
       std::array<REAL, kN> trial{};
       std::copy_n(side == 1 ? x : y, nc, trial.data());
       s.start(side == 1);

@@ -39,9 +39,9 @@ struct StablRun {
   // Without pure_only: the near-pure trials follow when the trials of the
   // K-values find the feed stable.
   bool pure_trials = true;
-  // Without pure_only: the split or trial of the K-values counts the feed
-  // unstable only this far below its tangent plane (0: from the test's
-  // own proof of a split).
+  // The split or trial of the K-values (with pure_only: the near-pure
+  // trial) counts the feed unstable only this far below its tangent plane
+  // (0: from the test's own proof of a split).
   REAL depth = 0.0;
   // Without pure_only: where both trials of the K-values find the feed
   // stable, the vapour-like trial once more on the liquid root (a liquid

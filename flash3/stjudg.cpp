@@ -122,6 +122,7 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
     run.vapour_side = o.vapour;
     run.unscreened = o.unscreened;
     run.other = c.other;
+    run.depth = o.depth;
     verdict = phase_test(c.nc, c.t, c.p, c.w, c.other, c.k, xa, xb, vf, run);
   }
   if (verdict != 0 || !o.wilson_last) return verdict;

@@ -108,8 +108,9 @@ struct JudgeOptions {
   // A seed test that cannot run ends the judging with its -1 (a caller
   // that counts it against the answer); otherwise the next trials run.
   bool unrun_ends = false;
-  // The seed's trials count the phase unstable only this far below its
-  // tangent plane (StablRun::depth; 0: from the test's own proof).
+  // The seed's trials and the near-pure trials count the phase unstable
+  // only this far below its tangent plane (StablRun::depth; 0: from the
+  // test's own proof).
   REAL depth = 0.0;
   // Last, where the phase still stands (after the near-pure trials, or
   // where the look found no component that may part), the trials of

@@ -502,7 +502,7 @@ void fallback_must_be_stable(IsoFlash& a, const FallbackCheck& check, FoundSplit
   o.depth = check.depth;
   o.wilson_last = check.wilson_last;
   o.liquid_root = check.wilson_last;
-  o.unscreened = check.wilson_last && other != nullptr;
+  o.unscreened = check.wilson_last;
   const INTEGER verdict = stjudg({n, *a.t, *a.p, larger, other, a.k}, o, xa.data(), xb.data(), vf);
   if (verdict > 0) {
     if (found != nullptr && verdict == 1 && other == nullptr && !free_water) {

@@ -18,18 +18,20 @@
 // hydrocarbon liquid: the flash fails there); and the enthalpy and entropy
 // flashes (types 3 and 9) give the answer's temperature back.
 // The scan is disabled: the default flash does not meet it yet (on the
-// 5,000 states, 3 unstable one-phase answers (64 before trials from
+// 5,000 states, 1 unstable one-phase answer (64 before trials from
 // Wilson's K-values ran on cold one-phase answers, 13 before the answers
 // of the rigorous route after the free-water flash's pass limit were
-// tested, 7 before Wilson's vapour-like trial ran on the liquid root too),
-// and 61 enthalpy and entropy flashes failing, none landing elsewhere).
+// tested, 7 before Wilson's vapour-like trial ran on the liquid root too,
+// 3 before every near-pure trial ran on them), and 64 enthalpy and
+// entropy flashes failing, none landing elsewhere: most start 10 K away
+// inside a region of two liquids, where the flashes fail).
 // No split holds a third phase below its tangent plane (6 did before a
 // cold split's liquid got every near-pure trial, each trial in turn), and
 // VPROPS answers every phase handed out (3 phases of those splits its own
 // flash failed). No split hands out the denser phase as its vapour (120
 // did), none holds a phase on its metastable root or off equal fugacities
 // (4 did), none hands out a liquid as its vapour (113 did, which VPROPS
-// refused: 196 of the 206 failures are splits of two liquids by the
+// refused: 198 of the 208 failures are splits of two liquids by the
 // test's own flash, the other 10 states with no stable two-phase split,
 // none a split with a vapour). Run it with
 // --gtest_also_run_disabled_tests. The grid near nitrogen's
@@ -406,6 +408,12 @@ TEST_F(VflashColdBox, OneLiquidAnswersFindThePhaseOfAnotherKind) {
       // beside carbon dioxide, 0.019 below.
       {{0.185866, 0.028945, 0.102936, 0.072561, 0.355296, 0.254395, 0}, 110.5223, 1378144},
       {{0.411487, 0, 0, 0, 0, 0.588513, 0}, 101.3485, 274709},
+      // Liquids of methane and carbon dioxide that part into a
+      // methane-rich and a carbon-dioxide-rich liquid (0.0036 and 0.00046
+      // below), which only the near-pure trial of the lesser component
+      // reaches, a trial the screen left out.
+      {{0.704379, 0, 0, 0, 0.003463, 0.292158, 0}, 104.5279, 254275},
+      {{0.560093, 0, 0, 0, 0, 0.439907, 0}, 108.3858, 399807},
   };
   for (const ColdState& st : states) {
     SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
