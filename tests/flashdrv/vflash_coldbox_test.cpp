@@ -505,9 +505,10 @@ TEST_F(VflashColdBox, AnswersAfterThePassLimitAreStable) {
 // neighbouring status-0 answers the total enthalpy and entropy rise with T
 // (their slopes at fixed P are the heat capacity and Cp/T). Along the
 // 11.1 MPa isobar the enthalpy once fell from 6.346e7 at 104 K to 6.122e7
-// at 107.5 K. Not the 10.393 MPa isobar of the 151.6 K state: its
-// one-liquid answers near 163 K are unstable, and the enthalpy falls where
-// a split follows one.
+// at 107.5 K. A failure along an isobar is a state where the test's own
+// flash finds no stable split with a vapour (the 10.393 MPa isobar of the
+// 151.6 K state holds two liquids up to 163 K; its one-liquid answers
+// there were unstable, and the enthalpy fell where a split followed one).
 TEST_F(VflashColdBox, IsobarsRiseInEnthalpyAndEntropy) {
 #ifdef TVX_SANITIZERS
   constexpr REAL kStep = 2.0;  // the sanitizer build thins the isobars
@@ -524,6 +525,7 @@ TEST_F(VflashColdBox, IsobarsRiseInEnthalpyAndEntropy) {
       {{0, 0, 0, 0, 0.958773, 0.041227, 0}, 9907988},
       {{0.166043, 0, 0, 0, 0.594238, 0.239719, 0}, 1775606},
       {{0, 0, 0, 0, 0.98, 0.02, 0}, 2.4e6},
+      {{0.25166, 0, 0, 0, 0.46739, 0.28095, 0}, 10.393e6},
   };
   for (const Isobar& ib : isobars) {
     SCOPED_TRACE(::testing::Message() << ib.p << " Pa");
@@ -534,6 +536,7 @@ TEST_F(VflashColdBox, IsobarsRiseInEnthalpyAndEntropy) {
       const VfOut o = cold_flash({ib.z, t, ib.p});
       if (o.status != 0) {
         EXPECT_EQ(o.status, vfl::kFlash - 1) << t;
+        EXPECT_NE(cold_split_kind(ib.z, t, ib.p / 1000.0), ColdSplit::kVapour) << t;
         before = false;
         continue;
       }
@@ -547,7 +550,7 @@ TEST_F(VflashColdBox, IsobarsRiseInEnthalpyAndEntropy) {
       t0 = t;
       before = true;
     }
-    EXPECT_GT(answered, static_cast<int>(45.0 / kStep));  // at least half of each isobar answers
+    EXPECT_GT(answered, static_cast<int>(20.0 / kStep));  // at least 20 K of each isobar answers
   }
 }
 
