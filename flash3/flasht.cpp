@@ -104,12 +104,14 @@ bool one_liquid_method() {
 // The split of the stability test that restarts a run; converged: the
 // test brought it to equal fugacities (else it is only a start). Where the
 // run answered a split whose liquid the test found unstable, undercut is
-// set and ux | uy hold that split's hydrocarbon liquid and vapour.
+// set and ux | uy hold that split's hydrocarbon liquid and vapour
+// (unscreened: by the near-pure trials of every component).
 struct TestSplit {
   std::array<REAL, gbe::kMaxComp> xa{}, xb{};
   REAL vf = 0.0, hc = 0.0;
   bool converged = true;
   bool undercut = false;
+  bool unscreened = false;  // the liquid's trials were those of every component
   std::array<REAL, gbe::kMaxComp> ux{}, uy{};
 };
 
@@ -212,6 +214,7 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
     // The feed's hydrocarbon part only for a liquid found unstable.
     if (liquid_verdict <= 0 || !hydrocarbon_part(f, Vec<REAL>(f.z, n), feed.data())) return false;
     found.undercut = true;
+    found.unscreened = o.unscreened;
     found.ux = w;
     found.uy = other;
     const std::array<REAL, gbe::kMaxComp> la = xa, lb = xb;
@@ -352,7 +355,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
             REAL p, REAL& gflsh, REAL& gtol, REAL& ftotlq, REAL& fliqhc, REAL& fwater,
             REAL& fvapor, REAL* dx, REAL* dx1, REAL* dy, REAL* dy1, REAL* xkstor, REAL& gabs,
             REAL& tpout, REAL& stepout, REAL* step, REAL zw, REAL& zv, REAL& zl, const REAL* tc,
-            REAL& arg45, const IsoOptions& options) {
+            REAL& arg45, const IsoOptions& options, UndercutSplit* undercut) {
   // 1-2. Tolerances of this flash; word 4 and GTOL are restored on return.
   const REAL saved_dfk = g_tol.w(kTolDfk), saved_gtol = gtol;
   const INTEGER option = g_gcl.w(gcl::kFlashOption);
@@ -450,6 +453,13 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
       restart_must_hold(g, found);
       if (iffail == fti::kUnstable && water_free && found.converged && one_liquid_method())
         answer_test_split(g, found);
+    }
+    if (undercut != nullptr && found.undercut && found.unscreened) {
+      undercut->set = true;
+      undercut->t = t;
+      undercut->p = p;
+      undercut->x = found.ux;
+      undercut->y = found.uy;
     }
     // 38.
     gabs = std::fabs(gflsh);
