@@ -102,11 +102,17 @@ bool one_liquid_method() {
 }
 
 // The split of the stability test that restarts a run; converged: the
-// test brought it to equal fugacities (else it is only a start).
+// test brought it to equal fugacities (else it is only a start). Where the
+// run answered a split whose liquid the test found unstable, undercut is
+// set and ux | uy hold that split's hydrocarbon liquid and vapour
+// (unscreened: by the near-pure trials of every component).
 struct TestSplit {
   std::array<REAL, gbe::kMaxComp> xa{}, xb{};
   REAL vf = 0.0, hc = 0.0;
   bool converged = true;
+  bool undercut = false;
+  bool unscreened = false;  // the liquid's trials were those of every component
+  std::array<REAL, gbe::kMaxComp> ux{}, uy{};
 };
 
 // The start of a new run where the test of a split's liquid converged a
@@ -207,6 +213,10 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
     const INTEGER liquid_verdict = stjudg(c, o, xa.data(), xb.data(), vf);
     // The feed's hydrocarbon part only for a liquid found unstable.
     if (liquid_verdict <= 0 || !hydrocarbon_part(f, Vec<REAL>(f.z, n), feed.data())) return false;
+    found.undercut = true;
+    found.unscreened = o.unscreened;
+    found.ux = w;
+    found.uy = other;
     const std::array<REAL, gbe::kMaxComp> la = xa, lb = xb;
     c.w = feed.data();
     c.other = nullptr;
@@ -292,9 +302,24 @@ void answer_test_split(FwLoop& f, const TestSplit& s) {
     f.iffail = fti::kUnstable;
 }
 
+// The hydrocarbon phases w | v of a split lie within stb::kSamePhase of
+// the split ux | uy (n components).
+bool same_split(INTEGER n, const REAL* w, const REAL* v, const REAL* ux, const REAL* uy) {
+  for (INTEGER i = 0; i < n; ++i)
+    if (std::fabs(w[i] - ux[i]) > stb::kSamePhase || std::fabs(v[i] - uy[i]) > stb::kSamePhase)
+      return false;
+  return true;
+}
+
 // The restarted run's answer: two hydrocarbon phases whose liquid passes
-// the near-pure trials, else kUnstable.
-void restart_must_hold(FwLoop& f) {
+// the near-pure trials, else kUnstable. A restart whose passes went back
+// to the split whose liquid the same trials found unstable (within
+// stb::kSamePhase of it, as the test's own check counts a restart that went
+// back to the split a trial undercut: a cold split whose third phase lies
+// far below its tie line, 0.4 to 1.7 in the cold box, which a route of two
+// phases cannot hold) is still unstable: its liquid's trials are not run
+// again.
+void restart_must_hold(FwLoop& f, const TestSplit& found) {
   if (f.iffail != fti::kSolved) return;
   if (!(f.fvapor > 0.0 && f.fliqhc > 0.0)) {
     f.iffail = fti::kUnstable;
@@ -303,6 +328,11 @@ void restart_must_hold(FwLoop& f) {
   std::array<REAL, gbe::kMaxComp> w{}, other{}, xa{}, xb{};
   if (f.nc > gbe::kMaxComp || !one_liquid_method() || !hydrocarbon_part(f, f.x, w.data())) return;
   hydrocarbon_part(f, f.y, other.data());
+  if (found.undercut &&
+      same_split(f.nc, w.data(), other.data(), found.ux.data(), found.uy.data())) {
+    f.iffail = fti::kUnstable;
+    return;
+  }
   REAL vf = 0.0;
   JudgeOptions o;
   o.seed = JudgeOptions::Seed::kNone;  // the restart's passes ran the trials of its K
@@ -330,7 +360,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
             REAL p, REAL& gflsh, REAL& gtol, REAL& ftotlq, REAL& fliqhc, REAL& fwater,
             REAL& fvapor, REAL* dx, REAL* dx1, REAL* dy, REAL* dy1, REAL* xkstor, REAL& gabs,
             REAL& tpout, REAL& stepout, REAL* step, REAL zw, REAL& zv, REAL& zl, const REAL* tc,
-            REAL& arg45, const IsoOptions& options) {
+            REAL& arg45, const IsoOptions& options, UndercutSplit* undercut) {
   // 1-2. Tolerances of this flash; word 4 and GTOL are restored on return.
   const REAL saved_dfk = g_tol.w(kTolDfk), saved_gtol = gtol;
   const INTEGER option = g_gcl.w(gcl::kFlashOption);
@@ -425,9 +455,16 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
       g.loose_at_limit = f.loose_at_limit;
       g.dfktol = f.dfktol;
       g.run();
-      restart_must_hold(g);
+      restart_must_hold(g, found);
       if (iffail == fti::kUnstable && water_free && found.converged && one_liquid_method())
         answer_test_split(g, found);
+    }
+    if (undercut != nullptr && found.undercut && found.unscreened) {
+      undercut->set = true;
+      undercut->t = t;
+      undercut->p = p;
+      undercut->x = found.ux;
+      undercut->y = found.uy;
     }
     // 38.
     gabs = std::fabs(gflsh);

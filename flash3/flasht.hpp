@@ -5,8 +5,11 @@
 // of the compositions, and an inner loop on the hydrocarbon-liquid fraction
 // that drives the FLASHW residual to zero (FLASHZ steps, DRICE polish).
 #pragma once
+#include <array>
+
 #include "flash/flastp.hpp"
 #include "flash/flstrm.hpp"
+#include "flash3/flcald.hpp"
 #include "flash3/flword.hpp"
 #include "platform/ftypes.hpp"
 
@@ -30,6 +33,21 @@ namespace tvx {
 //  (critical temperatures), 45 arg45 (passed to KCALC); then the caller's
 //  options (options.search: a flash of a fixed-fraction search, see
 //  IsoOptions). The water entry of z changes only during the call.
+//  With undercut, a split answer of the call whose hydrocarbon liquid the
+//  near-pure trials of every component found unstable is recorded there
+//  (UndercutSplit); the record is left as it was otherwise.
+// A split of two hydrocarbon phases at T (K) and P (kPa), its liquid x
+// and vapour y (hydrocarbon shares), whose liquid the near-pure trials of
+// every present component but its largest, without their screen (a cold
+// split's, JudgeOptions::unscreened), found unstable. Their verdict depends
+// on T, P and the two phases alone, not on the feed: a route's answer on
+// the same split (within stb::kSamePhase) fails the same trials.
+struct UndercutSplit {
+  bool set = false;
+  REAL t = 0.0, p = 0.0;
+  std::array<REAL, gbe::kMaxComp> x{}, y{};
+};
+
 void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER initfl, INTEGER iprint,
             INTEGER ieos, INTEGER kxflag, INTEGER itpfix, const INTEGER* flags, INTEGER& iffail,
             INTEGER ideriv, INTEGER ifixlw, INTEGER& kxopt, INTEGER& kxnew, INTEGER nosingle,
@@ -37,7 +55,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
             REAL p, REAL& gflsh, REAL& gtol, REAL& ftotlq, REAL& fliqhc, REAL& fwater,
             REAL& fvapor, REAL* dx, REAL* dx1, REAL* dy, REAL* dy1, REAL* xkstor, REAL& gabs,
             REAL& tpout, REAL& stepout, REAL* step, REAL zw, REAL& zv, REAL& zl, const REAL* tc,
-            REAL& arg45, const IsoOptions& options);
+            REAL& arg45, const IsoOptions& options, UndercutSplit* undercut = nullptr);
 
 // Fractional pressure step of a search at P (kPa): 0.5 - 0.0006 p up to
 // 500 psia, then 0.2 + 0.0002 (500 - p), 0.1 + 5e-5 (1000 - p) and 0.05

@@ -19,6 +19,7 @@
 #include "flash3/flasht.hpp"
 #include "flash3/flcald.hpp"
 #include "flash3/fls3w1.hpp"
+#include "flash3/stabl.hpp"
 #include "flash3/stjudg.hpp"
 #include "flash3/tprule.hpp"
 #include "flash3/vlle.hpp"
@@ -61,6 +62,11 @@ constexpr REAL kOtherRootGap = 1e-2;
 // above theirs (nitrogen with carbon dioxide, propane or butane, 110-120 K).
 constexpr REAL kOtherRootGibbs = 5e-3;
 
+
+// The split the free-water flash of the current dispatch found undercut
+// (FLASHT's record, cleared on entry), for the test of the rigorous
+// route's answer after it.
+UndercutSplit g_undercut;
 
 INTEGER slot_code(int slot) {
   if (!g_ths.loaded()) return 0;
@@ -338,6 +344,9 @@ struct FallbackCheck {
   bool near_pure = false;
   REAL depth = 0.0;
   bool wilson_last = false;
+  // The split the free-water flash's near-pure trials found undercut, or
+  // null (on_undercut_split).
+  const UndercutSplit* undercut = nullptr;
 };
 void fallback_must_be_stable(IsoFlash& a, const FallbackCheck& check,
                              FoundSplit* found = nullptr);
@@ -415,7 +424,9 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
   const FallbackCheck after_limit{true, tpr::kColdTrialDepth, cold};
   const FallbackCheck after_unstable = cold ? after_limit : FallbackCheck{true, 0.0, false};
   FoundSplit split;
-  fallback_must_be_stable(a, failed == fti::kUnstable ? after_unstable : after_limit, &split);
+  FallbackCheck check = failed == fti::kUnstable ? after_unstable : after_limit;
+  check.undercut = &g_undercut;
+  fallback_must_be_stable(a, check, &split);
   if (*a.iffail != kIsoSolved && failed == fti::kOuterLimit && split.converged && !(zw > 0.0)) {
     answer_found_split(a, split);
     if (*a.iffail == kIsoSolved) fallback_must_be_stable(a, after_limit);
@@ -451,6 +462,27 @@ bool fallback_balanced(IsoFlash& a) {
     if (!(a.z[i] > 0.0) || !(a.x[i] > tpr::kTrace) || !(a.y[i] > tpr::kTrace)) continue;
     if (!(k[j] > 0.0) || !(std::fabs(std::log(k[j] * a.x[i] / a.y[i])) <= tol)) return false;
   }
+  return true;
+}
+
+// A water-free split answer whose test would run the near-pure trials of
+// every component (check.wilson_last, the cold box's) on its liquid, the
+// larger phase, where its two phases lie within stb::kSamePhase of the
+// split the free-water flash's same trials found undercut at this T and P
+// (check.undercut): those trials depend on the two phases alone, and they
+// find its liquid unstable again (the two-phase route's answer back on the
+// free-water flash's split beside a carbon-dioxide-rich third phase, 0.4
+// below its tangent plane at 100.7 K and 0.445 MPa).
+bool on_undercut_split(const IsoFlash& a, const FallbackCheck& check) {
+  const UndercutSplit* u = check.undercut;
+  if (u == nullptr || !u->set || !check.wilson_last || u->t != *a.t || u->p != *a.p) return false;
+  const INTEGER n = *a.nvl;
+  std::array<REAL, gbe::kMaxComp> hx{}, hy{};
+  if (!hydrocarbon_share(n, a.z, a.x, hx.data()) || !hydrocarbon_share(n, a.z, a.y, hy.data()))
+    return false;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+    if (std::fabs(hx[i] - u->x[i]) > stb::kSamePhase || std::fabs(hy[i] - u->y[i]) > stb::kSamePhase)
+      return false;
   return true;
 }
 
@@ -493,6 +525,11 @@ void fallback_must_be_stable(IsoFlash& a, const FallbackCheck& check, FoundSplit
   if (!free_water && other != nullptr && !fallback_balanced(a)) {
     *a.iffail = kIsoFailed;
     trace(a, " ** The fallback free-water flash's phases are not at equal fugacities");
+    return;
+  }
+  if (!free_water && other != nullptr && !vapour_larger && on_undercut_split(a, check)) {
+    *a.iffail = kIsoFailed;
+    trace(a, " ** The fallback free-water flash's answer is not stable");
     return;
   }
   REAL vf = 0.0;
@@ -648,7 +685,8 @@ void flasht_route(IsoFlash& a) {
          a.flags, *a.iffail, *a.deriv, *a.ifixlw, *a.kxopt, *a.print_copy, *a.first, *a.rate, a.z,
          a.x, a.y, a.k, a.xs, a.ys, *a.t, *a.p, *a.gflsh, *a.gtol, *a.ftotlq, *a.fliqhc,
          *a.fwater, *a.fvapor, a.work[0], a.work[1], a.work[2], a.work[3], a.work[4], *a.spare,
-         *a.var, *a.step, a.steps, *a.zwater, *a.zv, *a.zl, a.tc, *a.dissolved, a.options);
+         *a.var, *a.step, a.steps, *a.zwater, *a.zv, *a.zl, a.tc, *a.dissolved, a.options,
+         &g_undercut);
   label_split(a);
 }
 
@@ -741,6 +779,7 @@ void FLASTP(IsoFlash& a) {
   }
   Entry entry;
   entry.keep(a, iskle != 0);
+  g_undercut.set = false;
   const INTEGER kcalls = g_calls.calls(fslot::kKcalc);
   g_thm.iseudl = g_thm.iseudv = 1;
   if (g_gdp.w(fdbg::kRealRoot) > 0) g_thm.iseudi = g_thm.real_root = 1;

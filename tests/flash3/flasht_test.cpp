@@ -11,6 +11,7 @@
 #include "datamgr/gblock.hpp"
 #include "flash/flashk.hpp"
 #include "flash3/fwloop.hpp"
+#include "flash3/stjudg.hpp"
 #include "runtime/erabrt.hpp"
 #include "tests/flash/isocall.hpp"
 #include "tests/flash/ssflash.hpp"
@@ -478,6 +479,60 @@ TEST_F(FlashtWater, SmallPhaseFromNeighbouringPhasesSettles) {
       const REAL free = i == 6 ? r.fw : 0.0;
       EXPECT_NEAR(r.fl * r.x[i] + r.fv * r.y[i] + free, z[i], 1e-10) << i;
     }
+  }
+}
+
+// The record of a cold split whose liquid has a phase below its tangent
+// plane: nitrogen, methane and carbon dioxide at 100.68 K and 445 kPa split
+// into a nitrogen-rich vapour and a methane-rich liquid, below which a
+// liquid of nearly pure carbon dioxide lies (carbon dioxide's triple point
+// is 216.6 K: Span and Wagner, J. Phys. Chem. Ref. Data 25 (1996) 1509).
+// The recorded split is one of two phases at the flash's T and P, and the
+// near-pure trials of every component judge its liquid unstable again on
+// their own; a stable cold split (ethane, butane and nitrogen at 121.8 K,
+// 2.75 MPa) and a warm split leave the record unset.
+TEST_F(FlashtWater, UndercutColdSplitIsRecorded) {
+  open_sample();
+  struct Case {
+    RVec z;
+    REAL t, p;
+    bool undercut;
+  } cases[] = {
+      {{0.298114, 0, 0, 0, 0.640943, 0.060943, 0}, 100.6831, 445.232, true},
+      {{0, 0.306079, 0, 0.193632, 0.500289, 0, 0}, 121.8433, 2752.827, false},
+      {{0.5, 0.1, 0.15, 0.2, 0.02, 0.03, 0}, 250.0, 2000.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    UndercutSplit u;
+    Opts o;
+    o.undercut = &u;
+    fl_start = 0.0;
+    flash(c.z, c.t, c.p, o);
+    ASSERT_EQ(u.set, c.undercut);
+    if (!c.undercut) continue;
+    EXPECT_EQ(u.t, c.t);
+    EXPECT_EQ(u.p, c.p);
+    REAL sx = 0.0, sy = 0.0, apart = 0.0;
+    for (std::size_t i = 0; i < c.z.size(); ++i) {
+      sx += u.x[i];
+      sy += u.y[i];
+      apart = std::max(apart, std::fabs(u.x[i] - u.y[i]));
+    }
+    EXPECT_NEAR(sx, 1.0, 1e-12);
+    EXPECT_NEAR(sy, 1.0, 1e-12);
+    EXPECT_GT(apart, 0.1);
+    EXPECT_GT(u.y[4], u.x[4]);  // the vapour is the nitrogen-rich phase
+    const RVec k(c.z.size(), 1.0);
+    JudgeOptions jo;
+    jo.seed = JudgeOptions::Seed::kNone;
+    jo.wilson_near_pure = true;
+    jo.unscreened = true;
+    RVec xa(c.z.size()), xb(c.z.size());
+    REAL vf = 0.0;
+    const INTEGER n = static_cast<INTEGER>(c.z.size());
+    EXPECT_GT(stjudg({n, c.t, c.p, u.x.data(), u.y.data(), k.data()}, jo, xa.data(), xb.data(), vf),
+              0);
   }
 }
 

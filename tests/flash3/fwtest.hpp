@@ -40,6 +40,7 @@ struct Opts {
   REAL trate = 1.0;
   INTEGER nosingle = 0;
   IsoOptions options = {};  // the caller's options (a search's flash)
+  UndercutSplit* undercut = nullptr;  // FLASHT's record of an undercut split
 };
 
 // Results of one FLASHT call.
@@ -109,7 +110,7 @@ class FlashFiles : public kvtest::KvFiles {
            o.ifixlw, r.kxopt, kxnew, o.nosingle, o.trate, z.data(), x.data(), y.data(), k.data(),
            xstor.data(), ystor.data(), t, p, r.g, r.gtol, r.ftl, r.fl, r.fw, r.fv, dx.data(),
            dx1.data(), dy.data(), dy1.data(), xkstor.data(), r.gabs, r.tpout, r.stepout, r.step,
-           zw, zv, zl, tc.data(), a45, o.options);
+           zw, zv, zl, tc.data(), a45, o.options, o.undercut);
     r.kcalls = g_calls.calls(kStatKcalc) - calls;
     r.x = x;
     r.y = y;
