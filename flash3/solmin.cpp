@@ -178,6 +178,9 @@ void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL
   auto finish = [&](bool vapour_used) {
     if (tr.on) eos_trace(tr, nc, iphase, derivs, xn.data(), lnphi, z, vapour_used);
   };
+  // The Gibbs sums pick the root of the lower sum and go into the trace:
+  // an evaluation on one asked root without a trace reads neither.
+  const bool sums = tr.on || iphase == gbm::kLower;
   INTEGER e = 0, first = 0;
   if (iphase != gbm::kLiquid) {
     FVCALD(nc, xn.data(), tmp.data(), t, p, z, opt, 0, 0, 1, e, first);
@@ -185,8 +188,9 @@ void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL
     copy_out();
     tr.has_v = true;
     tr.zv = z;
-    tr.gv = gsum();
+    if (sums) tr.gv = gsum();
     if (iphase == gbm::kVapour) {
+      if (e == 0 && g_gbres.lone != 0 && liquid_as_vapour()) ++g_gbfl.shared_root;
       finish(true);
       return;
     }
@@ -204,7 +208,7 @@ void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL
   if (e != 0) g_gbfl.eval_failed = 1;
   tr.has_l = true;
   tr.zl = z;
-  tr.gl = gsum();
+  if (sums) tr.gl = gsum();
   if (iphase == gbm::kLower) {
     const bool vapour = gv < tr.gl;
     g_gbfl.feed_root = vapour ? gbm::kVapour : gbm::kLiquid;

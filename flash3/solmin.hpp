@@ -17,6 +17,11 @@ struct GibbsFlashWords {
   INTEGER eos_deriv_calls = 0;  // EOS calls with composition derivatives
   INTEGER eval_failed = 0;      // 1 once an evaluation did not run (kept until reset)
   INTEGER feed_root = 0;        // root of the feed's lower Gibbs sum: 1 liquid, -1 vapour
+  // Evaluations on the vapour root whose one real root the liquid's
+  // evaluation by the same method shares (it gives the same numbers).
+  // Counted beside eos_calls: a run of vapour-root evaluations that all
+  // counted here would repeat itself number for number on the liquid root.
+  INTEGER shared_root = 0;
 };
 extern GibbsFlashWords g_gbfl;
 

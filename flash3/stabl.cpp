@@ -685,13 +685,21 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
     }
     const INTEGER big_x = largest(nc, x), big_y = largest(nc, y);
     const bool vapour_first = vf <= 0.5;
+    // The vapour-like trial stood on one real root at every evaluation.
+    bool vapour_lone = false;
     for (int pass = 0; pass < 2 && !unstable; ++pass) {
       const bool vapour_trial = (pass == 0) == vapour_first;
       REAL& tpd = vapour_trial ? s.tpdy : s.tpdx;
+      const INTEGER calls = g_gbfl.eos_calls, shared = g_gbfl.shared_root;
       unstable = s.trial(vapour_trial ? y : x, tpd) && (run.depth <= 0.0 || tpd < proof);
+      if (vapour_trial) vapour_lone = g_gbfl.shared_root - shared == g_gbfl.eos_calls - calls;
     }
     liquid_trial = s.tpdx < s.tpdy;
-    if (!unstable && run.liquid_root_too) {
+    // Where the vapour-like trial stood on one real root at every point
+    // (a compressed liquid-like fluid), the same trial on the liquid root
+    // repeats its evaluations number for number, and with them its
+    // distance, which did not show the feed unstable: it is not run again.
+    if (!unstable && run.liquid_root_too && !vapour_lone) {
       // The vapour-like trial of the K-values, this time on the liquid root.
       std::array<REAL, kN> w{};
       for (INTEGER i = 0; i < nc; ++i)

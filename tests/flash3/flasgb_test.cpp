@@ -203,6 +203,11 @@ TEST_F(Gibbs, EvaluatorAgainstOwnCubic) {
 // the root of the lower Gibbs sum, labelled by it; where the cubic has one
 // root in its window (a hot gas, a cold dense liquid) the label is the
 // liquid (a tie takes the liquid), and a three-root state takes its lower.
+// An evaluation on the vapour root counts as sharing its root where the
+// cubic has one root in its window, and there the liquid's evaluation
+// agrees with it to the last bit (the stability test leaves out a trial on
+// the liquid root whose every evaluation on the vapour root counted); a
+// three-root state's evaluations do not count, nor does the liquid's.
 TEST_F(Gibbs, LowerRootEvaluation) {
   open_cubic(kvtest::kGas);
   struct Case {
@@ -220,8 +225,17 @@ TEST_F(Gibbs, LowerRootEvaluation) {
       RVec lnv(n), lnl(n), lnw(n), dv(gbm::kLd * n), dl(gbm::kLd * n), dw(gbm::kLd * n);
       REAL zv = 0, zl = 0, zw = 0;
       INTEGER e = 0;
+      const INTEGER shared = g_gbfl.shared_root;
       EOS(n, ideriv, gbm::kVapour, e, c.t, c.p, zv, c.x->data(), lnv.data(), dv.data());
+      EXPECT_EQ(g_gbfl.shared_root - shared, c.one_root ? 1 : 0);
       EOS(n, ideriv, gbm::kLiquid, e, c.t, c.p, zl, c.x->data(), lnl.data(), dl.data());
+      EXPECT_EQ(g_gbfl.shared_root - shared, c.one_root ? 1 : 0);
+      if (c.one_root) {
+        EXPECT_EQ(lnv, lnl);
+        if (ideriv == gbm::kDerivs) {
+          EXPECT_EQ(dv, dl);
+        }
+      }
       g_gbfl.feed_root = 0;
       EOS(n, ideriv, gbm::kLower, e, c.t, c.p, zw, c.x->data(), lnw.data(), dw.data());
       EXPECT_EQ(zv == zl, c.one_root);
@@ -1034,6 +1048,53 @@ TEST_F(Gibbs, JudgeRunsTheTrialsItsOptionsName) {
   const RVec many(gbe::kMaxComp + 1, 1.0 / (gbe::kMaxComp + 1));
   EXPECT_EQ(stjudg({gbe::kMaxComp + 1, 300.0, 6900.0, many.data(), nullptr, many.data()}, answer,
                    xa.data(), xb.data(), vf), -1);
+}
+
+// Wilson's vapour-like trial on the liquid root (JudgeOptions::liquid_root)
+// in methane, nitrogen and carbon dioxide: liquids rich in carbon dioxide
+// at 105-115 K and 1.4-2 MPa, which the trials on the vapour root find
+// stable, split by the liquid root's trial, and the test's own cubic finds
+// a phase well below their tangent plane. Compressed liquids at 110 and
+// 150 K, 10 MPa, stable by the test's own cubic, have one root in the
+// cubic's window wherever the vapour-like trial goes (its evaluations all
+// count as sharing their root): the liquid root's trial, the same one, is
+// left out and the verdict stays 0.
+TEST_F(Gibbs, LiquidRootTrialWhereTheRootsDiffer) {
+  using Seed = JudgeOptions::Seed;
+  open_cubic({eostest::kMethane, eostest::kNitrogen, eostest::kCo2});
+  struct Case {
+    REAL t, p;  // K, kPa
+    RVec z;
+    bool splits;
+  };
+  const Case cases[] = {{110.0, 1400.0, {0.25, 0.05, 0.70}, true},
+                        {115.0, 2000.0, {0.20, 0.10, 0.70}, true},
+                        {105.0, 1400.0, {0.10, 0.05, 0.85}, true},
+                        {150.0, 10000.0, {0.50, 0.10, 0.40}, false},
+                        {110.0, 10000.0, {0.70, 0.10, 0.20}, false}};
+  JudgeOptions vapour_root;
+  vapour_root.seed = Seed::kWilson;
+  vapour_root.near_pure = false;
+  JudgeOptions liquid_root = vapour_root;
+  liquid_root.liquid_root = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "T " << c.t << " P " << c.p << " z1 " << c.z[0]);
+    RVec kw = eos.wilson(c.t, c.p), xa(3), xb(3);
+    REAL vf = 0.0;
+    const JudgeCase jc{3, c.t, c.p, c.z.data(), nullptr, kw.data()};
+    EXPECT_EQ(stjudg(jc, vapour_root, xa.data(), xb.data(), vf), 0);
+    const INTEGER shared = g_gbfl.shared_root;
+    const INTEGER verdict = stjudg(jc, liquid_root, xa.data(), xb.data(), vf);
+    const REAL lowest = eos.lowest_tpd(c.z, c.z, c.t, c.p, 10, 7, 200);
+    if (c.splits) {
+      EXPECT_GT(verdict, 0);
+      EXPECT_LT(lowest, -0.01);
+    } else {
+      EXPECT_EQ(verdict, 0);
+      EXPECT_GE(lowest, -1e-10);
+      EXPECT_GT(g_gbfl.shared_root, shared);
+    }
+  }
 }
 
 }  // namespace
