@@ -128,26 +128,10 @@ struct Snapshot {
 // through 2 to 12, and a watch of 64 finds none longer; each iteration
 // compares its state with every one the watch holds.
 constexpr INTEGER kWatchLength = 16;
-// The least-squares solve of one iteration: its slot ratios (kx then kz, to
-// the last bit) and what the solve left. Within a stage the solve is a
-// function of those ratios alone (the feed, the slot count and the bounds
-// stay, and it starts from kStart each time), so an iteration whose
-// ratios equal a held one's takes that answer instead of solving again:
-// the second turn of a cycle, which the watch needs to confirm it, and
-// any ratios a stage comes back to.
-struct Solve {
-  std::vector<REAL> ratios;
-  std::array<REAL, 2> v = {};
-  std::array<REAL, 3> f = {};
-  REAL error = 0.0;
-  INTEGER status = 0;
-};
 struct CycleWatch {
-  // Iteration i's start state, its solve and what it left for the end
-  // tests, in slot i % kWatchLength; held: the iteration each slot holds
-  // (0 none).
+  // Iteration i's start state and what it left for the end tests, in slot
+  // i % kWatchLength; held: the iteration each slot holds (0 none).
   std::array<Snapshot, kWatchLength> s;
-  std::array<Solve, kWatchLength> solved;
   std::array<Pass, kWatchLength> left;
   std::array<INTEGER, kWatchLength> held = {};
   INTEGER period = 0;  // the lag at which the last iterations repeated
@@ -158,6 +142,28 @@ struct CycleWatch {
   }
 };
 CycleWatch g_fl3cycle;
+
+// The least-squares solve of one iteration: its slot ratios (kx then kz, to
+// the last bit) and what the solve left. Within a stage the solve is a
+// function of those ratios alone (the feed, the slot count and the bounds
+// stay, and it starts from kStart each time), so an iteration whose
+// ratios equal a kept one's takes that answer instead of solving again:
+// the second turn of a cycle, which the watch needs to confirm it, the
+// iterations after a skip and any ratios a stage comes back to. The stage
+// keeps the last kWatchLength solves (a cycle's, whole).
+struct Solve {
+  std::vector<REAL> ratios;
+  std::array<REAL, 2> v = {};
+  std::array<REAL, 3> f = {};
+  REAL error = 0.0;
+  INTEGER status = 0;
+};
+struct StageSolves {
+  std::array<Solve, kWatchLength> kept;
+  INTEGER count = 0;  // solves kept in this stage; the last in slot (count - 1) % kWatchLength
+  std::vector<REAL> now;  // the ratios of the iteration looking
+};
+StageSolves g_fl3solves;
 
 std::size_t watch_slot(INTEGER iter) { return static_cast<std::size_t>(iter % kWatchLength); }
 
@@ -190,34 +196,37 @@ INTEGER cycle_period(INTEGER iter, INTEGER nc, const std::array<const REAL*, 5>&
   return lag != 0 && w.run >= lag ? lag : 0;
 }
 
-// The solve of a held iteration of this stage whose slot ratios equal
-// iteration iter's (kx, kz over nc components), else null. iter's own slot
-// takes its ratios, for the solve it is given (keep_solve) or finds.
-const Solve* held_solve(INTEGER iter, INTEGER nc, const REAL* kx, const REAL* kz) {
-  CycleWatch& w = g_fl3cycle;
-  Solve& now = w.solved[watch_slot(iter)];
+// The kept solve of this stage whose slot ratios equal these (kx, kz over
+// nc components), else null; the ratios stay in g_fl3solves.now for
+// keep_solve.
+const Solve* kept_solve(INTEGER nc, const REAL* kx, const REAL* kz) {
+  StageSolves& k = g_fl3solves;
   const std::size_t n = static_cast<std::size_t>(nc);
-  now.ratios.resize(2 * n);
-  std::memcpy(now.ratios.data(), kx, n * sizeof(REAL));
-  std::memcpy(now.ratios.data() + n, kz, n * sizeof(REAL));
-  for (INTEGER p = 1; p < kWatchLength; ++p) {
-    if (iter - p < 1 || w.held[watch_slot(iter - p)] != iter - p) continue;
-    const Solve& then = w.solved[watch_slot(iter - p)];
-    if (then.ratios.size() == now.ratios.size() &&
-        std::memcmp(then.ratios.data(), now.ratios.data(), 2 * n * sizeof(REAL)) == 0)
+  k.now.resize(2 * n);
+  std::memcpy(k.now.data(), kx, n * sizeof(REAL));
+  std::memcpy(k.now.data() + n, kz, n * sizeof(REAL));
+  const INTEGER held = std::min(k.count, kWatchLength);
+  for (INTEGER j = 0; j < held; ++j) {
+    const Solve& then = k.kept[static_cast<std::size_t>(j)];
+    if (then.ratios.size() == k.now.size() &&
+        std::memcmp(then.ratios.data(), k.now.data(), 2 * n * sizeof(REAL)) == 0)
       return &then;
   }
   return nullptr;
 }
 
-// Iteration iter's solve kept beside its ratios (held_solve took them).
-void keep_solve(INTEGER iter, const std::array<REAL, 2>& v, const std::array<REAL, 3>& f,
-                REAL error, INTEGER status) {
-  Solve& now = g_fl3cycle.solved[watch_slot(iter)];
-  now.v = v;
-  now.f = f;
-  now.error = error;
-  now.status = status;
+// The solve of the ratios kept_solve last looked for, kept in place of the
+// oldest.
+void keep_solve(const std::array<REAL, 2>& v, const std::array<REAL, 3>& f, REAL error,
+                INTEGER status) {
+  StageSolves& k = g_fl3solves;
+  Solve& s = k.kept[static_cast<std::size_t>(k.count % kWatchLength)];
+  s.ratios.assign(k.now.begin(), k.now.end());
+  s.v = v;
+  s.f = f;
+  s.error = error;
+  s.status = status;
+  ++k.count;
 }
 
 void line(INTEGER unit, Str text) { funit_write(unit, text); }
@@ -465,6 +474,7 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
     REAL error = 0.0;
     EndTests tests;
     g_fl3cycle.clear();
+    g_fl3solves.count = 0;
     std::array<REAL, 2> v = {kStart, kStart};
     std::array<REAL, 3> f = {};
     std::array<REAL, 4> frac = {};  // slot fractions, element 0 unused
@@ -508,7 +518,7 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
       std::array<INTEGER, kLiw> iw = {};
       std::array<REAL, kLrw> rw = {};
       INTEGER maxit = kSolveIter, status = 0;
-      if (const Solve* same = held_solve(iter, nc, kxy, kzy)) {
+      if (const Solve* same = kept_solve(nc, kxy, kzy)) {
         v = same->v;
         f = same->f;
         error = same->error;
@@ -517,8 +527,8 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
         v = {kStart, kStart};
         NONLN(m, nv, lo.data(), hi.data(), kDerivs, &FLLUNC, kDigits, kSilent, iunit, maxit,
               v.data(), f.data(), error, iw.data(), kLiw, rw.data(), kLrw, status);
+        keep_solve(v, f, error, status);
       }
-      keep_solve(iter, v, f, error, status);
       if (iprint >= 4) solve_line(iunit, iter, three, v, lo, hi);
       if (status > 0 && status != 4) {
         ierr = vlr::kFailed;
