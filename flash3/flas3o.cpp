@@ -143,6 +143,28 @@ struct CycleWatch {
 };
 CycleWatch g_fl3cycle;
 
+// The least-squares solve of one iteration: its slot ratios (kx then kz, to
+// the last bit) and what the solve left. Within a stage the solve is a
+// function of those ratios alone (the feed, the slot count and the bounds
+// stay, and it starts from kStart each time), so an iteration whose
+// ratios equal a kept one's takes that answer instead of solving again:
+// the second turn of a cycle, which the watch needs to confirm it, the
+// iterations after a skip and any ratios a stage comes back to. The stage
+// keeps the last kWatchLength solves (a cycle's, whole).
+struct Solve {
+  std::vector<REAL> ratios;
+  std::array<REAL, 2> v = {};
+  std::array<REAL, 3> f = {};
+  REAL error = 0.0;
+  INTEGER status = 0;
+};
+struct StageSolves {
+  std::array<Solve, kWatchLength> kept;
+  INTEGER count = 0;  // solves kept in this stage; the last in slot (count - 1) % kWatchLength
+  std::vector<REAL> now;  // the ratios of the iteration looking
+};
+StageSolves g_fl3solves;
+
 std::size_t watch_slot(INTEGER iter) { return static_cast<std::size_t>(iter % kWatchLength); }
 
 bool same_state(const Snapshot& a, const Snapshot& b) {
@@ -172,6 +194,39 @@ INTEGER cycle_period(INTEGER iter, INTEGER nc, const std::array<const REAL*, 5>&
   w.run = lag != 0 && lag == w.period ? w.run + 1 : (lag != 0 ? 1 : 0);
   w.period = lag;
   return lag != 0 && w.run >= lag ? lag : 0;
+}
+
+// The kept solve of this stage whose slot ratios equal these (kx, kz over
+// nc components), else null; the ratios stay in g_fl3solves.now for
+// keep_solve.
+const Solve* kept_solve(INTEGER nc, const REAL* kx, const REAL* kz) {
+  StageSolves& k = g_fl3solves;
+  const std::size_t n = static_cast<std::size_t>(nc);
+  k.now.resize(2 * n);
+  std::memcpy(k.now.data(), kx, n * sizeof(REAL));
+  std::memcpy(k.now.data() + n, kz, n * sizeof(REAL));
+  const INTEGER held = std::min(k.count, kWatchLength);
+  for (INTEGER j = 0; j < held; ++j) {
+    const Solve& then = k.kept[static_cast<std::size_t>(j)];
+    if (then.ratios.size() == k.now.size() &&
+        std::memcmp(then.ratios.data(), k.now.data(), 2 * n * sizeof(REAL)) == 0)
+      return &then;
+  }
+  return nullptr;
+}
+
+// The solve of the ratios kept_solve last looked for, kept in place of the
+// oldest.
+void keep_solve(const std::array<REAL, 2>& v, const std::array<REAL, 3>& f, REAL error,
+                INTEGER status) {
+  StageSolves& k = g_fl3solves;
+  Solve& s = k.kept[static_cast<std::size_t>(k.count % kWatchLength)];
+  s.ratios.assign(k.now.begin(), k.now.end());
+  s.v = v;
+  s.f = f;
+  s.error = error;
+  s.status = status;
+  ++k.count;
 }
 
 void line(INTEGER unit, Str text) { funit_write(unit, text); }
@@ -324,26 +379,43 @@ void FLLUNC(INTEGER& iflag, INTEGER m, INTEGER, const REAL* v, REAL* f, REAL* fj
   const bool three = g_fl3.w(fl3::kResMode) == 3;
   const REAL a = v[0], b = three ? v[1] : 0.0;
   const bool jac = iflag != 1;
-  for (INTEGER k = 0; k < m; ++k) f[k] = -1.0;
-  if (jac) std::fill_n(fjac, m * (three ? 2 : 1), 0.0);
+  // The sums run in locals over all three ratios (m is at most 3; those
+  // past m are not stored), each in the order of a sum kept in f, the
+  // first ratio's term z / D (z times 1 exactly): the solver calls this
+  // several times per step of its search, millions of times a search.
   const REAL* z = g_fllunc.z;
+  const REAL* kxy = g_fllunc.kxy;
+  const REAL* kzy = g_fllunc.kzy;
+  REAL s1 = -1.0, s2 = -1.0, s3 = -1.0;
+  REAL da1 = 0.0, da2 = 0.0, da3 = 0.0, db1 = 0.0, db2 = 0.0, db3 = 0.0;
   for (INTEGER i = 0; i < nc; ++i) {
     const REAL zi = z[i];
     if (zi == 0.0) continue;  // its terms are zero
-    const REAL kx = g_fllunc.kxy[i], kz = g_fllunc.kzy[i];
+    const REAL kx = kxy[i], kz = kzy[i];
     REAL d = three ? (1.0 - b) * kz + b * (1.0 - a) * kx + a * b : (1.0 - a) * kx + a;
     if (d == 0.0) d = zi;
-    const std::array<REAL, 3> r = {1.0, kx, kz};
-    for (INTEGER k = 0; k < m; ++k) f[k] += zi * r[static_cast<std::size_t>(k)] / d;
+    s1 += zi / d;
+    s2 += zi * kx / d;
+    s3 += zi * kz / d;
     if (!jac) continue;
     const REAL dda = three ? b * (1.0 - kx) : 1.0 - kx;
-    const REAL ddb = a + (1.0 - a) * kx - kz;
     const REAL d2 = d * d;
-    for (INTEGER k = 0; k < m; ++k) {
-      const REAL c = zi * r[static_cast<std::size_t>(k)] / d2;
-      fjac[k] -= c * dda;
-      if (three) fjac[k + m] -= c * ddb;
-    }
+    const REAL c1 = zi / d2, c2 = zi * kx / d2, c3 = zi * kz / d2;
+    da1 -= c1 * dda;
+    da2 -= c2 * dda;
+    da3 -= c3 * dda;
+    if (!three) continue;
+    const REAL ddb = a + (1.0 - a) * kx - kz;
+    db1 -= c1 * ddb;
+    db2 -= c2 * ddb;
+    db3 -= c3 * ddb;
+  }
+  const std::array<REAL, 3> sum = {s1, s2, s3}, da = {da1, da2, da3}, db = {db1, db2, db3};
+  for (INTEGER k = 0; k < m; ++k) {
+    f[k] = sum[static_cast<std::size_t>(k)];
+    if (!jac) continue;
+    fjac[k] = da[static_cast<std::size_t>(k)];
+    if (three) fjac[k + m] = db[static_cast<std::size_t>(k)];
   }
 }
 
@@ -402,6 +474,7 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
     REAL error = 0.0;
     EndTests tests;
     g_fl3cycle.clear();
+    g_fl3solves.count = 0;
     std::array<REAL, 2> v = {kStart, kStart};
     std::array<REAL, 3> f = {};
     std::array<REAL, 4> frac = {};  // slot fractions, element 0 unused
@@ -445,9 +518,17 @@ void FLAS3O(INTEGER nc, const REAL* z, REAL* y, REAL* x, REAL* w, REAL* kxy, REA
       std::array<INTEGER, kLiw> iw = {};
       std::array<REAL, kLrw> rw = {};
       INTEGER maxit = kSolveIter, status = 0;
-      v = {kStart, kStart};
-      NONLN(m, nv, lo.data(), hi.data(), kDerivs, &FLLUNC, kDigits, kSilent, iunit, maxit,
-            v.data(), f.data(), error, iw.data(), kLiw, rw.data(), kLrw, status);
+      if (const Solve* same = kept_solve(nc, kxy, kzy)) {
+        v = same->v;
+        f = same->f;
+        error = same->error;
+        status = same->status;
+      } else {
+        v = {kStart, kStart};
+        NONLN(m, nv, lo.data(), hi.data(), kDerivs, &FLLUNC, kDigits, kSilent, iunit, maxit,
+              v.data(), f.data(), error, iw.data(), kLiw, rw.data(), kLrw, status);
+        keep_solve(v, f, error, status);
+      }
       if (iprint >= 4) solve_line(iunit, iter, three, v, lo, hi);
       if (status > 0 && status != 4) {
         ierr = vlr::kFailed;

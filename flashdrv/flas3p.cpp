@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "datamgr/cminit.hpp"
 #include "flash/convrule.hpp"
@@ -54,6 +56,48 @@ struct Views {
   // (in solver work the stages no longer need).
   Vec<REAL> kx, dprev;
 };
+
+// The two-phase refinement's passes from a state to the last bit: each
+// pass is a function of the state it starts from (the K-values it splits,
+// every vector and sequence figure the passes carry), so a pass that
+// starts where the one `period` passes back started, for `period` passes
+// running (every state of the cycle seen twice), shows a cycle that every
+// later pass repeats (the K-value calls keep nothing else between calls
+// that the cycle's passes did not set alike). The liquid-liquid
+// refinement of a feed's split cycles so through two or four passes to
+// the pass limit on the sample's fuzz-found feed; a watch of 8 holds
+// cycles of up to 7.
+constexpr INTEGER kPassWatch = 8;
+struct PassWatch {
+  std::array<std::vector<REAL>, kPassWatch> state;
+  std::array<INTEGER, kPassWatch> held = {};  // the pass each slot holds (0 none)
+  INTEGER period = 0;  // the lag at which the last passes repeated
+  INTEGER run = 0;     // passes running that repeated at that lag
+  std::vector<REAL> now;
+  void clear() {
+    held.fill(0);
+    period = run = 0;
+  }
+  static std::size_t slot(INTEGER pass) { return static_cast<std::size_t>(pass % kPassWatch); }
+  // Takes pass `pass`'s start state (in `now`) into the watch; the period
+  // of the cycle it confirms, else 0.
+  INTEGER take(INTEGER pass) {
+    std::vector<REAL>& s = state[slot(pass)];
+    s.assign(now.begin(), now.end());
+    held[slot(pass)] = pass;
+    INTEGER lag = 0;
+    for (INTEGER p = 1; p < kPassWatch && lag == 0; ++p) {
+      const std::vector<REAL>& then = state[slot(pass - p)];
+      if (pass - p >= 1 && held[slot(pass - p)] == pass - p && then.size() == s.size() &&
+          std::memcmp(then.data(), s.data(), s.size() * sizeof(REAL)) == 0)
+        lag = p;
+    }
+    run = lag != 0 && lag == period ? run + 1 : (lag != 0 ? 1 : 0);
+    period = lag;
+    return lag != 0 && run >= lag ? lag : 0;
+  }
+};
+PassWatch g_pass_watch;
 
 class Run {
  public:
@@ -593,6 +637,24 @@ class Run {
     }
   };
 
+  // The state a pass of the two-phase refinement starts from, to the last
+  // bit: the vectors it reads or carries, the split's fractions and the
+  // sequence's figures.
+  void pass_state(std::vector<REAL>& s, REAL teta, REAL teta_last, INTEGER iriter,
+                  const Contraction& seq) const {
+    s.clear();
+    auto put = [&](const Vec<REAL>& v) { s.insert(s.end(), v.p, v.p + nc_); };
+    for (const Vec<REAL>* v : {&v_.kscr, &v_.kprev, &v_.yv, &v_.x1, &v_.xs1, &v_.yrr, &v_.xrr,
+                               &v_.ys2, &v_.k1, &v_.k2, &v_.s57, &v_.y, &v_.dprev, &v_.kx})
+      put(*v);
+    if (two_) {
+      put(tl(1, l2p::kVecCoef));
+      put(tl(2, l2p::kVecCoef));
+    }
+    s.insert(s.end(), {teta, teta_last, static_cast<REAL>(iriter), seq.dk_last, seq.ahead, seq.lam,
+                       seq.lam_last, seq.have_change ? 1.0 : 0.0});
+  }
+
   // The change of ln K over the pass (kept in dprev for the next pass) and
   // its ratio to the last pass's change, projected on it.
   void vector_ratio(Contraction& seq) const {
@@ -656,7 +718,20 @@ class Run {
     REAL teta_last = resume ? (liquids ? share(1) : *a_.fvapor) : (liquids ? thx_ : thy_);
     Contraction seq;
     INTEGER iriter = 0;
+    PassWatch& watch = g_pass_watch;
+    watch.clear();
     for (INTEGER iterk = 1;; ++iterk) {
+      // A cycle of passes that none of its passes settled ends at the pass
+      // limit: the passes go on from the last start of the cycle's first
+      // pass before that limit, whose state is this one's, to the same
+      // end. (Traced passes run one by one.)
+      if (print_ < 2) {
+        pass_state(watch.now, teta, teta_last, iriter, seq);
+        if (const INTEGER period = watch.take(iterk); period != 0) {
+          iterk += period * ((kTwoPhaseLimit - iterk) / period);
+          watch.clear();
+        }
+      }
       INTEGER ierr = 0;
       FLASHK(nc_, v_.zc.p, v_.kscr.p, kSplitTol, v_.xs1.p, v_.yrr.p, teta, iriter, ierr);
       if (ierr == flk::kNoConvergence) {

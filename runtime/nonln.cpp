@@ -14,30 +14,36 @@ void LSQSOL(REAL* ap, REAL* r, REAL* xsp, const REAL* bp, INTEGER mr, INTEGER nc
   Mat<REAL> a(ap, mr, nc);
   Vec<REAL> xs(xsp, nc);
   Vec<const REAL> b(bp, mr);
-  // Row k of the packed triangle starts at r[rowstart(k)] with its diagonal.
-  auto rowstart = [nc](INTEGER k) { return (k - 1) * nc - (k - 1) * (k - 2) / 2; };
+  // Row k of the packed triangle starts at r[rowstart(k)] with its diagonal;
+  // each row one shorter than the one before. The columns are taken once
+  // per use: the solver calls this a few times per step of its search.
+  INTEGER rowstart = 0;
   for (INTEGER k = 1; k <= nc; ++k) {
+    const Vec<REAL> ak = a.col(k);
     REAL d = 0.0;
-    for (INTEGER i = 1; i <= mr; ++i) d += a(i, k) * a(i, k);
+    for (INTEGER i = 1; i <= mr; ++i) d += ak(i) * ak(i);
     if (d <= tol) {
       ifail = k;
       return;
     }
-    REAL* row = r + rowstart(k);
+    REAL* row = r + rowstart;
     row[0] = d;
     REAL xb = 0.0;
-    for (INTEGER i = 1; i <= mr; ++i) xb += a(i, k) * b(i);
+    for (INTEGER i = 1; i <= mr; ++i) xb += ak(i) * b(i);
     xs(k) = xb;
     for (INTEGER j = k + 1; j <= nc; ++j) {
+      const Vec<REAL> aj = a.col(j);
       REAL c = 0.0;
-      for (INTEGER i = 1; i <= mr; ++i) c += a(i, k) * a(i, j);
+      for (INTEGER i = 1; i <= mr; ++i) c += ak(i) * aj(i);
       row[j - k] = c;
       const REAL q = c / d;
-      for (INTEGER i = 1; i <= mr; ++i) a(i, j) -= q * a(i, k);
+      for (INTEGER i = 1; i <= mr; ++i) aj(i) -= q * ak(i);
     }
+    rowstart += nc - k + 1;
   }
   for (INTEGER k = nc; k >= 1; --k) {
-    const REAL* row = r + rowstart(k);
+    rowstart -= nc - k + 1;
+    const REAL* row = r + rowstart;
     REAL sum = xs(k);
     for (INTEGER j = k + 1; j <= nc; ++j) sum -= row[j - k] * xs(j);
     xs(k) = sum / row[0];
@@ -351,11 +357,14 @@ void Solver::leave(INTEGER k) {
 void Solver::solve(REAL mu, INTEGER& sing) {
   const INTEGER mr = m_ + nsub_;
   Mat<REAL> a(aug_, mr, nsub_);
+  const REAL root = std::sqrt(mu);
   for (INTEGER k = 1; k <= nsub_; ++k) {
     const INTEGER v = var(k);
-    for (INTEGER r = 1; r <= m_; ++r) a(r, k) = jac_(r, v);
-    for (INTEGER r = m_ + 1; r <= mr; ++r) a(r, k) = 0.0;
-    a(m_ + k, k) = std::sqrt(mu) * dsc_(v);
+    const Vec<REAL> ak = a.col(k);
+    const Vec<REAL> jv = jac_.col(v);
+    for (INTEGER r = 1; r <= m_; ++r) ak(r) = jv(r);
+    for (INTEGER r = m_ + 1; r <= mr; ++r) ak(r) = 0.0;
+    ak(m_ + k) = root * dsc_(v);
   }
   LSQSOL(aug_, rpk_, sol_.p, rhs_.p, mr, nsub_, ranktol_, sing);
 }

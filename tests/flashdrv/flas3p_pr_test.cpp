@@ -335,11 +335,13 @@ TEST_F(VlleSample, VflashAndTheStreamReader) {
 // three-phase stages' K-values swing through a few sets (two to twelve) for
 // good. It answers a documented status (a flash that answers is in balance
 // with its phases at equal fugacities), and its K-value calls per
-// isothermal flash stay within two passes' worth of the long-iteration end
-// (two calls an iteration, 51 iterations) for the stage and again for the
-// feed's restart: each pass sees its cycle within a few periods (27,403
-// calls in all); a watch of two-set cycles alone made 37,795 here, and a
-// cycle run out would take the stage's whole limit of 500 iterations.
+// isothermal flash stay within three runs' worth of the long-iteration end
+// (two calls an iteration, 51 iterations): the stage, the feed's restart
+// and the two-liquid refinement of the restart's split, each of which
+// sees its cycle within a few periods (20,599 calls in all); a watch of
+// two-set cycles alone made 37,795 here, the refinement run out to its
+// pass limit 27,403, and a cycle run out would take the stage's whole
+// limit of 500 iterations.
 TEST_F(VlleSample, EntropyFlashOfAFuzzFeedAnswersWithinItsWork) {
   use(kSetVlle);
   constexpr INTEGER kEntropyAtT = 8;
@@ -421,8 +423,8 @@ TEST_F(VlleSample, EntropyFlashOfAFuzzFeedAnswersWithinItsWork) {
         }
     }
   }
-  constexpr int kPerIteration = 2, kLongEnd = 51, kPasses = 2, kRestarts = 2;
-  EXPECT_LE(hard.kcalls, hard.flashes * kPerIteration * kLongEnd * kPasses * kRestarts + good.kcalls);
+  constexpr int kPerIteration = 2, kLongEnd = 51, kRuns = 3;
+  EXPECT_LE(hard.kcalls, hard.flashes * kPerIteration * kLongEnd * kRuns + good.kcalls);
 }
 
 }  // namespace

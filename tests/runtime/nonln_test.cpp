@@ -644,5 +644,24 @@ TEST(Lsqsol, OverdeterminedAndRankDeficient) {
   EXPECT_EQ(ifail, 1);
 }
 
+TEST(Lsqsol, ThreeColumnsPackTheirTriangleByRows) {
+  // y = 2 - t + t^2 / 2 at t = 0 .. 4, fitted by 1, t, t^2: the points lie
+  // on it, so the fit is exact. The rows of the triangle, by hand from
+  // the columns' products as each step leaves them: (1, 1) = 5,
+  // (1, t) = 10, (1, t^2) = 30; t - 2 then has norm 10 and product 40 with
+  // t^2 - 6; t^2 - 4 t + 2 has norm 14.
+  REAL a[15] = {1, 1, 1, 1, 1, 0, 1, 2, 3, 4, 0, 1, 4, 9, 16};
+  const REAL b[5] = {2, 1.5, 2, 3.5, 6};
+  REAL r[6], xs[3];
+  INTEGER ifail = -1;
+  LSQSOL(a, r, xs, b, 5, 3, 1e-14, ifail);
+  ASSERT_EQ(ifail, 0);
+  EXPECT_NEAR(xs[0], 2.0, 1e-12);
+  EXPECT_NEAR(xs[1], -1.0, 1e-12);
+  EXPECT_NEAR(xs[2], 0.5, 1e-12);
+  const REAL packed[6] = {5, 10, 30, 10, 40, 14};
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(r[k], packed[k], 1e-12) << k;
+}
+
 }  // namespace
 }  // namespace tvx
