@@ -371,15 +371,23 @@ void XPCALC(INTEGER ixptyp, INTEGER nxpset, INTEGER ncomps, INTEGER iconly, INTE
       const REAL tmax_stored = rw(base, kRwTmax);
       const REAL tmax = ixptyp == xpt::kLiqDens ? tmax_stored - 0.01 : tmax_stored;
       const REAL t = uc * tempsu + ud;
-      INTEGER irange = 0;
-      CORCAL(ideqn, itempc, itempu, nocoef, nocoef > 0 ? cm_rptr(coef + 1) : nullptr, t, tmax,
-             tmin, ifdrv, f, value, deriv, comp_const(kRvTc, c), comp_const(kRvPc, c),
-             comp_const(kRvTb, c), logbas, irange);
-      if (irange == 1) {
-        CORXTR(itempc, itempu, jextrp, rw(base, kRwVmax), rw(base, kRwDmax), tmax_stored, t, value,
-               deriv);
-      } else if (irange == -1) {
-        CORXTR(itempc, itempu, jextrp, rw(base, kRwVmin), rw(base, kRwDmin), tmin, t, value, deriv);
+      const REAL* coefs = nocoef > 0 ? cm_rptr(coef + 1) : nullptr;
+      auto equation = [&](REAL at, INTEGER want, REAL& v, REAL& d) {
+        INTEGER range = 0;
+        CORCAL(ideqn, itempc, itempu, nocoef, coefs, at, tmax, tmin, want, f, v, d,
+               comp_const(kRvTc, c), comp_const(kRvPc, c), comp_const(kRvTb, c), logbas, range);
+        return range;
+      };
+      const INTEGER irange = equation(t, ifdrv, value, deriv);
+      if (irange != 0) {
+        // Past a limit: from the stored value and slope there, or, for an
+        // enthalpy without a stored heat capacity, from the equation's own
+        // at the limit.
+        const bool up = irange == 1;
+        const REAL at = up ? tmax_stored : tmin;
+        REAL v0 = rw(base, up ? kRwVmax : kRwVmin), d0 = rw(base, up ? kRwDmax : kRwDmin);
+        if (xp_enthalpy_type(ixptyp) && !xp_end_cp_given(d0)) equation(at, 1, v0, d0);
+        CORXTR(itempc, itempu, jextrp, v0, d0, at, t, value, deriv);
       }
       last.interp = irange;
       last.jextrp = jextrp;

@@ -51,6 +51,19 @@ inline constexpr INTEGER kKCorr2 = 1907;
 
 inline constexpr INTEGER kMsgNoCorrSet = 1990002100;
 
+// The enthalpy types (ideal gas, liquid, solid): their slope is a heat
+// capacity, and the entropy integrals take the same correlations.
+inline bool xp_enthalpy_type(INTEGER type) {
+  return type == xpt::kIdealGasH || type == xpt::kLiquidH || type == xpt::kSolidH;
+}
+
+// Whether an enthalpy correlation's stored heat capacity beyond one of its
+// limits (real word 7 or 9) is one: above zero, as the heat capacity of any
+// stable phase is. A value not above zero marks end words left empty; the
+// enthalpy and the entropy then go on past the limit from the correlation's
+// own value and heat capacity there, so that neither jumps at the limit.
+inline bool xp_end_cp_given(REAL cp) { return cp > 0.0; }
+
 // ---------------------------------------------------------------------------
 // Correlation set table: a count word and five columns of 600 entries, in
 // the order the stored table holds them (3001 words): column 1 the key

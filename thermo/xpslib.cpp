@@ -328,13 +328,27 @@ int xpslib_entry(INTEGER word1, INTEGER word2, INTEGER word4, const REAL* rw, co
   const REAL tt = unit.c * t + unit.e;  // T in the entry's unit
   REAL base = 0.0, tl;
   bool below_min = false;
+  // The heat capacity past a limit: the stored one, or without one the
+  // correlation's own at the limit (the slope the enthalpy evaluator goes
+  // on with there).
+  auto cp_past = [&](REAL stored, REAL limit) {
+    return xp_end_cp_given(stored) ? stored : fc * heat_capacity(form, q, limit, unit, tc) * basis;
+  };
   if (!is_undef(tmin) && unit.a * tmin + unit.b >= kXpsTref) {
+    const REAL tmin_k = unit.a * tmin + unit.b;
     if (tt <= tmin) {
-      s = cplow * std::log(t / kXpsTref);
-      if (ifdrv > 0) dsdt = cplow / t;
+      if (xp_end_cp_given(cplow)) {
+        s = cplow * std::log(t / kXpsTref);
+        if (ifdrv > 0) dsdt = cplow / t;
+      } else {
+        // On from the value at the limit, which stays that of the data.
+        const REAL cp = cp_past(cplow, tmin);
+        s = cplow * std::log(tmin_k / kXpsTref) + cp * std::log(t / tmin_k);
+        if (ifdrv > 0) dsdt = cp / t;
+      }
       return kXpsDone;
     }
-    base = cplow * std::log((unit.a * tmin + unit.b) / kXpsTref);
+    base = cplow * std::log(tmin_k / kXpsTref);
     tl = tmin;
   } else {
     tl = unit.c * kXpsTref + unit.e;
@@ -347,15 +361,16 @@ int xpslib_entry(INTEGER word1, INTEGER word2, INTEGER word4, const REAL* rw, co
   }
   REAL tu = tt;
   const bool above = !is_undef(tmax) && tt > tmax;
+  const REAL cp_high = above ? cp_past(cphigh, tmax) : 0.0;
   if (above) {
-    base += cphigh * std::log(t / (unit.a * tmax + unit.b));
+    base += cp_high * std::log(t / (unit.a * tmax + unit.b));
     tu = tmax;
   }
   const REAL part = split_form(form) ? antiderivative(form, q, tu, unit, tc) -
                                            lower_term(vals, form, q, tl, unit, tc)
                                      : integral(form, q, tl, tu, unit);
   s = base + fc * part * basis;
-  if (ifdrv > 0) dsdt = above ? cphigh / t : fc * heat_capacity(form, q, tt, unit, tc) * basis / t;
+  if (ifdrv > 0) dsdt = above ? cp_high / t : fc * heat_capacity(form, q, tt, unit, tc) * basis / t;
   return kXpsDone;
 }
 

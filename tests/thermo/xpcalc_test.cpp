@@ -13,6 +13,9 @@
 #include "datamgr/cminit.hpp"
 #include "datamgr/fileio.hpp"
 #include "datamgr/syinit.hpp"
+#include "flashdrv/vflash.hpp"
+#include "flashdrv/vprops.hpp"
+#include "tests/flash/svctest.hpp"
 
 namespace tvx {
 namespace {
@@ -413,6 +416,125 @@ TEST_F(CorrLib, OverlongTableEndsTheRun) {
   FILEIO(kFiWrite, stored.data(), xptab::kWords + 5, xptab::kWords + 5, addr);
   INTEGER loc[2] = {xptab::kWords + 5, addr};
   EXPECT_EXIT(XPINIT(1, loc), ::testing::ExitedWithCode(15), "");
+}
+
+// Methane's ideal-gas heat capacity, Aly-Lee form, DIPPR Project 801
+// coefficients in J/(kmol K) (Perry's Chemical Engineers' Handbook, 8th ed.,
+// Table 2-156): Cp = C1 + C2 ((C3/T)/sinh(C3/T))^2 + C4 ((C5/T)/cosh(C5/T))^2.
+REAL methane_cp(REAL t) {
+  const REAL a = 2086.9 / t, b = 991.96 / t;
+  return 33298.0 + 79933.0 * std::pow(a / std::sinh(a), 2) + 41602.0 * std::pow(b / std::cosh(b), 2);
+}
+
+// An enthalpy correlation whose end words are empty (no heat capacity stored
+// past its limits, as the builder leaves them) goes on from its own value
+// and heat capacity at each limit: the enthalpy is continuous there and its
+// slope beyond is the heat capacity at the limit. With a heat capacity
+// stored, the stored value and slope are carried on.
+TEST_F(CorrLib, EnthalpyPastItsLimitsWithoutStoredHeatCapacity) {
+  // Methane's enthalpy, the integral of its Aly-Lee heat capacity, kJ/kmol.
+  CorrEntry empty = eqn(3, {0.0, 33298.0, 79933.0, 2086.9, 41602.0, 991.96}, 17);
+  empty.factor = 1e-3;
+  empty.tmin = 100.0;
+  empty.tmax = 1500.0;
+  const CorrEntry stored = limited(empty, 100.0, 5.0, 0.03, 1500.0, 9.0, 0.05);
+  add_set(xpt::kIdealGasH, 1, {empty});
+  add_set(xpt::kLiquidH, 1, {empty});
+  add_set(xpt::kIdealGasH, 2, {stored});
+  struct Case {
+    INTEGER type, set;
+    REAL limit, past;  // K: the limit and a temperature beyond it
+    REAL value, slope;  // expected value and slope at `past` (NaN: from the correlation)
+  };
+  const REAL kFromLimit = std::nan("");
+  const Case cases[] = {
+      {xpt::kIdealGasH, 1, 100.0, 80.0, kFromLimit, kFromLimit},
+      {xpt::kIdealGasH, 1, 1500.0, 1800.0, kFromLimit, kFromLimit},
+      {xpt::kLiquidH, 1, 100.0, 60.0, kFromLimit, kFromLimit},
+      {xpt::kIdealGasH, 2, 100.0, 80.0, 5.0 + 0.03 * (80.0 - 100.0), 0.03},
+      {xpt::kIdealGasH, 2, 1500.0, 1800.0, 9.0 + 0.05 * 300.0, 0.05},
+  };
+  for (const Case& c : cases) {
+    const REAL at = xpcalc(c.type, c.set, 3, 0, c.limit).v[2];
+    const XpResult r = xpcalc(c.type, c.set, 3, 0, c.past);
+    const REAL slope = std::isnan(c.slope) ? 1e-3 * methane_cp(c.limit) : c.slope;
+    const REAL value = std::isnan(c.value) ? at + slope * (c.past - c.limit) : c.value;
+    EXPECT_NEAR(r.v[2], value, 1e-9 * std::fabs(value)) << c.type << " past " << c.limit;
+    EXPECT_NEAR(r.d[2], slope, 1e-9 * slope) << c.type << " past " << c.limit;
+    EXPECT_NEAR(central(c.type, c.set, 3, 0, c.past, 3), slope, 1e-6 * slope) << c.type;
+    if (!std::isnan(c.value)) continue;
+    // Continuous at the limit: the value just beyond is the limit's plus
+    // the slope's share, and the slope across is the heat capacity there.
+    const REAL step = c.past < c.limit ? -1e-6 : 1e-6;
+    EXPECT_NEAR(xpcalc(c.type, c.set, 3, 0, c.limit + step).v[2], at + slope * step, 1e-9 * std::fabs(at));
+    EXPECT_NEAR(central(c.type, c.set, 3, 0, c.limit, 3), slope, 1e-6 * slope) << c.type;
+  }
+}
+
+// VPROPS of a cold lean gas (C1 0.90, C2 0.05, C3 0.02, N2 0.015, CO2 0.015)
+// at 100 kPa across 100 K, the lower limit of the sample's ideal-gas heat
+// capacities: for the liquid and the vapour the heat capacity is above zero
+// and the slope of the enthalpy (central differences over 1 K, the answers
+// being single precision), T dS = dH, and the enthalpy, entropy and heat
+// capacity go on continuously over the last millikelvin below the limit.
+// The T,P flash's enthalpy of the same feed is continuous there too.
+class ColdLeanGas : public svctest::SvcDb {};
+
+TEST_F(ColdLeanGas, PhasePropertiesContinuousAcrossTheIdealGasLimit) {
+  const fltest::RVec lean = {0.90, 0.05, 0.02, 0.0, 0.015, 0.015, 0.0};
+  constexpr REAL kLimit = 100.0, kP = 1.0e5;  // K, Pa
+  constexpr REAL kHalf = 0.5, kBelow = 1e-3;   // K
+  constexpr int kH = vpr::kEnth - 1, kS = vpr::kEntr - 1, kCp = vpr::kCp - 1;
+  auto answered = [](const svctest::VpOut& o) {
+    return o.status == vpr::kDone || o.status == vpr::kTransport;  // no transport methods here
+  };
+  struct Case {
+    const char* what;
+    int phase;
+    REAL t;
+  };
+  const Case cases[] = {
+      {"liquid below", 2, kLimit - 1.0}, {"liquid across", 2, kLimit}, {"liquid above", 2, kLimit + 1.0},
+      {"vapour below", 1, kLimit - 1.0}, {"vapour across", 1, kLimit}, {"vapour above", 1, kLimit + 1.0},
+  };
+  for (const Case& c : cases) {
+    const svctest::VpOut lo = svctest::vprops(lean, c.phase, c.t - kHalf, kP);
+    const svctest::VpOut mid = svctest::vprops(lean, c.phase, c.t, kP);
+    const svctest::VpOut hi = svctest::vprops(lean, c.phase, c.t + kHalf, kP);
+    ASSERT_TRUE(answered(lo) && answered(mid) && answered(hi))
+        << c.what << ": " << lo.status << " " << mid.status << " " << hi.status;
+    const REAL dh = hi.v[kH] - lo.v[kH], ds = hi.v[kS] - lo.v[kS];
+    EXPECT_GT(mid.v[kCp], 0.0) << c.what;
+    EXPECT_NEAR(mid.v[kCp], dh / (2 * kHalf), 0.01 * mid.v[kCp]) << c.what;
+    EXPECT_NEAR(c.t * ds, dh, 0.01 * std::fabs(dh)) << c.what;
+  }
+  for (int phase : {1, 2}) {
+    const svctest::VpOut below = svctest::vprops(lean, phase, kLimit - kBelow, kP);
+    const svctest::VpOut at = svctest::vprops(lean, phase, kLimit, kP);
+    ASSERT_TRUE(answered(below) && answered(at)) << phase << ": " << below.status << " " << at.status;
+    const REAL dt = kLimit - static_cast<REAL>(static_cast<SINGLE>(kLimit - kBelow));
+    const REAL tol = 1e-6 * std::fabs(at.v[kH]);  // a few units of the last single-precision place
+    EXPECT_NEAR(at.v[kH] - below.v[kH], at.v[kCp] * dt, tol) << phase;
+    EXPECT_NEAR(kLimit * (at.v[kS] - below.v[kS]), at.v[kH] - below.v[kH], tol) << phase;
+    EXPECT_NEAR(below.v[kCp], at.v[kCp], 1e-3 * at.v[kCp]) << phase;
+  }
+  svctest::VfIn in;
+  in.p = kP;
+  in.z = lean;
+  in.t = kLimit - kBelow;
+  const svctest::VfOut below = svctest::vflash(in);
+  in.t = kLimit + kBelow;
+  const svctest::VfOut above = svctest::vflash(in);
+  ASSERT_EQ(below.status, 0);
+  ASSERT_EQ(above.status, 0);
+  EXPECT_NEAR(above.h(), below.h(), 1e-5 * std::fabs(above.h()));
+  // A kelvin below, all liquid: the flash's enthalpy is VPROPS's.
+  in.t = kLimit - 1.0;
+  const svctest::VfOut cold = svctest::vflash(in);
+  ASSERT_EQ(cold.status, 0);
+  ASSERT_EQ(cold.fl, 1.0);
+  const REAL h = svctest::vprops(lean, 2, in.t, kP).v[kH];
+  EXPECT_NEAR(cold.hl, h, 1e-6 * std::fabs(h));
 }
 
 }  // namespace

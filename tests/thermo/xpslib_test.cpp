@@ -152,6 +152,33 @@ TEST(Xpslib, BranchesAtTheLimits) {
   }
 }
 
+// Without a stored heat capacity past a limit (CpLow, CpHigh 0: end words
+// left empty) the entropy goes on from its value at the limit with the
+// correlation's own heat capacity there, the slope the enthalpy evaluator
+// carries on with: continuous at the limit, dS/dT = Cp(limit)/T beyond.
+TEST(Xpslib, EmptyEndWordsGoOnWithTheLimitsHeatCapacity) {
+  struct Case {
+    REAL limit, past;
+  };
+  const Case cases[] = {{200.0, 150.0}, {200.0, 60.0}, {500.0, 800.0}};
+  for (Entry e : forms()) {
+    e.tmin = 200.0;
+    e.tmax = 500.0;
+    for (const Case& c : cases) {
+      const REAL cpl = cp(e, c.limit);
+      const S at = integral(e, c.limit);
+      const S r = integral(e, c.past);
+      EXPECT_NEAR(r.s, at.s + cpl * std::log(c.past / c.limit), 1e-9 * (std::fabs(r.s) + 1.0))
+          << e.form << " past " << c.limit;
+      EXPECT_NEAR(r.dsdt, cpl / c.past, 1e-10 * std::fabs(cpl / c.past) + 1e-14) << e.form;
+      const REAL step = c.past < c.limit ? -1e-6 : 1e-6;
+      const S next = integral(e, c.limit + step);
+      EXPECT_NEAR(next.s, at.s + cpl * step / c.limit, 1e-9 * (std::fabs(at.s) + 1.0)) << e.form;
+      EXPECT_NEAR(next.dsdt, cpl / c.limit, 1e-6 * std::fabs(cpl / c.limit) + 1e-14) << e.form;
+    }
+  }
+}
+
 TEST(Xpslib, DerivativeMatchesTheIntegral) {
   for (const Entry& e : forms()) {
     for (REAL t : {120.0, 380.0}) {
