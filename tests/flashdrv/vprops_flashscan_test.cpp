@@ -1,7 +1,8 @@
 // VPROPS over the phases the library's own T,P flash hands out: water-bearing
 // feeds of the sample's components (lean and rich gases, a condensate, a
 // CO2-rich feed, water from none to 0.9 of the feed) flashed by VFLASH
-// type 1 from 150 K to 640 K and 0.1 to 20 MPa; each phase with amount
+// type 1 from 150 K to 640 K and 0.1 to 20 MPa, and through the cold box
+// from 100 K to 145 K; each phase with amount
 // (vapour, liquid, free water as a liquid) asked of VPROPS at the flash's
 // temperature, pressure and phase composition. Every phase answers with a
 // sound set of values; and the properties of a phase carrying a trace of
@@ -75,8 +76,9 @@ REAL slope_off(const RVec& x, int phase, REAL t, REAL p, int status, REAL cp) {
 // One phase of a flash: VPROPS answers with the values of a sound phase:
 // Cp at least 2.5 R, Z that of its own wet volume, the volumes above zero,
 // and (where both neighbours answer) Cp the slope of its enthalpy within
-// 1 % over T -+ 1e-4 T (a miss is counted where the water-free phase has
-// the same: the hydrocarbon vapour's own at 170 K).
+// 1 % over T -+ 1e-4 T, and the single-precision rounding of H (a miss is
+// counted where the water-free phase has the same: the hydrocarbon
+// vapour's own at 170 K).
 void check_phase(const RVec& x, int phase, REAL t, REAL p, REAL h_flash, FlashScanCount& n) {
   ++n.phases;
   const VpOut o = vprops(x, phase, t, p);
@@ -102,10 +104,12 @@ void check_phase(const RVec& x, int phase, REAL t, REAL p, REAL h_flash, FlashSc
     // Liquid below the ice point: the flash's water (a constant heat
     // capacity and no pressure term) and VPROPS's (the subcooled branch,
     // carried on below 265 K) part by at most the branch's pressure term
-    // (0.36 MJ/kmol at 20 MPa) and their heat capacities' difference (up
-    // to 2.4 kJ/(kmol K)) over the 115 K down to 150 K (0.3 MJ/kmol).
+    // (0.36 MJ/kmol at 20 MPa, bounded by 0.4) and their heat capacities'
+    // difference (up to 2.4 kJ/(kmol K)) over the span below the ice point
+    // (0.3 MJ/kmol down to 150 K).
     ++n.cold_liquids;
-    EXPECT_LE(std::fabs(h - h_flash), 7.0e5 * x[fltest::kWater - 1] + 1e-4 * scale);
+    const REAL water_apart = 4.0e5 + 2.4e3 * (273.15 - t);
+    EXPECT_LE(std::fabs(h - h_flash), water_apart * x[fltest::kWater - 1] + 1e-4 * scale);
   } else if (x[fltest::kWater - 1] > 0) {
     ++n.water_phases;
     n.h_worst = std::max(n.h_worst, apart);
@@ -117,7 +121,11 @@ void check_phase(const RVec& x, int phase, REAL t, REAL p, REAL h_flash, FlashSc
   const REAL off = slope_off(x, phase, t, p, o.status, cp);
   if (off < 0) return;
   ++n.slope;
-  if (off <= 0.01) return;
+  // The enthalpies are single-precision words: each end of the difference
+  // may be off by an ulp of |H| (2^-23 |H|), which near 100 K, where |H|
+  // is large against Cp dT, is itself about 1 % of the slope.
+  const REAL rounding = 2.0 * std::ldexp(std::fabs(h), -23) / (2.0 * 1e-4 * t * cp);
+  if (off <= 0.01 + rounding) return;
   // A miss the water-free phase shares is the water-free model's.
   RVec dry = x;
   dry[fltest::kWater - 1] = 0.0;
@@ -127,23 +135,26 @@ void check_phase(const RVec& x, int phase, REAL t, REAL p, REAL h_flash, FlashSc
   ++n.dry_slope;
 }
 
-TEST_F(VpropsOfFlashPhases, EveryPhaseTheFlashHandsOutAnswers) {
 #ifdef TVX_SANITIZERS
-  constexpr int kStep = 4;
+constexpr int kStep = 4;
 #else
-  constexpr int kStep = 1;
+constexpr int kStep = 1;
 #endif
-  constexpr int kTemps = 25, kPres = 6;
-  FlashScanCount n;
+constexpr int kPres = 6;
+
+// Every feed and water share flashed at `temps` temperatures from t_lo to
+// t_hi and kPres pressures from 0.1 to 20 MPa (every kStep-th state), each
+// phase checked.
+void scan_phases(REAL t_lo, REAL t_hi, int temps, FlashScanCount& n) {
   int k = 0;
   for (const DryFeed& f : kDryFeeds)
     for (REAL w : kWaterShares)
-      for (int i = 0; i < kTemps; ++i)
+      for (int i = 0; i < temps; ++i)
         for (int j = 0; j < kPres; ++j) {
           if (k++ % kStep != 0) continue;
           VfIn in;
           in.z = with_water(f.z, w);
-          in.t = 150.0 + (640.0 - 150.0) * i / (kTemps - 1);
+          in.t = t_lo + (t_hi - t_lo) * i / (temps - 1);
           in.p = 1.0e5 * std::pow(200.0, j / (kPres - 1.0));
           SCOPED_TRACE(testing::Message() << f.name << " water " << w);
           ++n.flashes;
@@ -154,6 +165,12 @@ TEST_F(VpropsOfFlashPhases, EveryPhaseTheFlashHandsOutAnswers) {
           if (o.fl > 0) check_phase(o.xl, 2, o.t, o.p, o.hl, n);
           if (o.fw > 0) check_phase(o.xw, 2, o.t, o.p, o.hw, n);
         }
+}
+
+TEST_F(VpropsOfFlashPhases, EveryPhaseTheFlashHandsOutAnswers) {
+  constexpr int kTemps = 25;
+  FlashScanCount n;
+  scan_phases(150.0, 640.0, kTemps, n);
   std::string tally;
   for (const auto& [st, c] : n.status) tally += " " + std::to_string(st) + ":" + std::to_string(c);
   std::printf(
@@ -175,6 +192,22 @@ TEST_F(VpropsOfFlashPhases, EveryPhaseTheFlashHandsOutAnswers) {
   EXPECT_LE(n.h_apart, 1400 / scale);
   EXPECT_LE(n.h_far, 50);
   EXPECT_LT(n.h_worst, 0.1);
+  EXPECT_LE(n.dry_slope, 4);
+}
+
+// The same down to the cold box, 100 to 145 K: every phase the flash hands
+// out answers, its values sound. Where the flash fails (two hydrocarbon
+// liquids, or a third phase beside its split) there is no phase to ask.
+TEST_F(VpropsOfFlashPhases, ColdBoxPhasesAnswer) {
+  constexpr int kTemps = 10;
+  FlashScanCount n;
+  scan_phases(100.0, 145.0, kTemps, n);
+  std::printf("cold flash phase scan: %d flashes, %d answered, %d phases, %d refused, %d slope checks (%d misses of the water-free phase)\n",
+              n.flashes, n.flashed, n.phases, n.refused, n.slope, n.dry_slope);
+  EXPECT_EQ(n.flashes, (4 * 7 * kTemps * kPres + kStep - 1) / kStep);
+  EXPECT_GE(n.flashed, n.flashes * 9 / 10);
+  EXPECT_EQ(n.refused, 0);
+  EXPECT_GE(n.slope, n.phases * 99 / 100);
   EXPECT_LE(n.dry_slope, 4);
 }
 
