@@ -22,7 +22,7 @@
 // Wilson's K-values ran on cold one-phase answers, 13 before the answers
 // of the rigorous route after the free-water flash's pass limit were
 // tested, 7 before Wilson's vapour-like trial ran on the liquid root too,
-// 3 before every near-pure trial ran on them), and 64 enthalpy and
+// 3 before every near-pure trial ran on them), and 60 enthalpy and
 // entropy flashes failing, none landing elsewhere: most start 10 K away
 // inside a region of two liquids, where the flashes fail).
 // No split holds a third phase below its tangent plane (6 did before a
