@@ -86,9 +86,9 @@ struct PassWatch {
     s.assign(now.begin(), now.end());
     held[slot(pass)] = pass;
     INTEGER lag = 0;
-    for (INTEGER p = 1; p < kPassWatch && lag == 0; ++p) {
+    for (INTEGER p = 1; p < kPassWatch && lag == 0 && pass - p >= 1; ++p) {
       const std::vector<REAL>& then = state[slot(pass - p)];
-      if (pass - p >= 1 && held[slot(pass - p)] == pass - p && then.size() == s.size() &&
+      if (held[slot(pass - p)] == pass - p && then.size() == s.size() &&
           std::memcmp(then.data(), s.data(), s.size() * sizeof(REAL)) == 0)
         lag = p;
     }
