@@ -378,12 +378,24 @@ TEST_F(VflashColdBox, TwoDenseLiquidsFailOrVpropsAnswersTheirLabels) {
   }
 }
 
-// Each phase of answer o of state st lies above its tangent plane by the
-// test's trials, to `floor`.
-void expect_phases_stable(const ColdState& st, const VfOut& o, REAL floor) {
+// The flash of state st answers phases that lie above their tangent plane
+// by the test's trials (to `floor`), or the route's failure where the
+// test's own flash finds no stable split with a vapour (two liquids, or no
+// stable two-phase split).
+void expect_stable_or_failed(const ColdState& st, REAL floor) {
+  SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
+  const VfOut o = cold_flash(st);
+  const REAL pk = st.p / 1000.0;
+  if (o.status != 0) {
+    EXPECT_EQ(o.status, vfl::kFlash - 1);
+    const ColdSplit k = cold_split_kind(st.z, st.t, pk);
+    EXPECT_NE(k, ColdSplit::kVapour);
+    EXPECT_NE(k, ColdSplit::kNone);
+    return;
+  }
   for (int kind : {1, 2}) {
     if (!((kind == 1 ? o.fv : o.fl) > 0.0)) continue;
-    EXPECT_GT(cold_tpd(st.z, kind == 1 ? o.xv : o.xl, st.t, st.p / 1000.0), floor) << kind;
+    EXPECT_GT(cold_tpd(st.z, kind == 1 ? o.xv : o.xl, st.t, pk), floor) << kind;
   }
 }
 
@@ -415,18 +427,7 @@ TEST_F(VflashColdBox, OneLiquidAnswersFindThePhaseOfAnotherKind) {
       {{0.704379, 0, 0, 0, 0.003463, 0.292158, 0}, 104.5279, 254275},
       {{0.560093, 0, 0, 0, 0, 0.439907, 0}, 108.3858, 399807},
   };
-  for (const ColdState& st : states) {
-    SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
-    const VfOut o = cold_flash(st);
-    const REAL pk = st.p / 1000.0;
-    if (o.status != 0) {
-      EXPECT_EQ(o.status, vfl::kFlash - 1);
-      EXPECT_NE(cold_split_kind(st.z, st.t, pk), ColdSplit::kVapour);
-      EXPECT_NE(cold_split_kind(st.z, st.t, pk), ColdSplit::kNone);
-      continue;
-    }
-    expect_phases_stable(st, o, -1e-6);
-  }
+  for (const ColdState& st : states) expect_stable_or_failed(st, -1e-6);
 }
 
 // Feeds of methane, nitrogen and carbon dioxide whose stable state holds
@@ -449,15 +450,8 @@ TEST_F(VflashColdBox, SplitsWithAThirdPhaseFail) {
       {{0.357774, 0, 0, 0, 0.435481, 0.206744, 0}, 135.3375, 2554805},
   };
   for (const ColdState& st : states) {
-    SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
-    const VfOut o = cold_flash(st);
-    const REAL pk = st.p / 1000.0;
-    EXPECT_EQ(cold_split_kind(st.z, st.t, pk), ColdSplit::kNoTwoPhase);
-    if (o.status != 0) {
-      EXPECT_EQ(o.status, vfl::kFlash - 1);
-      continue;
-    }
-    expect_phases_stable(st, o, -1e-4);
+    EXPECT_EQ(cold_split_kind(st.z, st.t, st.p / 1000.0), ColdSplit::kNoTwoPhase) << st.t;
+    expect_stable_or_failed(st, -1e-4);
   }
 }
 
