@@ -158,12 +158,12 @@ void cold_nearly_one_phase(const FwLoop& f, JudgeOptions& o) {
   o.depth = tpr::kColdTrialDepth;
 }
 
-// A cold split of a fresh run gets every near-pure trial, screen and look
-// left out: a third phase below its tie line (a methane-rich liquid below
+// A cold split of a fresh run (and a cold liquid, below) gets every
+// near-pure trial, screen and look left out: a third phase below its tie line (a methane-rich liquid below
 // the split of a nitrogen-rich vapour and a carbon-dioxide-rich liquid at
 // 112 K and 0.59 MPa, 0.03 below; a carbon-dioxide-rich one at 114 K) has
 // activity coefficients in the split's liquid too small for the screen.
-void cold_split_trials(const FwLoop& f, JudgeOptions& o) {
+void every_cold_pure_trial(const FwLoop& f, JudgeOptions& o) {
   if (f.options.search || !tpr::in_cold_box(f.t)) return;
   o.unscreened = true;
   o.look_first = false;
@@ -209,7 +209,7 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
     o.wilson_near_pure = true;
     o.look_first = true;
     cold_nearly_one_phase(f, o);
-    cold_split_trials(f, o);
+    every_cold_pure_trial(f, o);
     const INTEGER liquid_verdict = stjudg(c, o, xa.data(), xb.data(), vf);
     // The feed's hydrocarbon part only for a liquid found unstable.
     if (liquid_verdict <= 0 || !hydrocarbon_part(f, Vec<REAL>(f.z, n), feed.data())) return false;
@@ -261,7 +261,7 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
       // does: a liquid of methane and carbon dioxide parting into two at
       // 104.5 K, 0.25 MPa (0.0036 below) is reached only from nearly pure
       // carbon dioxide, a trial the screen left out.
-      if (!vapour) cold_split_trials(f, o);
+      if (!vapour) every_cold_pure_trial(f, o);
       st = stjudg(c, o, xa.data(), xb.data(), vf);
     }
   }
@@ -338,7 +338,7 @@ void restart_must_hold(FwLoop& f, const TestSplit& found) {
   o.seed = JudgeOptions::Seed::kNone;  // the restart's passes ran the trials of its K
   o.wilson_near_pure = true;
   cold_nearly_one_phase(f, o);
-  cold_split_trials(f, o);
+  every_cold_pure_trial(f, o);
   if (stjudg({f.nc, f.t, f.p, w.data(), other.data(), f.k.p}, o, xa.data(), xb.data(), vf) > 0)
     f.iffail = fti::kUnstable;
 }

@@ -42,10 +42,12 @@
 //    where the answer's K-values show no candidate. For a split the liquid
 //    is tested (at equal fugacities its tangent plane is the vapour's);
 //    once it is unstable the feed's near-pure trials find the new split.
-//    A cold split of a fresh run (c, g) runs every near-pure trial, without
-//    look or screen (JudgeOptions::unscreened): a third phase below its
-//    tie line has activity coefficients in the split's liquid too small
-//    for them; so does the rigorous route's cold split (j).
+//    A cold split of a fresh run (c, g) and a cold one-liquid answer (f)
+//    run every near-pure trial, without look or screen
+//    (JudgeOptions::unscreened): a third phase below a tie line, or a
+//    second liquid of methane and carbon dioxide, has activity
+//    coefficients in the tested liquid too small for them; so do the
+//    rigorous route's cold answers (j).
 // d. K-values within tpr::kTrivialK of 1 seed no trial away from the
 //    phase: Wilson's K-values seed them. A test that cannot run stands as
 //    its verdict (unrun_ends). Under a second-liquid K-value method no WNP:
