@@ -42,8 +42,8 @@ constexpr REAL kClearlyBelow = -1e-3;
 // as its other phase, that split is the tie line the feed already lay on.
 // A small share split off toward the trial's phase lies nearer (a
 // propane-rich liquid from nitrogen at its critical point, 0.11 from its
-// trial); the tie lines of the cold box's third-phase splits ran to a
-// phase 0.5 to 0.7 away.
+// trial); the tie lines of the cold box's third-phase splits ran to their
+// vapour, 0.61 away at 111.8 K and 0.87 at 101.6 K.
 constexpr REAL kTrialReached = 0.3;
 // Stability test and split.
 constexpr REAL kSplitShown = -1e-7;   // first step's objective traced as a split
