@@ -159,14 +159,10 @@ void cold_nearly_one_phase(const FwLoop& f, JudgeOptions& o) {
 }
 
 // A cold split of a fresh run (and a cold liquid, below) gets every
-// near-pure trial, screen and look left out: a third phase below its tie line (a methane-rich liquid below
-// the split of a nitrogen-rich vapour and a carbon-dioxide-rich liquid at
-// 112 K and 0.59 MPa, 0.03 below; a carbon-dioxide-rich one at 114 K) has
-// activity coefficients in the split's liquid too small for the screen.
+// near-pure trial (every_cold_pure_trial of the judge); the searches' own
+// flashes keep the screen.
 void every_cold_pure_trial(const FwLoop& f, JudgeOptions& o) {
-  if (f.options.search || !tpr::in_cold_box(f.t)) return;
-  o.unscreened = true;
-  o.look_first = false;
+  if (!f.options.search) every_cold_pure_trial(f.t, o);
 }
 
 // Near a critical point the passes can fall into the trivial solution,

@@ -596,6 +596,21 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
         s.start(side != 1);
         icode = s.converge();
         if (icode == 0) icode = s.check_answer(false);
+        // Neither side converged: a split of two liquids, which the
+        // substitution evaluates with one side on the vapour root (a
+        // carbon-dioxide-rich liquid from a liquid of methane and carbon
+        // dioxide at 104.5 K and 0.25 MPa, 0.0033 below). The unconverged
+        // split is then the trial beside the feed: the start a caller's
+        // liquid-liquid stage needs.
+        if (icode != 0) {
+          REAL sum = 0.0;
+          for (INTEGER i = 0; i < nc; ++i) sum += trial[static_cast<std::size_t>(i)];
+          for (INTEGER i = 0; i < nc; ++i) {
+            x[i] = trial[static_cast<std::size_t>(i)] / sum;
+            y[i] = z[i];
+          }
+          vf = 1.0 - stb::kNegligibleShare;
+        }
       }
       // A trial just below the tangent plane whose split holds a negligible
       // share, or is the feed beside the answer's other phase (run.other),

@@ -71,6 +71,7 @@
 // l. The stages failed: the feed's own split restarts them.
 #pragma once
 #include "platform/ftypes.hpp"
+#include "flash3/tprule.hpp"
 
 namespace tvx {
 
@@ -136,6 +137,19 @@ struct JudgeOptions {
   // the screen finds too small).
   bool unscreened = false;
 };
+
+// A cold phase (tpr::in_cold_box) gets every near-pure trial, screen and
+// look left out: a third phase below a split's tie line (a methane-rich
+// liquid below the split of a nitrogen-rich vapour and a
+// carbon-dioxide-rich liquid at 112 K and 0.59 MPa, 0.03 below; a
+// carbon-dioxide-rich one at 114 K) and a liquid of methane and carbon
+// dioxide that parts into two (at 104.5 K and 0.25 MPa, 0.0036 below) have
+// activity coefficients in the tested phase too small for the screen.
+inline void every_cold_pure_trial(REAL t, JudgeOptions& o) {
+  if (!tpr::in_cold_box(t)) return;
+  o.unscreened = true;
+  o.look_first = false;
+}
 
 // The verdict on phase c.w: -1 the test could not run (more than 50
 // components, no positive fraction, K-value methods the test does not

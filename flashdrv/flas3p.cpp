@@ -454,6 +454,15 @@ class Run {
     for (INTEGER i = 0; i < nc_; ++i) tested_[static_cast<std::size_t>(i)] = ph[i];
     JudgeOptions o;
     o.seed = seed;
+    // A cold phase gets every near-pure trial after its seed's: a liquid
+    // of methane and carbon dioxide at 104.5 K and 0.25 MPa parts into two
+    // (0.0036 below) only toward nearly pure carbon dioxide, which neither
+    // seed reaches.
+    if (seed == JudgeOptions::Seed::kAnswer && tpr::in_cold_box(*a_.t)) {
+      o.wilson_near_pure = true;
+      o.depth = tpr::kColdTrialDepth;
+      every_cold_pure_trial(*a_.t, o);
+    }
     const JudgeCase c{nc_, *a_.t, *a_.p, tested_.data(), other, a_.k, wilson_.data()};
     return stjudg(c, o, split_a_.data(), split_b_.data(), split_vf_);
   }

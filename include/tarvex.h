@@ -332,7 +332,10 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * route's trials find a third phase below its split's tie line, a state
  * of three phases that route does not hand out (a nitrogen-rich vapour
  * beside a carbon-dioxide-rich and a methane-rich liquid at 112 K and
- * 0.59 MPa); type 12: -(150 + s) bubble point, -(250 + s) dew point
+ * 0.59 MPa); the vapour-liquid-liquid route (a problem whose flash
+ * option asks rigorous flashes, its method set with a second-liquid
+ * K-value method of the same equation of state) answers such states, three
+ * phases or two liquids; type 12: -(150 + s) bubble point, -(250 + s) dew point
  * (each checked likewise), -(1000 + s) a flash of the search (s as UFLSH),
  * -1010 iteration limit before the fraction was bracketed, -1020 limit
  * while bracketed, -1030 the bracket closed without the fraction within

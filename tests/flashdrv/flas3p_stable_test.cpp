@@ -494,22 +494,22 @@ struct Agreement {
   REAL frac = 0, x = 1e-6, gibbs = 1e-8;
 };
 
-class VlleCryo : public kvtest::KvFiles {
+// A database of components under one cubic method set with pair
+// coefficients by pair and a second-liquid K-value method, and the route
+// through the isothermal dispatch.
+class VlleKvRoute : public kvtest::KvFiles {
  protected:
-  void SetUp() override {
-    kvtest::KvFiles::SetUp();
-    const std::size_t n = kCryoComps.size();
-    eos_.c = kCryoComps;
-    eos_.srk = true;
-    eos_.km.assign(n, RVec(n, 0.0));
-    for (std::size_t i = 1; i < n; ++i) eos_.km[i][0] = eos_.km[0][i] = kCryoKij[i - 1];
-    DatabaseSpec spec = gbtest::pair_spec(kCryoComps, eos_.km, true);
+  void open_route(const std::vector<eostest::Component>& comps, const std::vector<RVec>& km,
+                  bool srk, const char* name) {
+    eos_.c = comps;
+    eos_.srk = srk;
+    eos_.km = km;
+    DatabaseSpec spec = gbtest::pair_spec(comps, km, srk);
     ThSetSpec& set = spec.method_sets[0];
     set.code[th::kSlotK2] = 101;
     set.dir[th::kSlotK2] = 1;
     set.option[th::kSlotK2] = th::kRouteEos;
-    open_spec(spec, "cryo");
-    tighten();
+    open_spec(spec, name);
   }
   void TearDown() override {
     g_gdp.w(fdbg::kMethod) = 0;
@@ -539,6 +539,19 @@ class VlleCryo : public kvtest::KvFiles {
     const StAnswer a = st_answer(c, !gibbs);
     return st_logged(a, z, t, p);
   }
+  Cubic eos_;
+};
+
+class VlleCryo : public VlleKvRoute {
+ protected:
+  void SetUp() override {
+    kvtest::KvFiles::SetUp();
+    const std::size_t n = kCryoComps.size();
+    std::vector<RVec> km(n, RVec(n, 0.0));
+    for (std::size_t i = 1; i < n; ++i) km[i][0] = km[0][i] = kCryoKij[i - 1];
+    open_route(kCryoComps, km, true, "cryo");
+    tighten();
+  }
   // The Gibbs route on the same feed answers the same two phases: fractions
   // within 1e-6 (or, relative, as asked), compositions and Gibbs energy as
   // asked (phases matched by their nitrogen).
@@ -559,7 +572,6 @@ class VlleCryo : public kvtest::KvFiles {
       for (std::size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(pa.x[i], pg.x[i], agree.x) << k << " " << i;
     }
   }
-  Cubic eos_;
 };
 
 // Two liquids at 110 K and 3 MPa whose second liquid the key-component
@@ -746,6 +758,141 @@ TEST_F(VlleCryo, UnstableAnswerRestartsOrFails) {
     EXPECT_TRUE(a.two_liquids);
     same_as_gibbs_route(a, v, z, c.t, c.p);
   }
+}
+
+// The gas plant's light components (methane, ethane, propane, n-butane,
+// nitrogen, carbon dioxide) under Peng-Robinson with kij 0, as the
+// sample's method set, with a second-liquid K-value method: the route of
+// the cold box's states of three phases and of two liquids.
+class VlleColdBox : public VlleKvRoute {
+ protected:
+  void SetUp() override {
+    kvtest::KvFiles::SetUp();
+    std::vector<eostest::Component> comps;
+    for (std::size_t i = 0; i < 6; ++i) {
+      const BuildComponent& b = sample_components()[i];
+      comps.push_back({"", b.tc, b.pc, b.omega});
+    }
+    open_route(comps, std::vector<RVec>(6, RVec(6, 0.0)), false, "coldvlle");
+    g_tol = TolBlock{};
+  }
+  // The answer of z at t (K), p (kPa) is sound by the test's cubic: in
+  // balance, at equal fugacities within what the tolerances promise, stable.
+  Verdict judged(const StAnswer& a, const RVec& z, REAL t, REAL p) {
+    return st_judge(eos_, z, t, p, a, 3, 150);
+  }
+  static bool sound(const Verdict& v) {
+    return v.balance <= 1e-10 && v.fug_gap <= promised_gap() && v.stable();
+  }
+};
+
+// States the default route refuses (-101): a third phase below its
+// split's tie line, or two liquids. The vapour-liquid-liquid route answers
+// each, sound by the test's cubic: the three phases of methane, nitrogen
+// and carbon dioxide from 101.6 to 140.2 K; liquid nitrogen beside a
+// carbon-dioxide-rich liquid; a liquid of methane and carbon dioxide
+// that parts into two at 104.5 K and 0.25 MPa, 0.0036 below its tangent
+// plane, which the route answered as one liquid before a cold phase got
+// every near-pure trial (and then failed, the split of that trial
+// unconverged, before that trial beside the feed restarted its stages).
+TEST_F(VlleColdBox, AnswersTheDefaultRoutesRefusals) {
+  struct Case {
+    RVec z;  // methane, ethane, propane, n-butane, nitrogen, carbon dioxide
+    REAL t, p;
+    std::size_t phases;
+  };
+  const Case cases[] = {
+      {{0.239375, 0, 0, 0, 0.150110, 0.610515}, 111.7742, 589.426, 3},
+      {{0.286460, 0, 0, 0, 0.057091, 0.656449}, 113.8034, 574.851, 3},
+      {{0.113103, 0, 0, 0, 0.802014, 0.084884}, 105.0484, 883.698, 3},
+      {{0.391989, 0, 0, 0, 0.228464, 0.379547}, 140.1850, 2649.637, 3},
+      {{0.544277, 0, 0, 0, 0.207417, 0.248306}, 101.5576, 237.675, 3},
+      {{0.357774, 0, 0, 0, 0.435481, 0.206744}, 135.3375, 2554.805, 3},
+      {{0, 0, 0, 0, 0.97, 0.03}, 124.0, 3400.0, 2},
+      {{0.166043, 0, 0, 0, 0.594238, 0.239719}, 104.2622, 1775.606, 2},
+      {{0.704379, 0, 0, 0, 0.003463, 0.292158}, 104.5279, 254.275, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "T " << c.t << " P " << c.p);
+    const RVec z = normalised(c.z);
+    const StAnswer a = flash(z, c.t, c.p, false);
+    ASSERT_EQ(a.status, 0);
+    EXPECT_EQ(a.phases.size(), c.phases);
+    const Verdict v = judged(a, z, c.t, c.p);
+    EXPECT_TRUE(sound(v)) << "balance " << v.balance << " gap " << v.fug_gap << " tpd " << v.tpd;
+    EXPECT_LT(v.gibbs, eos_.gibbs(z, c.t, c.p) - 1e-6);
+  }
+}
+
+// Random states of the cold box (100 to 190 K, 0.1 to 30 MPa) over the
+// light components' sub-systems (methane, nitrogen and carbon dioxide,
+// their pairs, methane with n-butane, carbon dioxide with propane, random
+// pairs and triples, all six), uneven shares: every status-0 answer of the
+// route is sound by the test's cubic.
+TEST_F(VlleColdBox, ScanAnswersSoundOrFail) {
+#ifdef TVX_SANITIZERS
+  constexpr int kStates = 60;
+#else
+  constexpr int kStates = 1500;
+#endif
+  const std::vector<std::vector<std::size_t>> systems = {
+      {0, 4, 5}, {0, 5}, {4, 5}, {0, 4}, {0, 3}, {2, 5}, {0, 1, 2, 3, 4, 5}};
+  std::mt19937 gen(101);
+  std::uniform_real_distribution<REAL> u(0.0, 1.0);
+  int failures = 0, unsound = 0;
+  int by_phases[4] = {0, 0, 0, 0};
+  for (int s = 0; s < kStates; ++s) {
+    std::vector<std::size_t> sys;
+    const int pick = static_cast<int>(u(gen) * 9.0);
+    if (pick < 7) {
+      sys = systems[static_cast<std::size_t>(pick)];
+    } else {
+      const std::size_t a = static_cast<std::size_t>(u(gen) * 6.0) % 6;
+      std::size_t b = static_cast<std::size_t>(u(gen) * 6.0) % 6;
+      if (b == a) b = (a + 1) % 6;
+      sys = {a, b};
+      if (pick == 8) {
+        std::size_t c = (b + 1) % 6;
+        if (c == a) c = (c + 1) % 6;
+        sys.push_back(c);
+      }
+    }
+    RVec z(6, 0.0);
+    for (std::size_t i : sys) z[i] = std::pow(u(gen), 2.0) + 1e-3;
+    z = normalised(z);
+    const REAL t = 100.0 + 90.0 * u(gen), p = 100.0 * std::pow(300.0, u(gen));
+    const StAnswer a = flash(z, t, p, false);
+    if (a.status != 0) {
+      ++failures;
+      // The test's own flash: 1 a stable split with a vapour, 2 two
+      // liquids, 3 no stable two-phase split, 0 none.
+      std::printf("failure %d: state %d z %.6f %.6f %.6f %.6f %.6f %.6f T %.4f P %.3f, test's "
+                  "split kind %d\n",
+                  static_cast<int>(a.status), s, z[0], z[1], z[2], z[3], z[4], z[5], t, p,
+                  static_cast<int>(eos_.split_kind(z, t, p, 3)));
+      continue;
+    }
+    ++by_phases[std::min<std::size_t>(a.phases.size(), 3)];
+    const Verdict v = judged(a, z, t, p);
+    if (!sound(v)) {
+      ++unsound;
+      std::printf("unsound: z %.6f %.6f %.6f %.6f %.6f %.6f T %.4f P %.3f phases %zu balance %.2g "
+                  "gap %.2g tpd %.3g\n",
+                  z[0], z[1], z[2], z[3], z[4], z[5], t, p, a.phases.size(), v.balance, v.fug_gap,
+                  v.tpd);
+    }
+  }
+  std::printf("cold three-phase route scan: %d states, answers of 1/2/3 phases %d/%d/%d, "
+              "failures %d, unsound %d\n",
+              kStates, by_phases[1], by_phases[2], by_phases[3], failures, unsound);
+  EXPECT_EQ(unsound, 0);
+  EXPECT_EQ(by_phases[0], 0);
+  EXPECT_EQ(by_phases[1] + by_phases[2] + by_phases[3] + failures, kStates);
+  // 5 of the 1,500 fail (none of the first 60), each with a stable
+  // two-phase split by the test's flash: two liquids of methane and carbon
+  // dioxide (103.3 K, 0.18 MPa; 106.7 K, 0.53 MPa), and methane with a
+  // trace of a heavier component near its boiling point.
+  EXPECT_LE(failures * 250, kStates);
 }
 
 }  // namespace
