@@ -299,7 +299,11 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * is liquid water continued, supercooled, never ice and without fusion:
  * its state at 273.15 K and the pressure continued at the constant heat
  * capacity 76.18 kJ/(kmol K), H and S continuous through 273.15 K),
- * fracv, fracl, fracw,
+ * fracv, fracl, fracw (a liquid or water fraction the flash finds below
+ * 1e-6, a vapour fraction below 5e-7, is handed out as 0, the phase
+ * without amount: just past a dew or bubble point a one-phase answer
+ * stands where a phase of less than that share of the feed lies below its
+ * tangent plane),
  * compv, compl, compw (ncomp each; zeros for a phase without amount;
  * every output is copied from the single-precision words of the service
  * records, so each carries about 7 significant digits and the fractions

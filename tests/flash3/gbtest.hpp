@@ -153,13 +153,17 @@ struct Cubic {
   // Smallest modified tangent-plane distance 1 + sum W (ln W + ln phi(W) -
   // d - 1) met by successive substitution ln W := d - ln phi(W) from w
   // (components with d = -1e300 absent), W on the root `root` (as in eval).
-  REAL min_tpd(RVec w, const RVec& d, REAL t, REAL p, int iters = 200, int root = 0) const {
+  // With at, the trial phase W of that distance in *at (its amounts, not
+  // normalised: they sum above 1 where the distance is below 0).
+  REAL min_tpd(RVec w, const RVec& d, REAL t, REAL p, int iters = 200, int root = 0,
+               RVec* at = nullptr) const {
     REAL best = 1e300;
     for (int it = 0; it < iters; ++it) {
       const Phase f = eval(w, t, p, root);
       REAL tm = 1.0;
       for (std::size_t i = 0; i < w.size(); ++i)
         if (w[i] > 0) tm += w[i] * (std::log(w[i]) + f.lnphi[i] - d[i] - 1);
+      if (tm < best && at != nullptr) *at = w;
       best = std::min(best, tm);
       for (std::size_t i = 0; i < w.size(); ++i) w[i] = d[i] < -1e200 ? 0.0 : std::exp(d[i] - f.lnphi[i]);
     }
@@ -190,14 +194,20 @@ struct Cubic {
   // component's second liquid) is reached on the liquid root only; a
   // negative distance there is a real one, the lower root's Gibbs energy
   // being at most the liquid root's.
+  // With at, the trial phase of the lowest distance in *at.
   REAL lowest_tpd_roots(const RVec& z, const RVec& ref, REAL t, REAL p, int seeds, unsigned seed,
-                        int iters) const {
+                        int iters, RVec* at = nullptr) const {
     RVec d = potentials(ref, t, p);
     for (std::size_t i = 0; i < z.size(); ++i)
       if (!(z[i] > 0)) d[i] = -1e300;
     REAL best = 1e300;
+    RVec w_at;
     for (const RVec& w : trials(z, t, p, seeds, seed))
-      best = std::min({best, min_tpd(w, d, t, p, iters, 0), min_tpd(w, d, t, p, iters, 2)});
+      for (int root : {0, 2}) {
+        const REAL tpd = min_tpd(w, d, t, p, iters, root, at != nullptr ? &w_at : nullptr);
+        if (tpd < best && at != nullptr) *at = w_at;
+        best = std::min(best, tpd);
+      }
     return best;
   }
 

@@ -18,13 +18,15 @@
 // hydrocarbon liquid: the flash fails there); and the enthalpy and entropy
 // flashes (types 3 and 9) give the answer's temperature back.
 // The scan is disabled: the default flash does not meet it yet (on the
-// 5,000 states, 1 unstable one-phase answer (64 before trials from
-// Wilson's K-values ran on cold one-phase answers, 13 before the answers
-// of the rigorous route after the free-water flash's pass limit were
-// tested, 7 before Wilson's vapour-like trial ran on the liquid root too,
-// 3 before every near-pure trial ran on them), and 60 enthalpy and
-// entropy flashes failing, none landing elsewhere: most start 10 K away
-// inside a region of two liquids, where the flashes fail).
+// 5,000 states, 60 enthalpy and entropy flashes fail, none landing
+// elsewhere: most start 10 K away inside a region of two liquids, where
+// the flashes fail). No one-phase answer is unstable (64 were before
+// trials from Wilson's K-values ran on cold one-phase answers, 13 before
+// the answers of the rigorous route after the free-water flash's pass
+// limit were tested, 7 before Wilson's vapour-like trial ran on the
+// liquid root too, 3 before every near-pure trial ran on them) but one
+// vapour at its dew point, whose liquid the test's own split gives 2.4e-7
+// of the feed, a fraction the services hand out as 0 (below 1e-6).
 // No split holds a third phase below its tangent plane (6 did before a
 // cold split's liquid got every near-pure trial, each trial in turn), and
 // VPROPS answers every phase handed out (3 phases of those splits its own
@@ -113,6 +115,25 @@ REAL cold_tpd(const RVec& z, const RVec& ph, REAL t, REAL p) {
   return cold_cubic().lowest_tpd_roots(z, ph, t, p, 3, 5, 150);
 }
 
+// The services hand out a phase fraction below 1e-6 as 0 (the phase
+// absent): near a dew or bubble point a one-phase answer stands where the
+// phase of the test's own split would hold less than that.
+constexpr REAL kHandedOutFloor = 1e-6;
+
+// The share of the feed z that the test's own split gives the phase of
+// lowest tangent-plane distance from phase ph (substitution from K = W / z,
+// W that phase's amounts, each side on its root of lower Gibbs energy); 1
+// where no split converges.
+REAL missing_share(const RVec& z, const RVec& ph, REAL t, REAL p) {
+  RVec w;
+  cold_cubic().lowest_tpd_roots(z, ph, t, p, 3, 5, 150, &w);
+  RVec k(z.size(), 1.0);
+  for (std::size_t i = 0; i < z.size(); ++i)
+    if (z[i] > 0) k[i] = std::max(w[i], 1e-300) / z[i];
+  const gbtest::Cubic::Split s = cold_cubic().ss_split(z, k, t, p, true);
+  return s.x.empty() ? 1.0 : s.v;
+}
+
 // What the test's own flash finds for the water-free feed z (gbtest's
 // split_kind with three random trials): a stable split with a vapour (a
 // phase that is no liquid by density: a molar volume above the cubic's
@@ -157,7 +178,8 @@ RVec cold_feed(Gen& gen, std::size_t pick) {
 
 struct ColdCount {
   int asked = 0, one = 0, two = 0, failed = 0;
-  int unstable = 0, swapped = 0, metastable = 0, unequal = 0, third = 0, enthalpy = 0;
+  int unstable = 0, below_floor = 0, swapped = 0, metastable = 0, unequal = 0, third = 0,
+      enthalpy = 0;
   int refused = 0, liquids = 0, trip_missed = 0, trip_failed = 0;
 };
 
@@ -229,8 +251,10 @@ TEST_F(VflashColdBox, DISABLED_EveryAnswerIsAStableLabelledEquilibrium) {
       if (!ph.empty()) {
         const REAL tpd = cold_tpd(zd, ph, t, pk);
         if (tpd < -1e-6) {
-          ++c.unstable;
-          show("unstable", in.z, t, in.p, tpd);
+          const REAL share = missing_share(zd, ph, t, pk);
+          ++(share < kHandedOutFloor ? c.below_floor : c.unstable);
+          show(share < kHandedOutFloor ? "a phase below the floor" : "unstable", in.z, t, in.p,
+               share < kHandedOutFloor ? share : tpd);
         }
       }
     }
@@ -277,12 +301,15 @@ TEST_F(VflashColdBox, DISABLED_EveryAnswerIsAStableLabelledEquilibrium) {
   }
   std::printf("cold box: %d flashes, %d one-phase, %d two-phase, %d failed (%d with a stable split "
               "with a vapour of the test's flash, %d with a stable split of two liquids); %d "
-              "unstable, %d swapped, %d on a metastable root, %d unequal, %d with a third phase, %d "
+              "unstable (%d more whose missing phase holds less than the handed-out floor), %d "
+              "swapped, %d on a metastable root, %d unequal, %d with a third phase, %d "
               "enthalpies apart from VPROPS; types 3/9: %d elsewhere, %d failed\n",
-              c.asked, c.one, c.two, c.failed, c.refused, c.liquids, c.unstable, c.swapped,
-              c.metastable, c.unequal, c.third, c.enthalpy, c.trip_missed, c.trip_failed);
+              c.asked, c.one, c.two, c.failed, c.refused, c.liquids, c.unstable, c.below_floor,
+              c.swapped, c.metastable, c.unequal, c.third, c.enthalpy, c.trip_missed,
+              c.trip_failed);
   EXPECT_EQ(c.one + c.two + c.failed, c.asked);
   EXPECT_EQ(c.unstable, 0);
+  EXPECT_LE(c.below_floor, 1);
   EXPECT_EQ(c.swapped, 0);
   EXPECT_EQ(c.metastable, 0);
   EXPECT_EQ(c.unequal, 0);
@@ -452,6 +479,36 @@ TEST_F(VflashColdBox, SplitsWithAThirdPhaseFail) {
   for (const ColdState& st : states) {
     EXPECT_EQ(cold_split_kind(st.z, st.t, st.p / 1000.0), ColdSplit::kNoTwoPhase) << st.t;
     expect_stable_or_failed(st, -1e-4);
+  }
+}
+
+// A vapour of methane, nitrogen and carbon dioxide just past its dew point
+// (135.2 K, 311.15 kPa): the test's own split gives its carbon-dioxide-rich
+// liquid 2.4e-7 of the feed (3.8e-5 below the vapour's tangent plane),
+// which the services hand out as absent, a fraction below 1e-6; 0.1 %
+// higher the flash hands out the liquid at the share of the test's split
+// (5.7e-6), its phases at equal fugacities.
+TEST_F(VflashColdBox, PhaseBelowTheHandedOutFloorAtADewPoint) {
+  VfIn in;
+  in.z = {0.7870230844702677, 0, 0, 0, 0.20885372103432381, 0.0041231944954085754, 0};
+  in.t = 135.21530301915408;
+  for (const REAL f : {1.0, 1.001}) {
+    SCOPED_TRACE(f);
+    in.p = 311154.13124491292 * f;
+    const REAL pk = in.p / 1000.0;
+    const RVec zd = dry_part(in.z);
+    const REAL share = missing_share(zd, zd, in.t, pk);
+    const VfOut o = vflash(in);
+    ASSERT_EQ(o.status, 0);
+    if (f == 1.0) {
+      EXPECT_LT(cold_tpd(zd, zd, in.t, pk), -1e-5);
+      EXPECT_LT(share, kHandedOutFloor);
+      EXPECT_EQ(o.fv, 1.0);
+    } else {
+      EXPECT_GT(share, kHandedOutFloor);
+      EXPECT_NEAR(o.fl, share, 0.05 * share);
+      EXPECT_LT(cold_cubic().split_gap(dry_part(o.xl), dry_part(o.xv), in.t, pk, 0, 0), 1e-4);
+    }
   }
 }
 
