@@ -113,6 +113,7 @@ struct TestSplit {
   bool undercut = false;
   bool unscreened = false;  // the liquid's trials were those of every component
   std::array<REAL, gbe::kMaxComp> ux{}, uy{};
+  UnstablePhase phase;  // a one-phase answer the test found unstable
 };
 
 // The start of a new run where the test of a split's liquid converged a
@@ -260,6 +261,14 @@ bool answer_unstable(FwLoop& f, TestSplit& found) {
       if (!vapour) every_cold_pure_trial(f, o);
       st = stjudg(c, o, xa.data(), xb.data(), vf);
     }
+    if (st > 0) {
+      found.phase.set = true;
+      found.phase.vapour = vapour;
+      found.phase.t = f.t;
+      found.phase.p = f.p;
+      found.phase.depth = o.depth;
+      found.phase.w = w;
+    }
   }
   if (st <= 0) return false;
   if (f.iprint >= 1) funit_write(f.iout, " FLASHT - ANSWER NOT STABLE");
@@ -356,7 +365,8 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
             REAL p, REAL& gflsh, REAL& gtol, REAL& ftotlq, REAL& fliqhc, REAL& fwater,
             REAL& fvapor, REAL* dx, REAL* dx1, REAL* dy, REAL* dy1, REAL* xkstor, REAL& gabs,
             REAL& tpout, REAL& stepout, REAL* step, REAL zw, REAL& zv, REAL& zl, const REAL* tc,
-            REAL& arg45, const IsoOptions& options, UndercutSplit* undercut) {
+            REAL& arg45, const IsoOptions& options, UndercutSplit* undercut,
+            UnstablePhase* unstable) {
   // 1-2. Tolerances of this flash; word 4 and GTOL are restored on return.
   const REAL saved_dfk = g_tol.w(kTolDfk), saved_gtol = gtol;
   const INTEGER option = g_gcl.w(gcl::kFlashOption);
@@ -455,6 +465,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
       if (iffail == fti::kUnstable && water_free && found.converged && one_liquid_method())
         answer_test_split(g, found);
     }
+    if (unstable != nullptr && found.phase.set) *unstable = found.phase;
     if (undercut != nullptr && found.undercut && found.unscreened) {
       undercut->set = true;
       undercut->t = t;

@@ -35,7 +35,9 @@ namespace tvx {
 //  IsoOptions). The water entry of z changes only during the call.
 //  With undercut, a split answer of the call whose hydrocarbon liquid the
 //  near-pure trials of every component found unstable is recorded there
-//  (UndercutSplit); the record is left as it was otherwise.
+//  (UndercutSplit); the record is left as it was otherwise. With unstable,
+//  a one-phase answer of the call whose hydrocarbon phase the answer's test
+//  found unstable is recorded there (UnstablePhase), likewise.
 // A split of two hydrocarbon phases at T (K) and P (kPa), its liquid x
 // and vapour y (hydrocarbon shares), whose liquid the near-pure trials of
 // every present component but its largest, without their screen (a cold
@@ -47,6 +49,18 @@ struct UndercutSplit {
   REAL t = 0.0, p = 0.0;
   std::array<REAL, gbe::kMaxComp> x{}, y{};
 };
+// The one hydrocarbon phase w (its hydrocarbon share; the vapour or the
+// liquid) of an answer at T (K) and P (kPa) that the tangent-plane test of
+// the answer found at least `depth` below its tangent plane
+// (StablRun::depth, 0: the test's own proof). The test's trials depend on
+// T, P and the phase alone: a route's one-phase answer on the same phase
+// (within stb::kSamePhase) is as unstable.
+struct UnstablePhase {
+  bool set = false;
+  bool vapour = false;
+  REAL t = 0.0, p = 0.0, depth = 0.0;
+  std::array<REAL, gbe::kMaxComp> w{};
+};
 
 void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER initfl, INTEGER iprint,
             INTEGER ieos, INTEGER kxflag, INTEGER itpfix, const INTEGER* flags, INTEGER& iffail,
@@ -55,7 +69,8 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
             REAL p, REAL& gflsh, REAL& gtol, REAL& ftotlq, REAL& fliqhc, REAL& fwater,
             REAL& fvapor, REAL* dx, REAL* dx1, REAL* dy, REAL* dy1, REAL* xkstor, REAL& gabs,
             REAL& tpout, REAL& stepout, REAL* step, REAL zw, REAL& zv, REAL& zl, const REAL* tc,
-            REAL& arg45, const IsoOptions& options, UndercutSplit* undercut = nullptr);
+            REAL& arg45, const IsoOptions& options, UndercutSplit* undercut = nullptr,
+            UnstablePhase* unstable = nullptr);
 
 // Fractional pressure step of a search at P (kPa): 0.5 - 0.0006 p up to
 // 500 psia, then 0.2 + 0.0002 (500 - p), 0.1 + 5e-5 (1000 - p) and 0.05

@@ -67,6 +67,9 @@ constexpr REAL kOtherRootGibbs = 5e-3;
 // (FLASHT's record, cleared on entry), for the test of the rigorous
 // route's answer after it.
 UndercutSplit g_undercut;
+// The one-phase answer of the current dispatch's free-water flash that its
+// test found unstable (FLASHT's record, cleared on entry), likewise.
+UnstablePhase g_unstable;
 
 INTEGER slot_code(int slot) {
   if (!g_ths.loaded()) return 0;
@@ -347,6 +350,9 @@ struct FallbackCheck {
   // The split the free-water flash's near-pure trials found undercut, or
   // null (on_undercut_split).
   const UndercutSplit* undercut = nullptr;
+  // The one-phase answer the free-water flash's test found unstable, or
+  // null (on_unstable_phase).
+  const UnstablePhase* unstable = nullptr;
 };
 void fallback_must_be_stable(IsoFlash& a, const FallbackCheck& check,
                              FoundSplit* found = nullptr);
@@ -426,6 +432,12 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
   FoundSplit split;
   FallbackCheck check = failed == fti::kUnstable ? after_unstable : after_limit;
   check.undercut = &g_undercut;
+  // A search's flash (options.search) whose one-phase answer the
+  // free-water flash's test found unstable answers no such phase from the
+  // rigorous route (on_unstable_phase): the search would read the side of
+  // its fraction from a phase inside the two-phase region. A full flash's
+  // answer is left to the whole test.
+  if (failed == fti::kUnstable && a.options.search) check.unstable = &g_unstable;
   fallback_must_be_stable(a, check, &split);
   if (*a.iffail != kIsoSolved && failed == fti::kOuterLimit && split.converged && !(zw > 0.0)) {
     answer_found_split(a, split);
@@ -486,6 +498,29 @@ bool on_undercut_split(const IsoFlash& a, const FallbackCheck& check) {
   return true;
 }
 
+// A one-phase answer whose hydrocarbon phase (the vapour where vapour)
+// lies within stb::kSamePhase of the phase the free-water flash's test
+// found unstable at this T and P (check.unstable), as that phase's kind,
+// where that test counted at least check.depth below the tangent plane:
+// its trials depend on T, P and the phase alone, so the phase is
+// unstable. The whole test need not run again, nor may its verdict stand
+// against that one: seeded by the answer's K-values, all near 1 in the
+// trivial solution, and without Wilson's trials, it passed 18 such phases
+// of the scans' search flashes that Wilson's trials had split into a
+// converged split, and three of those searches, reading one liquid inside
+// the two-phase region, failed where a checked bubble point lies. Each
+// test it saves costs 0.27-0.55 M instructions (the 20 % water feed at
+// 320 K, 10.1-10.7 MPa).
+bool on_unstable_phase(const IsoFlash& a, const FallbackCheck& check, const REAL* w, bool vapour) {
+  const UnstablePhase* u = check.unstable;
+  if (u == nullptr || !u->set || u->vapour != vapour || u->depth < check.depth || u->t != *a.t ||
+      u->p != *a.p)
+    return false;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(*a.nvl); ++i)
+    if (std::fabs(w[i] - u->w[i]) > stb::kSamePhase) return false;
+  return true;
+}
+
 // The free-water flash that stood in for a failed vapour-liquid-liquid
 // flash answers no better checked than the route it replaced: a water-free
 // answer whose larger phase the tangent-plane test finds unstable (a second
@@ -530,6 +565,11 @@ void fallback_must_be_stable(IsoFlash& a, const FallbackCheck& check, FoundSplit
   if (!free_water && other != nullptr && !vapour_larger && on_undercut_split(a, check)) {
     *a.iffail = kIsoFailed;
     trace(a, " ** The fallback free-water flash's answer is not stable");
+    return;
+  }
+  if (other == nullptr && on_unstable_phase(a, check, larger, vapour_larger)) {
+    *a.iffail = kIsoFailed;
+    trace(a, " ** The fallback free-water flash's answer is the phase found unstable");
     return;
   }
   REAL vf = 0.0;
@@ -686,7 +726,7 @@ void flasht_route(IsoFlash& a) {
          a.x, a.y, a.k, a.xs, a.ys, *a.t, *a.p, *a.gflsh, *a.gtol, *a.ftotlq, *a.fliqhc,
          *a.fwater, *a.fvapor, a.work[0], a.work[1], a.work[2], a.work[3], a.work[4], *a.spare,
          *a.var, *a.step, a.steps, *a.zwater, *a.zv, *a.zl, a.tc, *a.dissolved, a.options,
-         &g_undercut);
+         &g_undercut, &g_unstable);
   label_split(a);
 }
 
@@ -780,6 +820,7 @@ void FLASTP(IsoFlash& a) {
   Entry entry;
   entry.keep(a, iskle != 0);
   g_undercut.set = false;
+  g_unstable.set = false;
   const INTEGER kcalls = g_calls.calls(fslot::kKcalc);
   g_thm.iseudl = g_thm.iseudv = 1;
   if (g_gdp.w(fdbg::kRealRoot) > 0) g_thm.iseudi = g_thm.real_root = 1;

@@ -522,6 +522,45 @@ TEST_F(VflashSat, BubbleSearchThroughTrivialFlashesFindsThePoint) {
   EXPECT_EQ(saturation_fault(in.z, 6, o), "") << "P " << o.p;
 }
 
+// Bubble points at a temperature of three feeds of the round trip's scan
+// (0.3 to 33 % water), each from the pressure of its state. On the way
+// some of the search's flashes fall into the trivial solution inside the
+// envelope: the trials of Wilson's K-values split that one liquid into a
+// converged split, the restart from it falls back to one phase, and the
+// rigorous free-water route then answered the same liquid, which its own
+// test (seeded by K-values near 1, without Wilson's trials) passed. The
+// search read a liquid inside the two-phase region and failed. Such a
+// flash now fails, and each search finds its point, which passes the T,P
+// flashes beside it.
+TEST_F(VflashSat, BubbleSearchPastAOneLiquidWilsonSplitFindsThePoint) {
+  struct Case {
+    REAL t, p;  // K, Pa (the start of the search)
+    RVec z;
+  };
+  const Case cases[] = {
+      {297.34297048601297, 13037574.130699474,
+       {0.12020916271068915, 0.043896328212893382, 0.050617081219012434, 0.078693431392767868,
+        0.066402141354322763, 0.63726832600547323, 0.0029135291048412019}},
+      {319.23147278012954, 10400533.542854613,
+       {0.2287131365323907, 0.20480645746477558, 0.051840257479446705, 0.17722876148478639,
+        1.6914352694212855e-06, 0.0047265088528630371, 0.33268318675046815}},
+      {336.47581296511032, 5414077.8755616257,
+       {0.10343258423757376, 0.0039643455521446566, 0.21913455367781778, 0.18196497270878617,
+        0.037302085139184288, 0.37936486930306851, 0.074836589381424928}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "T " << c.t);
+    VfIn in;
+    in.z = c.z;
+    in.type = 6;
+    in.t = c.t;
+    in.p = c.p;
+    const VfOut o = vflash(in);
+    ASSERT_EQ(o.status, 0);
+    EXPECT_EQ(saturation_fault(in.z, 6, o), "") << "P " << o.p;
+  }
+}
+
 // The isothermal flashes and K-value evaluations of one VFLASH call, counted
 // with the call statistics on. The call goes to the export directly: it is
 // a measure of cost, not an answer of the scans.
