@@ -432,12 +432,12 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
   FoundSplit split;
   FallbackCheck check = failed == fti::kUnstable ? after_unstable : after_limit;
   check.undercut = &g_undercut;
-  // A search's flash (options.search) whose one-phase answer the
-  // free-water flash's test found unstable answers no such phase from the
-  // rigorous route (on_unstable_phase): the search would read the side of
-  // its fraction from a phase inside the two-phase region. A full flash's
-  // answer is left to the whole test.
-  if (failed == fti::kUnstable && a.options.search) check.unstable = &g_unstable;
+  // A flash whose one-phase answer the free-water flash's test found
+  // unstable answers no such phase from the rigorous route
+  // (on_unstable_phase): a search would read the side of its fraction
+  // from a phase inside the two-phase region, and a full flash would hand
+  // out a phase that test proved unstable.
+  if (failed == fti::kUnstable) check.unstable = &g_unstable;
   fallback_must_be_stable(a, check, &split);
   if (*a.iffail != kIsoSolved && failed == fti::kOuterLimit && split.converged && !(zw > 0.0)) {
     answer_found_split(a, split);
