@@ -544,7 +544,8 @@ Next solution(Outer& o) {
 // flash. The enthalpy and entropy of a stable equilibrium rise with the
 // temperature at fixed pressure, which gives the side to search.
 namespace guard {
-// Flashes of the search: the iteration's own trial limit.
+// Flashes of the search: the iteration's own trial limit (the searches of
+// the cold-box scan that answer take at most 21).
 inline constexpr INTEGER kFlashMax = fgl::kTrialMax;
 // First step from an answered or failed temperature, doubled each step: the
 // regions of two liquids where the iteration's starts fail span a few
