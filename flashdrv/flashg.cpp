@@ -81,6 +81,14 @@ struct Outer {
   REAL spare = 0, zwater = 0, zv = 1, zl = 0;
   bool limit_fail = false;
   bool fraction_last = false;  // the last fractions came from FLASHR, not an isothermal flash
+  bool fresh = false;          // an isothermal flash ran since the last residual
+  bool guarded = false;        // the answered-point search has run
+  // The answered points nearest the spec on either side: flashes at a
+  // temperature that answered, with the residual there (below: negative,
+  // at the highest such temperature; above: positive, at the lowest).
+  REAL below_t = 0, below_e = 0, above_t = 0, above_e = 0;
+  bool below_seen = false, above_seen = false;
+  REAL tol_entry = 0;          // the spec tolerance the call came with
 
   explicit Outer(OuterFlash& a) : g(a) {}
   REAL& t() { return *g.t; }
@@ -113,6 +121,7 @@ void isothermal(Outer& o, INTEGER itpfix, INTEGER ifixlw) {
   FLASTP(a);
   o.g.iffail = o.iffail_iso;
   o.fraction_last = false;
+  o.fresh = true;
   ++o.steps_taken;
 }
 
@@ -525,6 +534,199 @@ Next solution(Outer& o) {
   return Next::kPass;
 }
 
+// The search over answered flashes of an enthalpy or entropy spec at given
+// pressure (temperature the variable), run where the iteration above ends
+// without a solution: a flash that fails (a feed of two liquids, which the
+// route does not hand out) has no residual, and the iteration takes what
+// such a flash left as one, or cannot bracket from a failed start. This
+// search brackets the spec between two temperatures whose flashes answered
+// and solves inside, so every residual it judges comes from an answered
+// flash. The enthalpy and entropy of a stable equilibrium rise with the
+// temperature at fixed pressure, which gives the side to search.
+namespace guard {
+// Flashes of the search: the iteration's own trial limit (the searches of
+// the cold-box scan that answer take at most 21).
+inline constexpr INTEGER kFlashMax = fgl::kTrialMax;
+// First step from an answered or failed temperature, doubled each step: the
+// regions of two liquids where the iteration's starts fail span a few
+// kelvin (the N2/CO2 feed 0.709/0.291 at 7.77 MPa fails from 120.4 to
+// 128.4 K), and the doubled steps pass the iteration's 30 K step limit in
+// five.
+inline constexpr REAL kFirstStep = 1.0;  // K
+// A gap between a failed flash and a bracket end below this fraction of the
+// temperature is not split further: the iteration's own smallest step.
+inline constexpr REAL kGapFloor = kRelFloor;
+}  // namespace guard
+
+bool eligible_for_guard(const Outer& o) {
+  const OuterFlash& g = o.g;
+  return o.iopt == Iopt::kEnergy && (g.ispec == fspec::kAdia || g.ispec == fspec::kIsen) &&
+         g.itpfix == 1 && g.refcopy == 0 && !o.polymer && !o.vlle && !o.guarded;
+}
+
+// After the residual of an isothermal flash: an answered flash at a
+// temperature is kept where it is the nearest to the spec on its side.
+void note_answered(Outer& o) {
+  if (!o.fresh) return;
+  o.fresh = false;
+  if (o.iffail_iso != kIsoSolved || o.ifixlw != 0) return;
+  const REAL t = o.t(), e = o.sperr;
+  if (e < 0 && (!o.below_seen || t > o.below_t)) {
+    o.below_t = t;
+    o.below_e = e;
+    o.below_seen = true;
+  } else if (e > 0 && (!o.above_seen || t < o.above_t)) {
+    o.above_t = t;
+    o.above_e = e;
+    o.above_seen = true;
+  }
+}
+
+// One flash of the search at temperature t: false where it fails or its
+// residual cannot be evaluated.
+bool guard_flash(Outer& o, REAL t, INTEGER& flashes) {
+  ++flashes;
+  o.t() = o.var_cell = t;
+  o.kxopt = 1;
+  isothermal(o, 1, 0);
+  o.fresh = false;
+  if (o.iffail_iso != kIsoSolved) return false;
+  pass(o);
+  o.g.tol = o.tol_entry;
+  if (!residual(o)) return false;
+  return true;
+}
+
+// The answered-point search; true with the stream at the solution.
+bool guarded_search(Outer& o, REAL t0) {
+  o.guarded = true;
+  o.ifixlw = 0;
+  o.g.iffail = 0;
+  INTEGER flashes = 0;
+  auto in_range = [](REAL t) { return t >= tpl::kTMin && t <= tpl::kTMax; };
+  // An answered point: the iteration's nearest, else the start and ever
+  // farther on both sides of it.
+  bool have = o.below_seen || o.above_seen;
+  REAL ta = o.below_seen ? o.below_t : o.above_t, ea = o.below_seen ? o.below_e : o.above_e;
+  for (REAL d = 0; !have; d = d == 0 ? guard::kFirstStep : 2 * d) {
+    bool inside = false;
+    for (REAL side : {1.0, -1.0}) {
+      const REAL t = t0 + side * d;
+      if (!in_range(t) || have || flashes >= guard::kFlashMax) continue;
+      inside = true;
+      if (guard_flash(o, t, flashes)) {
+        if (o.jerr == kSpecMet) return true;
+        have = true;
+        ta = t;
+        ea = o.sperr;
+      }
+      if (d == 0) break;
+    }
+    if (!inside) return false;
+  }
+  // The bracket [lo, hi], its residuals of opposite signs from answered
+  // flashes, and the failed flashes inside it, which lie from f_lo to f_hi
+  // (none where f_lo > f_hi).
+  REAL lo = 0, flo = 0, hi = 0, fhi = 0, f_lo = 1, f_hi = 0;
+  if (o.below_seen && o.above_seen && o.below_t < o.above_t) {
+    lo = o.below_t, flo = o.below_e, hi = o.above_t, fhi = o.above_e;
+  } else {
+    // Steps from the answered point toward the spec, doubled while the
+    // flashes answer. A failed flash is first closed in on from the
+    // answered side (the spec may lie before it); within a first step of
+    // it, the steps go on past it, doubled, to the first flash beyond that
+    // answers.
+    const REAL dir = ea < 0 ? 1.0 : -1.0;
+    REAL d = guard::kFirstStep, near = 0, far = 0;
+    bool failed = false, past = false;
+    for (;;) {
+      if (flashes >= guard::kFlashMax) return false;
+      const REAL t = !failed ? ta + dir * d : past ? far + dir * d : (ta + near) / 2;
+      if (!in_range(t)) return false;
+      if (!guard_flash(o, t, flashes)) {
+        failed = true;
+        if (past) {
+          far = t;
+          d *= 2;
+        } else {
+          near = far = t;
+          if (std::fabs(near - ta) <= guard::kFirstStep) {
+            past = true;
+            d = guard::kFirstStep;
+          }
+        }
+        continue;
+      }
+      if (o.jerr == kSpecMet) return true;
+      if ((o.sperr < 0) == (ea < 0)) {
+        ta = t;
+        ea = o.sperr;
+        if (!failed) {
+          d *= 2;
+        } else if (past) {
+          failed = past = false;
+          d = guard::kFirstStep;
+        } else if (std::fabs(near - ta) <= guard::kFirstStep) {
+          past = true;
+          d = guard::kFirstStep;
+        }
+        continue;
+      }
+      lo = std::min(ta, t);
+      hi = std::max(ta, t);
+      flo = ta < t ? ea : o.sperr;
+      fhi = ta < t ? o.sperr : ea;
+      if (failed && past) {
+        f_lo = std::min(near, far);
+        f_hi = std::max(near, far);
+      }
+      break;
+    }
+    if (!(flo < 0 && fhi > 0)) return false;
+  }
+  // Inside the bracket: regula falsi with the Illinois halving while no
+  // failed flash lies inside; else the middle of the wider gap between an
+  // end and the failed flashes, closing in on them from the answered sides.
+  int side = 0;
+  while (flashes < guard::kFlashMax) {
+    const bool gaps = f_lo <= f_hi && f_hi > lo && f_lo < hi;
+    REAL t = 0;
+    if (gaps) {
+      f_lo = std::max(f_lo, lo);
+      f_hi = std::min(f_hi, hi);
+      const REAL below = f_lo - lo, above = hi - f_hi;
+      if (std::max(below, above) <= guard::kGapFloor * hi) return false;
+      t = below >= above ? lo + below / 2 : hi - above / 2;
+    } else {
+      t = (lo * fhi - hi * flo) / (fhi - flo);
+      if (!(t > lo && t < hi)) t = (lo + hi) / 2;
+      if (hi - lo <= guard::kGapFloor * hi) return false;
+    }
+    if (!guard_flash(o, t, flashes)) {
+      if (gaps) {
+        f_lo = std::min(f_lo, t);
+        f_hi = std::max(f_hi, t);
+      } else {
+        f_lo = f_hi = t;
+      }
+      continue;
+    }
+    if (o.jerr == kSpecMet) return true;
+    if (o.sperr < 0) {
+      lo = t;
+      flo = o.sperr;
+      if (side < 0) fhi /= 2;
+      side = -1;
+    } else {
+      hi = t;
+      fhi = o.sperr;
+      if (side > 0) flo /= 2;
+      side = 1;
+    }
+  }
+  return false;
+}
+
 // Step 15: one FLASHR call from the flash status word of the entry; a
 // pure-component limit (11-13) is noted in L2PURE. True when the company
 // flash option ends the iteration there.
@@ -656,6 +858,7 @@ void FLASHG(OuterFlash& g) {
   Outer o(g);
   const REAL t0 = o.t(), p0 = o.p(), tol0 = g.tol, gtol0 = g.gtol;
   const INTEGER status0 = g_fls.status, pass0 = g_gdp.w(fdbg::kPass);
+  o.tol_entry = tol0;
   g.gflsh = 0;
   auto exit = [&]() {
     g_gdp.w(fdbg::kPass) = pass0;
@@ -743,6 +946,7 @@ void FLASHG(OuterFlash& g) {
           next = Next::kFail;
           break;
         }
+        note_answered(o);
         next = Next::kDecide;
         break;
       case Next::kDecide: next = decide(o); break;
@@ -796,12 +1000,23 @@ void FLASHG(OuterFlash& g) {
         next = Next::kResult;
         break;
       case Next::kLimitFail:
+        if (eligible_for_guard(o)) {
+          next = guarded_search(o, t0) ? Next::kEnd : Next::kLimitFail;
+          break;
+        }
         message(o, kMsgFlashLimit);
         g.iffail = 1;
         exit();
         return;
       case Next::kResult:
         if (g.iffail == frr::kBracketed) g.iffail = 0;  // FLASHR's narrowest bracket stands
+        if (g.iffail != 0 && eligible_for_guard(o)) {
+          if (guarded_search(o, t0)) {
+            next = Next::kEnd;
+            break;
+          }
+          g.iffail = 1;
+        }
         if (g.iffail == 1) {
           message(o, o.iopt == Iopt::kOne || o.iopt == Iopt::kFlashr ? kMsgFlashFailed
                                                                      : kMsgFlashFailedSpec);

@@ -287,7 +287,13 @@ TARVEX_API void PAUOM1(const int* idim, const int* iset, int* ierr, char* label,
  * starting estimate of the search, and tempot or presot answers the value
  * found: give a value near the answer (the stream's own temperature or
  * pressure serves, as the Python module's vflash takes when none is given);
- * a start of 0, or one far from the answer, can fail (-101, -151). A bubble
+ * a start of 0, or one far from the answer, can fail (-101, -151). The
+ * enthalpy and entropy searches at P (types 3, 9) judge only temperatures
+ * whose T,P flash answers: from a start where it fails (inside a split of
+ * two liquids, -101 below) they step past the failed temperatures until
+ * answered ones bracket the given value, and solve between them; where no
+ * answered temperature has the value (it lies across such a region) they
+ * answer -101. A bubble
  * or dew point asked where none exists at the given T or P answers -101:
  * the search never hands out a point where its flash fell to one phase
  * with trivial K-values or where the phase fraction jumps.

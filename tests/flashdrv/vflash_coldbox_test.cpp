@@ -17,16 +17,17 @@
 // critical temperature, is no answer of the route's vapour and one
 // hydrocarbon liquid: the flash fails there); and the enthalpy and entropy
 // flashes (types 3 and 9) give the answer's temperature back.
-// The scan is disabled: the default flash does not meet it yet (on the
-// 5,000 states, 60 enthalpy and entropy flashes fail, none landing
-// elsewhere: most start 10 K away inside a region of two liquids, where
-// the flashes fail). No one-phase answer is unstable (64 were before
-// trials from Wilson's K-values ran on cold one-phase answers, 13 before
-// the answers of the rigorous route after the free-water flash's pass
-// limit were tested, 7 before Wilson's vapour-like trial ran on the
-// liquid root too, 3 before every near-pure trial ran on them) but one
-// vapour at its dew point, whose liquid the test's own split gives 2.4e-7
-// of the feed, a fraction the services hand out as 0 (below 1e-6).
+// The scan is disabled for its run time (about a minute). On the 5,000
+// states no one-phase answer is unstable (64 were before trials from
+// Wilson's K-values ran on cold one-phase answers, 13 before the answers
+// of the rigorous route after the free-water flash's pass limit were
+// tested, 7 before Wilson's vapour-like trial ran on the liquid root too,
+// 3 before every near-pure trial ran on them) but one vapour at its dew
+// point, whose liquid the test's own split gives 2.4e-7 of the feed, a
+// fraction the services hand out as 0 (below 1e-6). Every enthalpy and
+// entropy flash gives the answer's temperature back, none fails (60
+// failed, most started 10 K away inside a region of two liquids, where
+// the flashes fail, before the searches judged answered flashes only).
 // No split holds a third phase below its tangent plane (6 did before a
 // cold split's liquid got every near-pure trial, each trial in turn), and
 // VPROPS answers every phase handed out (3 phases of those splits its own
@@ -317,6 +318,7 @@ TEST_F(VflashColdBox, DISABLED_EveryAnswerIsAStableLabelledEquilibrium) {
   EXPECT_EQ(c.enthalpy, 0);
   EXPECT_LE(c.refused * 2000, c.asked);
   EXPECT_EQ(c.trip_missed, 0);
+  EXPECT_LE(c.trip_failed, 0);
 }
 
 // A state of the cold box and its default T,P flash.
@@ -744,6 +746,72 @@ TEST_F(VflashColdBox, NearNitrogensCriticalPointEveryFlashAnswers) {
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(unsound, 0);
   EXPECT_EQ(swapped, 0);
+}
+
+// Enthalpy and entropy flashes (types 3 and 9) from 10 K away whose
+// search met temperatures where the T,P flash fails (a region of two
+// liquids: the route does not hand them out): from a start inside it, or
+// by a first step into it, or with the answer a kelvin above its edge.
+// Each gives the T,P answer's temperature back.
+TEST_F(VflashColdBox, EnthalpyAndEntropySearchesStepPastFailedFlashes) {
+  struct Trip {
+    ColdState st;
+    REAL start;  // K
+  };
+  const Trip trips[] = {
+      // N2/CO2: the flash fails from 60 to 129 K, the start at 122.4 K.
+      {{{0, 0, 0, 0, 0.708729, 0.291271, 0}, 132.4443, 7773602}, 122.4443},
+      // A liquid of methane and carbon dioxide; the flash fails below 101.4 K.
+      {{{0.272292, 0, 0, 0, 0, 0.727708, 0}, 102.4389, 23041808}, 92.4389},
+      // The start answers; the search's first step, 30 K, falls into two liquids.
+      {{{0, 0, 0, 0, 0.934847, 0.065153, 0}, 141.5136, 9987786}, 151.5136},
+      // The answer 1 K above the region where the flash fails (126.2 K).
+      {{{0.000096, 0, 0.452385, 0, 0.547519, 0, 0}, 127.2224, 3727922}, 137.2224},
+      {{{0.294411, 0, 0, 0, 0.096556, 0.609033, 0}, 137.8864, 2760133}, 147.8864},
+  };
+  for (const Trip& tr : trips) {
+    SCOPED_TRACE(::testing::Message() << tr.st.t << " K " << tr.st.p << " Pa");
+    const VfOut o = cold_flash(tr.st);
+    ASSERT_EQ(o.status, 0);
+    for (int type : {3, 9}) {
+      VfIn b;
+      b.z = tr.st.z;
+      b.p = tr.st.p;
+      b.type = type;
+      b.t = tr.start;
+      b.h = o.h();
+      b.s = o.s();
+      const VfOut a = vflash(b);
+      EXPECT_EQ(a.status, 0) << type;
+      EXPECT_NEAR(a.t, tr.st.t, 1e-3) << type;
+    }
+  }
+}
+
+// An enthalpy or entropy that no answered temperature has: the N2/CO2 feed
+// above at 7.77 MPa fails from 60 K to 129 K (two liquids) and answers
+// above, with H and S above the given values. The searches answer the
+// route's failure, from a start on either side and inside, never a
+// temperature whose flash failed or one at the region's edge.
+TEST_F(VflashColdBox, EnthalpyAcrossTheFailedRegionFails) {
+  const RVec z = {0, 0, 0, 0, 0.708729, 0.291271, 0};
+  const REAL p = 7773602, h = 15.5e6, s = -67000;  // J/kmol, J/(kmol K)
+  for (REAL t : {60.0, 90.0, 129.0}) EXPECT_EQ(cold_flash({z, t, p}).status, vfl::kFlash - 1) << t;
+  const VfOut edge = cold_flash({z, 129.5, p});
+  ASSERT_EQ(edge.status, 0);
+  EXPECT_GT(edge.h(), h);
+  EXPECT_GT(edge.s(), s);
+  for (int type : {3, 9})
+    for (REAL start : {110.0, 124.0, 140.0}) {
+      VfIn b;
+      b.z = z;
+      b.p = p;
+      b.type = type;
+      b.t = start;
+      b.h = h;
+      b.s = s;
+      EXPECT_EQ(vflash(b).status, vfl::kFlash - 1) << type << " from " << start;
+    }
 }
 
 }  // namespace
