@@ -566,6 +566,72 @@ TEST_F(Gibbs, LowerRootStationaryPoint) {
   }
 }
 
+// HEBMIN from the liquid's potentials of a split of nitrogen with 1 %
+// carbon dioxide (Peng-Robinson, kij 0; the split by the test's own flash),
+// the vapour its trivial phase: a trial on the tie line whose minimum is
+// the liquid, at distance 0 by the test's own minimiser, stops as stable
+// once it plainly heads there when the liquid is held (the other phase of
+// the split at the same tangent plane), in the substitution or in the
+// second-order steps, at a fraction of the evaluations it takes to reach
+// the liquid. A trial whose minimum lies far below the plane is still found
+// unstable with a phase held.
+TEST_F(Gibbs, TrialHeadingForTheHeldPhaseStopsEarly) {
+  open_cubic({eostest::kNitrogen, eostest::kCo2});
+  FLSGB1(2);
+  const RVec z = {0.99, 0.01};
+  struct Case {
+    REAL t, p, s;  // K, kPa, the trial's share of the way from the liquid to the vapour
+    int most, derivs;  // evaluations allowed with the liquid held, those with derivatives
+  };
+  // 2.4 MPa: 11 evaluations to the liquid; 1.5 MPa: 16, 6 of them with
+  // derivatives (the second-order steps).
+  for (const Case& c : {Case{120.0, 2400.0, 0.6, 2, 0}, Case{120.0, 1500.0, 0.6, 10, 3}}) {
+    SCOPED_TRACE(c.p);
+    const Indep ref = pr_flash(z, c.t, c.p);
+    ASSERT_GT(ref.v, 0.0);
+    ASSERT_LT(ref.v, 1.0);
+    RVec lnphi(2), d(2), w0(2);
+    INTEGER e = 0;
+    REAL zz = 0;
+    EOS(2, gbm::kValues, gbm::kLower, e, c.t, c.p, zz, ref.x.data(), lnphi.data(), nullptr);
+    for (std::size_t i = 0; i < 2; ++i) {
+      d[i] = std::log(ref.x[i]) + lnphi[i];
+      w0[i] = c.s * ref.y[i] + (1.0 - c.s) * ref.x[i];
+    }
+    EXPECT_GT(eos.min_tpd(w0, eos.potentials(ref.x, c.t, c.p), c.t, c.p, 2000), -1e-8);
+    INTEGER calls[2] = {}, derivs[2] = {};
+    for (int held = 0; held < 2; ++held) {
+      RVec w = w0;
+      INTEGER iret = 0, iunst = 0;
+      REAL tpd = 0;
+      g_gbfl = GibbsFlashWords{};
+      HEBMIN(2, 0, iret, iunst, c.t, c.p, w.data(), ref.y.data(), d.data(), tpd, 0,
+             gbm::kLower, held == 1 ? ref.x.data() : nullptr);
+      EXPECT_EQ(iret, 2);
+      EXPECT_EQ(iunst, 0);
+      calls[held] = g_gbfl.eos_calls;
+      derivs[held] = g_gbfl.eos_deriv_calls;
+    }
+    EXPECT_LE(calls[1], c.most);
+    EXPECT_LE(derivs[1], c.derivs);
+    EXPECT_GT(calls[0], calls[1]);
+  }
+  // The one liquid of that feed at 124 K, 3.4 MPa splits off a
+  // carbon-dioxide-rich phase far below its plane: the trial from nearly
+  // pure carbon dioxide finds it with a nitrogen-rich phase held.
+  const REAL t = 124.0, p = 3400.0;
+  const RVec held = {0.9925, 0.0075};
+  RVec lnphi(2), d(2), w = {0.03, 1.2};
+  INTEGER e = 0, iret = 0, iunst = 0;
+  REAL zz = 0, tpd = 0;
+  EOS(2, gbm::kValues, gbm::kLower, e, t, p, zz, z.data(), lnphi.data(), nullptr);
+  for (std::size_t i = 0; i < 2; ++i) d[i] = std::log(z[i]) + lnphi[i];
+  EXPECT_LT(eos.min_tpd(w, eos.potentials(z, t, p), t, p, 2000), -0.1);
+  HEBMIN(2, 1, iret, iunst, t, p, w.data(), z.data(), d.data(), tpd, 0, gbm::kLower, held.data());
+  EXPECT_EQ(iunst, 1);
+  EXPECT_LT(tpd, -0.1);
+}
+
 // Fifty components (critical constants spread from methane's to decane's)
 // are solved; fugacities equal by the test's cubic.
 TEST_F(Gibbs, FiftyComponents) {
