@@ -155,11 +155,12 @@ struct Stabl {
   // Tangent-plane test of one trial phase w (on the EOS root `root`) from
   // the potentials dref of the phase `ref` (default: the feed); true when it
   // is unstable. Where ref is a phase of the split, its other phase lies at
-  // the same tangent plane: a trial heading for either stops as stable.
+  // the same tangent plane: a trial heading for either stops as stable; so
+  // does a trial of the feed heading for the answer's other phase.
   bool trial(REAL* w, REAL& tpd, const REAL* dref = nullptr, INTEGER root = gbm::kVapour,
              const REAL* ref = nullptr) {
     INTEGER iret = 0, iunst = 0;
-    const REAL* held = ref == x ? y : ref == y ? x : nullptr;
+    const REAL* held = ref == x ? y : ref == y ? x : ref == nullptr ? other : nullptr;
     HEBMIN(nc, 0, iret, iunst, t, p, w, ref != nullptr ? ref : z,
            dref != nullptr ? dref : d.data(), tpd, iprt, root, held);
     return iunst == 1;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/gblock.hpp"
@@ -630,6 +631,48 @@ TEST_F(Gibbs, TrialHeadingForTheHeldPhaseStopsEarly) {
   HEBMIN(2, 1, iret, iunst, t, p, w.data(), z.data(), d.data(), tpd, 0, gbm::kLower, held.data());
   EXPECT_EQ(iunst, 1);
   EXPECT_LT(tpd, -0.1);
+}
+
+// The near-pure trials of a phase of a stable split of nitrogen with 1 %
+// carbon dioxide (Peng-Robinson, kij 0; the split by the test's own flash,
+// no phase below its plane by the test's own trials), every trial run
+// (JudgeOptions::unscreened), the answer's other phase given: the trials
+// that land on that phase, which lies at the tested phase's
+// tangent plane, are not minimised, and the verdict stays 0.
+TEST_F(Gibbs, NearPureTrialsLandingOnTheAnswersOtherPhaseStop) {
+  using Seed = JudgeOptions::Seed;
+  open_cubic({eostest::kNitrogen, eostest::kCo2});
+  FLSGB1(2);
+  const RVec z = {0.99, 0.01};
+  // 120 K and 1.5 MPa: a liquid rich in carbon dioxide; 122 K and 2.2
+  // MPa: one rich in nitrogen. Without the other phase 4 and 5
+  // evaluations.
+  for (const auto& [t, p] : {std::pair{120.0, 1500.0}, std::pair{122.0, 2200.0}}) {
+    SCOPED_TRACE(p);
+    const Indep split = pr_flash(z, t, p);
+    ASSERT_GT(split.v, 0.0);
+    ASSERT_LT(split.v, 1.0);
+    RVec k(2), xa(2), xb(2);
+    for (std::size_t i = 0; i < 2; ++i) k[i] = split.y[i] / split.x[i];
+    EXPECT_GE(eos.lowest_tpd(z, split.x, t, p, 10, 7, 200), -1e-8);
+    JudgeOptions o;
+    o.seed = Seed::kNone;
+    o.wilson_near_pure = true;
+    o.unscreened = true;
+    INTEGER calls[2] = {};
+    for (int with_other = 0; with_other < 2; ++with_other) {
+      REAL vf = 0.0;
+      g_gbfl = GibbsFlashWords{};
+      const JudgeCase jc{2, t, p, split.x.data(), with_other == 1 ? split.y.data() : nullptr,
+                         k.data()};
+      EXPECT_EQ(stjudg(jc, o, xa.data(), xb.data(), vf), 0);
+      calls[with_other] = g_gbfl.eos_calls;
+    }
+    // The feed's and the pure phase's evaluations only: the trial's first
+    // step lands on the other phase and is not minimised.
+    EXPECT_EQ(calls[1], 2);
+    EXPECT_GT(calls[0], calls[1]);
+  }
 }
 
 // Fifty components (critical constants spread from methane's to decane's)
