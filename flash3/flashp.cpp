@@ -63,10 +63,12 @@ void FLASHJ(INTEGER n, const REAL* z, const REAL* k, REAL tol, REAL* x, REAL* y,
   const Vec<REAL> xv(x, n), yv(y, n);
   ierr = fjr::kTwoPhase;
   REAL bub = -1.0, dew = 1.0;
+  INTEGER absent = 0;
   for (INTEGER i = 1; i <= n; ++i) {
     bub += zv(i) * kv(i);
     dew -= zv(i) / kv(i);
     xv(i) = kv(i) - 1.0;
+    absent += zv(i) == 0.0 ? 1 : 0;
   }
   if (IDDIFF(bub, 0.0) == 0 && IDDIFF(dew, 0.0) == 0) {
     v = 0.5;
@@ -100,7 +102,7 @@ void FLASHJ(INTEGER n, const REAL* z, const REAL* k, REAL tol, REAL* x, REAL* y,
   // sum and its slope (1 + v (K - 1) > 0 on [0, 1]): the loop leaves it out.
   std::array<INTEGER, gbe::kMaxComp> on{};
   INTEGER non = 0;
-  const bool listed = n <= gbe::kMaxComp;
+  const bool listed = absent > 0 && n <= gbe::kMaxComp;
   for (INTEGER i = 1; listed && i <= n; ++i)
     if (zv(i) != 0.0 || !(kv(i) > 0.0 && std::isfinite(kv(i)))) on[static_cast<std::size_t>(non++)] = i;
   v = 0.5;

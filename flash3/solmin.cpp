@@ -96,17 +96,18 @@ REAL modified_tpd(INTEGER n, const REAL* w, const REAL* lnphi, const REAL* d) {
 // those of the last phase tested.
 bool heads_for(INTEGER nc, const REAL* w, const REAL* u, const REAL* delta, REAL tm, REAL& dist,
                REAL& rat) {
-  REAL den = 0.0;
   dist = 0.0;
   for (INTEGER i = 0; i < nc; ++i) {
-    const REAL ui = std::max(u[i], 0.0);
-    const REAL r = std::sqrt(w[i]) - std::sqrt(ui);
+    const REAL r = std::sqrt(w[i]) - std::sqrt(u[i] > 0.0 ? u[i] : 0.0);
     dist += r * r;
-    den -= (w[i] - std::sqrt(w[i] * ui)) * delta[i];
   }
   dist = std::sqrt(dist);
+  rat = 0.0;
+  if (!(dist < kTrivialDist)) return false;  // far from u: the ratio is not needed
+  REAL den = 0.0;
+  for (INTEGER i = 0; i < nc; ++i) den -= (w[i] - std::sqrt(w[i] * std::max(u[i], 0.0))) * delta[i];
   rat = tm / den;
-  return dist < kTrivialDist && rat > kTrivialRat;
+  return rat > kTrivialRat;
 }
 
 // heads_for the feed z, or for `held` where given (another phase at the
