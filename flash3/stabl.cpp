@@ -454,10 +454,9 @@ struct Stabl {
     // A first step at or below the tangent plane's level (sum W at most 1)
     // that lands next to a phase the test already holds (the feed, the
     // answer's other phase, or a phase of the split: a minimum of the
-    // distance, at 0) lies in that
-    // phase's basin: its minimisation would only come back there. In a feed
-    // of few components a phase is rich in several of them, and their
-    // near-pure trials all land on it.
+    // distance, at 0) lies in that phase's basin: its minimisation would
+    // only come back there. In a feed of few components a phase is rich in
+    // several of them, and their near-pure trials all land on it.
     auto lands_on = [&](const REAL* u) {
       for (INTEGER k = 0; k < nc; ++k)
         if (std::fabs(w[k] / sum - u[k]) > kLandsOn) return false;
