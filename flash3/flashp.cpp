@@ -3,6 +3,7 @@
 #include "flash3/flashp.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "datamgr/cminit.hpp"
@@ -11,6 +12,7 @@
 #include "flash/flcrit.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
+#include "flash3/flcald.hpp"
 #include "flash3/flword.hpp"
 #include "phaseeq/kcalc.hpp"
 #include "platform/fformat.hpp"
@@ -61,10 +63,12 @@ void FLASHJ(INTEGER n, const REAL* z, const REAL* k, REAL tol, REAL* x, REAL* y,
   const Vec<REAL> xv(x, n), yv(y, n);
   ierr = fjr::kTwoPhase;
   REAL bub = -1.0, dew = 1.0;
+  INTEGER absent = 0;
   for (INTEGER i = 1; i <= n; ++i) {
     bub += zv(i) * kv(i);
     dew -= zv(i) / kv(i);
     xv(i) = kv(i) - 1.0;
+    absent += zv(i) == 0.0 ? 1 : 0;
   }
   if (IDDIFF(bub, 0.0) == 0 && IDDIFF(dew, 0.0) == 0) {
     v = 0.5;
@@ -93,13 +97,21 @@ void FLASHJ(INTEGER n, const REAL* z, const REAL* k, REAL tol, REAL* x, REAL* y,
     return;
   }
   // Two phases: Newton on the Rachford-Rice sum, bisection when a step
-  // would leave the bracket. x holds K - 1 during the loop.
+  // would leave the bracket. x holds K - 1 during the loop. A component
+  // absent from the feed with a positive finite K adds exactly zero to the
+  // sum and its slope (1 + v (K - 1) > 0 on [0, 1]): the loop leaves it out.
+  std::array<INTEGER, gbe::kMaxComp> on{};
+  INTEGER non = 0;
+  const bool listed = absent > 0 && n <= gbe::kMaxComp;
+  for (INTEGER i = 1; listed && i <= n; ++i)
+    if (zv(i) != 0.0 || !(kv(i) > 0.0 && std::isfinite(kv(i)))) on[static_cast<std::size_t>(non++)] = i;
   v = 0.5;
   REAL lo = 0.0, hi = 1.0;
   bool done = false;
   for (iter = 1; iter <= fjr::kMaxSteps; ++iter) {
     REAL f = 0.0, df = 0.0;
-    for (INTEGER i = 1; i <= n; ++i) {
+    for (INTEGER j = 1; j <= (listed ? non : n); ++j) {
+      const INTEGER i = listed ? on[static_cast<std::size_t>(j - 1)] : j;
       const REAL d = 1.0 + v * xv(i);
       f += zv(i) * xv(i) / d;
       df -= zv(i) * xv(i) * xv(i) / (d * d);

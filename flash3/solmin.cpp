@@ -89,6 +89,39 @@ REAL modified_tpd(INTEGER n, const REAL* w, const REAL* lnphi, const REAL* d) {
   return tm;
 }
 
+// The stationary-point search at W (modified distance tm, substitution
+// step delta = ln W_new - ln W) is heading for the trivial solution u: W
+// within kTrivialDist of u (in sqrt W) and the distance falling as the
+// approach to a minimum at 0 predicts (Michelsen's test). dist and rat are
+// those of the last phase tested.
+bool heads_for(INTEGER nc, const REAL* w, const REAL* u, const REAL* delta, REAL tm, REAL& dist,
+               REAL& rat) {
+  dist = 0.0;
+  for (INTEGER i = 0; i < nc; ++i) {
+    const REAL r = std::sqrt(w[i]) - std::sqrt(u[i] > 0.0 ? u[i] : 0.0);
+    dist += r * r;
+  }
+  dist = std::sqrt(dist);
+  rat = 0.0;
+  if (!(dist < kTrivialDist)) return false;  // far from u: the ratio is not needed
+  REAL den = 0.0;
+  for (INTEGER i = 0; i < nc; ++i) den -= (w[i] - std::sqrt(w[i] * std::max(u[i], 0.0))) * delta[i];
+  rat = tm / den;
+  return rat > kTrivialRat;
+}
+
+// heads_for the feed z, or for `held` where given (another phase at the
+// same tangent plane); traced on unit iprt when it does.
+bool heads_for_trivial(INTEGER nc, const REAL* w, const REAL* z, const REAL* held,
+                       const REAL* delta, REAL tm, INTEGER iprt) {
+  REAL dist = 0.0, rat = 0.0;
+  const bool heads = heads_for(nc, w, z, delta, tm, dist, rat) ||
+                     (held != nullptr && heads_for(nc, w, held, delta, tm, dist, rat));
+  if (heads && iprt > 0)
+    note(iprt, FLine().A(" DIST").E(12, 4, dist).A(" RAT =").E(12, 4, rat).A(" OBF").E(12, 4, tm));
+  return heads;
+}
+
 // Gibbs sum sum_i n_i (ln(n_i/S) + ln phi_i) of mole numbers n with ln phi.
 REAL gibbs_sum(INTEGER n, const REAL* amt, const REAL* lnphi) {
   REAL s = 0.0, g = 0.0;
@@ -294,7 +327,8 @@ void STASUB(INTEGER nc, REAL t, REAL p, const REAL* z, const REAL* lnw, REAL* w,
 }
 
 void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, REAL p, REAL* w,
-            const REAL* z, const REAL* d, REAL& tpd, INTEGER iprt, INTEGER root) {
+            const REAL* z, const REAL* d, REAL& tpd, INTEGER iprt, INTEGER root,
+            const REAL* held) {
   iret = iunst = 0;
   std::array<REAL, kN> lnw{}, lnwnew{}, delta{}, saved{};
   for (INTEGER i = 0; i < nc; ++i)
@@ -318,18 +352,7 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
         iunst = tm < kUnstable ? 1 : 0;
         return;
       }
-      REAL dist = 0.0, den = 0.0;
-      for (INTEGER i = 0; i < nc; ++i) {
-        const REAL r = std::sqrt(w[i]) - std::sqrt(z[i] > 0.0 ? z[i] : 0.0);
-        dist += r * r;
-        den -= (w[i] - std::sqrt(w[i] * std::max(z[i], 0.0))) * delta[static_cast<std::size_t>(i)];
-      }
-      dist = std::sqrt(dist);
-      const REAL rat = tm / den;
-      if (dist < kTrivialDist && rat > kTrivialRat) {
-        if (iprt > 0)
-          note(iprt, FLine().A(" DIST").E(12, 4, dist).A(" RAT =").E(12, 4, rat).A(" OBF")
-                         .E(12, 4, tm));
+      if (heads_for_trivial(nc, w, z, held, delta.data(), tm, iprt)) {
         tpd = tm;
         iret = 2;
         iunst = 0;
@@ -399,6 +422,22 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
       iret = 2;
       iunst = tmc < kUnstable ? 1 : 0;
       return;
+    }
+    // The test of stage 1 at each point of this one (the substitution step
+    // there is -h): a trial whose first steps left it far from the trivial
+    // solution can still head for it here, and each trust-region step
+    // costs an evaluation with derivatives. Not below the tangent plane:
+    // from kUnstable down the search goes on to its stationary point,
+    // whose distance decides.
+    if (tmc >= kUnstable) {
+      std::array<REAL, kN> sub{};
+      for (INTEGER i = 0; i < nc; ++i) sub[static_cast<std::size_t>(i)] = -an[i];
+      if (heads_for_trivial(nc, w, z, held, sub.data(), tmc, iprt)) {
+        tpd = tmc;
+        iret = 2;
+        iunst = 0;
+        return;
+      }
     }
     for (INTEGER j = 1; j <= nc; ++j)
       for (INTEGER i = 1; i <= nc; ++i) hm(i, j) *= 0.25 * alpha[i - 1] * alpha[j - 1] / sw;

@@ -68,9 +68,14 @@ void STASUB(INTEGER nc, REAL t, REAL p, const REAL* z, const REAL* lnw, REAL* w,
 // 20 trust-region steps in 2 sqrt(W). iret 1 stopped early on a negative
 // distance (nostop 0), 2 stationary; iunst 1 when the feed is unstable;
 // tpd the last modified distance; every evaluation of W on the EOS root
-// `root` (vapour, or the root of the lower Gibbs sum).
+// `root` (vapour, or the root of the lower Gibbs sum). The search stops
+// as stable where, not below the plane, it is plainly heading for the
+// trivial solution z, or for `held` where given: another phase at the same
+// tangent plane (the other phase of a split whose potentials d are), which
+// is a minimum at distance 0 all the same.
 void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, REAL p, REAL* w,
-            const REAL* z, const REAL* d, REAL& tpd, INTEGER iprt, INTEGER root = gbm::kVapour);
+            const REAL* z, const REAL* d, REAL& tpd, INTEGER iprt, INTEGER root = gbm::kVapour,
+            const REAL* held = nullptr);
 
 // Minimum of the split's Gibbs energy in the liquid and vapour mole numbers
 // xl, xv (xl + xv = z throughout): at most 20 trust-region steps; icode 1

@@ -127,6 +127,9 @@ struct Stabl {
   bool unscreened = false;   // near_pure: every trial it runs, the screen left out
   REAL pure_tpd = 0;  // the distance of the last near-pure trial minimised
   INTEGER pure_index = -1;  // the component of the last trial near_pure found
+  // The other phase of the answer the feed is a phase of (StablRun::other),
+  // or null: at equal fugacities it lies at the feed's tangent plane.
+  const REAL* other = nullptr;
   // The converged split as settle() left it: the potentials of its liquid
   // (equal to the vapour's at equilibrium) and its Gibbs energy less the
   // feed's.
@@ -151,12 +154,15 @@ struct Stabl {
   }
   // Tangent-plane test of one trial phase w (on the EOS root `root`) from
   // the potentials dref of the phase `ref` (default: the feed); true when it
-  // is unstable.
+  // is unstable. Where ref is a phase of the split, its other phase lies at
+  // the same tangent plane: a trial heading for either stops as stable; so
+  // does a trial of the feed heading for the answer's other phase.
   bool trial(REAL* w, REAL& tpd, const REAL* dref = nullptr, INTEGER root = gbm::kVapour,
              const REAL* ref = nullptr) {
     INTEGER iret = 0, iunst = 0;
+    const REAL* held = ref == x ? y : ref == y ? x : ref == nullptr ? other : nullptr;
     HEBMIN(nc, 0, iret, iunst, t, p, w, ref != nullptr ? ref : z,
-           dref != nullptr ? dref : d.data(), tpd, iprt, root);
+           dref != nullptr ? dref : d.data(), tpd, iprt, root, held);
     return iunst == 1;
   }
 
@@ -446,17 +452,19 @@ struct Stabl {
     trace([&](FLine& l) { l.A(" NEAR-PURE TRIAL").I(4, i + 1).A(" SUM W =").E(12, 4, sum); });
     if (!(sum > kTrialSum)) return false;
     // A first step at or below the tangent plane's level (sum W at most 1)
-    // that lands next to a phase the test already holds (the feed, or a
-    // phase of the split: a minimum of the distance, at 0) lies in that
-    // phase's basin: its minimisation would only come back there. In a feed
-    // of few components a phase is rich in several of them, and their
-    // near-pure trials all land on it.
+    // that lands next to a phase the test already holds (the feed, the
+    // answer's other phase, or a phase of the split: a minimum of the
+    // distance, at 0) lies in that phase's basin: its minimisation would
+    // only come back there. In a feed of few components a phase is rich in
+    // several of them, and their near-pure trials all land on it.
     auto lands_on = [&](const REAL* u) {
       for (INTEGER k = 0; k < nc; ++k)
         if (std::fabs(w[k] / sum - u[k]) > kLandsOn) return false;
       return true;
     };
-    if (sum <= 1.0 && (ref != nullptr ? lands_on(x) || lands_on(y) : lands_on(z))) return false;
+    if (sum <= 1.0 && (ref != nullptr ? lands_on(x) || lands_on(y)
+                                      : lands_on(z) || (other != nullptr && lands_on(other))))
+      return false;
     REAL tpd = 0.0;
     const bool unstable = trial(w, tpd, dref, root, ref);
     pure_tpd = tpd;
@@ -563,6 +571,7 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
     s.wilson = true;
     s.vapour_side = run.vapour_side;
     s.unscreened = run.unscreened;
+    s.other = run.other;
     const INTEGER feed_root = g_gbfl.feed_root;
     s.skip = largest(nc, z);
     // The trials in turn, until one's split says something.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/gblock.hpp"
@@ -563,6 +564,114 @@ TEST_F(Gibbs, LowerRootStationaryPoint) {
     EXPECT_EQ(iret, 2);
     EXPECT_GT(g_gbfl.eos_deriv_calls, 0);
     EXPECT_NEAR(tpd, eos.min_tpd(w0, eos.potentials(z, c.t, c.p), c.t, c.p, 2000, 0), 1e-8);
+  }
+}
+
+// HEBMIN from the liquid's potentials of a split of nitrogen with 1 %
+// carbon dioxide (Peng-Robinson, kij 0; the split by the test's own flash),
+// the vapour its trivial phase: a trial on the tie line whose minimum is
+// the liquid, at distance 0 by the test's own minimiser, stops as stable
+// once it plainly heads there when the liquid is held (the other phase of
+// the split at the same tangent plane), in the substitution or in the
+// second-order steps, at a fraction of the evaluations it takes to reach
+// the liquid. A trial whose minimum lies far below the plane is still found
+// unstable with a phase held.
+TEST_F(Gibbs, TrialHeadingForTheHeldPhaseStopsEarly) {
+  open_cubic({eostest::kNitrogen, eostest::kCo2});
+  FLSGB1(2);
+  const RVec z = {0.99, 0.01};
+  struct Case {
+    REAL t, p, s;  // K, kPa, the trial's share of the way from the liquid to the vapour
+    int most, derivs;  // evaluations allowed with the liquid held, those with derivatives
+  };
+  // 2.4 MPa: 11 evaluations to the liquid; 1.5 MPa: 16, 6 of them with
+  // derivatives (the second-order steps).
+  for (const Case& c : {Case{120.0, 2400.0, 0.6, 2, 0}, Case{120.0, 1500.0, 0.6, 10, 3}}) {
+    SCOPED_TRACE(c.p);
+    const Indep ref = pr_flash(z, c.t, c.p);
+    ASSERT_GT(ref.v, 0.0);
+    ASSERT_LT(ref.v, 1.0);
+    RVec lnphi(2), d(2), w0(2);
+    INTEGER e = 0;
+    REAL zz = 0;
+    EOS(2, gbm::kValues, gbm::kLower, e, c.t, c.p, zz, ref.x.data(), lnphi.data(), nullptr);
+    for (std::size_t i = 0; i < 2; ++i) {
+      d[i] = std::log(ref.x[i]) + lnphi[i];
+      w0[i] = c.s * ref.y[i] + (1.0 - c.s) * ref.x[i];
+    }
+    EXPECT_GT(eos.min_tpd(w0, eos.potentials(ref.x, c.t, c.p), c.t, c.p, 2000), -1e-8);
+    INTEGER calls[2] = {}, derivs[2] = {};
+    for (int held = 0; held < 2; ++held) {
+      RVec w = w0;
+      INTEGER iret = 0, iunst = 0;
+      REAL tpd = 0;
+      g_gbfl = GibbsFlashWords{};
+      HEBMIN(2, 0, iret, iunst, c.t, c.p, w.data(), ref.y.data(), d.data(), tpd, 0,
+             gbm::kLower, held == 1 ? ref.x.data() : nullptr);
+      EXPECT_EQ(iret, 2);
+      EXPECT_EQ(iunst, 0);
+      calls[held] = g_gbfl.eos_calls;
+      derivs[held] = g_gbfl.eos_deriv_calls;
+    }
+    EXPECT_LE(calls[1], c.most);
+    EXPECT_LE(derivs[1], c.derivs);
+    EXPECT_GT(calls[0], calls[1]);
+  }
+  // The one liquid of that feed at 124 K, 3.4 MPa splits off a
+  // carbon-dioxide-rich phase far below its plane: the trial from nearly
+  // pure carbon dioxide finds it with a nitrogen-rich phase held.
+  const REAL t = 124.0, p = 3400.0;
+  const RVec held = {0.9925, 0.0075};
+  RVec lnphi(2), d(2), w = {0.03, 1.2};
+  INTEGER e = 0, iret = 0, iunst = 0;
+  REAL zz = 0, tpd = 0;
+  EOS(2, gbm::kValues, gbm::kLower, e, t, p, zz, z.data(), lnphi.data(), nullptr);
+  for (std::size_t i = 0; i < 2; ++i) d[i] = std::log(z[i]) + lnphi[i];
+  EXPECT_LT(eos.min_tpd(w, eos.potentials(z, t, p), t, p, 2000), -0.1);
+  HEBMIN(2, 1, iret, iunst, t, p, w.data(), z.data(), d.data(), tpd, 0, gbm::kLower, held.data());
+  EXPECT_EQ(iunst, 1);
+  EXPECT_LT(tpd, -0.1);
+}
+
+// The near-pure trials of a phase of a stable split of nitrogen with 1 %
+// carbon dioxide (Peng-Robinson, kij 0; the split by the test's own flash,
+// no phase below its plane by the test's own trials), every trial run
+// (JudgeOptions::unscreened), the answer's other phase given: the trials
+// that land on that phase, which lies at the tested phase's
+// tangent plane, are not minimised, and the verdict stays 0.
+TEST_F(Gibbs, NearPureTrialsLandingOnTheAnswersOtherPhaseStop) {
+  using Seed = JudgeOptions::Seed;
+  open_cubic({eostest::kNitrogen, eostest::kCo2});
+  FLSGB1(2);
+  const RVec z = {0.99, 0.01};
+  // 120 K and 1.5 MPa: a liquid rich in carbon dioxide; 122 K and 2.2
+  // MPa: one rich in nitrogen. Without the other phase 4 and 5
+  // evaluations.
+  for (const auto& [t, p] : {std::pair{120.0, 1500.0}, std::pair{122.0, 2200.0}}) {
+    SCOPED_TRACE(p);
+    const Indep split = pr_flash(z, t, p);
+    ASSERT_GT(split.v, 0.0);
+    ASSERT_LT(split.v, 1.0);
+    RVec k(2), xa(2), xb(2);
+    for (std::size_t i = 0; i < 2; ++i) k[i] = split.y[i] / split.x[i];
+    EXPECT_GE(eos.lowest_tpd(z, split.x, t, p, 10, 7, 200), -1e-8);
+    JudgeOptions o;
+    o.seed = Seed::kNone;
+    o.wilson_near_pure = true;
+    o.unscreened = true;
+    INTEGER calls[2] = {};
+    for (int with_other = 0; with_other < 2; ++with_other) {
+      REAL vf = 0.0;
+      g_gbfl = GibbsFlashWords{};
+      const JudgeCase jc{2, t, p, split.x.data(), with_other == 1 ? split.y.data() : nullptr,
+                         k.data()};
+      EXPECT_EQ(stjudg(jc, o, xa.data(), xb.data(), vf), 0);
+      calls[with_other] = g_gbfl.eos_calls;
+    }
+    // The feed's and the pure phase's evaluations only: the trial's first
+    // step lands on the other phase and is not minimised.
+    EXPECT_EQ(calls[1], 2);
+    EXPECT_GT(calls[0], calls[1]);
   }
 }
 

@@ -77,6 +77,36 @@ TEST(Flashj, AgainstFlashk) {
   }
 }
 
+// Components absent from the feed (any positive K, from 1e-300 to 1e300)
+// change nothing: the fraction and the present components' phases are
+// bit-equal to the split of the present components alone, the absent ones'
+// are zero.
+TEST(Flashj, AbsentComponentsChangeNothing) {
+  const RVec z3 = {0.2, 0.3, 0.5}, k3 = {8.0, 1.2, 0.05};
+  RVec x3(3), y3(3);
+  REAL v3 = 0;
+  INTEGER it3 = 0, ierr3 = -1;
+  FLASHJ(3, z3.data(), k3.data(), 1e-10, x3.data(), y3.data(), v3, it3, ierr3);
+  ASSERT_EQ(ierr3, fjr::kTwoPhase);
+  const RVec z = {0.0, 0.2, 0.0, 0.3, 0.0, 0.5, 0.0};
+  const RVec k = {1e300, 8.0, 1e-300, 1.2, 0.5, 0.05, 3.0};
+  RVec x(7), y(7);
+  REAL v = 0;
+  INTEGER it = 0, ierr = -1;
+  FLASHJ(7, z.data(), k.data(), 1e-10, x.data(), y.data(), v, it, ierr);
+  EXPECT_EQ(ierr, fjr::kTwoPhase);
+  EXPECT_EQ(v, v3);
+  EXPECT_EQ(it, it3);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(x[2 * i + 1], x3[i]);
+    EXPECT_EQ(y[2 * i + 1], y3[i]);
+  }
+  for (std::size_t i : {0u, 2u, 4u, 6u}) {
+    EXPECT_EQ(x[i], 0.0);
+    EXPECT_EQ(y[i], 0.0);
+  }
+}
+
 class Flashp : public FlashFiles {
  protected:
   void SetUp() override {
