@@ -317,6 +317,9 @@ TEST_F(VflashColdBox, DISABLED_EveryAnswerIsAStableLabelledEquilibrium) {
   EXPECT_EQ(c.third, 0);
   EXPECT_EQ(c.enthalpy, 0);
   EXPECT_LE(c.refused * 2000, c.asked);
+  // 208 of the 5,000 fail: 198 where the test's own flash finds two
+  // liquids, 10 where it finds no stable two-phase split.
+  EXPECT_LE(c.failed * 24, c.asked);
   EXPECT_EQ(c.trip_missed, 0);
   EXPECT_LE(c.trip_failed, 0);
 }
