@@ -248,8 +248,8 @@ namespace {
 
 // Whether n bytes at a and b are equal, compared a word at a time here: the
 // fuzzer's hook of memcmp would take the files' bytes into its table of the
-// compares the library made, and the address sanitizer's check of each load
-// of these buffers (the writer's own) would cost more than the compare.
+// compares the library made. The buffers are the writer's own and the
+// input's, so the address sanitizer's check of each load is left out.
 __attribute__((no_sanitize_address)) TVX_NO_COVERAGE bool same_bytes(const std::uint8_t* a,
                                                                      const char* b,
                                                                      std::size_t n) {
