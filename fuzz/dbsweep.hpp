@@ -152,7 +152,8 @@ inline bool open_and_query(const std::string& stem, const SweepBound& bound = {}
 }
 
 // The memory file system of the host, where it has one. Each input writes
-// the three files of a database and the open truncates and rewrites its
+// the files of its database that differ from the last input's (a
+// DatabaseWriter) and the open truncates and rewrites its
 // output file; on the disk these file-system calls took two thirds of a
 // short input's run (126 short inputs a second on one core there, 370 here)
 // and a third of a whole database's (47 against 67).
@@ -194,9 +195,9 @@ inline const std::string& scratch_dir() {
 // dropped as unusable (the storage layer met the damage).
 inline bool run_database_input(const std::uint8_t* data, std::size_t size,
                                const SweepBound& bound = {}) {
-  const std::string stem = scratch_dir() + "/db";
-  unpack_database(data, size, stem);
-  return open_and_query(stem, bound);
+  static DatabaseWriter files(scratch_dir() + "/db");
+  files.write(data, size);
+  return open_and_query(files.stem(), bound);
 }
 
 // The fuzz target's sweep of an input: one identifier besides the blank

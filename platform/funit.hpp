@@ -122,7 +122,12 @@ bool funit_stamp(Str path, FuStamp& stamp);
 // together and one read-ahead block for each unit: a unit that finds the
 // budget taken still holds one block (kFuReadAhead bytes, or one record
 // where a record is longer), which is what a read that misses brings in.
-inline constexpr long long kFuCacheBudget = 512 * 1024;
+// 1 MiB: an open database connects the support file (its cache at most half
+// the budget, 524 kB for the installed one) and the three database files
+// (154, 108 and 64 kB of ways for the builder's samples), 850 kB in all;
+// with 512 kB, every open of a database gave caches back and made them
+// again (506 times in 3,000 inputs of the files fuzz target, 35 now).
+inline constexpr long long kFuCacheBudget = 1024 * 1024;
 inline constexpr long long kFuReadAhead = 64 * 1024;
 // Bytes of records the caches of all units have taken memory for now.
 long long funit_cache_bytes();

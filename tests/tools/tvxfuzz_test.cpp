@@ -91,5 +91,48 @@ TEST_F(ShrunkInputs, HostileTokensUnpackWithinTheBound) {
   EXPECT_EQ(unpacked_files(input, "inner"), (std::vector<std::string>{"abc", "", ""}));
 }
 
+// The fuzz target's writer leaves a file alone only where its bytes are the
+// ones it wrote there last: after each input of a run, plain or shrunk,
+// whose files change one at a time, in length, or not at all, the three
+// files hold that input's parts.
+TEST_F(ShrunkInputs, TheWriterLeavesOnlyUnchangedFilesAsTheyStand) {
+  auto pack = [](const std::string& f1, const std::string& f2, const std::string& f3) {
+    std::string out;
+    for (const std::string* f : {&f1, &f2}) {
+      const std::size_t n = f->size();
+      for (int b = 0; b < 4; ++b) out.push_back(static_cast<char>((n >> (8 * b)) & 0xff));
+    }
+    return out + f1 + f2 + f3;
+  };
+  const std::string a(3000, 'a'), b(2000, 'b'), c(5000, 'c');
+  std::string b2 = b;
+  b2[1999] = 'x';  // the last byte only: a compare that stops short misses it
+  std::string c2 = c;
+  c2[7] = 'y';
+  const struct {
+    const char* name;
+    std::vector<std::string> files;
+    bool shrunk;
+  } rows[] = {
+      {"the first input", {a, b, c}, false},
+      {"file 2 changed in its last byte", {a, b2, c}, false},
+      {"the same input shrunk", {a, b2, c}, true},
+      {"file 2 back as it was", {a, b, c}, false},
+      {"file 1 longer: every later file moves in the input", {a + "z", b, c}, false},
+      {"file 3 changed, the others as before", {a + "z", b, c2}, true},
+      {"file 1 emptied, file 3 empty", {"", b, ""}, false},
+      {"the first input again", {a, b, c}, false},
+  };
+  const std::string stem = (dir_ / "run").string();
+  DatabaseWriter writer(stem);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::string input = pack(r.files[0], r.files[1], r.files[2]);
+    if (r.shrunk) input = shrink_input(input);
+    writer.write(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+    EXPECT_EQ(file_bytes(stem), r.files);
+  }
+}
+
 }  // namespace
 }  // namespace tvx::dbtest

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "tools/lib/tvxbuild.hpp"
@@ -183,45 +184,102 @@ TVX_NO_COVERAGE std::size_t unshrink_input(const std::uint8_t* data, std::size_t
 
 namespace {
 
-// The three files of a plain input.
-TVX_NO_COVERAGE void write_files(const std::uint8_t* data, std::size_t size,
-                                 const std::string& stem) {
-  std::size_t len[3] = {0, 0, 0};
+// The three files of a plain input: where each begins in it and its length.
+struct FileSpans {
+  std::size_t at[3] = {0, 0, 0}, len[3] = {0, 0, 0};
+};
+
+TVX_NO_COVERAGE FileSpans file_spans(const std::uint8_t* data, std::size_t size) {
+  FileSpans s;
+  std::size_t stored[2] = {0, 0};
   std::size_t at = 0;
   for (int k = 0; k < 2; ++k) {
-    if (size - at >= kLenBytes) len[k] = get_len(data + at);
+    if (size - at >= kLenBytes) stored[k] = get_len(data + at);
     at = std::min(size, at + kLenBytes);
   }
-  // Each file by its descriptor: a file stream's buffer and locale cost
-  // more than the few system calls the write needs.
-  for (int u = 1; u <= 3; ++u) {
-    const std::size_t n = u == 3 ? size - at : std::min(len[u - 1], size - at);
-    const int fd = ::open(database_file(stem, u).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    for (std::size_t done = 0; fd >= 0 && done < n;) {
-      const ssize_t w = ::write(fd, data + at + done, n - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) break;
-      done += static_cast<std::size_t>(w);
-    }
-    if (fd >= 0) ::close(fd);
-    at += n;
+  for (int k = 0; k < 3; ++k) {
+    s.at[k] = at;
+    s.len[k] = k == 2 ? size - at : std::min(stored[k], size - at);
+    at += s.len[k];
   }
+  return s;
+}
+
+// Writes n bytes as file `unit` of stem, by its descriptor: a file stream's
+// buffer and locale cost more than the few system calls the write needs.
+// False when the file could not be written whole.
+TVX_NO_COVERAGE bool write_file(const std::string& stem, int unit, const std::uint8_t* bytes,
+                                std::size_t n) {
+  const int fd =
+      ::open(database_file(stem, unit).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::size_t done = 0;
+  while (fd >= 0 && done < n) {
+    const ssize_t w = ::write(fd, bytes + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += static_cast<std::size_t>(w);
+  }
+  return fd >= 0 && ::close(fd) == 0 && done == n;
+}
+
+// The plain bytes of an input: the input itself, or what a shrunk one
+// unpacks to. One buffer for every input of the process: a new one of up
+// to kMaxUnpacked bytes per input cost the fuzz target its mapping and page
+// faults. What it unpacks is plain, even where it begins with the mark.
+TVX_NO_COVERAGE std::pair<const std::uint8_t*, std::size_t> plain_input(const std::uint8_t* data,
+                                                                         std::size_t size) {
+  if (size < kShrunkMarkLen || std::memcmp(data, kShrunkMark, kShrunkMarkLen) != 0)
+    return {data, size};
+  static std::vector<char> plain;
+  const std::size_t n = unshrink_input(data, size, plain);
+  return {reinterpret_cast<const std::uint8_t*>(plain.data()), n};
 }
 
 }  // namespace
 
 TVX_NO_COVERAGE void unpack_database(const std::uint8_t* data, std::size_t size,
                                      const std::string& stem) {
-  if (size < kShrunkMarkLen || std::memcmp(data, kShrunkMark, kShrunkMarkLen) != 0) {
-    write_files(data, size, stem);
-    return;
+  const auto [plain, n] = plain_input(data, size);
+  const FileSpans s = file_spans(plain, n);
+  for (int u = 1; u <= 3; ++u) write_file(stem, u, plain + s.at[u - 1], s.len[u - 1]);
+}
+
+namespace {
+
+// Whether n bytes at a and b are equal, compared a word at a time here: the
+// fuzzer's hook of memcmp would take the files' bytes into its table of the
+// compares the library made. The buffers are the writer's own and the
+// input's, so the address sanitizer's check of each load is left out.
+__attribute__((no_sanitize_address)) TVX_NO_COVERAGE bool same_bytes(const std::uint8_t* a,
+                                                                     const char* b,
+                                                                     std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
   }
-  // One buffer for every input of the process: a new one of up to
-  // kMaxUnpacked bytes per input cost the fuzz target its mapping and page
-  // faults. What it unpacks is plain, even where it begins with the mark.
-  static std::vector<char> plain;
-  const std::size_t n = unshrink_input(data, size, plain);
-  write_files(reinterpret_cast<const std::uint8_t*>(plain.data()), n, stem);
+  for (; i < n; ++i)
+    if (a[i] != static_cast<std::uint8_t>(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+DatabaseWriter::DatabaseWriter(std::string stem) : stem_(std::move(stem)) {}
+
+TVX_NO_COVERAGE void DatabaseWriter::write(const std::uint8_t* data, std::size_t size) {
+  const auto [plain, n] = plain_input(data, size);
+  const FileSpans s = file_spans(plain, n);
+  for (int u = 1; u <= 3; ++u) {
+    Kept& k = kept_[u - 1];
+    const std::uint8_t* bytes = plain + s.at[u - 1];
+    const std::size_t len = s.len[u - 1];
+    if (k.known && k.bytes.size() == len && same_bytes(bytes, k.bytes.data(), len)) continue;
+    k.bytes.assign(reinterpret_cast<const char*>(bytes), len);
+    k.known = write_file(stem_, u, bytes, len);
+  }
 }
 
 int write_seed_inputs(const std::string& dir, const std::string& support_stem) {

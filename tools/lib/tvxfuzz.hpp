@@ -64,6 +64,28 @@ void unpack_database(const std::uint8_t* data, std::size_t size, const std::stri
 // variant (three components, two streams, no units) and the petroleum
 // sample (its column), built with the support file of support_stem.
 // Returns the number written.
+// The three files of one stem written input after input (the fuzz
+// target's scratch database): a file whose bytes equal what this writer
+// last wrote there is left as it stands. A mutation changes one file of the
+// three as a rule, and each file rewritten cost the target an open, a
+// truncation, a write of up to 100 kB and a close. The stem's files must be
+// written by nothing else while the writer lives (the library only reads
+// them).
+class DatabaseWriter {
+ public:
+  explicit DatabaseWriter(std::string stem);
+  void write(const std::uint8_t* data, std::size_t size);
+  const std::string& stem() const { return stem_; }
+
+ private:
+  struct Kept {
+    std::string bytes;   // what the last write put in the file
+    bool known = false;  // the file holds them (written whole)
+  };
+  std::string stem_;
+  Kept kept_[3];
+};
+
 int write_seed_inputs(const std::string& dir, const std::string& support_stem);
 
 }  // namespace tvx
