@@ -29,9 +29,12 @@ struct PassWatch {
   INTEGER period = 0;  // the lag at which the last passes repeated
   INTEGER run = 0;     // passes running that repeated at that lag
   std::vector<REAL> now;  // the start state of the pass looking, filled by the loop
+  bool empty = true;      // no state taken since the last clear
   void clear() {
+    if (empty) return;
     held.fill(0);
     period = run = 0;
+    empty = true;
   }
   static std::size_t slot(INTEGER pass) { return static_cast<std::size_t>(pass % kPassWatch); }
   // Takes pass `pass`'s start state (in `now`) into the watch; the period
@@ -41,6 +44,7 @@ struct PassWatch {
     std::vector<REAL>& s = state[slot(pass)];
     s.assign(now.begin(), now.end());
     held[slot(pass)] = pass;
+    empty = false;
     INTEGER lag = 0;
     for (INTEGER p = 1; p < kPassWatch && lag == 0 && pass - p >= 1; ++p) {
       const std::vector<REAL>& then = state[slot(pass - p)];

@@ -605,11 +605,13 @@ void FwLoop::pass_state(std::vector<REAL>& s) {
 // figures by the pass's parity). A cycle found moves the pass count on to
 // the last start of its first pass before the limit.
 void FwLoop::watch_passes() {
-  PassWatch& w = g_fw_watch;
-  const bool watched = iprint < 1 && kxopt == 2 && pass_inert &&
-                       kxiter > std::max({static_cast<INTEGER>(kRtolLoose), n1, n2, nh}) &&
-                       !(end_held && !seeded && !options.search);
+  const bool inert = pass_inert;
   pass_inert = true;
+  // The pass count only grows in a run, which starts with the watch clear.
+  if (kxiter <= kRtolLoose) return;
+  PassWatch& w = g_fw_watch;
+  const bool watched = iprint < 1 && kxopt == 2 && inert && kxiter > std::max({n1, n2, nh}) &&
+                       !(end_held && !seeded && !options.search);
   if (!watched) {
     w.clear();
     return;
