@@ -1,6 +1,7 @@
 #include "runtime/nonln.hpp"
 
 #include <cmath>
+#include <type_traits>
 
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
@@ -9,8 +10,15 @@
 
 namespace tvx {
 
-void LSQSOL(REAL* ap, REAL* r, REAL* xsp, const REAL* bp, INTEGER mr, INTEGER nc, REAL tol,
-            INTEGER& ifail) {
+namespace {
+
+// The solve with its sizes as given: INTEGER, or compile-time constants
+// for the small systems the bounded least squares of the three-phase
+// balance solves millions of times a search (their loops unroll: the same
+// operations in the same order).
+template <class Rows, class Cols>
+void lsqsol_sized(REAL* ap, REAL* r, REAL* xsp, const REAL* bp, Rows mr, Cols nc, REAL tol,
+                  INTEGER& ifail) {
   Mat<REAL> a(ap, mr, nc);
   Vec<REAL> xs(xsp, nc);
   Vec<const REAL> b(bp, mr);
@@ -49,6 +57,22 @@ void LSQSOL(REAL* ap, REAL* r, REAL* xsp, const REAL* bp, INTEGER mr, INTEGER nc
     xs(k) = sum / row[0];
   }
   ifail = 0;
+}
+
+template <INTEGER N>
+using Size = std::integral_constant<INTEGER, N>;
+
+}  // namespace
+
+void LSQSOL(REAL* ap, REAL* r, REAL* xsp, const REAL* bp, INTEGER mr, INTEGER nc, REAL tol,
+            INTEGER& ifail) {
+  // The balance's subproblems: two or three residuals and one or two
+  // variables, each with its row of the Marquardt term.
+  if (nc == 2 && mr == 5) return lsqsol_sized(ap, r, xsp, bp, Size<5>{}, Size<2>{}, tol, ifail);
+  if (nc == 2 && mr == 4) return lsqsol_sized(ap, r, xsp, bp, Size<4>{}, Size<2>{}, tol, ifail);
+  if (nc == 1 && mr == 4) return lsqsol_sized(ap, r, xsp, bp, Size<4>{}, Size<1>{}, tol, ifail);
+  if (nc == 1 && mr == 3) return lsqsol_sized(ap, r, xsp, bp, Size<3>{}, Size<1>{}, tol, ifail);
+  lsqsol_sized(ap, r, xsp, bp, mr, nc, tol, ifail);
 }
 
 namespace {
