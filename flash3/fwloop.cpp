@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "datamgr/entblk.hpp"
 #include "datamgr/gblock.hpp"
@@ -16,6 +17,7 @@
 #include "flash/flsosc.hpp"
 #include "flash/flstrm.hpp"
 #include "flash/flwrk.hpp"
+#include "flash/passwatch.hpp"
 #include "flash3/flashp.hpp"
 #include "flash3/flashw.hpp"
 #include "flash3/flword.hpp"
@@ -117,6 +119,8 @@ constexpr int kSettledStepFirst = kWegFirst + 1;
 constexpr REAL kHeldRound = 1e-15;
 
 REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
+
+PassWatch g_fw_watch;
 
 }  // namespace
 
@@ -410,6 +414,7 @@ void FwLoop::oscillation() {
     if (nchange >= kAvgAfter) averaging = true;
   }
   last_sign = s;
+  if (kxiter >= n2 && !(nosc == 0 && w1 == 1.0 - w2)) pass_inert = false;
   if (kxiter % 10 == 0 && kxiter >= n2) {
     if (nosc > 2) w2 = std::max(kW2Min, w2 / 2.0);
     nosc = 0;
@@ -452,6 +457,7 @@ bool FwLoop::label_cycle() {
   hc_label = label;
   dk_hist[0] = dk_hist[1];
   dk_hist[1] = dkpct;
+  if (label_flips >= kFlipLimit || irregular) pass_inert = false;
   // The state left behind is the cycle's phase the pass limit would end on.
   if ((label_flips < kFlipLimit && !irregular) || (limit - kxiter) % 2 != 0) return false;
   not_converged();
@@ -560,6 +566,61 @@ bool FwLoop::one_phase_held() {
   return newer * std::pow(newer / older, halves) >= dfktol;
 }
 
+// The state a pass starts from, to the last bit: the loop's own figures
+// (the object's bytes, its pass and K-value call counts set aside), the
+// vectors and words of the call it carries, and the flash words the passes
+// read or leave (the dissolved water, the status and polish words, the
+// polish's liquid fraction, the three-phase signal, the pseudo-root flags).
+void FwLoop::pass_state(std::vector<REAL>& s) {
+  static_assert(sizeof(FwLoop) % sizeof(REAL) == 0);
+  // The passes the contraction measured count only up to the first that
+  // judges by them.
+  const INTEGER pass = kxiter, calls = kcalls;
+  const int measured = pc.measured;
+  kxiter = kcalls = 0;
+  pc.measured = std::min(measured, pc.span + 1);
+  s.resize(sizeof(FwLoop) / sizeof(REAL));
+  std::memcpy(s.data(), static_cast<const void*>(this), sizeof(FwLoop));
+  kxiter = pass;
+  kcalls = calls;
+  pc.measured = measured;
+  auto put = [&](const Vec<REAL>& v) { s.insert(s.end(), v.p, v.p + ncdim); };
+  for (const Vec<REAL>* v : {&x, &y, &k, &xstor, &ystor, &dx, &dx1, &dy, &dy1, &xkstor}) put(*v);
+  s.insert(s.end(), {static_cast<REAL>(iffail), static_cast<REAL>(kxopt), static_cast<REAL>(kxnew),
+                     gflsh, gtol, ftotlq, fliqhc, fwater, fvapor, zv_, zl_, arg45, g_ths.xwd,
+                     static_cast<REAL>(g_fls.status), static_cast<REAL>(g_fls.polish),
+                     g_flsol.liquid, static_cast<REAL>(g_fl3.w(fl3::kIhvlle)),
+                     static_cast<REAL>(g_thm.iseudi), static_cast<REAL>(g_thm.iseudv),
+                     static_cast<REAL>(g_thm.iseudl)});
+}
+
+// The passes of a dense phase that no pass settles can cycle to the last
+// bit (flash/passwatch.hpp): the free-water flash that stands in for the
+// failed three-phase flash of the sample's fuzz-found feed (a liquid at
+// 199 K, 15 MPa) turns its trial vapour through three to six states from
+// about its 90th pass to its limit of 200. Watched from the pass on which
+// every rule of the pass count but the limit's holds for good, while the
+// passes leave those rules as any pass would (pass_inert) and untraced;
+// not where a held phase may end the passes (one_phase_held keeps its
+// figures by the pass's parity). A cycle found moves the pass count on to
+// the last start of its first pass before the limit.
+void FwLoop::watch_passes() {
+  const bool inert = pass_inert;
+  pass_inert = true;
+  // The pass count only grows in a run, which starts with the watch clear.
+  if (kxiter <= kRtolLoose) return;
+  PassWatch& w = g_fw_watch;
+  const bool watched = iprint < 1 && kxopt == 2 && inert && kxiter > std::max({n1, n2, nh}) &&
+                       !(end_held && !seeded && !options.search);
+  if (!watched) {
+    w.clear();
+    return;
+  }
+  pass_state(w.now);
+  if (const INTEGER period = w.take(kxiter + 1); period != 0)
+    kxiter = w.skip(kxiter + 1, period, limit) - 1;
+}
+
 // FLASHT's outer loop: the passes of K-value evaluations, inner loop,
 // acceleration and convergence tests, in the order of the flash's
 // algorithm.
@@ -592,7 +653,9 @@ fwl::End FwLoop::run() {
   // K-values given in k split the first pass as a stored result's do.
   const bool given = kxopt == fwl::kKGiven;
   if (given) kxopt = 1;
+  g_fw_watch.clear();
   for (;;) {
+    watch_passes();
     const INTEGER pass_kxopt = kxopt;
     const REAL fl_start = fliqhc, fv_start = fvapor;
     // Phase identification, once.

@@ -8,6 +8,7 @@
 // single-phase tests); FwRules names them.
 #pragma once
 #include <array>
+#include <vector>
 
 #include "flash/flashn.hpp"
 #include "flash/flastp.hpp"
@@ -145,6 +146,11 @@ struct FwLoop {
   std::array<std::array<REAL, 3>, 2> held_fractions{};
   std::array<std::array<REAL, gbe::kMaxComp>, 2> held_phase{};
   std::array<REAL, fwl::kPinnedPasses> pinned_dk{};
+  // The pass's rules that read the pass count left it as they would on
+  // any other pass: the reset of the oscillation count every tenth pass
+  // found it reset already, and the end of a label cycle, which waits for
+  // a pass of the pass limit's parity, was not due (watch_passes).
+  bool pass_inert = true;
 
   // The whole scheme from the set-up on (the zero feed included).
   fwl::End run();
@@ -166,6 +172,8 @@ struct FwLoop {
   bool trivial_settled(int label) const;
   bool fixed_fraction_done();
   bool one_phase_held();
+  void watch_passes();
+  void pass_state(std::vector<REAL>& s);
 };
 
 }  // namespace tvx

@@ -10,6 +10,7 @@
 #include "flash/convrule.hpp"
 #include "flash/flashk.hpp"
 #include "flash/flwrk.hpp"
+#include "flash/passwatch.hpp"
 #include "flash3/flas3b.hpp"
 #include "flash3/flas3o.hpp"
 #include "flash3/flcald.hpp"
@@ -57,46 +58,10 @@ struct Views {
   Vec<REAL> kx, dprev;
 };
 
-// The two-phase refinement's passes from a state to the last bit: each
-// pass is a function of the state it starts from (the K-values it splits,
-// every vector and sequence figure the passes carry), so a pass that
-// starts where the one `period` passes back started, for `period` passes
-// running (every state of the cycle seen twice), shows a cycle that every
-// later pass repeats (the K-value calls keep nothing else between calls
-// that the cycle's passes did not set alike). The liquid-liquid
-// refinement of a feed's split cycles so through two or four passes to
-// the pass limit on the sample's fuzz-found feed; a watch of 8 holds
-// cycles of up to 7.
-constexpr INTEGER kPassWatch = 8;
-struct PassWatch {
-  std::array<std::vector<REAL>, kPassWatch> state;
-  std::array<INTEGER, kPassWatch> held = {};  // the pass each slot holds (0 none)
-  INTEGER period = 0;  // the lag at which the last passes repeated
-  INTEGER run = 0;     // passes running that repeated at that lag
-  std::vector<REAL> now;
-  void clear() {
-    held.fill(0);
-    period = run = 0;
-  }
-  static std::size_t slot(INTEGER pass) { return static_cast<std::size_t>(pass % kPassWatch); }
-  // Takes pass `pass`'s start state (in `now`) into the watch; the period
-  // of the cycle it confirms, else 0.
-  INTEGER take(INTEGER pass) {
-    std::vector<REAL>& s = state[slot(pass)];
-    s.assign(now.begin(), now.end());
-    held[slot(pass)] = pass;
-    INTEGER lag = 0;
-    for (INTEGER p = 1; p < kPassWatch && lag == 0 && pass - p >= 1; ++p) {
-      const std::vector<REAL>& then = state[slot(pass - p)];
-      if (held[slot(pass - p)] == pass - p && then.size() == s.size() &&
-          std::memcmp(then.data(), s.data(), s.size() * sizeof(REAL)) == 0)
-        lag = p;
-    }
-    run = lag != 0 && lag == period ? run + 1 : (lag != 0 ? 1 : 0);
-    period = lag;
-    return lag != 0 && run >= lag ? lag : 0;
-  }
-};
+// The two-phase refinement's passes repeat to the last bit where they
+// cycle (flash/passwatch.hpp): the liquid-liquid refinement of a feed's
+// split cycles so through two or four passes to the pass limit on the
+// sample's fuzz-found feed.
 PassWatch g_pass_watch;
 
 class Run {
@@ -737,8 +702,7 @@ class Run {
       if (print_ < 2) {
         pass_state(watch.now, teta, teta_last, iriter, seq);
         if (const INTEGER period = watch.take(iterk); period != 0) {
-          iterk += period * ((kTwoPhaseLimit - iterk) / period);
-          watch.clear();
+          iterk = watch.skip(iterk, period, kTwoPhaseLimit);
         }
       }
       INTEGER ierr = 0;

@@ -1,6 +1,7 @@
 #include "runtime/nonln.hpp"
 
 #include <cmath>
+#include <type_traits>
 
 #include "platform/fformat.hpp"
 #include "platform/funit.hpp"
@@ -9,8 +10,15 @@
 
 namespace tvx {
 
-void LSQSOL(REAL* ap, REAL* r, REAL* xsp, const REAL* bp, INTEGER mr, INTEGER nc, REAL tol,
-            INTEGER& ifail) {
+namespace {
+
+// The solve with its sizes as given: INTEGER, or compile-time constants
+// for the small systems the bounded least squares of the three-phase
+// balance solves millions of times a search (their loops unroll: the same
+// operations in the same order).
+template <class Rows, class Cols>
+void lsqsol_sized(REAL* ap, REAL* r, REAL* xsp, const REAL* bp, Rows mr, Cols nc, REAL tol,
+                  INTEGER& ifail) {
   Mat<REAL> a(ap, mr, nc);
   Vec<REAL> xs(xsp, nc);
   Vec<const REAL> b(bp, mr);
@@ -49,6 +57,22 @@ void LSQSOL(REAL* ap, REAL* r, REAL* xsp, const REAL* bp, INTEGER mr, INTEGER nc
     xs(k) = sum / row[0];
   }
   ifail = 0;
+}
+
+template <INTEGER N>
+using Size = std::integral_constant<INTEGER, N>;
+
+}  // namespace
+
+void LSQSOL(REAL* ap, REAL* r, REAL* xsp, const REAL* bp, INTEGER mr, INTEGER nc, REAL tol,
+            INTEGER& ifail) {
+  // The balance's subproblems: two or three residuals and one or two
+  // variables, each with its row of the Marquardt term.
+  if (nc == 2 && mr == 5) return lsqsol_sized(ap, r, xsp, bp, Size<5>{}, Size<2>{}, tol, ifail);
+  if (nc == 2 && mr == 4) return lsqsol_sized(ap, r, xsp, bp, Size<4>{}, Size<2>{}, tol, ifail);
+  if (nc == 1 && mr == 4) return lsqsol_sized(ap, r, xsp, bp, Size<4>{}, Size<1>{}, tol, ifail);
+  if (nc == 1 && mr == 3) return lsqsol_sized(ap, r, xsp, bp, Size<3>{}, Size<1>{}, tol, ifail);
+  lsqsol_sized(ap, r, xsp, bp, mr, nc, tol, ifail);
 }
 
 namespace {
@@ -110,10 +134,14 @@ void work_error(Printer& out, Str text, INTEGER have, int width, Str need_text, 
 // Why a call ended, where the code alone does not tell the closing text.
 enum class Why { None, Accuracy, NoChange, Inner, StartPoint, FreeVars, ZeroStep };
 
-// The iteration with its work arrays carved from iw and rw.
+// The iteration with its work arrays carved from iw and rw; its sizes (the
+// residuals M, the variables N) INTEGER, or compile-time constants for the
+// three-phase balance's solves (their loops unroll: the same operations in
+// the same order).
+template <class M, class N>
 class Solver {
  public:
-  Solver(INTEGER m, INTEGER n, const REAL* xl, const REAL* xu, INTEGER ider, NonlnFunc func,
+  Solver(M m, N n, const REAL* xl, const REAL* xu, INTEGER ider, NonlnFunc func,
          INTEGER ndigit, REAL* x, REAL* f, INTEGER* iw, REAL* rw, const PrintFlags& pf,
          Printer& out)
       : m_(m), n_(n), ider_(ider), func_(func), pf_(pf), out_(out),
@@ -194,7 +222,9 @@ class Solver {
   void closing(INTEGER code, INTEGER iter, INTEGER maxit_in, REAL s);
   void final_table(REAL s);
 
-  INTEGER m_, n_, ider_;
+  M m_;
+  N n_;
+  INTEGER ider_;
   NonlnFunc func_;
   const PrintFlags& pf_;
   Printer& out_;
@@ -217,7 +247,8 @@ class Solver {
 };
 
 // Calls func at x_ into f; false when func asked to stop (flag >= stop_at).
-bool Solver::call(INTEGER flag, REAL* f, INTEGER stop_at) {
+template <class M, class N>
+bool Solver<M, N>::call(INTEGER flag, REAL* f, INTEGER stop_at) {
   INTEGER iflag = flag;
   ++nfev_;
   func_(iflag, m_, n_, x_.p, f, jac_.p);
@@ -228,7 +259,8 @@ bool Solver::call(INTEGER flag, REAL* f, INTEGER stop_at) {
   return true;
 }
 
-REAL Solver::sumsq() const {
+template <class M, class N>
+REAL Solver<M, N>::sumsq() const {
   REAL s = 0.0;
   for (INTEGER r = 1; r <= m_; ++r) s += f_(r) * f_(r);
   return s;
@@ -236,7 +268,8 @@ REAL Solver::sumsq() const {
 
 // Jacobian, right-hand side, column scales and gradient at x_ (f_ holds the
 // residuals there); false when func stopped the solver.
-bool Solver::derivatives() {
+template <class M, class N>
+bool Solver<M, N>::derivatives() {
   if (ider_ >= 2) {
     if (!call(2, f_.p, 10)) return false;
   } else {
@@ -278,7 +311,8 @@ bool Solver::derivatives() {
 }
 
 // Compares the gradient from func's derivatives with forward differences.
-bool Solver::check_derivatives(bool& wrong) {
+template <class M, class N>
+bool Solver<M, N>::check_derivatives(bool& wrong) {
   wrong = false;
   const bool print = pf_.check;
   if (print) {
@@ -318,7 +352,8 @@ bool Solver::check_derivatives(bool& wrong) {
   return true;
 }
 
-void Solver::check_line(INTEGER i, REAL gn, REAL g, bool wrong) {
+template <class M, class N>
+void Solver<M, N>::check_line(INTEGER i, REAL gn, REAL g, bool wrong) {
   FLine l;
   l.I(4, i).PE(15, 5, gn).PE(15, 5, g).PE(15, 5, gn - g);
   if (wrong) l.A("   PROBABLY NOT CORRECT");
@@ -327,7 +362,8 @@ void Solver::check_line(INTEGER i, REAL gn, REAL g, bool wrong) {
 
 // Free variables (+v, side 0) and variables at a bound (-v, side +1 lower,
 // -1 upper; a fixed variable counts as at its lower bound).
-void Solver::active_set() {
+template <class M, class N>
+void Solver<M, N>::active_set() {
   nfree_ = 0;
   for (INTEGER v = 1; v <= n_; ++v) {
     if (fixed_(v) || x_(v) < xl_(v) + lmarg_(v)) {
@@ -345,7 +381,8 @@ void Solver::active_set() {
 }
 
 // Takes list entry k out of the subproblem: it moves to the end as +v.
-void Solver::leave(INTEGER k) {
+template <class M, class N>
+void Solver<M, N>::leave(INTEGER k) {
   const INTEGER v = var(k);
   for (INTEGER l = k; l < n_; ++l) list_(l) = list_(l + 1);
   list_(n_) = v;
@@ -354,7 +391,8 @@ void Solver::leave(INTEGER k) {
 
 // Solves the augmented subproblem for the current list with Marquardt
 // parameter mu into sol_(1..nsub_); sing is 0 or the rank-deficient column.
-void Solver::solve(REAL mu, INTEGER& sing) {
+template <class M, class N>
+void Solver<M, N>::solve(REAL mu, INTEGER& sing) {
   const INTEGER mr = m_ + nsub_;
   Mat<REAL> a(aug_, mr, nsub_);
   const REAL root = std::sqrt(mu);
@@ -371,14 +409,16 @@ void Solver::solve(REAL mu, INTEGER& sing) {
 
 // Up to `per` variables from `first` on as fields of width w; blanks take
 // the room of those missing.
-void Solver::values(FLine& l, int first, int per, int w, int d) const {
+template <class M, class N>
+void Solver<M, N>::values(FLine& l, int first, int per, int w, int d) const {
   const int count = n_ - first + 1 < per ? n_ - first + 1 : per;
   for (int k = 0; k < count; ++k) l.PE(w, d, x_(first + k));
   l.X(w * (per - count));
 }
 
 // The variables after the first `per`, `per` to a line after `indent` blanks.
-void Solver::more_values(int per, int indent, int w, int d) {
+template <class M, class N>
+void Solver<M, N>::more_values(int per, int indent, int w, int d) {
   for (int k = per + 1; k <= n_; k += per) {
     FLine c;
     c.X(indent);
@@ -388,7 +428,8 @@ void Solver::more_values(int per, int indent, int w, int d) {
 }
 
 // One report of the point at the start of an iteration.
-void Solver::iteration_report(INTEGER iter, REAL s, REAL mu, INTEGER sing, INTEGER trials) {
+template <class M, class N>
+void Solver<M, N>::iteration_report(INTEGER iter, REAL s, REAL mu, INTEGER sing, INTEGER trials) {
   const INTEGER bounds = n_ - nfree_;
   if (iter_lines()) {
     if (iter == 0) {
@@ -426,7 +467,8 @@ void Solver::iteration_report(INTEGER iter, REAL s, REAL mu, INTEGER sing, INTEG
   }
 }
 
-void Solver::trial_line(INTEGER trial, REAL mu, REAL alpha, REAL a, REAL p) {
+template <class M, class N>
+void Solver<M, N>::trial_line(INTEGER trial, REAL mu, REAL alpha, REAL a, REAL p) {
   if (!pf_.on || pf_.iter != 2) return;
   if (trial == 1) {
     out_.blank();
@@ -443,7 +485,8 @@ void Solver::trial_line(INTEGER trial, REAL mu, REAL alpha, REAL a, REAL p) {
 }
 
 // Closing of an iteration call: termination line, message, final tables.
-void Solver::closing(INTEGER code, INTEGER iter, INTEGER maxit_in, REAL s) {
+template <class M, class N>
+void Solver<M, N>::closing(INTEGER code, INTEGER iter, INTEGER maxit_in, REAL s) {
   if (!pf_.on || pf_.iter == 3) return;
   if (page_) out_.put("1");
   termination_line(out_, code, iter);
@@ -508,7 +551,8 @@ void Solver::closing(INTEGER code, INTEGER iter, INTEGER maxit_in, REAL s) {
   if (pf_.final > 0 && code != 3 && code != 2 && nfev_ > 0) final_table(s);
 }
 
-void Solver::final_table(REAL s) {
+template <class M, class N>
+void Solver<M, N>::final_table(REAL s) {
   out_.blank();
   out_.put(" FINAL ITERATION POINT :");
   out_.blank();
@@ -570,7 +614,8 @@ void Solver::final_table(REAL s) {
 
 // Zeroes the work vectors of a run and checks the start point against the
 // bounds; finds the fixed variables and the bound margins.
-INTEGER Solver::start_checks() {
+template <class M, class N>
+INTEGER Solver<M, N>::start_checks() {
   for (INTEGER i = 1; i <= n_; ++i) {
     step_(i) = 0.0;
     grad_(i) = 0.0;
@@ -603,7 +648,8 @@ INTEGER Solver::start_checks() {
 
 // The first derivatives, after the checks of the difference steps (ider 1)
 // and, with ider 3, of the user's derivatives against differences.
-INTEGER Solver::derivative_step() {
+template <class M, class N>
+INTEGER Solver<M, N>::derivative_step() {
   if (ider_ == 1) {
     for (INTEGER i = 1; i <= n_; ++i) {
       if (!fixed_(i) && IDDIFF(hs_(i), 0.0) == 0) {
@@ -623,7 +669,8 @@ INTEGER Solver::derivative_step() {
 
 // Convergence test at the top of an iteration: no further change of S, or
 // the iteration limit.
-INTEGER Solver::convergence(const Search& st, INTEGER maxit) {
+template <class M, class N>
+INTEGER Solver<M, N>::convergence(const Search& st, INTEGER maxit) {
   const REAL s = st.s;
   const REAL ds = std::fabs(s - st.s_prev);
   if ((ds < (1.0 + s) * eps_ && st.small) || ds < (1.0 + s) * 1e-12) {
@@ -636,7 +683,8 @@ INTEGER Solver::convergence(const Search& st, INTEGER maxit) {
 
 // Variables at a bound stay in the subproblem only where moving off the
 // bound lowers S; the others go exactly onto their bound.
-void Solver::hold_bound_variables() {
+template <class M, class N>
+void Solver<M, N>::hold_bound_variables() {
   if (nfree_ == n_) return;
   for (INTEGER k = 1; k <= nsub_;) {
     const INTEGER v = -list_(k);
@@ -651,7 +699,8 @@ void Solver::hold_bound_variables() {
 
 // Subproblem step; rank deficiency raises mu. Variables that started at a
 // bound and would leave the box are held and the rest solved again.
-void Solver::subproblem_step(REAL& mu, INTEGER& sing) {
+template <class M, class N>
+void Solver<M, N>::subproblem_step(REAL& mu, INTEGER& sing) {
   for (;;) {
     if (nsub_ == 0) break;
     INTEGER fail = 0;
@@ -682,7 +731,8 @@ void Solver::subproblem_step(REAL& mu, INTEGER& sing) {
 // Trial point x0 + alpha step with the step length alpha that keeps the
 // subproblem variables inside the box; gh = step . grad, gd = |grad / dsc|^2
 // over the subproblem, small: every step below the accuracy.
-REAL Solver::trial_point(bool first, REAL& gh, REAL& gd, bool& small) {
+template <class M, class N>
+REAL Solver<M, N>::trial_point(bool first, REAL& gh, REAL& gd, bool& small) {
   REAL alpha = 1.0;
   for (INTEGER k = 1; k <= nsub_; ++k) {
     const INTEGER v = var(k);
@@ -716,7 +766,8 @@ REAL Solver::trial_point(bool first, REAL& gh, REAL& gd, bool& small) {
 // The verdict on a trial with change a of S against the predicted change p:
 // accept it, try another mu, or end the run back at the iteration's point
 // with end_code.
-Solver::Verdict Solver::judge(Search& st, Trials& t, REAL alpha, REAL a, REAL p, REAL gh,
+template <class M, class N>
+typename Solver<M, N>::Verdict Solver<M, N>::judge(Search& st, Trials& t, REAL alpha, REAL a, REAL p, REAL gh,
                               REAL gd, INTEGER& end_code) {
   auto make_best = [&] {
     for (INTEGER k = 1; k <= nsub_; ++k) acc_(var(k)) = alpha * step_(var(k));
@@ -788,7 +839,8 @@ Solver::Verdict Solver::judge(Search& st, Trials& t, REAL alpha, REAL a, REAL p,
 
 // One iteration from the point x: trials of the step for rising mu until one
 // is accepted, then the derivatives at the new point.
-INTEGER Solver::iteration(Search& st, REAL& ssq) {
+template <class M, class N>
+INTEGER Solver<M, N>::iteration(Search& st, REAL& ssq) {
   st.s_prev = st.s;
   for (INTEGER i = 1; i <= n_; ++i) x0_(i) = x_(i);
   ++st.iter;
@@ -841,7 +893,8 @@ INTEGER Solver::iteration(Search& st, REAL& ssq) {
   return kGoOn;
 }
 
-INTEGER Solver::run(INTEGER& maxit, REAL& ssq) {
+template <class M, class N>
+INTEGER Solver<M, N>::run(INTEGER& maxit, REAL& ssq) {
   const INTEGER maxit_in = maxit;
   Search st;
   auto finish = [&](INTEGER code) {
@@ -883,8 +936,12 @@ INTEGER Solver::run(INTEGER& maxit, REAL& ssq) {
 INTEGER XNONLN(INTEGER m, INTEGER n, const REAL* xl, const REAL* xu, INTEGER ider,
                NonlnFunc func, INTEGER ndigit, const PrintFlags& pf, Printer& out,
                INTEGER& maxit, REAL* x, REAL* f, REAL& ssq, INTEGER* iw, REAL* rw) {
-  Solver solver(m, n, xl, xu, ider, func, ndigit, x, f, iw, rw, pf, out);
-  return solver.run(maxit, ssq);
+  // The three-phase balance: three residuals in two variables, or two in one.
+  if (m == 3 && n == 2)
+    return Solver(Size<3>{}, Size<2>{}, xl, xu, ider, func, ndigit, x, f, iw, rw, pf, out).run(maxit, ssq);
+  if (m == 2 && n == 1)
+    return Solver(Size<2>{}, Size<1>{}, xl, xu, ider, func, ndigit, x, f, iw, rw, pf, out).run(maxit, ssq);
+  return Solver(m, n, xl, xu, ider, func, ndigit, x, f, iw, rw, pf, out).run(maxit, ssq);
 }
 
 }  // namespace

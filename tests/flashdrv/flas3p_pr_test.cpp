@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "datamgr/srform.hpp"
@@ -120,12 +121,15 @@ class VlleSample : public PaFiles {
     REAL fv = 0, ftl = 0, s1 = 0, s2 = 0;
     RVec y, x, k, x1, x2;
   };
-  // One isothermal flash of z through the dispatch.
-  Answer flash(const RVec& z, REAL t, REAL p) {
+  // One isothermal flash of z through the dispatch; traced (print level 1)
+  // to a unit that is not open, which takes no line.
+  Answer flash(const RVec& z, REAL t, REAL p, bool traced = false) {
+    constexpr INTEGER kClosedUnit = 91;
     fltest::IsoCall c(z, 1);
     c.t = t;
     c.p = p;
-    c.unit = 6;
+    c.unit = traced ? kClosedUnit : 6;
+    c.print = traced ? 1 : 0;
     const INTEGER k0 = g_calls.calls(kStatKcalc);
     const int k1 = g_kcalc1_calls;
     c.run();
@@ -335,10 +339,12 @@ TEST_F(VlleSample, VflashAndTheStreamReader) {
 // three-phase stages' K-values swing through a few sets (two to twelve) for
 // good. It answers a documented status (a flash that answers is in balance
 // with its phases at equal fugacities), and its K-value calls per
-// isothermal flash stay within three runs' worth of the long-iteration end
+// isothermal flash stay within two runs' worth of the long-iteration end
 // (two calls an iteration, 51 iterations): the stage, the feed's restart
 // and the two-liquid refinement of the restart's split, each of which
-// sees its cycle within a few periods (20,599 calls in all); a watch of
+// sees its cycle within a few periods, as do the passes of the free-water
+// flash that stands in for the failed flash (16,215 calls in all); with
+// those passes run out to their limit of 200 it took 20,599, a watch of
 // two-set cycles alone made 37,795 here, the refinement run out to its
 // pass limit 27,403, and a cycle run out would take the stage's whole
 // limit of 500 iterations.
@@ -423,8 +429,34 @@ TEST_F(VlleSample, EntropyFlashOfAFuzzFeedAnswersWithinItsWork) {
         }
     }
   }
-  constexpr int kPerIteration = 2, kLongEnd = 51, kRuns = 3;
+  constexpr int kPerIteration = 2, kLongEnd = 51, kRuns = 2;
   EXPECT_LE(hard.kcalls, hard.flashes * kPerIteration * kLongEnd * kRuns + good.kcalls);
+}
+
+
+// The fuzz feed's dense liquid (n-octane with a tenth of methane and a
+// trace of water at 199.2 K, 15.6 MPa): the three-phase flash fails and the
+// free-water flash that stands in for it turns its trial vapour through a
+// cycle of a few states that repeat to the last bit from about its 90th
+// pass to its limit of 200. Untraced, the passes skip whole turns of the
+// cycle to the limit; traced, they run one by one. Both end on the same
+// answer to the last bit, the untraced one with far fewer K-value calls.
+TEST_F(VlleSample, FallbackPassCycleSkipsToTheLimitsAnswer) {
+  feed_record();
+  const float rates[] = {0.0723F, 49.01F, 2000.0F};
+  const float sum = rates[0] + rates[1] + rates[2];
+  RVec z;
+  for (float r : rates) z.push_back(static_cast<REAL>(r) / static_cast<REAL>(sum));
+  const REAL t = 199.19999694824219, p = 15599.800646734424;
+  const Answer skipped = flash(z, t, p);
+  const Answer stepped = flash(z, t, p, true);
+  auto words = [](const Answer& a) {
+    return std::make_tuple(a.iffail, a.fv, a.ftl, a.s1, a.s2, a.x, a.y, a.k, a.x1, a.x2);
+  };
+  EXPECT_EQ(words(skipped), words(stepped));
+  constexpr INTEGER kSkippedPasses = 50;
+  EXPECT_LT(skipped.kcalls + kSkippedPasses, stepped.kcalls);
+  std::printf("dense liquid: %d K-value calls, traced %d\n", skipped.kcalls, stepped.kcalls);
 }
 
 }  // namespace
