@@ -113,10 +113,25 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
     run.depth = o.depth;
     run.liquid_root_too = o.liquid_root && o.seed == Seed::kWilson;
     verdict = phase_test(c.nc, c.t, c.p, c.w, c.other, k, xa, xb, vf, run);
-    if (verdict > 0 || (verdict < 0 && o.unrun_ends)) return verdict;
+    if (verdict == 1 || (verdict == 2 && !o.unscreened) || (verdict < 0 && o.unrun_ends))
+      return verdict;
   }
   if (!o.wilson_near_pure) return verdict;
   if (!o.look_first || may_hold_near_pure(c.nc, c.t, c.p, c.k, c.w, o.vapour)) {
+    // With every near-pure trial asked for, a seed's split that did not
+    // converge is not the last word: it can be the tested liquid beside the
+    // vapour-like phase its trial ran to (a liquid of methane and carbon
+    // dioxide at 103.3 K and 0.18 MPa beside nearly pure methane), while a
+    // near-pure trial reaches the second liquid. Their converged split, or
+    // their trial beside the tested phase, stands in its place; where they
+    // find the phase stable the seed's split stands.
+    const INTEGER seed_verdict = verdict;
+    std::array<REAL, kN> seed_a{}, seed_b{};
+    const REAL seed_vf = vf;
+    if (seed_verdict == 2) {
+      std::copy_n(xa, c.nc, seed_a.data());
+      std::copy_n(xb, c.nc, seed_b.data());
+    }
     StablRun run;
     run.pure_only = true;
     run.vapour_side = o.vapour;
@@ -124,6 +139,12 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
     run.other = c.other;
     run.depth = o.depth;
     verdict = phase_test(c.nc, c.t, c.p, c.w, c.other, c.k, xa, xb, vf, run);
+    if (seed_verdict == 2 && verdict <= 0) {
+      std::copy_n(seed_a.data(), c.nc, xa);
+      std::copy_n(seed_b.data(), c.nc, xb);
+      vf = seed_vf;
+      return seed_verdict;
+    }
   }
   if (verdict != 0 || !o.wilson_last) return verdict;
   std::array<REAL, kN> kw{};

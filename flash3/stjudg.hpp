@@ -161,7 +161,9 @@ inline void every_cold_pure_trial(REAL t, JudgeOptions& o) {
 // apart, so the test may split w into itself and the other phase: a split
 // whose sides lie within stb::kSamePhase of w and of other holds no new
 // phase and answers 0, as does a split whose smaller share is below
-// stb::kNegligibleShare.
+// stb::kNegligibleShare. With unscreened, a seed's split that did not
+// converge (2) gives way to the near-pure trials' verdict where they find
+// the phase unstable.
 INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, REAL& vf);
 
 // The Gibbs flash's test: stability test and split of z at the K-values k

@@ -794,7 +794,9 @@ class VlleColdBox : public VlleKvRoute {
 // that parts into two at 104.5 K and 0.25 MPa, 0.0036 below its tangent
 // plane, which the route answered as one liquid before a cold phase got
 // every near-pure trial (and then failed, the split of that trial
-// unconverged, before that trial beside the feed restarted its stages).
+// unconverged, before that trial beside the feed restarted its stages);
+// two more such liquids at 103.3 and 106.7 K, which failed while the seed's
+// unconverged split toward nearly pure methane restarted the stages.
 TEST_F(VlleColdBox, AnswersTheDefaultRoutesRefusals) {
   struct Case {
     RVec z;  // methane, ethane, propane, n-butane, nitrogen, carbon dioxide
@@ -811,6 +813,8 @@ TEST_F(VlleColdBox, AnswersTheDefaultRoutesRefusals) {
       {{0, 0, 0, 0, 0.97, 0.03}, 124.0, 3400.0, 2},
       {{0.166043, 0, 0, 0, 0.594238, 0.239719}, 104.2622, 1775.606, 2},
       {{0.704379, 0, 0, 0, 0.003463, 0.292158}, 104.5279, 254.275, 2},
+      {{0.698952, 0, 0, 0, 0, 0.301048}, 103.3201, 177.867, 2},
+      {{0.642862, 0, 0, 0, 0, 0.357138}, 106.6963, 530.099, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "T " << c.t << " P " << c.p);
@@ -888,11 +892,11 @@ TEST_F(VlleColdBox, ScanAnswersSoundOrFail) {
   EXPECT_EQ(unsound, 0);
   EXPECT_EQ(by_phases[0], 0);
   EXPECT_EQ(by_phases[1] + by_phases[2] + by_phases[3] + failures, kStates);
-  // 5 of the 1,500 fail (none of the first 60), each with a stable
-  // two-phase split by the test's flash: two liquids of methane and carbon
-  // dioxide (103.3 K, 0.18 MPa; 106.7 K, 0.53 MPa), and methane with a
-  // trace of a heavier component near its boiling point.
-  EXPECT_LE(failures * 250, kStates);
+  // 3 of the 1,500 fail (none of the first 60), each with a stable
+  // two-phase split by the test's flash: methane with 0.3 to 0.8 % of a
+  // heavier component near its boiling point, whose small liquid the
+  // three-phase stage drops.
+  EXPECT_LE(failures * 500, kStates);
 }
 
 }  // namespace
