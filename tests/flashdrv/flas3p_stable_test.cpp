@@ -795,8 +795,8 @@ class VlleColdBox : public VlleKvRoute {
 // plane, which the route answered as one liquid before a cold phase got
 // every near-pure trial (and then failed, the split of that trial
 // unconverged, before that trial beside the feed restarted its stages);
-// two more such liquids at 103.3 and 106.7 K, which failed while the seed's
-// unconverged split toward nearly pure methane restarted the stages.
+// three more such liquids at 103.3, 106.7 and 108.4 K (4.6e-4 below), which
+// failed while the seed's unconverged split restarted the stages.
 TEST_F(VlleColdBox, AnswersTheDefaultRoutesRefusals) {
   struct Case {
     RVec z;  // methane, ethane, propane, n-butane, nitrogen, carbon dioxide
@@ -815,6 +815,7 @@ TEST_F(VlleColdBox, AnswersTheDefaultRoutesRefusals) {
       {{0.704379, 0, 0, 0, 0.003463, 0.292158}, 104.5279, 254.275, 2},
       {{0.698952, 0, 0, 0, 0, 0.301048}, 103.3201, 177.867, 2},
       {{0.642862, 0, 0, 0, 0, 0.357138}, 106.6963, 530.099, 2},
+      {{0.560093, 0, 0, 0, 0, 0.439907}, 108.3858, 399.807, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "T " << c.t << " P " << c.p);
