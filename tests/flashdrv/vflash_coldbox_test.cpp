@@ -17,8 +17,8 @@
 // critical temperature, is no answer of the route's vapour and one
 // hydrocarbon liquid: the flash fails there); and the enthalpy and entropy
 // flashes (types 3 and 9) give the answer's temperature back.
-// The scan is disabled for its run time (about a minute). On the 5,000
-// states no one-phase answer is unstable (64 were before trials from
+// On the 5,000 states (about 50 s; 300 in the sanitizer build) no
+// one-phase answer is unstable (64 were before trials from
 // Wilson's K-values ran on cold one-phase answers, 13 before the answers
 // of the rigorous route after the free-water flash's pass limit were
 // tested, 7 before Wilson's vapour-like trial ran on the liquid root too,
@@ -36,9 +36,8 @@
 // (4 did), none hands out a liquid as its vapour (113 did, which VPROPS
 // refused: 198 of the 208 failures are splits of two liquids by the
 // test's own flash, the other 10 states with no stable two-phase split,
-// none a split with a vapour). Run it with
-// --gtest_also_run_disabled_tests. The grid near nitrogen's
-// critical point runs: every one of its 1,681 flashes answers, stable,
+// none a split with a vapour). The grid near nitrogen's critical point
+// runs: every one of its 1,681 flashes answers, stable,
 // balanced and at equal fugacities.
 #include <gtest/gtest.h>
 
@@ -191,11 +190,13 @@ std::string feed_text(const RVec& z, REAL t, REAL p) {
   return b;
 }
 
-TEST_F(VflashColdBox, DISABLED_EveryAnswerIsAStableLabelledEquilibrium) {
+TEST_F(VflashColdBox, EveryAnswerIsAStableLabelledEquilibrium) {
 #ifdef TVX_SANITIZERS
   constexpr int kStates = 300;  // the sanitizer build thins the scan
+  constexpr int kMaxFailed = 17;
 #else
   constexpr int kStates = 5000;
+  constexpr int kMaxFailed = 208;
 #endif
   std::mt19937 gen(2026);
   std::uniform_real_distribution<REAL> u(0.0, 1.0);
@@ -317,9 +318,10 @@ TEST_F(VflashColdBox, DISABLED_EveryAnswerIsAStableLabelledEquilibrium) {
   EXPECT_EQ(c.third, 0);
   EXPECT_EQ(c.enthalpy, 0);
   EXPECT_LE(c.refused * 2000, c.asked);
-  // 208 of the 5,000 fail: 198 where the test's own flash finds two
-  // liquids, 10 where it finds no stable two-phase split.
-  EXPECT_LE(c.failed * 24, c.asked);
+  // 208 of the 5,000 fail (17 of the sanitizer build's 300): 198 where the
+  // test's own flash finds two liquids, 10 where it finds no stable
+  // two-phase split.
+  EXPECT_LE(c.failed, kMaxFailed);
   EXPECT_EQ(c.trip_missed, 0);
   EXPECT_LE(c.trip_failed, 0);
 }
