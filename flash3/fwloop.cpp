@@ -87,6 +87,12 @@ constexpr int kFlipWindow = 16, kFlipShare = 8;
 // vapour and liquid labels name one fluid, whose flips the search reads
 // only for the side of its residual.
 constexpr REAL kAlikeZ = 0.01;
+// Passes of the limit's parity in a row that hold one label while the
+// passes between hold another (limit_side_holds): sixteen (32 passes) end
+// the costliest of 3,000 random states of the sample (bench
+// BM_RandomStates, 399.7 K, 10.6 MPa) at its 112th pass instead of its
+// 200th.
+constexpr int kAlternateRun = 16;
 // A start from given K-values judges its error left by r/(1 - r) of its
 // last change for a ratio r of its last two changes below this: such starts
 // contract by about 0.1 a pass, and below 0.5 the error left is less than
@@ -457,11 +463,42 @@ bool FwLoop::label_cycle() {
   hc_label = label;
   dk_hist[0] = dk_hist[1];
   dk_hist[1] = dkpct;
+  const bool alternating = kxiter > kRtolLoose && limit_side_holds(label);
   if (label_flips >= kFlipLimit || irregular) pass_inert = false;
   // The state left behind is the cycle's phase the pass limit would end on.
-  if ((label_flips < kFlipLimit && !irregular) || (limit - kxiter) % 2 != 0) return false;
+  if ((label_flips < kFlipLimit && !irregular && !alternating) || (limit - kxiter) % 2 != 0)
+    return false;
   not_converged();
   return true;
+}
+
+// A full flash whose hydrocarbon, on every pass of the pass limit's parity,
+// is all in one phase under one label, and on every pass between under
+// another label or split, alternates: its liquid fraction moves by the
+// whole hydrocarbon every pass, so no pass can meet the fraction test
+// while the rhythm holds, and the limit's pass, of that parity, leaves
+// the same phase. Near a critical point the two roots of the one fluid
+// are close enough (Z 0.644 and 0.626 for the sample's dense fluids with
+// free water at 7-18 MPa) that each pass's K-values put it on the other
+// side, the trial phase wandering without settling. After
+// kAlternateRun such passes of the limit's parity in a row, counted from
+// the pass that loosens the fraction test (kRtolLoose: the passes before
+// it settle most flashes and pay nothing for the count), with the K-values
+// unsettled, the flash ends unsolved as at its limit, with that phase,
+// for the route after the limit. Only where a held phase may end
+// the passes (one_phase_held): a second-liquid method's stability test
+// and the search start from the passes' K-values.
+bool FwLoop::limit_side_holds(int label) {
+  if (!end_held || seeded || options.search) return false;
+  pass_inert = false;
+  if ((limit - kxiter) % 2 == 0) {
+    const bool held = label != 0 && label == limit_side_label;
+    limit_side_run = held ? limit_side_run + 1 : (label != 0 ? 1 : 0);
+    limit_side_label = label;
+  } else if (label == limit_side_label) {
+    limit_side_run = 0;
+  }
+  return limit_side_run >= kAlternateRun && !(dkpct < dfktol);
 }
 
 // A flash of the fixed-fraction search whose hydrocarbon stayed one phase

@@ -132,6 +132,10 @@ struct FwLoop {
   unsigned flip_bits = 0;
   int flips_in_window = 0;
   std::array<REAL, 2> dk_hist{};
+  // The label of the last pass of the pass limit's parity and the passes
+  // of that parity in a row that held it while those between did not
+  // (limit_side_holds).
+  int limit_side_label = 0, limit_side_run = 0;
   // The passes in a row that left the hydrocarbon in one phase under the
   // label, fractions and phase composition of the pass two before
   // (one_phase_held); those of the last two passes (by the parity of the
@@ -169,6 +173,7 @@ struct FwLoop {
   void oscillation();
   void trace_pass() const;
   bool label_cycle();
+  bool limit_side_holds(int label);
   bool trivial_settled(int label) const;
   bool fixed_fraction_done();
   bool one_phase_held();

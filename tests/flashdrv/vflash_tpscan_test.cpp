@@ -10,6 +10,8 @@
 #include <random>
 
 #include "flashdrv/vflash.hpp"
+#include "phaseeq/kcalc.hpp"
+#include "runtime/gblock.hpp"
 #include "tests/flash/svctest.hpp"
 #include "tests/flash3/gbtest.hpp"
 #include "tools/lib/tvxsample.hpp"
@@ -216,6 +218,36 @@ TEST_F(VflashTpScan, OnePhaseBesideFreeWaterIsStable) {
   // The three states above 11.06 MPa fail today (each printed with its
   // distance); they are to become answers once the flash finds their split.
   EXPECT_LE(n.failed, 3);
+}
+
+// A random state of the sample whose free-water flash alternates its one
+// hydrocarbon phase between the liquid and vapour labels (399.7 K,
+// 10.6 MPa, 33 % water): the liquid on every pass of the pass limit's
+// parity, the vapour or a split between, the K-values never settling. The
+// flash ends those passes once the rhythm has held for 32 of them (the
+// whole call within 150 K-value evaluations; it took 210 with the 200
+// passes run out), and the route after the pass limit answers the
+// hydrocarbon all liquid beside free water, stable by the test's tangent
+// plane, every component balanced (the fractions are single precision).
+TEST_F(VflashTpScan, AlternatingDenseFluidBesideWaterAnswers) {
+  const RVec z = {0.07443814149315747, 0.0288732218016162,  0.2058551434998022,
+                  0.19635043990576417, 0.1577579858242339,  0.011166459482300826,
+                  0.32555860799312514};
+  const REAL t = 399.66004772807094, p = 10597739.646376237;
+  const INTEGER k0 = g_calls.calls(kStatKcalc);
+  VfIn in;
+  in.z = z;
+  in.t = t;
+  in.p = p;
+  const VfOut o = vflash(in);
+  EXPECT_LE(g_calls.calls(kStatKcalc) - k0, 150);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_EQ(o.fv, 0.0);
+  EXPECT_GT(o.fl, 0.0);
+  EXPECT_GT(o.fw, 0.0);
+  EXPECT_GT(hc_tpd(z, o.xl, t, p), -1e-7);
+  for (std::size_t i = 0; i < z.size(); ++i)
+    EXPECT_NEAR(o.fl * o.xl[i] + o.fw * o.xw[i], z[i], 1e-6) << i;
 }
 
 // The states where the flashes used to fail: nitrogen-rich mixtures near
