@@ -132,6 +132,12 @@ struct FwLoop {
   unsigned flip_bits = 0;
   int flips_in_window = 0;
   std::array<REAL, 2> dk_hist{};
+  // The vapour's compressibility of the last pass, whether that pass left
+  // a split, and the passes of a split whose vapour jumped from one root
+  // kind to the other (root_cycle).
+  REAL zv_last = 0.0;
+  bool split_last = false;
+  int root_jumps = 0;
   // The passes in a row that left the hydrocarbon in one phase under the
   // label, fractions and phase composition of the pass two before
   // (one_phase_held); those of the last two passes (by the parity of the
@@ -169,6 +175,7 @@ struct FwLoop {
   void oscillation();
   void trace_pass() const;
   bool label_cycle();
+  bool root_cycle();
   bool trivial_settled(int label) const;
   bool fixed_fraction_done();
   bool one_phase_held();
