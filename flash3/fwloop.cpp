@@ -519,11 +519,15 @@ bool FwLoop::trivial_settled(int label) const {
 // flashes, which read the side of their residual from every pass, nor with
 // water in the feed (the rigorous free-water route takes those). True when
 // it ended.
-bool FwLoop::root_cycle() {
+// Whether root_cycle watches this run's passes (taken once a run).
+bool FwLoop::roots_watched() const {
   const INTEGER w = g_head.water;
-  if (scheme != fwl::Scheme::kFlash || ifixlw != 0 || options.search || !tpr::in_cold_box(t) ||
-      (w >= 1 && w <= ncdim && z[w - 1] > 0.0))
-    return false;
+  return scheme == fwl::Scheme::kFlash && ifixlw == 0 && !options.search && tpr::in_cold_box(t) &&
+         !(w >= 1 && w <= ncdim && z[w - 1] > 0.0);
+}
+
+bool FwLoop::root_cycle() {
+  if (!watch_roots) return false;
   const bool split = fvapor > 0.0 && fliqhc > 0.0;
   const bool jumped = split && split_last && zv_last > 0.0 && zv_ > 0.0 && dkpct > kJumpDk &&
                       std::fabs(std::log(zv_ / zv_last)) > std::log(kRootJump);
@@ -706,6 +710,7 @@ fwl::End FwLoop::run() {
   const bool given = kxopt == fwl::kKGiven;
   if (given) kxopt = 1;
   g_fw_watch.clear();
+  watch_roots = roots_watched();
   for (;;) {
     watch_passes();
     const INTEGER pass_kxopt = kxopt;

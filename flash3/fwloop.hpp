@@ -138,6 +138,7 @@ struct FwLoop {
   REAL zv_last = 0.0;
   bool split_last = false;
   int root_jumps = 0;
+  bool watch_roots = false;  // roots_watched(), taken at the run's start
   // The passes in a row that left the hydrocarbon in one phase under the
   // label, fractions and phase composition of the pass two before
   // (one_phase_held); those of the last two passes (by the parity of the
@@ -176,6 +177,7 @@ struct FwLoop {
   void trace_pass() const;
   bool label_cycle();
   bool root_cycle();
+  bool roots_watched() const;
   bool trivial_settled(int label) const;
   bool fixed_fraction_done();
   bool one_phase_held();
