@@ -83,6 +83,24 @@ constexpr REAL kCycleRepeat = 0.01;
 // answer on the round trip's and the water-bearing point scan's searches,
 // one former failure became a checked point, none the other way.
 constexpr int kFlipWindow = 16, kFlipShare = 8;
+// A pass's vapour whose compressibility moved by more than this factor
+// from the last pass's changed root kind: the cold box's nitrogen-rich
+// phases beside a carbon-dioxide or propane liquid turn between a liquid
+// root of 0.35-0.43 and a vapour root of 0.90-1.17 (factors 2.1-2.7 at
+// 128-152 K), while a vapour settling on one root moves by a few percent.
+constexpr REAL kRootJump = 1.8;
+// A K-value change above this on such a pass (relative): the split's
+// K-values swing with the root (0.95 and 19 on alternate passes at
+// 128 K); a run whose K-values settle while the trial vapour still turns
+// moves them by far less.
+constexpr REAL kJumpDk = 0.5;
+// Such jumps of a split (two hydrocarbon phases before and after the pass)
+// in one cold run before it gives up on its passes: on the cold-box
+// scan's 5000 states the runs that solved made at most 34 of them, and
+// every one of the 84 runs that made 40 ran to its pass limit unsolved
+// (the two-liquid split at 128 K and 10.3 MPa makes one nearly every
+// pass: it now ends at about its 44th pass instead of its 200th).
+constexpr int kRootJumpLimit = 40;
 // Relative gap of the two roots of one near-critical fluid: within 1 % the
 // vapour and liquid labels name one fluid, whose flips the search reads
 // only for the side of its residual.
@@ -521,6 +539,44 @@ bool FwLoop::trivial_settled(int label) const {
   return true;
 }
 
+// Whether root_cycle watches this run's passes (taken once a run).
+bool FwLoop::roots_watched() const {
+  const INTEGER w = g_head.water;
+  return scheme == fwl::Scheme::kFlash && ifixlw == 0 && !options.search && tpr::in_cold_box(t) &&
+         !(w >= 1 && w <= ncdim && z[w - 1] > 0.0);
+}
+
+// A cold flash (tpr::in_cold_box) of a water-free feed whose split keeps
+// jumping between a vapour on its liquid root and one on its vapour root,
+// its K-values swinging with it (kRootJump, kJumpDk), circles a split of
+// two liquids that its passes do not settle: the less dense phase is a
+// liquid by density on the passes it stands on its liquid root, and a
+// vapour of a composition a little richer in the light component on the
+// others (a nitrogen-rich phase beside a carbon-dioxide liquid at 128 K,
+// 10.3 MPa). Such a run would go to its pass limit unsolved, and the
+// two-phase routes its caller would hand it to next, of one vapour and one
+// liquid as this flash, reach no split they may hand out either (on the
+// cold-box scans every one of the 84 such runs ended in the dispatch's
+// failure after them). After kRootJumpLimit jumps the run ends failed
+// (kFailed: its phases cannot be held by a route of one vapour), with the
+// pass limit's note. Not in the searches'
+// flashes, which read the side of their residual from every pass, nor with
+// water in the feed (the rigorous free-water route takes those). True when
+// it ended.
+bool FwLoop::root_cycle() {
+  if (!watch_roots) return false;
+  const bool split = fvapor > 0.0 && fliqhc > 0.0;
+  const bool jumped = split && split_last && zv_last > 0.0 && zv_ > 0.0 && dkpct > kJumpDk &&
+                      std::fabs(std::log(zv_ / zv_last)) > std::log(kRootJump);
+  zv_last = zv_;
+  split_last = split;
+  if (jumped) ++root_jumps;
+  if (root_jumps < kRootJumpLimit) return false;
+  not_converged();
+  iffail = fti::kFailed;
+  return true;
+}
+
 void FwLoop::trace_pass() const {
   if (iprint < 1) return;
   FLine line;
@@ -691,6 +747,7 @@ fwl::End FwLoop::run() {
   const bool given = kxopt == fwl::kKGiven;
   if (given) kxopt = 1;
   g_fw_watch.clear();
+  watch_roots = roots_watched();
   for (;;) {
     watch_passes();
     const INTEGER pass_kxopt = kxopt;
@@ -785,7 +842,7 @@ fwl::End FwLoop::run() {
     }
     for (INTEGER i = 1; i <= nc; ++i) xkstor(i) = k(i);
     trace_pass();
-    if (label_cycle()) return fwl::End::kDone;
+    if (label_cycle() || root_cycle()) return fwl::End::kDone;
     if (pass_kxopt != 2) {
       kxopt = 2;
       continue;

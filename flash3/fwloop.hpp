@@ -136,6 +136,13 @@ struct FwLoop {
   // of that parity in a row that held it while those between did not
   // (limit_side_holds).
   int limit_side_label = 0, limit_side_run = 0;
+  // The vapour's compressibility of the last pass, whether that pass left
+  // a split, and the passes of a split whose vapour jumped from one root
+  // kind to the other (root_cycle).
+  REAL zv_last = 0.0;
+  bool split_last = false;
+  int root_jumps = 0;
+  bool watch_roots = false;  // roots_watched(), taken at the run's start
   // The passes in a row that left the hydrocarbon in one phase under the
   // label, fractions and phase composition of the pass two before
   // (one_phase_held); those of the last two passes (by the parity of the
@@ -174,6 +181,8 @@ struct FwLoop {
   void trace_pass() const;
   bool label_cycle();
   bool limit_side_holds(int label);
+  bool root_cycle();
+  bool roots_watched() const;
   bool trivial_settled(int label) const;
   bool fixed_fraction_done();
   bool one_phase_held();

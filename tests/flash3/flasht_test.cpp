@@ -444,6 +444,37 @@ TEST_F(FlashtWater, AlternatingLabelsEndEarly) {
   }
 }
 
+// Cold splits whose nitrogen-rich phase turns between its liquid root and a
+// vapour root every pass or every few passes, the K-values swinging by
+// factors of 2 to 100 with it, beside a carbon-dioxide or propane liquid:
+// their stable splits are of two liquids, which no pass settles. The flash
+// ends failed (no route of one vapour holds them) long before its pass
+// limit (those passes took the whole limit of 200, then the dispatch's
+// two-phase routes failed too); a search's flash, which reads every pass,
+// still runs to its limit.
+TEST_F(FlashtWater, ColdSplitTurningRootsEndsEarly) {
+  open_sample();
+  g_gto.r(gto::kTwoPhaseTol) = 1e-7;
+  struct Case {
+    RVec z;
+    REAL t, p;
+    int kcalls;  // at most, K-value calls
+  } cases[] = {
+      {{0, 0, 0, 0, 0.309468, 0.690532, 0}, 128.1237, 10303.471, 60},
+      {{0.031814, 0, 0.276861, 0, 0.691324, 0, 0}, 131.9439, 8010.162, 190},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    const Result r = flash(c.z, c.t, c.p);
+    EXPECT_EQ(r.iffail, fti::kFailed);
+    EXPECT_LE(r.kcalls, c.kcalls);
+  }
+  Opts search;
+  search.options.search = true;
+  const Result r = flash(cases[0].z, cases[0].t, cases[0].p, search);
+  EXPECT_GT(r.kcalls, 150);
+}
+
 // A split that leaves a phase of a thousandth of the feed, started from
 // both phases of a converged state 0.05 K away (as a bubble point's check
 // starts its flashes): the K-values settle within a few passes while the
