@@ -51,9 +51,24 @@ void CHBLNK(Txt s) {
 }
 
 void CHPACK(Txt s) {
-  std::size_t o = 0;
+  // Eight blanks after a blank add nothing: such a run is passed in one
+  // compare. A message line is mostly its blank padding (a query's message
+  // fills well under half of its 200 characters), and a character at a time
+  // the packing was four fifths of a message's cost.
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+  const std::size_t n = s.size();
+  std::size_t o = 0, i = 0;
   bool prev_blank = true;
-  for (char c : s) {
+  while (i < n) {
+    if (prev_blank && n - i >= sizeof kEightBlanks) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, s.data() + i, sizeof w);
+      if (w == kEightBlanks) {
+        i += sizeof w;
+        continue;
+      }
+    }
+    const char c = s[i++];
     if (c == ' ' && prev_blank) continue;
     s[o++] = c;
     prev_blank = c == ' ';

@@ -61,6 +61,11 @@ TEST(Chpack, PackAndBlankRemoval) {
       {"A B ", "A B ", "AB  "},
       {" A", "A ", "A "},
       {"", "", ""},
+      // Runs of eight blanks and more, before, between and after words.
+      {"A        B", "A B       ", "AB        "},  // eight blanks after a word
+      {"A         B", "A B        ", "AB         "},
+      {"        X", "X        ", "X        "},
+      {"AB        CD       E                   F", "AB CD E F                               ", "ABCDEF                                  "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(in_place(c.in, CHPACK), c.pack) << '"' << c.in << '"';

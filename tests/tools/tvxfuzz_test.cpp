@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/dbaccess/dbtest.hpp"
 #include "tools/lib/tvxpetro.hpp"
 
@@ -132,6 +134,44 @@ TEST_F(ShrunkInputs, TheWriterLeavesOnlyUnchangedFilesAsTheyStand) {
     writer.write(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
     EXPECT_EQ(file_bytes(stem), r.files);
   }
+}
+
+// Inputs unpacked one after another, each a mutation of the one before (as
+// the fuzzer makes them) or of the sample again: each unpacks to what a whole
+// unpacking of it gives. A resumed unpacking that took a boundary after the
+// first changed byte, or kept bytes or boundaries of an earlier input, shows
+// here as a difference.
+TEST_F(ShrunkInputs, InputsUnpackedInTurnEqualTheirWholeUnpacking) {
+  const std::string sample = shrink_input(pack_database(build_small()));
+  ASSERT_GT(sample.size(), 4 * Unshrinker::kMarkStep);
+  std::mt19937 rng(7);
+  auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  Unshrinker unshrinker;
+  std::string input = sample;
+  for (int step = 0; step < 400; ++step) {
+    switch (pick(8)) {
+      case 0: input = sample; break;                                       // a new corpus entry
+      case 1: break;                                                       // the same input again
+      case 2: input[kShrunkMarkLen + pick(input.size() - kShrunkMarkLen)] ^= 0x80; break;  // a token kind
+      case 3: input.insert(kShrunkMarkLen + pick(input.size() - kShrunkMarkLen), 3, '\x90'); break;
+      case 4: input.erase(kShrunkMarkLen + pick(input.size() - kShrunkMarkLen), 1 + pick(40)); break;
+      case 5: input.resize(kShrunkMarkLen + pick(input.size() - kShrunkMarkLen)); break;  // cut short
+      case 6: input[input.size() - 1 - pick(std::min<std::size_t>(input.size() - kShrunkMarkLen, 600))] = 0; break;
+      default: input[kShrunkMarkLen + pick(input.size() - kShrunkMarkLen)] = static_cast<char>(pick(256)); break;
+    }
+    if (input.size() <= kShrunkMarkLen) input = sample;
+    SCOPED_TRACE("step " + std::to_string(step));
+    const auto [p, n] = unshrinker.plain(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(p), n), unshrunk_bytes(input));
+  }
+  // A plain input between two shrunk ones is given back as it stands and
+  // leaves the unpacked bytes of the one before it for the next.
+  const std::string plain = "not shrunk";
+  const auto [p, n] = unshrinker.plain(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), n), plain);
+  input[input.size() / 2] ^= 1;
+  const auto [q, m] = unshrinker.plain(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(q), m), unshrunk_bytes(input));
 }
 
 }  // namespace

@@ -145,15 +145,23 @@ std::string shrink_input(const std::string& packed) {
   return out;
 }
 
-TVX_NO_COVERAGE std::size_t unshrink_input(const std::uint8_t* data, std::size_t size,
-                                           std::vector<char>& buf) {
-  // Whole runs are copied at once into storage kept from one input to the
-  // next: a byte-by-byte unpacking into a new string took more than half
-  // of the fuzz target's time.
-  if (buf.size() < kMaxUnpacked) buf.resize(kMaxUnpacked);
-  char* const out = buf.data();
-  std::size_t len = 0, at = kShrunkMarkLen;
+namespace {
+
+// Unpacks the tokens of a shrunk input from byte at on, into out after the
+// len bytes unpacked before them; returns the count of bytes unpacked.
+// With marks, the boundary of the first token at or after each multiple of
+// Unshrinker::kMarkStep from `at` on is kept there, and nmarks tells how
+// many marks hold this input's boundaries.
+// Whole runs are copied at once into storage kept from one input to the
+// next: a byte-by-byte unpacking into a new string took more than half of
+// the fuzz target's time.
+TVX_NO_COVERAGE std::size_t unshrink_from(const std::uint8_t* data, std::size_t size,
+                                          char* const out, std::size_t at, std::size_t len,
+                                          Unshrinker::Mark* marks, std::size_t& nmarks) {
+  std::size_t next_mark = nmarks * Unshrinker::kMarkStep;
   while (at < size && len < kMaxUnpacked) {
+    for (; marks != nullptr && next_mark <= at; next_mark += Unshrinker::kMarkStep)
+      marks[nmarks++] = Unshrinker::Mark{at, len};
     const std::size_t c = data[at++];
     if (c < 0x80) {
       const std::size_t n = least(least(c + 1, size - at), kMaxUnpacked - len);
@@ -180,6 +188,52 @@ TVX_NO_COVERAGE std::size_t unshrink_input(const std::uint8_t* data, std::size_t
     len += n;
   }
   return len;
+}
+
+// Bytes at the start of a and b (n and m bytes) that are equal, a word at a
+// time (not through the fuzzer's hook of memcmp, as same_bytes below).
+__attribute__((no_sanitize_address)) TVX_NO_COVERAGE std::size_t common_prefix(
+    const std::uint8_t* a, std::size_t n, const std::uint8_t* b, std::size_t m) {
+  const std::size_t both = least(n, m);
+  std::size_t i = 0;
+  for (; i + 8 <= both; i += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) break;
+  }
+  while (i < both && a[i] == b[i]) ++i;
+  return i;
+}
+
+}  // namespace
+
+TVX_NO_COVERAGE std::size_t unshrink_input(const std::uint8_t* data, std::size_t size,
+                                           std::vector<char>& buf) {
+  if (buf.size() < kMaxUnpacked) buf.resize(kMaxUnpacked);
+  std::size_t nmarks = 0;
+  return unshrink_from(data, size, buf.data(), kShrunkMarkLen, 0, nullptr, nmarks);
+}
+
+TVX_NO_COVERAGE std::pair<const std::uint8_t*, std::size_t> Unshrinker::plain(
+    const std::uint8_t* data, std::size_t size) {
+  if (size < kShrunkMarkLen || std::memcmp(data, kShrunkMark, kShrunkMarkLen) != 0)
+    return {data, size};
+  if (buf_.size() < kMaxUnpacked) buf_.resize(kMaxUnpacked);
+  if (marks_.size() < size / kMarkStep + 1) marks_.resize(size / kMarkStep + 1);
+  const std::size_t same = common_prefix(data, size, last_.data(), last_.size());
+  if (same == size && size == last_.size() && nmarks_ > 0)
+    return {reinterpret_cast<const std::uint8_t*>(buf_.data()), len_};
+  // The last boundary whose token begins within the equal bytes (mark 0,
+  // the first token after the mark, always does).
+  std::size_t k = least(nmarks_, same / kMarkStep + 1);
+  while (k > 0 && marks_[k - 1].at > same) --k;
+  Mark from{kShrunkMarkLen, 0};
+  if (k > 0) from = marks_[--k];
+  nmarks_ = k;
+  len_ = unshrink_from(data, size, buf_.data(), from.at, from.len, marks_.data(), nmarks_);
+  last_.assign(data, data + size);
+  return {reinterpret_cast<const std::uint8_t*>(buf_.data()), len_};
 }
 
 namespace {
@@ -270,7 +324,7 @@ __attribute__((no_sanitize_address)) TVX_NO_COVERAGE bool same_bytes(const std::
 DatabaseWriter::DatabaseWriter(std::string stem) : stem_(std::move(stem)) {}
 
 TVX_NO_COVERAGE void DatabaseWriter::write(const std::uint8_t* data, std::size_t size) {
-  const auto [plain, n] = plain_input(data, size);
+  const auto [plain, n] = unshrink_.plain(data, size);
   const FileSpans s = file_spans(plain, n);
   for (int u = 1; u <= 3; ++u) {
     Kept& k = kept_[u - 1];

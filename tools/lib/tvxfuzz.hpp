@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tvx {
@@ -56,6 +57,38 @@ std::string shrink_input(const std::string& packed);
 TVX_NO_COVERAGE std::size_t unshrink_input(const std::uint8_t* data, std::size_t size,
                                            std::vector<char>& buf);
 
+// Shrunk inputs unpacked one after another into one buffer, each from the
+// last token boundary before the first byte where it differs from the
+// input unpacked before it: the unpacked bytes up to that boundary depend
+// only on the equal bytes before it. The fuzzer mutates an input a few
+// times in a row, mostly in a few bytes, and a whole unpacking (100-250 kB
+// of copies and zeros per input) was the largest part of the target's own
+// work.
+class Unshrinker {
+ public:
+  // The plain bytes of an input: the input itself where it is not shrunk,
+  // else what it unpacks to, valid until the next call.
+  std::pair<const std::uint8_t*, std::size_t> plain(const std::uint8_t* data, std::size_t size);
+
+  // Bytes of input between two kept token boundaries: an input is unpacked
+  // again from at most this (and one token) before its first changed byte;
+  // a seed of 7-18 kB then keeps 30-70 boundaries.
+  static constexpr std::size_t kMarkStep = 256;
+
+  // A token boundary: where the token begins in the input and the bytes
+  // unpacked before it.
+  struct Mark {
+    std::size_t at = 0, len = 0;
+  };
+
+ private:
+  std::vector<char> buf_;
+  std::vector<std::uint8_t> last_;  // the shrunk input buf_ holds unpacked
+  std::size_t len_ = 0;             // bytes of buf_ it unpacked to
+  std::vector<Mark> marks_;         // mark k: the first boundary at or after byte k * kMarkStep
+  std::size_t nmarks_ = 0;          // marks that hold last_'s boundaries
+};
+
 // Writes the three files of stem from an input (shrunk or not; what a
 // shrunk input unpacks to is plain, whatever its first bytes).
 void unpack_database(const std::uint8_t* data, std::size_t size, const std::string& stem);
@@ -84,6 +117,7 @@ class DatabaseWriter {
   };
   std::string stem_;
   Kept kept_[3];
+  Unshrinker unshrink_;
 };
 
 int write_seed_inputs(const std::string& dir, const std::string& support_stem);
