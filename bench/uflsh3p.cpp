@@ -7,7 +7,8 @@
 // hard one from the services fuzz target (n-octane with a tenth of
 // methane and a trace of water at 199.2 K, 15.6 MPa, entropy 0) whose
 // search passes pressures where the three-phase stages' K-values swing
-// through a few sets (two to twelve) for good and the flash fails.
+// through a few sets (two to twelve) for good and follows the feed's two
+// liquids down to 0.38 Pa, where n-octane boils in part.
 // Each case reports its status and the isothermal flashes per call.
 #include <benchmark/benchmark.h>
 

@@ -17,6 +17,7 @@
 #include "flash3/flash3.hpp"
 #include "flash3/fls3rg.hpp"
 #include "flash3/stjudg.hpp"
+#include "flash3/tprule.hpp"
 #include "flash3/vlle.hpp"
 #include "phaseeq/kvwork.hpp"
 #include "platform/fformat.hpp"
@@ -109,7 +110,8 @@ class Run {
     }
     *a_.iffail = kIsoSolved;
     if (print_ >= 2) table_after_stage1();
-    const bool ok = estimate() && ((stages() && finish()) || recover()) && settle();
+    const bool ok = estimate() && ((stages() && finish()) || recover()) && settle() &&
+                    vapour_not_liquid();
     if (!ok) fail();
     if (!ok && unstable_) *a_.iffail = kIsoUnstable;
     exit_trace();
@@ -455,20 +457,48 @@ class Run {
   // can cycle where no vapour exists); the feed stands in as the vapour
   // the K-value calls take.
   bool liquids_from_split() {
+    return liquids_of(split_a_.data(), split_b_.data(), split_vf_,
+                      "TWO LIQUIDS FROM THE SPLIT OF THE STABILITY TEST");
+  }
+
+  // The split xa | xb (vf the share of xb) refined as two liquids from its
+  // own distribution coefficients; the feed stands in as the vapour the
+  // K-value calls take. xa and xb may be the answer's own phases; what
+  // names the refinement in the trace.
+  bool liquids_of(const REAL* xa, const REAL* xb, REAL vf, Str what) {
     if (!two_) return false;
     const Vec<REAL> d = TwoLiquid::dcoef(nc_);
     for (INTEGER i = 1; i <= nc_; ++i) {
-      const REAL xa = split_a_[static_cast<std::size_t>(i - 1)];
-      const REAL xb = split_b_[static_cast<std::size_t>(i - 1)];
-      if (v_.z(i) > 0.0 && !(xa > 0.0 && xb > 0.0)) return false;
-      d(i) = v_.z(i) > 0.0 ? xb / xa : 1.0;
+      if (v_.z(i) > 0.0 && !(xa[i - 1] > 0.0 && xb[i - 1] > 0.0)) return false;
+      d(i) = v_.z(i) > 0.0 ? xb[i - 1] / xa[i - 1] : 1.0;
       v_.y(i) = v_.zc(i) = v_.z(i);
       a_.flags[i - 1] = v_.z(i) > 0.0 ? 1 : 0;
     }
-    if (print_ >= 1) tline("TWO LIQUIDS FROM THE SPLIT OF THE STABILITY TEST");
-    set_shares(split_vf_, 1.0 - split_vf_);
+    if (print_ >= 1) tline(what);
+    set_shares(vf, 1.0 - vf);
     iphtyp_ = ptype::kLiquids;
     return two_phases(eps_, true);
+  }
+
+  // A vapour and liquid answer whose vapour is itself a liquid by density
+  // (FVDENS) is a split of two liquids: the phase of a dense n-octane
+  // liquid beside its free water at 199 K and 2.2 MPa, held in the vapour's
+  // place after the stages dropped a liquid, carries an entropy 89 units
+  // (of the outer searches' residuals) apart from the same liquid's, a
+  // jump a search at fixed temperature closes in on for good. It is
+  // refined as two liquids and tested again; where that refinement fails
+  // the flash fails.
+  bool vapour_not_liquid() {
+    if (!(iphtyp_ == ptype::kVapourLiquid1 || iphtyp_ == ptype::kVapourLiquid2)) return true;
+    const REAL fv = *a_.fvapor;
+    if (!(fv > 0.0 && fv < 1.0) || !FVDENS(nc_, a_.y, *a_.t, *a_.p)) return true;
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      liquid_[static_cast<std::size_t>(i - 1)] = v_.x(i);
+      dense_[static_cast<std::size_t>(i - 1)] = v_.y(i);
+    }
+    return liquids_of(liquid_.data(), dense_.data(), fv,
+                      "THE VAPOUR IS A LIQUID BY DENSITY - TWO LIQUIDS") &&
+           settle();
   }
 
   // Starts of the restarted stages: the answer's phases in their slots and
@@ -518,12 +548,33 @@ class Run {
     if (print_ >= 1) tline("RESTART FROM THE SPLIT OF THE STABILITY TEST");
   }
 
+  // A pass of the two-liquid refinement left its split in place: the split's
+  // fraction within conv::kFracLeft of the last pass's (relative to the
+  // smaller liquid) and the K-values within tol of the last pass's in every
+  // component both liquids hold above tpr::kTrace. A component one liquid
+  // holds below the trace moves that liquid by less than the trace, and its
+  // K-value can swing for good: against the vapour the passes rebuild from
+  // the liquids' K-values, n-octane at 1e-32 in the water beside an
+  // n-octane liquid at 199 K and 15.6 MPa takes distribution coefficients
+  // of 3.6e31 and 6.3e38 in turn while the split stays the same to the last
+  // bit (the split's fugacities leave such a component unjudged likewise,
+  // vapour_less_dense).
+  bool split_still(REAL tol, REAL teta, REAL teta_last) const {
+    if (!(teta > 0.0 && teta < 1.0) || !(dkmax(true) < tol)) return false;
+    return std::fabs(teta - teta_last) <= conv::kFracLeft * std::min(teta, 1.0 - teta) + kFracFloor;
+  }
+
   // Largest relative change of the scratch K-values against the previous
   // ones over the components whose feed exceeds the tolerance.
-  REAL dkmax() const {
+  // in_both: of those, only the components the split (yrr | xs1) holds
+  // above tpr::kTrace in both phases.
+  REAL dkmax(bool in_both = false) const {
     REAL m = 0.0;
-    for (INTEGER i = 1; i <= nc_; ++i)
-      if (v_.z(i) > eps_) m = std::max(m, std::fabs(v_.kscr(i) - v_.kprev(i)) / v_.kscr(i));
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      if (!(v_.z(i) > eps_)) continue;
+      if (in_both && !(v_.yrr(i) > tpr::kTrace && v_.xs1(i) > tpr::kTrace)) continue;
+      m = std::max(m, std::fabs(v_.kscr(i) - v_.kprev(i)) / v_.kscr(i));
+    }
     return m;
   }
 
@@ -694,16 +745,22 @@ class Run {
     INTEGER iriter = 0;
     PassWatch& watch = g_pass_watch;
     watch.clear();
+    std::array<bool, kPassWatch> still{};  // by pass slot: the pass left the split in place
     for (INTEGER iterk = 1;; ++iterk) {
       // A cycle of passes that none of its passes settled ends at the pass
       // limit: the passes go on from the last start of the cycle's first
       // pass before that limit, whose state is this one's, to the same
-      // end. (Traced passes run one by one.)
-      if (print_ < 2) {
-        pass_state(watch.now, teta, teta_last, iriter, seq);
-        if (const INTEGER period = watch.take(iterk); period != 0) {
-          iterk = watch.skip(iterk, period, kTwoPhaseLimit);
-        }
+      // end. (Traced passes run one by one.) A cycle of two liquids' passes
+      // that each left the split in place (still) ends the refinement
+      // settled instead, traced or not: its K-values swing only in
+      // components one liquid holds at trace level.
+      pass_state(watch.now, teta, teta_last, iriter, seq);
+      if (const INTEGER period = watch.take(iterk); period != 0) {
+        bool held = liquids;
+        for (INTEGER back = 1; back <= period; ++back)
+          held = held && still[PassWatch::slot(iterk - back)];
+        if (held) break;
+        if (print_ < 2) iterk = watch.skip(iterk, period, kTwoPhaseLimit);
       }
       INTEGER ierr = 0;
       FLASHK(nc_, v_.zc.p, v_.kscr.p, kSplitTol, v_.xs1.p, v_.yrr.p, teta, iriter, ierr);
@@ -746,6 +803,7 @@ class Run {
                  .A(" DKMAX=").E(13, 5, dk).str());
       }
       seq.pass(dk);
+      still[PassWatch::slot(iterk)] = split_still(tol, teta, teta_last);
       if (seq.settled(dk, tol, teta, teta_last)) break;
       if (iterk >= kTwoPhaseLimit) return false;
       teta_last = teta;
@@ -875,6 +933,8 @@ class Run {
   INTEGER iphtyp_ = 0;
   // The stability test of the answer: the tested phase and its split.
   std::array<REAL, gbe::kMaxComp> tested_{}, split_a_{}, split_b_{}, wilson_{};
+  // A vapour and liquid answer's phases, refined again as two liquids.
+  std::array<REAL, gbe::kMaxComp> liquid_{}, dense_{};
   REAL split_vf_ = 0.0;
   bool unstable_ = false;  // the answer and its restarts were unstable
   bool recovered_ = false;  // the stages ran again after a failure

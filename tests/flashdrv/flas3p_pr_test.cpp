@@ -148,6 +148,22 @@ class VlleSample : public PaFiles {
     a.x2.assign(v2.p, v2.p + kFlas3pPrNc);
     return a;
   }
+  // One isothermal flash of z that is to answer two liquids and no vapour,
+  // in balance with the feed: true where it did (both shares positive),
+  // with each liquid's ln fugacities (the test's Peng-Robinson) in f1, f2.
+  bool two_liquids(const RVec& z, REAL t, REAL p, Answer& a, RVec& f1, RVec& f2) {
+    a = flash(z, t, p);
+    EXPECT_EQ(a.iffail, 0);
+    EXPECT_EQ(a.fv, 0.0);
+    EXPECT_GT(a.s1, 0.0);
+    EXPECT_GT(a.s2, 0.0);
+    if (a.iffail != 0 || !(a.s1 > 0.0) || !(a.s2 > 0.0)) return false;
+    f1 = pr_.lnf(a.x1, t, p, false);
+    f2 = pr_.lnf(a.x2, t, p, false);
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i)
+      EXPECT_NEAR(a.s1 * a.x1[i] + a.s2 * a.x2[i], z[i], 1e-12) << i;
+    return true;
+  }
   // FLASHN of z under the set without the second-liquid method.
   Answer flashn(const RVec& z0, REAL t, REAL p) {
     use(kSetVle);
@@ -248,17 +264,13 @@ TEST_F(VlleSample, LiquidLiquid) {
   feed_record();
   const RVec z = {0.5, 0.0, 0.5};
   const REAL t = vlle_feed_temp(), p = vlle_feed_pres();
-  const Answer a = flash(z, t, p);
-  ASSERT_EQ(a.iffail, 0);
-  EXPECT_EQ(a.fv, 0.0);
-  ASSERT_GT(a.s1, 0.0);
-  ASSERT_GT(a.s2, 0.0);
-  const RVec f1 = pr_.lnf(a.x1, t, p, false), f2 = pr_.lnf(a.x2, t, p, false);
+  Answer a;
+  RVec f1, f2;
+  ASSERT_TRUE(two_liquids(z, t, p, a, f1, f2));
   for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
     if (z[i] <= 0) continue;
     EXPECT_NEAR(f1[i], f2[i], 1e-8) << i;
     EXPECT_NEAR(a.k[i], a.y[i] / a.x[i], 1e-14 * a.k[i]) << i;
-    EXPECT_NEAR(a.s1 * a.x1[i] + a.s2 * a.x2[i], z[i], 1e-12) << i;
   }
   // The liquids' own coefficients: exp of each liquid's ln phi.
   const Vec<REAL> g1 = TwoLiquid::vec(1, l2p::kVecCoef, kFlas3pPrNc), g2 = TwoLiquid::vec(2, l2p::kVecCoef, kFlas3pPrNc);
@@ -337,8 +349,9 @@ TEST_F(VlleSample, VflashAndTheStreamReader) {
 // a trace of water at 199.2 K, 15.6 MPa, entropy 0 (feed header word 6, the
 // water fraction, not read). Its search passes pressures where the
 // three-phase stages' K-values swing through a few sets (two to twelve) for
-// good. It answers a documented status (a flash that answers is in balance
-// with its phases at equal fugacities), and its K-value calls per
+// good, and follows the feed's two liquids down to where n-octane boils in
+// part (0.38 Pa): it answers (in balance with its phases at equal
+// fugacities), and its K-value calls per
 // isothermal flash stay within two runs' worth of the long-iteration end
 // (two calls an iteration, 51 iterations): the stage, the feed's restart
 // and the two-liquid refinement of the restart's split, each of which
@@ -398,51 +411,81 @@ TEST_F(VlleSample, EntropyFlashOfAFuzzFeedAnswersWithinItsWork) {
   const Work hard = run(r, 0.0);
   std::printf("fuzz feed: status %d, %d flashes, %d K-value calls; the sample's feed %d flashes, %d K-value calls\n",
               hard.status, hard.flashes, hard.kcalls, good.flashes, good.kcalls);
-  ASSERT_TRUE(hard.status == ufl::kDone || hard.status == ufl::kFailed) << hard.status;
-  if (hard.status == ufl::kDone) {
-    const Pr pr;
-    const REAL f = srw(r.feed, svr::kRate);
-    const REAL t = DMCONV(srw(r.vap, svr::kTemp), kClassTemp, dmtab::kSetInput, dmtab::kSetSi);
-    const REAL p = DMCONV(srw(r.vap, svr::kPres), kClassPres, dmtab::kSetInput, dmtab::kSetSi);
-    std::vector<RVec> phases;
-    for (const SINGLE* rec : {r.vap, r.liq, r.wat}) {
-      const REAL n = srw(rec, svr::kRate);
-      REAL sum = 0;
-      for (std::size_t i = 0; i < kFlas3pPrNc; ++i) sum += srw(rec, svr::comp(static_cast<int>(i) + 1));
-      EXPECT_NEAR(sum, n, 1e-5 * f);
-      if (n <= 1e-6 * f) continue;
-      RVec x(kFlas3pPrNc);
-      for (std::size_t i = 0; i < kFlas3pPrNc; ++i) x[i] = srw(rec, svr::comp(static_cast<int>(i) + 1)) / n;
-      phases.push_back(x);
-    }
-    for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
-      const REAL total = srw(r.vap, svr::comp(static_cast<int>(i) + 1)) +
-                         srw(r.liq, svr::comp(static_cast<int>(i) + 1)) +
-                         srw(r.wat, svr::comp(static_cast<int>(i) + 1));
-      EXPECT_NEAR(total, srw(r.feed, svr::comp(static_cast<int>(i) + 1)), 1e-5 * f) << i;
-    }
-    for (std::size_t k = 1; k < phases.size(); ++k) {
-      const RVec a = pr.lnf(phases[0], t, p, true), b = pr.lnf(phases[k], t, p, false);
-      for (std::size_t i = 0; i < kFlas3pPrNc; ++i)
-        if (phases[0][i] > 1e-8 && phases[k][i] > 1e-8) {
-          EXPECT_NEAR(a[i], b[i], 1e-3) << k << " " << i;
-        }
-    }
+  ASSERT_EQ(hard.status, ufl::kDone);
+  const Pr pr;
+  const REAL f = srw(r.feed, svr::kRate);
+  const REAL t = DMCONV(srw(r.vap, svr::kTemp), kClassTemp, dmtab::kSetInput, dmtab::kSetSi);
+  const REAL p = DMCONV(srw(r.vap, svr::kPres), kClassPres, dmtab::kSetInput, dmtab::kSetSi);
+  std::vector<RVec> phases;
+  for (const SINGLE* rec : {r.vap, r.liq, r.wat}) {
+    const REAL n = srw(rec, svr::kRate);
+    REAL sum = 0;
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i) sum += srw(rec, svr::comp(static_cast<int>(i) + 1));
+    EXPECT_NEAR(sum, n, 1e-5 * f);
+    if (n <= 1e-6 * f) continue;
+    RVec x(kFlas3pPrNc);
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i) x[i] = srw(rec, svr::comp(static_cast<int>(i) + 1)) / n;
+    phases.push_back(x);
+  }
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
+    const REAL total = srw(r.vap, svr::comp(static_cast<int>(i) + 1)) +
+                       srw(r.liq, svr::comp(static_cast<int>(i) + 1)) +
+                       srw(r.wat, svr::comp(static_cast<int>(i) + 1));
+    EXPECT_NEAR(total, srw(r.feed, svr::comp(static_cast<int>(i) + 1)), 1e-5 * f) << i;
+  }
+  for (std::size_t k = 1; k < phases.size(); ++k) {
+    const RVec a = pr.lnf(phases[0], t, p, true), b = pr.lnf(phases[k], t, p, false);
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i)
+      if (phases[0][i] > 1e-8 && phases[k][i] > 1e-8) {
+        EXPECT_NEAR(a[i], b[i], 1e-3) << k << " " << i;
+      }
   }
   constexpr int kPerIteration = 2, kLongEnd = 51, kRuns = 2;
   EXPECT_LE(hard.kcalls, hard.flashes * kPerIteration * kLongEnd * kRuns + good.kcalls);
 }
 
 
+// The fuzz feed's dense liquid (n-octane with a tenth of methane and
+// 3.5e-5 of water at 199.2 K) at 15.6 down to 8.1 MPa, where the
+// free-water flash that stood in for a failed three-phase flash answered
+// one liquid holding all the water: two liquids, nearly pure water beside
+// the n-octane liquid, in balance with the feed, at equal fugacities in
+// every component both hold above a trace, and of lower Gibbs energy than
+// the feed as one liquid.
+TEST_F(VlleSample, DenseLiquidOfAFuzzFeedPartsItsWater) {
+  feed_record();
+  const float rates[] = {0.0723F, 49.01F, 2000.0F};
+  const float sum = rates[0] + rates[1] + rates[2];
+  RVec z;
+  for (float r : rates) z.push_back(static_cast<REAL>(r) / static_cast<REAL>(sum));
+  const REAL t = 199.19999694824219;
+  constexpr REAL kTraceLevel = 1e-13;  // a component below it in a liquid is not judged
+  for (const REAL p : {15599.800646734424, 11929.41, 8094.1731}) {
+    SCOPED_TRACE(p);
+    Answer a;
+    RVec f1, f2;
+    if (!two_liquids(z, t, p, a, f1, f2)) continue;
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i)
+      if (a.x1[i] > kTraceLevel && a.x2[i] > kTraceLevel) {
+        EXPECT_NEAR(f1[i], f2[i], 1e-6) << i;
+      }
+    EXPECT_LT(a.s1 * pr_.g(a.x1, t, p, false) + a.s2 * pr_.g(a.x2, t, p, false),
+              pr_.g(z, t, p, false));
+  }
+}
+
 // The fuzz feed's dense liquid (n-octane with a tenth of methane and a
-// trace of water at 199.2 K, 15.6 MPa): the three-phase flash fails and the
-// free-water flash that stands in for it turns its trial vapour through a
-// cycle of a few states that repeat to the last bit from about its 90th
-// pass to its limit of 200. Untraced, the passes skip whole turns of the
-// cycle to the limit; traced, they run one by one. Both end on the same
-// answer to the last bit, the untraced one with far fewer K-value calls.
+// trace of water at 199.2 K, 15.6 MPa) where the three-phase flash fails
+// (a route that fails in its place): the free-water flash that stands in
+// for it turns its trial vapour through a cycle of a few states that
+// repeat to the last bit from about its 90th pass to its limit of 200.
+// Untraced, the passes skip whole turns of the cycle to the limit; traced,
+// they run one by one. Both end on the same answer to the last bit, the
+// untraced one with far fewer K-value calls.
 TEST_F(VlleSample, FallbackPassCycleSkipsToTheLimitsAnswer) {
   feed_record();
+  const IsoRoutes saved = g_iso_routes;
+  g_iso_routes.at(IsoRoute::kFlas3p) = +[](IsoFlash& a) { *a.iffail = kIsoFailed; };
   const float rates[] = {0.0723F, 49.01F, 2000.0F};
   const float sum = rates[0] + rates[1] + rates[2];
   RVec z;
@@ -457,6 +500,7 @@ TEST_F(VlleSample, FallbackPassCycleSkipsToTheLimitsAnswer) {
   constexpr INTEGER kSkippedPasses = 50;
   EXPECT_LT(skipped.kcalls + kSkippedPasses, stepped.kcalls);
   std::printf("dense liquid: %d K-value calls, traced %d\n", skipped.kcalls, stepped.kcalls);
+  g_iso_routes = saved;
 }
 
 }  // namespace

@@ -164,19 +164,31 @@ inline PrResult pr_lnphi(const std::vector<Component>& c, const std::vector<RVec
   auto f = [&](REAL z) { return ((z + c2) * z + c1) * z + c0; };
   RVec roots;
   const int steps = 200000;
+  auto polish = [&](REAL a0, REAL a1) {
+    for (int it = 0; it < 200; ++it) {
+      const REAL mid = 0.5 * (a0 + a1);
+      if ((f(a0) < 0) != (f(mid) < 0)) a1 = mid; else a0 = mid;
+    }
+    REAL z = 0.5 * (a0 + a1);
+    for (int it = 0; it < 3; ++it) z -= f(z) / ((3 * z + 2 * c2) * z + c1);
+    roots.push_back(z);
+  };
   REAL lo = B, flo = f(lo);
+  // Roots within the scan's first step of B (a liquid at a fraction of a
+  // pascal: n-octane at 199 K and 0.4 Pa, Z about 4e-8): where that step
+  // shows no sign change it is split geometrically toward B.
+  const REAL first = 4.0 / steps;
+  if ((flo < 0) == (f(B + first) < 0)) {
+    for (int j = 60; j >= 1; --j) {
+      const REAL hi = B + std::ldexp(first, -j), fhi = f(hi);
+      if ((flo < 0) != (fhi < 0)) polish(lo, hi);
+      lo = hi;
+      flo = fhi;
+    }
+  }
   for (int k = 1; k <= steps; ++k) {
     const REAL hi = B + 4.0 * k / steps, fhi = f(hi);
-    if ((flo < 0) != (fhi < 0)) {
-      REAL a0 = lo, a1 = hi;
-      for (int it = 0; it < 200; ++it) {
-        const REAL mid = 0.5 * (a0 + a1);
-        if ((f(a0) < 0) != (f(mid) < 0)) a1 = mid; else a0 = mid;
-      }
-      REAL z = 0.5 * (a0 + a1);
-      for (int it = 0; it < 3; ++it) z -= f(z) / ((3 * z + 2 * c2) * z + c1);
-      roots.push_back(z);
-    }
+    if ((flo < 0) != (fhi < 0)) polish(lo, hi);
     lo = hi;
     flo = fhi;
   }
