@@ -542,7 +542,7 @@ bool FwLoop::trivial_settled(int label) const {
 // Whether root_cycle watches this run's passes (taken once a run).
 bool FwLoop::roots_watched() const {
   const INTEGER w = g_head.water;
-  return scheme == fwl::Scheme::kFlash && ifixlw == 0 && !options.search && tpr::in_cold_box(t) &&
+  return tpr::in_cold_box(t) && scheme == fwl::Scheme::kFlash && ifixlw == 0 && !options.search &&
          !(w >= 1 && w <= ncdim && z[w - 1] > 0.0);
 }
 
@@ -564,12 +564,10 @@ bool FwLoop::roots_watched() const {
 // water in the feed (the rigorous free-water route takes those). True when
 // it ended.
 bool FwLoop::root_cycle() {
-  if (!watch_roots) return false;
   const bool split = fvapor > 0.0 && fliqhc > 0.0;
-  const bool jumped = split && split_last && zv_last > 0.0 && zv_ > 0.0 && dkpct > kJumpDk &&
+  const bool jumped = split && zv_last > 0.0 && zv_ > 0.0 && dkpct > kJumpDk &&
                       std::fabs(std::log(zv_ / zv_last)) > std::log(kRootJump);
-  zv_last = zv_;
-  split_last = split;
+  zv_last = split ? zv_ : 0.0;
   if (jumped) ++root_jumps;
   if (root_jumps < kRootJumpLimit) return false;
   not_converged();
@@ -842,7 +840,7 @@ fwl::End FwLoop::run() {
     }
     for (INTEGER i = 1; i <= nc; ++i) xkstor(i) = k(i);
     trace_pass();
-    if (label_cycle() || root_cycle()) return fwl::End::kDone;
+    if (label_cycle() || (watch_roots && root_cycle())) return fwl::End::kDone;
     if (pass_kxopt != 2) {
       kxopt = 2;
       continue;

@@ -136,11 +136,10 @@ struct FwLoop {
   // of that parity in a row that held it while those between did not
   // (limit_side_holds).
   int limit_side_label = 0, limit_side_run = 0;
-  // The vapour's compressibility of the last pass, whether that pass left
-  // a split, and the passes of a split whose vapour jumped from one root
-  // kind to the other (root_cycle).
+  // The vapour's compressibility of the last pass where it left a split
+  // (0 where it left none), and the passes of a split whose vapour jumped
+  // from one root kind to the other (root_cycle).
   REAL zv_last = 0.0;
-  bool split_last = false;
   int root_jumps = 0;
   bool watch_roots = false;  // roots_watched(), taken at the run's start
   // The passes in a row that left the hydrocarbon in one phase under the
