@@ -468,9 +468,10 @@ class Run {
   bool liquids_of(const REAL* xa, const REAL* xb, REAL vf, Str what) {
     if (!two_) return false;
     const Vec<REAL> d = TwoLiquid::dcoef(nc_);
+    const Vec<const REAL> a(xa, nc_), b(xb, nc_);
     for (INTEGER i = 1; i <= nc_; ++i) {
-      if (v_.z(i) > 0.0 && !(xa[i - 1] > 0.0 && xb[i - 1] > 0.0)) return false;
-      d(i) = v_.z(i) > 0.0 ? xb[i - 1] / xa[i - 1] : 1.0;
+      if (v_.z(i) > 0.0 && !(a(i) > 0.0 && b(i) > 0.0)) return false;
+      d(i) = v_.z(i) > 0.0 ? b(i) / a(i) : 1.0;
       v_.y(i) = v_.zc(i) = v_.z(i);
       a_.flags[i - 1] = v_.z(i) > 0.0 ? 1 : 0;
     }
@@ -492,9 +493,10 @@ class Run {
     if (!(iphtyp_ == ptype::kVapourLiquid1 || iphtyp_ == ptype::kVapourLiquid2)) return true;
     const REAL fv = *a_.fvapor;
     if (!(fv > 0.0 && fv < 1.0) || !FVDENS(nc_, a_.y, *a_.t, *a_.p)) return true;
+    const Vec<REAL> liquid(liquid_.data(), nc_), dense(dense_.data(), nc_);
     for (INTEGER i = 1; i <= nc_; ++i) {
-      liquid_[static_cast<std::size_t>(i - 1)] = v_.x(i);
-      dense_[static_cast<std::size_t>(i - 1)] = v_.y(i);
+      liquid(i) = v_.x(i);
+      dense(i) = v_.y(i);
     }
     return liquids_of(liquid_.data(), dense_.data(), fv,
                       "THE VAPOUR IS A LIQUID BY DENSITY - TWO LIQUIDS") &&
