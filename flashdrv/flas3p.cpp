@@ -458,7 +458,9 @@ class Run {
   // of methane and a trace of water at 199 K, 15.6 to 6.6 MPa). Where the
   // restarted stages answer three phases, or one phase, the two liquids
   // are unstable and the stages run as before (all 16 such recoveries of
-  // the ternary and cold three-phase scans).
+  // the ternary and cold three-phase scans); where they answer two liquids
+  // the refinement answers the same two, its liquid 1 the split's second
+  // side, which may be the stages' liquid 2.
   bool recover() {
     if (recovered_ || nc_ > gbe::kMaxComp) return false;
     recovered_ = true;
