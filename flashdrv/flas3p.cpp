@@ -65,6 +65,16 @@ struct Views {
 // sample's fuzz-found feed.
 PassWatch g_pass_watch;
 
+// What recover() keeps while it first refines the feed's split as two
+// liquids, for the restarted stages should that answer not stand: the
+// vectors Run::for_kept lists, one after another, and the dissolved-gas
+// word, the split's share and the liquids' shares.
+struct RecoverKeep {
+  std::vector<REAL> r;
+  std::array<REAL, 4> scalars{};
+};
+RecoverKeep g_recover_keep;
+
 class Run {
  public:
   Run(IsoFlash& a, const Flas3pWork& w, INTEGER threshold)
@@ -436,10 +446,21 @@ class Run {
 
   // The stages failed (their K-values did not converge, a single phase's
   // K-values did not settle): the feed's tangent-plane test from Wilson's
-  // K-values, and the stages once more from the split it finds, else that
-  // split refined as two liquids. A feed the test finds stable, or whose
-  // runs fail too, fails the flash; an answer found goes on to its own
-  // stability test.
+  // K-values; the split it finds refined as two liquids, which stands
+  // where its own stability test finds it stable; else the stages once
+  // more from that split, else the two liquids again. A feed the test finds
+  // stable, or whose runs fail too, fails the flash; an answer found goes
+  // on to its own stability test.
+  // The two liquids come first because restarted stages cannot settle a
+  // split whose liquids' K-values of a trace swing for good: they ran to
+  // their limit of 500 iterations before the same refinement answered (4.6
+  // M of the 5.0 M instructions of each such flash of n-octane with a tenth
+  // of methane and a trace of water at 199 K, 15.6 to 6.6 MPa). Where the
+  // restarted stages answer three phases, or one phase, the two liquids
+  // are unstable and the stages run as before (all 16 such recoveries of
+  // the ternary and cold three-phase scans); where they answer two liquids
+  // the refinement answers the same two, its liquid 1 the split's second
+  // side, which may be the stages' liquid 2.
   bool recover() {
     if (recovered_ || nc_ > gbe::kMaxComp) return false;
     recovered_ = true;
@@ -447,9 +468,51 @@ class Run {
     wilson_kvalues(nc_, *a_.t, *a_.p, v_.z.p, wilson_.data());
     if (test_phase(v_.z.p, nullptr, JudgeOptions::Seed::kWilson) != 1) return false;
     for (INTEGER i = 1; i <= nc_; ++i) v_.k(i) = wilson_[static_cast<std::size_t>(i - 1)];
+    if (stable_liquids_from_split()) return true;
     iphtyp_ = ptype::kVapour;
     restart_from_split();
     return (stages() && finish()) || liquids_from_split();
+  }
+
+  // The feed's split refined as two liquids and tested as settle() first
+  // tests an answer: true leaves a stable answer standing; false leaves
+  // every word the restarted stages, their answer or the next flash's
+  // estimate read as it was.
+  bool stable_liquids_from_split() {
+    RecoverKeep& k = g_recover_keep;
+    const bool copy_x1 = g_twp.len(kvw::kCopyX1) >= nc_;
+    k.r.clear();
+    for_kept(copy_x1, [&](REAL* v, INTEGER n) { k.r.insert(k.r.end(), v, v + n); });
+    k.scalars = {*a_.dissolved, split_vf_, share(1), share(2)};
+    if (liquids_from_split() && test_answer(nearly_pure_largest()) <= 0) return true;
+    std::size_t at = 0;
+    for_kept(copy_x1, [&](REAL* v, INTEGER n) {
+      std::copy_n(k.r.begin() + static_cast<std::ptrdiff_t>(at), n, v);
+      at += static_cast<std::size_t>(n);
+    });
+    *a_.dissolved = k.scalars[0];
+    split_vf_ = k.scalars[1];
+    set_shares(k.scalars[2], k.scalars[3]);
+    return false;
+  }
+
+  // Calls f(vector, length) on each vector the two-liquid refinement or
+  // the stability test writes that the restarted stages, their answer or
+  // the next flash read: the K-values the restart starts the vapour from,
+  // the stages' K-value sets, the test's phase and split, and the liquids'
+  // record (the distribution coefficients the next flash's estimate
+  // splits by).
+  template <class F>
+  void for_kept(bool copy_x1, F f) {
+    const INTEGER n = nc_, m = gbe::kMaxComp;
+    for (const Vec<REAL>* v : {&v_.k, &v_.k1, &v_.k2, &v_.dprev, &v_.s57}) f(v->p, n);
+    for (std::array<REAL, gbe::kMaxComp>* v : {&tested_, &split_a_, &split_b_, &wilson_})
+      f(v->data(), m);
+    if (copy_x1) f(kv_vec(kvw::kCopyX1).p, n);
+    if (!two_) return;
+    f(TwoLiquid::dcoef(n).p, n);
+    for (int liq = 1; liq <= 2; ++liq)
+      for (int v : {l2p::kVecX, l2p::kVecCoef, l2p::kVecK}) f(tl(liq, v).p, n);
   }
 
   // The split of the feed's stability test refined as two liquids from

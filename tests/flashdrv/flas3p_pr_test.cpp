@@ -116,6 +116,17 @@ class VlleSample : public PaFiles {
     g_tol.w(4) = 1e-6;
     g_tol.w(5) = 1e-6;
   }
+  // The services fuzz target's feed (n-octane with a tenth of methane and
+  // a trace of water) as mole fractions of its single-precision rates, at
+  // its temperature, 199.2 K in single precision.
+  static RVec fuzz_feed() {
+    const float rates[] = {0.0723F, 49.01F, 2000.0F};
+    const float sum = rates[0] + rates[1] + rates[2];
+    RVec z;
+    for (float r : rates) z.push_back(static_cast<REAL>(r) / static_cast<REAL>(sum));
+    return z;
+  }
+  static constexpr REAL kFuzzTemp = 199.19999694824219;
   struct Answer {
     INTEGER iffail = -1, kcalls = 0;
     REAL fv = 0, ftl = 0, s1 = 0, s2 = 0;
@@ -454,11 +465,8 @@ TEST_F(VlleSample, EntropyFlashOfAFuzzFeedAnswersWithinItsWork) {
 // the feed as one liquid.
 TEST_F(VlleSample, DenseLiquidOfAFuzzFeedPartsItsWater) {
   feed_record();
-  const float rates[] = {0.0723F, 49.01F, 2000.0F};
-  const float sum = rates[0] + rates[1] + rates[2];
-  RVec z;
-  for (float r : rates) z.push_back(static_cast<REAL>(r) / static_cast<REAL>(sum));
-  const REAL t = 199.19999694824219;
+  const RVec z = fuzz_feed();
+  const REAL t = kFuzzTemp;
   constexpr REAL kTraceLevel = 1e-13;  // a component below it in a liquid is not judged
   for (const REAL p : {15599.800646734424, 11929.41, 8094.1731}) {
     SCOPED_TRACE(p);
@@ -474,6 +482,28 @@ TEST_F(VlleSample, DenseLiquidOfAFuzzFeedPartsItsWater) {
   }
 }
 
+// The fuzz feed's dense liquid at 199.2 K, where the three-phase stages
+// fail and the feed's stability test finds its water: the recovery
+// refines that split as two liquids before it restarts the stages, and
+// the answer, stable, stands. The flash takes at most two runs of the
+// stage to its long-iteration end in K-value calls (two calls an
+// iteration, 51 iterations: the stage that failed, then the feed's test
+// and the refinement); restarted stages, whose K-values of the trace of
+// n-octane in the water swing for good, would run to their limit first.
+TEST_F(VlleSample, RecoveryAnswersTheFeedsTwoLiquidsBeforeRestartingTheStages) {
+  feed_record();
+  const RVec z = fuzz_feed();
+  const REAL t = kFuzzTemp;
+  constexpr int kPerIteration = 2, kLongEnd = 51, kRuns = 2;
+  for (const REAL p : {15599.800646734424, 11929.41, 8094.1731}) {
+    SCOPED_TRACE(p);
+    Answer a;
+    RVec f1, f2;
+    if (!two_liquids(z, t, p, a, f1, f2)) continue;
+    EXPECT_LE(a.kcalls, kPerIteration * kLongEnd * kRuns);
+  }
+}
+
 // The fuzz feed's dense liquid (n-octane with a tenth of methane and a
 // trace of water at 199.2 K, 15.6 MPa) where the three-phase flash fails
 // (a route that fails in its place): the free-water flash that stands in
@@ -486,11 +516,8 @@ TEST_F(VlleSample, FallbackPassCycleSkipsToTheLimitsAnswer) {
   feed_record();
   const IsoRoutes saved = g_iso_routes;
   g_iso_routes.at(IsoRoute::kFlas3p) = +[](IsoFlash& a) { *a.iffail = kIsoFailed; };
-  const float rates[] = {0.0723F, 49.01F, 2000.0F};
-  const float sum = rates[0] + rates[1] + rates[2];
-  RVec z;
-  for (float r : rates) z.push_back(static_cast<REAL>(r) / static_cast<REAL>(sum));
-  const REAL t = 199.19999694824219, p = 15599.800646734424;
+  const RVec z = fuzz_feed();
+  const REAL t = kFuzzTemp, p = 15599.800646734424;
   const Answer skipped = flash(z, t, p);
   const Answer stepped = flash(z, t, p, true);
   auto words = [](const Answer& a) {
