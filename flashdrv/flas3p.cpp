@@ -70,7 +70,9 @@ PassWatch g_pass_watch;
 // vectors Run::for_kept lists, one after another, and the dissolved-gas
 // word, the split's share and the liquids' shares.
 struct RecoverKeep {
-  std::vector<REAL> r;
+  // At most 13 vectors of the components and 4 of kMaxComp words.
+  static constexpr int kWords = 17 * gbe::kMaxComp;
+  std::array<REAL, kWords> r{};
   std::array<REAL, 4> scalars{};
 };
 RecoverKeep g_recover_keep;
@@ -481,8 +483,11 @@ class Run {
   bool stable_liquids_from_split() {
     RecoverKeep& k = g_recover_keep;
     const bool copy_x1 = g_twp.len(kvw::kCopyX1) >= nc_;
-    k.r.clear();
-    for_kept(copy_x1, [&](REAL* v, INTEGER n) { k.r.insert(k.r.end(), v, v + n); });
+    std::size_t kept = 0;
+    for_kept(copy_x1, [&](REAL* v, INTEGER n) {
+      std::copy_n(v, n, k.r.begin() + static_cast<std::ptrdiff_t>(kept));
+      kept += static_cast<std::size_t>(n);
+    });
     k.scalars = {*a_.dissolved, split_vf_, share(1), share(2)};
     if (liquids_from_split() && test_answer(nearly_pure_largest()) <= 0) return true;
     std::size_t at = 0;
