@@ -303,8 +303,17 @@ void answer_test_split(FwLoop& f, const TestSplit& s) {
   o.wilson_near_pure = true;
   o.unrun_ends = true;
   if (!(f.fvapor > 0.0 && f.fliqhc > 0.0) ||
-      stjudg({f.nc, f.t, f.p, f.x.p, f.y.p, f.k.p}, o, xa.data(), xb.data(), vf) != 0)
+      stjudg({f.nc, f.t, f.p, f.x.p, f.y.p, f.k.p}, o, xa.data(), xb.data(), vf) != 0) {
     f.iffail = fti::kUnstable;
+    return;
+  }
+  // The split stands on real roots: the test converged each phase on the
+  // real root of its lower Gibbs energy (FVCALD/FLCALD, settle). The
+  // pseudo-root words are the last trial's, not its phases': left as they
+  // are they would have the free-water flash solve this split once more on
+  // real roots, which it has (the cold box's nitrogen-rich phase beside a
+  // carbon-dioxide liquid, each run of that repeat about 50k instructions).
+  g_thm.iseudl = g_thm.iseudv = 1;
 }
 
 // The hydrocarbon phases w | v of a split lie within stb::kSamePhase of

@@ -621,20 +621,26 @@ bool real_root(INTEGER iphase, INTEGER n, const REAL* x, REAL t, REAL p, REAL* l
 // carbon-dioxide-rich liquid at 110 K, 1.8 MPa, whose fugacities on its
 // liquid root are e^5 apart from the liquid's), and a liquid whose vapour
 // root lies lower a vapour. Where the phase has one real root both kinds
-// give it.
+// give it. ln phi of hy on the liquid root and of hx on the vapour root
+// are lv_other and ll_other where the caller has them, else (nullptr)
+// evaluated here; a root that cannot be evaluated judges nothing.
 bool on_lower_roots(INTEGER n, REAL t, REAL p, const REAL* hy, const REAL* lv, const REAL* hx,
-                    const REAL* ll) {
+                    const REAL* ll, const REAL* lv_other = nullptr,
+                    const REAL* ll_other = nullptr) {
   std::array<REAL, gbe::kMaxComp> other{};
   REAL z = 0.0;
-  auto excess = [&](const REAL* x, const REAL* own) {
+  auto excess = [&](const REAL* x, const REAL* own, const REAL* alt) {
     REAL g = 0.0;
     for (INTEGER i = 0; i < n; ++i)
-      if (x[i] > 0.0) g += x[i] * (own[i] - other[static_cast<std::size_t>(i)]);
+      if (x[i] > 0.0) g += x[i] * (own[i] - alt[i]);
     return g;
   };
-  if (real_root(2, n, hy, t, p, other.data(), z) && excess(hy, lv) > kOtherRootGibbs) return false;
-  if (real_root(1, n, hx, t, p, other.data(), z) && excess(hx, ll) > kOtherRootGibbs) return false;
-  return true;
+  auto on_lower = [&](INTEGER other_kind, const REAL* x, const REAL* own, const REAL* known) {
+    if (known != nullptr) return excess(x, own, known) <= kOtherRootGibbs;
+    return !real_root(other_kind, n, x, t, p, other.data(), z) ||
+           excess(x, own, other.data()) <= kOtherRootGibbs;
+  };
+  return on_lower(2, hy, lv, lv_other) && on_lower(1, hx, ll, ll_other);
 }
 
 // The phase of a split's two hydrocarbon phases handed out as the vapour is
@@ -677,6 +683,10 @@ bool vapour_less_dense(IsoFlash& a) {
   if (mass_over_z(n, hy.data(), zv) <= mass_over_z(n, hx.data(), zl))
     return on_lower_roots(n, t, p, hy.data(), lv.data(), hx.data(), ll.data()) &&
            !(vapour_asked && FVDENS(n, hy.data(), t, p));
+  // Exchanged, each phase's root of the other kind is the root of its old
+  // label's kind: ln phi of the new vapour on the liquid root is the old
+  // liquid's, of the new liquid on the vapour root the old vapour's.
+  const std::array<REAL, gbe::kMaxComp> old_lv = lv, old_ll = ll;
   for (INTEGER i = 0; i < *a.n; ++i) {
     std::swap(a.x[i], a.y[i]);
     if (a.k[i] > 0.0 && std::isfinite(1.0 / a.k[i])) a.k[i] = 1.0 / a.k[i];
@@ -693,7 +703,8 @@ bool vapour_less_dense(IsoFlash& a) {
     const REAL gap = std::log(hy[i]) + lv[i] - std::log(hx[i]) - ll[i];
     if (!(std::fabs(gap) <= kOtherRootGap)) return false;
   }
-  return on_lower_roots(n, t, p, hy.data(), lv.data(), hx.data(), ll.data()) &&
+  return on_lower_roots(n, t, p, hy.data(), lv.data(), hx.data(), ll.data(), old_ll.data(),
+                        old_lv.data()) &&
          !(vapour_asked && FVDENS(n, hy.data(), t, p));
 }
 

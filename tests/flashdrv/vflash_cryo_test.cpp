@@ -22,6 +22,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "datamgr/gblock.hpp"
+#include "flashdrv/flastp.hpp"
 #include "flashdrv/vflash.hpp"
 #include "tests/flash/svctest.hpp"
 #include "tests/flash3/gbtest.hpp"
@@ -71,6 +73,15 @@ REAL cryo_density(const RVec& x, REAL t, REAL p_pa) {
 using CryoSplit = gbtest::Cubic::SplitKind;
 CryoSplit cryo_split_kind(const RVec& z, REAL t, REAL p_pa) {
   return n2_co2_cubic().split_kind(n2_co2(z), t, p_pa / 1000.0, 10);
+}
+
+// The sample's feed of nitrogen share n2, the rest carbon dioxide, at T, P.
+VfIn cryo_feed(REAL n2, REAL t, REAL p_pa) {
+  VfIn in;
+  in.z = {0.0, 0.0, 0.0, 0.0, n2, 1.0 - n2, 0.0};
+  in.t = t;
+  in.p = p_pa;
+  return in;
 }
 
 TEST_F(VflashCryo, OnePhaseAnswersAreStable) {
@@ -152,16 +163,47 @@ TEST_F(VflashCryo, CarbonDioxideLiquidDropsOut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.n2 << " " << c.t << " " << c.p);
-    VfIn in;
-    in.z = {0.0, 0.0, 0.0, 0.0, c.n2, 1.0 - c.n2, 0.0};
-    in.t = c.t;
-    in.p = c.p;
+    const VfIn in = cryo_feed(c.n2, c.t, c.p);
     EXPECT_EQ(cryo_split_kind(in.z, c.t, c.p),
               c.two_liquids ? CryoSplit::kTwoLiquids : CryoSplit::kVapour);
     if (c.two_liquids) {
       EXPECT_EQ(vflash(in).status, vfl::kFlash - 1);
     }
   }
+}
+
+// The free-water flash's answer from its stability test's split stands on
+// the real roots the test converged each phase on: the route repeats a
+// flash on real roots only where a present phase was solved on a pseudo
+// root, so such an answer is not solved a second time. At these states
+// the route's own passes cannot hold the two-liquid split (liquid nitrogen
+// beside the carbon-dioxide liquid) and answer the test's split, which the
+// labels then refuse; the repeat used to run on the pseudo-root words of
+// the test's last trial (a second free-water flash per isothermal flash,
+// with the same refusal).
+int g_free_water_runs = 0;
+void counted_free_water(IsoFlash& a) {
+  ++g_free_water_runs;
+  iso_routes_default().at(IsoRoute::kFlasht)(a);
+}
+
+TEST_F(VflashCryo, TestSplitAnswerIsNotSolvedTwice) {
+  const IsoRoutes saved = g_iso_routes;
+  g_iso_routes.at(IsoRoute::kFlasht) = &counted_free_water;
+  struct Case {
+    REAL n2, t, p;
+  } cases[] = {{0.99, 124.0, 3.4e6}, {0.98, 120.0, 2.8e6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.n2 << " " << c.t << " " << c.p);
+    const VfIn in = cryo_feed(c.n2, c.t, c.p);
+    g_free_water_runs = 0;
+    const INTEGER isothermal0 = g_calls.calls(fslot::kFlastp);
+    EXPECT_EQ(vflash(in).status, vfl::kFlash - 1);
+    const INTEGER isothermal = g_calls.calls(fslot::kFlastp) - isothermal0;
+    EXPECT_GE(isothermal, 1);
+    EXPECT_EQ(g_free_water_runs, isothermal);
+  }
+  g_iso_routes = saved;
 }
 
 }  // namespace
