@@ -151,10 +151,36 @@ void t8_forget() {
 void t8_fatal_to_output() {
   FatalMsgBlock& m = g_fatal_msg;
   const INTEGER out = g_t8units.output;
-  if (out >= 1 && funit_opened(out))
+  if (out >= 1 && funit_opened(out) && m.nlines > 0) {
+    // One guard over the message's lines: each write would take its own.
+    const FuWriteGuard guard;
     for (INTEGER k = 0; k < m.nlines; ++k) funit_write(out, ftrim(m.line[k].view()));
+  }
   m.nlines = 0;
 }
+
+namespace {
+
+// The outermost exported call at whose end a drop reset every store (its
+// start-up reset finished), so that the open of the call right after it
+// does not reset them a second time: between the two no exported call ran,
+// and a call that is not exported changes nothing the reset sets.
+struct DropReset {
+  unsigned long call = 0;
+  bool done = false;
+};
+DropReset g_drop_reset;
+
+// True, once, where the open running now is the exported call right after
+// the one whose drop reset every store.
+bool reset_by_drop() {
+  const ExportBoundary& b = g_export;
+  const bool fresh = g_drop_reset.done && b.depth == 1 && b.calls == g_drop_reset.call + 1;
+  g_drop_reset.done = false;
+  return fresh;
+}
+
+}  // namespace
 
 void sy_drop() {
   // The fatal message of the stop goes to the output file, where the client
@@ -165,7 +191,9 @@ void sy_drop() {
     if (out >= 1 && funit_opened(out)) funit_write(out, kStorageRefused);
   }
   t8_fatal_to_output();
+  g_drop_reset.done = false;
   SYINIT();
+  g_drop_reset = DropReset{g_export.calls, g_export.depth == 0};
 }
 
 namespace {
@@ -221,8 +249,9 @@ void SPDBNM(Txt edition) {
 void OPEN2(Str dbname, Str workdir, INTEGER& iout, INTEGER open_flag) {
   // A database left open by an earlier call is saved and its files closed
   // first: the start-up below would otherwise drop them unwritten.
+  const bool fresh = reset_by_drop() && !t8_database_open();
   if (t8_database_open()) t8_close_database();
-  SYINIT();
+  if (!fresh) SYINIT();
   SYIDNT(t8::kProduct, kRelease, t8::kVersion, " ", kYearFirst, kYearLast, kFifth, " ");
   T8INIT();
   srprop_forget();

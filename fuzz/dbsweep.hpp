@@ -31,6 +31,7 @@
 #endif
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dbaccess/padata.hpp"
@@ -93,10 +94,22 @@ inline std::vector<std::string> identifiers(const std::string& cls) {
   return ids;
 }
 
-// One query in each value kind; the answers are not judged, only that the
-// query returns. True when a call answered that the database could not be
-// used.
-inline bool query(const std::string& cls, const std::string& attr, const std::string& id) {
+// Value kinds of an attribute: what its last answered query answered in.
+enum class Kind { kUnknown, kReal, kInteger, kText };
+
+// The kind an attribute of a class answered in, kept from one run to the
+// next (kUnknown while none of its queries answered).
+inline Kind& answered_kind(const std::string& cls, const std::string& attr) {
+  static std::map<std::pair<std::string, std::string>, Kind> kinds;
+  return kinds[{cls, attr}];
+}
+
+// One query in each value kind, or where `one` only in the kind the
+// attribute answered in before (while it is known); the answers are not
+// judged, only that the query returns. True when a call answered that the
+// database could not be used.
+inline bool query(const std::string& cls, const std::string& attr, const std::string& id,
+                  Kind& kind, bool one = false) {
   static std::vector<float> rv(pa::kMaxValues);
   static std::vector<int> iv(pa::kMaxValues);
   static std::string cv(static_cast<std::size_t>(pa::kMaxValues) * pa::kDescLen, ' ');
@@ -105,9 +118,19 @@ inline bool query(const std::string& cls, const std::string& attr, const std::st
   static const bool verbose = std::getenv("TVX_FUZZ_VERBOSE") != nullptr;
   if (verbose) std::fprintf(stderr, "query %s %s '%s'\n", cls.c_str(), attr.c_str(), id.c_str());
   int n = 0, iuom = 5, idim = 0, lc = 0, e1 = 0, e2 = 0, e3 = 0;
-  ::PADATR(cls.data(), cl, attr.data(), al, id.data(), il, rv.data(), &n, &iuom, &idim, &e1);
-  ::PADATI(cls.data(), cl, attr.data(), al, id.data(), il, iv.data(), &n, &e2);
-  ::PADATC(cls.data(), cl, attr.data(), al, id.data(), il, cv.data(), pa::kDescLen, &lc, &n, &e3);
+  const bool every = !one || kind == Kind::kUnknown;
+  if (every || kind == Kind::kReal) {
+    ::PADATR(cls.data(), cl, attr.data(), al, id.data(), il, rv.data(), &n, &iuom, &idim, &e1);
+    if (e1 == 0) kind = Kind::kReal;
+  }
+  if (every || kind == Kind::kInteger) {
+    ::PADATI(cls.data(), cl, attr.data(), al, id.data(), il, iv.data(), &n, &e2);
+    if (e2 == 0) kind = Kind::kInteger;
+  }
+  if (every || kind == Kind::kText) {
+    ::PADATC(cls.data(), cl, attr.data(), al, id.data(), il, cv.data(), pa::kDescLen, &lc, &n, &e3);
+    if (e3 == 0) kind = Kind::kText;
+  }
   return e1 == kUnusable || e2 == kUnusable || e3 == kUnusable;
 }
 
@@ -117,10 +140,16 @@ inline bool query(const std::string& cls, const std::string& attr, const std::st
 // attribute's place and with `turn`, so that one run spreads them over the
 // class's identifiers and runs with other turns meet the rest. On the
 // builder's small sample the queries were 70 % of a run's time, most of them
-// the same reader code over another stream or unit.
+// the same reader code over another stream or unit. With `one_kind` the
+// queries of an identifier other than the blank one are made only in the
+// kind the attribute answered in before: the three calls of a query run the
+// same reader on the same records, and took a fifth of the fuzz target's
+// time; the blank identifier's query still makes all three, so that each
+// call's answer for another kind stays in the run.
 struct SweepBound {
   std::size_t objects = SIZE_MAX;
   std::size_t turn = 0;
+  bool one_kind = false;
 };
 
 // Open, count, the queries, close. True when a call answered status 3: the
@@ -141,9 +170,10 @@ inline bool open_and_query(const std::string& stem, const SweepBound& bound = {}
     const std::size_t named = ids.size() - 1, taken = std::min(bound.objects, named);
     std::size_t place = bound.turn;
     for (const std::string& attr : class_keywords(c.keyword)) {
-      if (query(c.keyword, attr, ids[0])) return true;
+      Kind& kind = answered_kind(c.keyword, attr);
+      if (query(c.keyword, attr, ids[0], kind)) return true;
       for (std::size_t k = 0; k < taken; ++k)
-        if (query(c.keyword, attr, ids[1 + (place + k) % named])) return true;
+        if (query(c.keyword, attr, ids[1 + (place + k) % named], kind, bound.one_kind)) return true;
       ++place;
     }
   }
@@ -201,8 +231,8 @@ inline bool run_database_input(const std::uint8_t* data, std::size_t size,
 }
 
 // The fuzz target's sweep of an input: one identifier besides the blank
-// one per attribute, turned by a digest of the input's bytes, so that the
-// same input always runs the same queries.
+// one per attribute, turned by a digest of the input's bytes, queried in
+// the kind the attribute answered in before (SweepBound::one_kind).
 // Kept out of line: inlined into the instrumented caller, its loop would be
 // instrumented there after all. The digest takes eight bytes a step (FNV-1a
 // over words, the last ones zero-padded): a byte a step, with the address
@@ -217,7 +247,7 @@ inline bool run_database_input(const std::uint8_t* data, std::size_t size,
   }
   // The high bits folded down: a product's low bits see only the low bits
   // of each word, and the turn is taken modulo small counts.
-  return SweepBound{1, static_cast<std::size_t>(h ^ (h >> 32))};
+  return SweepBound{1, static_cast<std::size_t>(h ^ (h >> 32)), true};
 }
 
 }  // namespace tvx::fuzz

@@ -46,6 +46,7 @@ struct ExportBoundary {
   int last_stop = 0;
   bool last_question = false;
   int deferred = 0;
+  unsigned long calls = 0;  // outermost exported calls begun, the one running counted
 };
 extern ExportBoundary g_export;
 
@@ -118,6 +119,7 @@ template <class Body>
 ExportEnd export_call(Body&& body, bool keep_open = true) {
   ExportBoundary& b = g_export;
   const ExportFlush flush{b.depth == 0};
+  if (b.depth == 0) ++b.calls;
   ++b.depth;
   int code = 0;
   bool question = false;

@@ -160,56 +160,42 @@ void failed(const std::string& file, const char* what) {
              std::strerror(errno);
 }
 
-// The layer's writes never end the process by SIGXFSZ (a file-size limit,
-// RLIMIT_FSIZE, as batch schedulers and service managers set): while it
-// may write (a stream's write, flush, positioning or close, a write of the
-// commit), the signal is blocked in the calling thread, so that a write
-// past the limit fails (EFBIG) and the layer answers its write error; a
-// SIGXFSZ the write left pending is taken off before the mask is put back
-// (one pending before is the host's and stays). Only the outermost guard
-// of a thread acts; reads that cannot write take none (a guard costs four
-// system calls).
-class WriteGuard {
- public:
-  explicit WriteGuard(bool may_write = true) : counted_(may_write) {
-    if (!counted_ || depth_++ > 0) return;  // none, or an outer guard acts
+}  // namespace
+
+FuWriteGuard::FuWriteGuard(bool may_write) : counted_(may_write) {
+  if (!counted_ || depth_++ > 0) return;  // none, or an outer guard acts
+  sigset_t xfsz;
+  sigemptyset(&xfsz);
+  sigaddset(&xfsz, SIGXFSZ);
+  masked_ = pthread_sigmask(SIG_BLOCK, &xfsz, &saved_) == 0;
+  host_pending_ = masked_ && pending();
+}
+
+FuWriteGuard::~FuWriteGuard() {
+  if (!counted_) return;
+  --depth_;
+  if (!masked_) return;
+  const int e = errno;
+  if (!host_pending_ && pending()) {
     sigset_t xfsz;
     sigemptyset(&xfsz);
     sigaddset(&xfsz, SIGXFSZ);
-    masked_ = pthread_sigmask(SIG_BLOCK, &xfsz, &saved_) == 0;
-    host_pending_ = masked_ && pending();
-  }
-  ~WriteGuard() {
-    if (!counted_) return;
-    --depth_;
-    if (!masked_) return;
-    const int e = errno;
-    if (!host_pending_ && pending()) {
-      sigset_t xfsz;
-      sigemptyset(&xfsz);
-      sigaddset(&xfsz, SIGXFSZ);
-      const timespec now = {0, 0};
-      while (sigtimedwait(&xfsz, nullptr, &now) < 0 && errno == EINTR) {
-      }
+    const timespec now = {0, 0};
+    while (sigtimedwait(&xfsz, nullptr, &now) < 0 && errno == EINTR) {
     }
-    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-    errno = e;
   }
-  WriteGuard(const WriteGuard&) = delete;
-  WriteGuard& operator=(const WriteGuard&) = delete;
+  pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+  errno = e;
+}
 
- private:
-  static bool pending() {
-    sigset_t set;
-    return sigpending(&set) == 0 && sigismember(&set, SIGXFSZ) == 1;
-  }
-  static thread_local int depth_;
-  const bool counted_;
-  bool masked_ = false;        // this guard blocked the signal
-  bool host_pending_ = false;  // one was pending before: the host's
-  sigset_t saved_{};
-};
-thread_local int WriteGuard::depth_ = 0;
+bool FuWriteGuard::pending() {
+  sigset_t set;
+  return sigpending(&set) == 0 && sigismember(&set, SIGXFSZ) == 1;
+}
+
+thread_local int FuWriteGuard::depth_ = 0;
+
+namespace {
 
 // One system call that writes a file (see FuFaults); false with errno
 // ENOSPC where a full disk is injected and the call would lengthen a file.
@@ -475,7 +461,7 @@ int funit_close(int unit, FuClose disp) {
     return kFuOk;
   }
   // Only a stream that may write has bytes a close could write.
-  const WriteGuard guard(can_write(*s));
+  const FuWriteGuard guard(can_write(*s));
   int rc = kFuOk;
   if (s->stdstream) {
     if (std::fflush(s->f) != 0) rc = kFuCloseErr;
@@ -494,7 +480,7 @@ int funit_close(int unit, FuClose disp) {
 }
 
 void funit_close_all() {
-  const WriteGuard guard;
+  const FuWriteGuard guard;
   fu_ready();
   for (int u = 1; u <= kFuMaxUnit; ++u) funit_close(u, FuClose::Keep);
   g_fu.ready = false;
@@ -505,7 +491,7 @@ int funit_read(int unit, Txt rec, int& len) {
   len = 0;
   FuSlot* s = nullptr;
   if (int rc = seq_slot(unit, false, s)) return rc;
-  const WriteGuard guard(s->last == FuLast::Write);  // the turn flushes the writes
+  const FuWriteGuard guard(s->last == FuLast::Write);  // the turn flushes the writes
   if (!turn(*s, FuLast::Read)) return kFuReadErr;
   std::FILE* f = s->f;
   const std::size_t cap = rec.size();
@@ -537,7 +523,7 @@ int funit_read(int unit, Txt rec) {
 }
 
 int funit_write(int unit, Str text) {
-  const WriteGuard guard;
+  const FuWriteGuard guard;
   FuSlot* s = nullptr;
   if (int rc = seq_slot(unit, true, s)) return rc;
   if (!turn(*s, FuLast::Write) || (s->regular && !fault_point(true))) {
@@ -569,7 +555,7 @@ void funit_flush_all() {
   // ends here).
   if (!g_fu.ready || !g_fu.written) return;
   g_fu.written = false;
-  const WriteGuard guard;
+  const FuWriteGuard guard;
   for (FuSlot& s : g_fu.unit)
     if (s.f != nullptr && !s.stdstream && s.last == FuLast::Write) {
       if (std::fflush(s.f) == 0) {
@@ -582,7 +568,7 @@ void funit_flush_all() {
 }
 
 int funit_rewind(int unit) {
-  const WriteGuard guard;
+  const FuWriteGuard guard;
   FuSlot* s = slot_of(unit);
   if (!s) return kFuBadUnit;
   if (s->pending) return kFuOk;
@@ -659,7 +645,7 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
     // Straight from the file, past the stream's buffer (written data is
     // flushed first); the stream's position is not moved.
     char* at = c.data.get() + static_cast<std::size_t>(w0) * s->recl;
-    const WriteGuard guard(s->last == FuLast::Write);
+    const FuWriteGuard guard(s->last == FuLast::Write);
     bool ok = s->last != FuLast::Write || std::fflush(s->f) == 0;
     if (!ok) failed(s->name, "write");  // the buffered writes before the read
     if (ok) s->dirty_from = s->dirty_to = 0;
@@ -762,7 +748,7 @@ int funit_write_rec(int unit, long rec, const void* buf, int nbytes) {
   long long off = 0;
   if (int rc = rec_slot(unit, rec, nbytes, true, s, off)) return rc;
   if (s->hold) return hold_write(unit, *s, rec, off, buf, nbytes);
-  const WriteGuard guard;
+  const FuWriteGuard guard;
   // Bytes the file already holds are not written again: a record saved
   // unchanged moves nothing, and the changed ones that follow each other
   // reach the file as one run through the stream's buffer.
@@ -1051,7 +1037,7 @@ bool read_file(const std::string& path, std::string& j) {
 }  // namespace
 
 int funit_hold_writes(int unit) {
-  const WriteGuard guard;
+  const FuWriteGuard guard;
   FuSlot* s = slot_of(unit);
   if (!s) return kFuBadUnit;
   if (!s->f) return kFuNotOpen;
@@ -1068,7 +1054,7 @@ bool funit_holds(int unit) {
 }
 
 int funit_commit(const int* units, int n, Str journal) {
-  const WriteGuard guard;
+  const FuWriteGuard guard;
   g_fu.why.clear();
   struct Part {
     int unit;
@@ -1215,7 +1201,7 @@ int funit_commit(const int* units, int n, Str journal) {
 }
 
 int funit_recover(Str journal, std::span<const std::string> own) {
-  const WriteGuard guard;
+  const FuWriteGuard guard;
   g_fu.why.clear();
   const std::string jpath = path_of(journal);
   if (jpath.empty()) return kFuOk;

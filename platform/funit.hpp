@@ -7,6 +7,8 @@
 // end of a sequential file, a positive kFu* code for an error. No lock is
 // ever taken on a file, so a read-only connection is always a shared one.
 #pragma once
+#include <signal.h>
+
 #include <span>
 #include <string>
 
@@ -77,6 +79,32 @@ int funit_read(int unit, Txt rec, int& len);
 // Writes text as one record of a sequential formatted unit. On a file, the
 // record becomes the last one: what followed the write position is cut off.
 int funit_write(int unit, Str text);
+
+// The layer's writes never end the process by SIGXFSZ (a file-size limit,
+// RLIMIT_FSIZE, as batch schedulers and service managers set): while it
+// may write (a stream's write, flush, positioning or close, a write of the
+// commit), the signal is blocked in the calling thread, so that a write
+// past the limit fails (EFBIG) and the layer answers its write error; a
+// SIGXFSZ the write left pending is taken off before the mask is put back
+// (one pending before is the host's and stays). Only the outermost guard
+// of a thread acts; reads that cannot write take none. A guard costs four
+// system calls: a caller that writes a run of records holds one over the
+// run, and the writes' own guards inside it cost none.
+class FuWriteGuard {
+ public:
+  explicit FuWriteGuard(bool may_write = true);
+  ~FuWriteGuard();
+  FuWriteGuard(const FuWriteGuard&) = delete;
+  FuWriteGuard& operator=(const FuWriteGuard&) = delete;
+
+ private:
+  static bool pending();
+  static thread_local int depth_;
+  const bool counted_;
+  bool masked_ = false;        // this guard blocked the signal
+  bool host_pending_ = false;  // one was pending before: the host's
+  sigset_t saved_{};
+};
 
 // Flushes what the units' streams hold of their writes to the files (the
 // standard streams are the host's and are left alone).

@@ -92,6 +92,31 @@ TEST_F(Boundary, AnUnusableDatabaseAnswersThreeAndTheNextOpenWorks) {
   }
 }
 
+// The open right after a drop takes the stores as the drop's reset left
+// them; after an exported call between the two (which may have changed
+// them: here every block the start-up resets is overwritten after it) the
+// open resets them again. Either way the sound database reads as the first open read it.
+TEST_F(Boundary, AnOpenAfterADropReadsAsTheFirstWhateverRanBetween) {
+  const std::string good = build("good", small_spec());
+  ASSERT_EQ(pa_open(good), 0);
+  const std::string first = snapshot();
+  ::PACLOS();
+  for (const bool call_between : {false, true}) {
+    SCOPED_TRACE(call_between ? "an exported call between, the start-up's blocks overwritten"
+                              : "the open right after the drop");
+    const std::string bad = build("bad", small_spec());
+    fs::resize_file(bad + ".tx1", 1000);
+    ASSERT_EQ(pa_open(bad), 3);
+    if (call_between) {
+      EXPECT_EQ(pa_open((dir_ / "none").string()), 1);  // no such database
+      scribble_start_blocks();
+    }
+    ASSERT_EQ(pa_open(good), 0);
+    EXPECT_EQ(snapshot(), first);
+    ::PACLOS();
+  }
+}
+
 // Files that may not be written (for the superuser as well): the open
 // holds the session's writes in memory, so the database opens, answers and
 // closes, and the files stay as they were.

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "datamgr/bpolds.hpp"
@@ -23,6 +25,7 @@
 #include "datamgr/rgolds.hpp"
 #include "datamgr/rwolds.hpp"
 #include "datamgr/rxset.hpp"
+#include "datamgr/sbsetc.hpp"
 #include "datamgr/srset.hpp"
 #include "datamgr/syinit.hpp"
 #include "datamgr/unolds.hpp"
@@ -71,6 +74,25 @@ inline std::pair<INTEGER, INTEGER> recorded_master(const std::string& stem) {
 
 // Words of the slot-record integer sector 1 the unit tools lay out.
 inline constexpr int kSlotWords = 10;
+
+// Every byte of the blocks the start-up resets by copying, overwritten, as
+// a damaged file's values or a stale session's would be.
+inline void scribble_start_blocks() {
+  auto fill = [](auto& block) {
+    static_assert(std::is_trivially_copyable_v<std::remove_reference_t<decltype(block)>>);
+    std::memset(static_cast<void*>(&block), 0xa5, sizeof block);
+  };
+  fill(g_sb);
+  fill(g_xptab);
+  fill(g_unds);
+  fill(g_un);
+  fill(g_co);
+  fill(g_cof);
+  fill(g_gom);
+  fill(g_thm);
+  fill(g_ths);
+  fill(g_lkm);
+}
 
 // What every family of an open database answers, as text.
 inline std::string snapshot() {

@@ -81,25 +81,6 @@ bool at_start(const T& block) {
   return true;
 }
 
-// Every byte of the blocks the start-up resets by copying, overwritten, as
-// a damaged file's values or a stale session's would be.
-void scribble() {
-  auto fill = [](auto& block) {
-    static_assert(std::is_trivially_copyable_v<std::remove_reference_t<decltype(block)>>);
-    std::memset(static_cast<void*>(&block), 0xa5, sizeof block);
-  };
-  fill(g_sb);
-  fill(g_xptab);
-  fill(g_unds);
-  fill(g_un);
-  fill(g_co);
-  fill(g_cof);
-  fill(g_gom);
-  fill(g_thm);
-  fill(g_ths);
-  fill(g_lkm);
-}
-
 class Open2StartUp : public CaseFiles {
  protected:
   // Runs the start-up and checks each block it copies into against its rules.
@@ -132,7 +113,7 @@ TEST_F(Open2StartUp, CopiedStartValuesEqualTheRulesAfterASessionAndAfterDamage) 
   ASSERT_GT(g_co.nc1(), 0);
   start_up_and_check("after a session");
 
-  scribble();
+  scribble_start_blocks();
   start_up_and_check("after every byte was overwritten");
 
   // A unit's load resets its bank by the same kind of copy.

@@ -111,6 +111,14 @@ TEST_F(ShrunkInputs, TheWriterLeavesOnlyUnchangedFilesAsTheyStand) {
   b2[1999] = 'x';  // the last byte only: a compare that stops short misses it
   std::string c2 = c;
   c2[7] = 'y';
+  // Changes the writer writes as a range of a file: at both of its ends,
+  // two bytes apart with equal ones between, and a file cut or lengthened.
+  std::string c3 = c;
+  c3[0] = 'p';
+  c3[4999] = 'q';
+  std::string b3 = b;
+  b3[500] = 'm';
+  b3[1501] = 'n';
   const struct {
     const char* name;
     std::vector<std::string> files;
@@ -122,6 +130,10 @@ TEST_F(ShrunkInputs, TheWriterLeavesOnlyUnchangedFilesAsTheyStand) {
       {"file 2 back as it was", {a, b, c}, false},
       {"file 1 longer: every later file moves in the input", {a + "z", b, c}, false},
       {"file 3 changed, the others as before", {a + "z", b, c2}, true},
+      {"file 3 changed in its first and last bytes", {a + "z", b, c3}, false},
+      {"file 2 changed in two bytes, the ones between as before", {a + "z", b3, c3}, true},
+      {"file 3 cut short within a word", {a + "z", b3, c3.substr(0, 4093)}, false},
+      {"file 3 longer by bytes after its own", {a + "z", b3, c3 + "tail"}, false},
       {"file 1 emptied, file 3 empty", {"", b, ""}, false},
       {"the first input again", {a, b, c}, false},
   };

@@ -191,7 +191,10 @@ TVX_NO_COVERAGE std::size_t unshrink_from(const std::uint8_t* data, std::size_t 
 }
 
 // Bytes at the start of a and b (n and m bytes) that are equal, a word at a
-// time (not through the fuzzer's hook of memcmp, as same_bytes below).
+// time (not through the fuzzer's hook of memcmp, which would take the files'
+// bytes into its table of the compares the library made; the buffers are
+// the target's own, so the address sanitizer's check of each load is left
+// out).
 __attribute__((no_sanitize_address)) TVX_NO_COVERAGE std::size_t common_prefix(
     const std::uint8_t* a, std::size_t n, const std::uint8_t* b, std::size_t m) {
   const std::size_t both = least(n, m);
@@ -259,21 +262,23 @@ TVX_NO_COVERAGE FileSpans file_spans(const std::uint8_t* data, std::size_t size)
   return s;
 }
 
-// Writes n bytes as file `unit` of stem, by its descriptor: a file stream's
-// buffer and locale cost more than the few system calls the write needs.
-// False when the file could not be written whole.
-TVX_NO_COVERAGE bool write_file(const std::string& stem, int unit, const std::uint8_t* bytes,
-                                std::size_t n) {
-  const int fd =
-      ::open(database_file(stem, unit).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  std::size_t done = 0;
-  while (fd >= 0 && done < n) {
-    const ssize_t w = ::write(fd, bytes + done, n - done);
+// Writes file `unit` of stem by its descriptor (a file stream's buffer and
+// locale cost more than the few system calls the write needs): bytes
+// [from, to) of a file of len bytes (bytes holds all of it), the file
+// holding the rest already, cut to len where `cut`; from 0 to len, cut, for
+// a file that may hold anything. False when the file could not be written.
+TVX_NO_COVERAGE bool write_range(const std::string& stem, int unit, const std::uint8_t* bytes,
+                                 std::size_t from, std::size_t to, std::size_t len, bool cut) {
+  const int fd = ::open(database_file(stem, unit).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  std::size_t at = from;
+  while (fd >= 0 && at < to) {
+    const ssize_t w = ::pwrite(fd, bytes + at, to - at, static_cast<off_t>(at));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) break;
-    done += static_cast<std::size_t>(w);
+    at += static_cast<std::size_t>(w);
   }
-  return fd >= 0 && ::close(fd) == 0 && done == n;
+  const bool cut_ok = fd >= 0 && (!cut || ::ftruncate(fd, static_cast<off_t>(len)) == 0);
+  return fd >= 0 && ::close(fd) == 0 && at == to && cut_ok;
 }
 
 // The plain bytes of an input: the input itself, or what a shrunk one
@@ -295,28 +300,29 @@ TVX_NO_COVERAGE void unpack_database(const std::uint8_t* data, std::size_t size,
                                      const std::string& stem) {
   const auto [plain, n] = plain_input(data, size);
   const FileSpans s = file_spans(plain, n);
-  for (int u = 1; u <= 3; ++u) write_file(stem, u, plain + s.at[u - 1], s.len[u - 1]);
+  for (int u = 1; u <= 3; ++u) {
+    const std::size_t len = s.len[u - 1];
+    write_range(stem, u, plain + s.at[u - 1], 0, len, len, true);
+  }
 }
 
 namespace {
 
-// Whether n bytes at a and b are equal, compared a word at a time here: the
-// fuzzer's hook of memcmp would take the files' bytes into its table of the
-// compares the library made. The buffers are the writer's own and the
-// input's, so the address sanitizer's check of each load is left out.
-__attribute__((no_sanitize_address)) TVX_NO_COVERAGE bool same_bytes(const std::uint8_t* a,
-                                                                     const char* b,
-                                                                     std::size_t n) {
+// Bytes at the end of a and b (n and m bytes) that are equal, at most
+// `most`, a word at a time, as common_prefix.
+__attribute__((no_sanitize_address)) TVX_NO_COVERAGE std::size_t common_suffix(
+    const std::uint8_t* a, std::size_t n, const std::uint8_t* b, std::size_t m,
+    std::size_t most) {
+  const std::size_t both = least(least(n, m), most);
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  for (; i + 8 <= both; i += 8) {
     std::uint64_t x = 0, y = 0;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return false;
+    std::memcpy(&x, a + n - i - 8, 8);
+    std::memcpy(&y, b + m - i - 8, 8);
+    if (x != y) break;
   }
-  for (; i < n; ++i)
-    if (a[i] != static_cast<std::uint8_t>(b[i])) return false;
-  return true;
+  while (i < both && a[n - i - 1] == b[m - i - 1]) ++i;
+  return i;
 }
 
 }  // namespace
@@ -330,9 +336,23 @@ TVX_NO_COVERAGE void DatabaseWriter::write(const std::uint8_t* data, std::size_t
     Kept& k = kept_[u - 1];
     const std::uint8_t* bytes = plain + s.at[u - 1];
     const std::size_t len = s.len[u - 1];
-    if (k.known && k.bytes.size() == len && same_bytes(bytes, k.bytes.data(), len)) continue;
-    k.bytes.assign(reinterpret_cast<const char*>(bytes), len);
-    k.known = write_file(stem_, u, bytes, len);
+    if (!k.known) {
+      k.bytes.assign(reinterpret_cast<const char*>(bytes), len);
+      k.known = write_range(stem_, u, bytes, 0, len, len, true);
+      continue;
+    }
+    // Only the bytes from the first to the last that differ from the file
+    // are written (all after the first where the length changed): a
+    // mutation changes a few bytes as a rule, and the whole file's write
+    // was a tenth of the target's time.
+    const auto* kept = reinterpret_cast<const std::uint8_t*>(k.bytes.data());
+    const std::size_t was = k.bytes.size();
+    const std::size_t from = common_prefix(bytes, len, kept, was);
+    if (from == len && len == was) continue;
+    const std::size_t to = len == was ? len - common_suffix(bytes, len, kept, was, len - from) : len;
+    k.bytes.resize(len);
+    std::memcpy(k.bytes.data() + from, bytes + from, to - from);
+    k.known = write_range(stem_, u, bytes, from, to, len, len != was);
   }
 }
 

@@ -99,9 +99,12 @@ void unpack_database(const std::uint8_t* data, std::size_t size, const std::stri
 // Returns the number written.
 // The three files of one stem written input after input (the fuzz
 // target's scratch database): a file whose bytes equal what this writer
-// last wrote there is left as it stands. A mutation changes one file of the
-// three as a rule, and each file rewritten cost the target an open, a
-// truncation, a write of up to 100 kB and a close. The stem's files must be
+// last wrote there is left as it stands, and of one that differs only the
+// bytes from the first to the last that differ are written (from the first
+// to the end, and the file cut, where its length changed). A mutation
+// changes a few bytes of one file of the three as a rule, and each file
+// rewritten whole cost the target an open, a truncation, a write of up to
+// 100 kB and a close. The stem's files must be
 // written by nothing else while the writer lives (the library only reads
 // them).
 class DatabaseWriter {
