@@ -124,6 +124,10 @@ void COOLDS(INTEGER dim, const INTEGER* master, INTEGER mode) {
   co_forget();
   ds_read_header(dim, master, ds::kCo, ds_ref(f.head));
   read_control();
+  // The vapour-liquid counts walk the stream's component vectors, which
+  // hold the class-1 count of entries.
+  const INTEGER nc1 = g_co.nc1();
+  if (g_co.nv() < 0 || g_co.nv() > nc1 || g_co.nl() < 0 || g_co.nl() > nc1) co_damaged("COOLDS");
   for (int k : cof::kDataBlocks) read_data(k);
   ds_begin_index(ds::kCoCompIndex, f.index1, f.head.ptr(cof::kIndex1));
   ds_begin_index(ds::kCoSegIndex, f.segments, f.head.ptr(cof::kSegments));

@@ -26,6 +26,8 @@ class Components : public DataSets {
     g_co.w(co::kTotal) = kNc1 + kNc2;
     g_co.w(co::kClass1) = kNc1;
     g_co.w(co::kClass2) = kNc2;
+    g_co.w(co::kVapLiq) = kNc1;
+    g_co.w(co::kVapLiq2) = kNc1 - 1;
     f.core_of(cof::kControl) = fill_block({10, co::kWords}, {}, f.len_of(cof::kControl));
     f.core_of(cof::kData1) = fill_block(std::vector<INTEGER>(27, kNc1 + kNc2),
                                         std::vector<INTEGER>(45, kNc1 + kNc2), f.len_of(cof::kData1));
@@ -225,6 +227,36 @@ TEST_F(Components, ClearWritesNothing) {
   restore();
   EXPECT_EQ(g_co.w(co::kClass1), 0);
   EXPECT_EQ(g_cof.seg_total, 0);
+}
+
+// The vapour-liquid counts walk the stream's component vectors (the
+// transport routines' water-free compositions among them): a count beyond
+// the class-1 count, or below zero, is a damaged data set.
+TEST_F(Components, VapourLiquidCountsBeyondTheClassOneCountEndTheRun) {
+  struct Case {
+    int word;
+    INTEGER value;
+  } cases[] = {{co::kVapLiq, kNc1 + 1}, {co::kVapLiq2, kNc1 + 1}, {co::kVapLiq, -1},
+               {co::kVapLiq2, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.word << " " << c.value);
+    empty_set(ds::kCo, ds::kCoHead);
+    restore();
+    fill();
+    g_co.w(c.word) = c.value;
+    save();
+    co_forget();
+    EXPECT_ABORT(restore(), "COMPONENT COUNTS BEYOND THE COMPONENT DATA BLOCK");
+  }
+  // The counts at their bounds restore.
+  empty_set(ds::kCo, ds::kCoHead);
+  restore();
+  fill();
+  g_co.w(co::kVapLiq2) = 0;
+  save();
+  co_forget();
+  restore();
+  EXPECT_EQ(g_co.nv(), kNc1);
 }
 
 TEST_F(Components, MissingOrOverlongDataSetEndsTheRun) {
