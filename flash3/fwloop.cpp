@@ -57,6 +57,11 @@ constexpr REAL kZCount = 1e-4;         // components counted in the K-value chan
 constexpr REAL kStagnant = 0.001;      // K-value change factor of a stagnant vapour fraction
 constexpr REAL kDzAccept = 0.005;
 constexpr REAL kMoved = 1e-6;          // a composition moved by more than this
+// The same beside free water: any move. The searches (a bubble point, T or
+// P from an enthalpy) read the K-values of the one-phase flashes beside
+// water to their tolerance, and fugacities kept for a phase 1e-15 away
+// moved their answers by up to 7e-5 (the sample's dew point at 3 MPa).
+constexpr REAL kWetMoved = 0.0;
 constexpr INTEGER kKpBoth = 12, kKpLiqSame = 112, kKpVapSame = 1012;
 constexpr int kWegFirst = 5;           // acceleration from pass 6 on
 constexpr int kAvgAfter = 10;          // sign changes before averaging
@@ -144,6 +149,24 @@ constexpr REAL kHeldRound = 1e-15;
 
 REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
 
+// A hint kphase of FwLoop::phase_hint beside free water for a phase short
+// of the whole feed (its fraction fliqhc or fvapor below `whole`), whose
+// phase is no longer, to the bit, the one its fugacities were evaluated
+// for (x or y against xstor or ystor, n components): a step or a restart
+// since moved it.
+bool kept_phase_moved(INTEGER kphase, REAL whole, REAL fliqhc, REAL fvapor, const Vec<REAL>& x,
+                      const Vec<REAL>& xstor, const Vec<REAL>& y, const Vec<REAL>& ystor,
+                      INTEGER n) {
+  const bool liquid = kphase == kKpLiqSame && fliqhc < whole;
+  const bool vapour = kphase == kKpVapSame && fvapor < whole;
+  if (!liquid && !vapour) return false;
+  const Vec<REAL>& now = liquid ? x : y;
+  const Vec<REAL>& then = liquid ? xstor : ystor;
+  for (INTEGER i = 1; i <= n; ++i)
+    if (now(i) != then(i)) return true;
+  return false;
+}
+
 PassWatch g_fw_watch;
 
 }  // namespace
@@ -155,8 +178,12 @@ REAL FwLoop::tolw(int w) const { return g_tol.w(w); }
 bool FwLoop::kvalues(INTEGER request, bool main) {
   INTEGER ier = 0;
   ++kcalls;
-  g_flash_kvalues(nc, ncdim, y.p, x.p, k.p, t, p, zv_, zl_, kphase, ideriv, request, iphazf,
-                  arg45, ier);
+  const bool moved = fwater > 0.0 && kphase != kKpBoth &&
+                     kept_phase_moved(kphase, tolw(kTolWhole), fliqhc, fvapor, x, xstor, y, ystor,
+                                      ncdim);
+  const INTEGER hint = moved ? kKpBoth : kphase;
+  g_flash_kvalues(nc, ncdim, y.p, x.p, k.p, t, p, zv_, zl_, hint, ideriv, request, iphazf, arg45,
+                  ier);
   if (ier > 0) return false;
   // The estimates take K-values that are not finite as a failed call.
   if (scheme == fwl::Scheme::kEstimate)
@@ -386,20 +413,32 @@ bool FwLoop::extrapolate() {
 }
 
 // Hydrocarbon all liquid (or all vapour) at both ends of the pass with its
-// composition unchanged: KCALC need not redo that phase.
+// composition unchanged: KCALC need not redo that phase. Beside free water
+// the hydrocarbon's one phase may fall short of the whole feed: it stands
+// alone too when the other hydrocarbon phase is absent at both ends, and
+// then counts as unchanged only to the bit (kWetMoved), its fugacities
+// those of the last evaluation exactly (kept_phase_moved checks it again
+// after the pass's step and before the next evaluation).
 void FwLoop::phase_hint(REAL fl_start, REAL fv_start) {
   kphase = kKpBoth;
   const INTEGER route = g_thm.k.route;
   if (kxiter < 2 || (route != th::kRouteEos && route != th::kRouteActivity)) return;
   const REAL whole = tolw(kTolWhole);
-  auto still = [&](const Vec<REAL>& a, const Vec<REAL>& b) {
+  auto still = [&](const Vec<REAL>& a, const Vec<REAL>& b, REAL moved) {
     for (INTEGER i = 1; i <= ncdim; ++i)
-      if (std::fabs(a(i) - b(i)) > kMoved) return false;
+      if (std::fabs(a(i) - b(i)) > moved) return false;
     return true;
   };
-  if (fl_start >= whole && fliqhc >= whole && still(x, xstor))
+  const bool wet = fwater > 0.0;
+  if (fl_start >= whole && fliqhc >= whole && still(x, xstor, kMoved))
     kphase = kKpLiqSame;
-  else if (fv_start >= whole && fvapor >= whole && still(y, ystor))
+  else if (fv_start >= whole && fvapor >= whole && still(y, ystor, kMoved))
+    kphase = kKpVapSame;
+  else if (wet && fl_start > 0.0 && fliqhc > 0.0 && fv_start <= 0.0 && fvapor <= 0.0 &&
+           still(x, xstor, kWetMoved))
+    kphase = kKpLiqSame;
+  else if (wet && fv_start > 0.0 && fvapor > 0.0 && fl_start <= 0.0 && fliqhc <= 0.0 &&
+           still(y, ystor, kWetMoved))
     kphase = kKpVapSame;
 }
 
@@ -834,6 +873,9 @@ fwl::End FwLoop::run() {
       }
     }
     if (icmpav == 1 && kxiter > kWegFirst && !extrapolate()) accelerate();
+    if (fwater > 0.0 && kphase != kKpBoth &&
+        kept_phase_moved(kphase, tolw(kTolWhole), fliqhc, fvapor, x, xstor, y, ystor, ncdim))
+      kphase = kKpBoth;
     for (INTEGER i = 1; i <= ncdim; ++i) {
       ystor(i) = y(i);
       xstor(i) = x(i);

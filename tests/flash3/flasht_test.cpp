@@ -5,6 +5,7 @@
 // tolerances restored on every exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -564,6 +565,87 @@ TEST_F(FlashtWater, UndercutColdSplitIsRecorded) {
     const INTEGER n = static_cast<INTEGER>(c.z.size());
     EXPECT_GT(stjudg({n, c.t, c.p, u.x.data(), u.y.data(), k.data()}, jo, xa.data(), xb.data(), vf),
               0);
+  }
+}
+
+
+// The K-value evaluation wrapped: each call that keeps one phase's
+// fugacities from the call before (iphopt 112 the liquid's, 1012 the
+// vapour's) is checked against that call's phase; with `both` every call
+// evaluates both phases.
+struct KeptFugacities {
+  FlashKvalueFn inner = nullptr;
+  RVec vapour, liquid;  // the phases of the last call
+  int kept = 0, moved = 0;
+  bool both = false;
+};
+KeptFugacities g_kept_fugacities;
+
+void kept_fugacities_hook(INTEGER ncvl, INTEGER nctot, const REAL* x1, const REAL* x2, REAL* k,
+                          REAL t, REAL p, REAL& zv, REAL& zl, INTEGER iphopt, INTEGER ideriv,
+                          INTEGER kxflag, INTEGER& istat, REAL& arg14, INTEGER& ier) {
+  KeptFugacities& s = g_kept_fugacities;
+  const std::size_t n = static_cast<std::size_t>(nctot);
+  if (iphopt == 112 || iphopt == 1012) {
+    ++s.kept;
+    const RVec& last = iphopt == 112 ? s.liquid : s.vapour;
+    const REAL* now = iphopt == 112 ? x2 : x1;
+    if (last.size() != n || !std::equal(now, now + n, last.begin())) ++s.moved;
+  }
+  s.vapour.assign(x1, x1 + n);
+  s.liquid.assign(x2, x2 + n);
+  s.inner(ncvl, nctot, x1, x2, k, t, p, zv, zl, s.both ? 12 : iphopt, ideriv, kxflag, istat, arg14,
+          ier);
+}
+
+// Beside free water the hydrocarbon's one phase is short of the whole feed,
+// and a pass may still keep its fugacities from the pass before, but only
+// where the phase is that pass's to the last bit: a search reads the
+// K-values of such flashes to its tolerance, and fugacities kept for a
+// phase a rounding away moved its answers by up to 7e-5. The wet feed of
+// the tests above held liquid at 200 K, 6 MPa, and at 160 K, 9 MPa: calls
+// keep the liquid's fugacities, never for a liquid that moved, and the
+// answer is that of the flash evaluating both phases on every call: the
+// fractions and the liquid within their rounding, the trial vapour and its
+// K-values within 1e-8 (the trial turns between its roots without
+// settling, and the roots' rounding, whose solver starts from the last
+// root it found, grows over its passes to about 2e-10).
+TEST_F(FlashtWater, KeptFugacitiesBesideWaterAreExact) {
+  open_sample();
+  g_gto.r(gto::kTwoPhaseTol) = 1e-7;
+  const RVec z = {0.35, 0.07, 0.105, 0.14, 0.014, 0.021, 0.30};
+  struct Restore {
+    FlashKvalueFn saved = g_flash_kvalues;
+    ~Restore() { g_flash_kvalues = saved; }
+  } restore;
+  g_kept_fugacities = KeptFugacities{};
+  g_kept_fugacities.inner = g_flash_kvalues;
+  g_flash_kvalues = &kept_fugacities_hook;
+  auto near = [](const RVec& a, const RVec& b, REAL rel) {
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], rel * std::fabs(b[i])) << i;
+  };
+  for (const auto& [t, p] : {std::pair{200.0, 6000.0}, std::pair{160.0, 9000.0}}) {
+    SCOPED_TRACE(t);
+    KeptFugacities& s = g_kept_fugacities;
+    s.kept = s.moved = 0;
+    s.both = false;
+    fl_start = 0.0;
+    const Result r = flash(z, t, p);
+    ASSERT_EQ(r.iffail, fti::kSolved);
+    // One hydrocarbon liquid beside free water.
+    EXPECT_TRUE(r.fw > 0.0 && r.fl > 0.0 && r.fv == 0.0) << r.fw << ' ' << r.fl << ' ' << r.fv;
+    EXPECT_GT(s.kept, 0);
+    EXPECT_EQ(s.moved, 0);
+    s.both = true;
+    fl_start = 0.0;
+    const Result full = flash(z, t, p);
+    EXPECT_EQ(full.iffail, r.iffail);
+    EXPECT_NEAR(full.fl, r.fl, 1e-14);
+    EXPECT_NEAR(full.fw, r.fw, 1e-14);
+    EXPECT_EQ(full.fv, r.fv);
+    near(full.x, r.x, 1e-14);
+    near(full.y, r.y, 1e-8);
+    near(full.k, r.k, 1e-8);
   }
 }
 
