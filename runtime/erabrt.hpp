@@ -27,6 +27,21 @@ inline constexpr int kMsgRawLen = 700;    // raw text of a message or list
 inline constexpr int kMsgExpLen = 800;    // expanded text
 inline constexpr int kMsgUserLen = 75;    // user field ($DU1$)
 
+// Messages kept from the file besides the current one: a failing flash
+// issues a few keyed notes in turn (the pass limit's, the dispatch's, the
+// driver's), and each, below the key read last, cost a rewind and a read of
+// the file up to it (50,000-100,000 instructions a note). Eight hold such a
+// round with room to spare.
+inline constexpr int kMsgKept = 8;
+
+// A message as read from the file: its key, raw text and severity.
+struct MsgKept {
+  FChar<kMsgKeyLen> key;  // blank: unused
+  FChar<kMsgRawLen> raw;
+  INTEGER nraw = 0;
+  INTEGER severity = 0;
+};
+
 // Message buffers: the message line area and the abort data list shared by
 // aborts and keyed messages, the texts and values a caller fills before a
 // keyed message, and the state of the message file.
@@ -68,6 +83,8 @@ struct MsgBufBlock {
   FChar<kMsgUserLen> user;     // user field; a reset leaves it alone
   INTEGER severity = 0;        // of the current message, 1..4
   INTEGER state = 0;           // file position state 0..3
+  MsgKept kept[kMsgKept];      // messages read before, filled in turn
+  INTEGER kept_next = 0;       // the entry the next read message fills
 
   // Options (ERSET).
   INTEGER unit = -1;           // message file unit; 0 or less: none

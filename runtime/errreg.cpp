@@ -388,12 +388,51 @@ INTEGER look_up(Str key, bool list, Txt text, INTEGER& ntext, FChar<kMsgKeyLen>&
 
 }  // namespace
 
+namespace {
+
+// The message of key from those read before into the current one (text,
+// length, key, severity, as a read of the file leaves them); false when it
+// was not kept. The file and its position are left alone: a look-up after
+// it finds its way from wherever the file stands.
+bool from_kept(Str key) {
+  if (fblank(key)) return false;
+  for (const MsgKept& m : B.kept) {
+    if (fblank(m.key) || !feq(key, m.key)) continue;
+    B.raw = m.raw;
+    B.nraw = m.nraw;
+    B.rawkey = m.key;
+    B.severity = m.severity;
+    return true;
+  }
+  return false;
+}
+
+// Keeps the current message, just read from the file.
+void keep_current() {
+  MsgKept& m = B.kept[static_cast<std::size_t>(B.kept_next)];
+  m.key = B.rawkey;
+  m.raw = B.raw;
+  m.nraw = B.nraw;
+  m.severity = B.severity;
+  B.kept_next = (B.kept_next + 1) % kMsgKept;
+}
+
+}  // namespace
+
 void ERGMES(Str key, INTEGER& ierr) {
+  // The current message is served by look_up's one-entry cache.
+  if (B.unit > 0 && !feq(key, B.rawkey) && from_kept(key)) {
+    ierr = 0;
+    return;
+  }
+  const bool reads = !feq(key, B.rawkey);
   ierr = look_up(key, false, B.raw.txt(), B.nraw, B.rawkey);
   if (ierr != 0) {
     B.state = kMustRewind;
     B.severity = kSevNote;
     B.rawkey.blank();  // a failed look-up is never served from the cache
+  } else if (reads) {
+    keep_current();
   }
 }
 
@@ -542,6 +581,8 @@ void ERSET(Str keyword, INTEGER value) {
     B.state = kMustRewind;
     B.rawkey.blank();
     B.listkey.blank();
+    for (MsgKept& m : B.kept) m.key.blank();
+    B.kept_next = 0;
   } else if (feq(keyword, "WARNING")) {
     B.warn = value;
   } else if (feq(keyword, "TRACEB")) {

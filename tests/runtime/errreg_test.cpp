@@ -168,6 +168,60 @@ TEST_F(Messages, ARepeatedLookUpIsServedFromTheCacheWithoutReading) {
   EXPECT_EQ(ierr, 4);
 }
 
+// Messages read before come back with their text and severity without a
+// read, whichever message stood between; a ninth key displaces the oldest,
+// which must be read again; another file drops them all.
+TEST_F(Messages, MessagesReadBeforeAreServedWithoutReadingUntilTheFileChanges) {
+  std::vector<std::string> lines;
+  const char sev[] = {'E', 'W', ' ', 'A'};
+  const INTEGER sev_of[] = {kSevError, kSevWarning, kSevNote, kSevFatal};
+  for (int i = 1; i <= kMsgKept + 1; ++i)
+    lines.push_back(hdr("000000000" + std::to_string(i), sev[i % 4], "TEXT " + std::to_string(i)));
+  use_file(lines);
+  INTEGER ierr = -1;
+  // Read in descending order: every look-up after the first rewinds.
+  for (int i = kMsgKept; i >= 1; --i) {
+    ERGMES("000000000" + std::to_string(i), ierr);
+    ASSERT_EQ(ierr, 0) << i;
+  }
+  // With the unit closed any read fails (a bad file), so these come from
+  // the messages kept.
+  funit_close(kUnit);
+  for (int i : {3, 8, 1, 5, 5, 2}) {
+    const std::string key = "000000000" + std::to_string(i);
+    ERGMES(key, ierr);
+    EXPECT_EQ(ierr, 0) << key;
+    EXPECT_EQ(raw_text(), "TEXT " + std::to_string(i)) << key;
+    EXPECT_EQ(g_msgbuf.severity, sev_of[i % 4]) << key;
+  }
+  // A key never read must be read: the closed file answers bad.
+  ERGMES("0000000009", ierr);
+  EXPECT_EQ(ierr, 4);
+  EXPECT_EQ(g_msgbuf.severity, kSevNote);
+
+  // A ninth message read displaces the oldest kept (the first read, 8).
+  use_file(lines);
+  for (int i = kMsgKept; i >= 1; --i) ERGMES("000000000" + std::to_string(i), ierr);
+  ERGMES("0000000009", ierr);
+  ASSERT_EQ(ierr, 0);
+  funit_close(kUnit);
+  ERGMES("0000000001", ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(raw_text(), "TEXT 1");
+  ERGMES("0000000008", ierr);
+  EXPECT_EQ(ierr, 4);
+
+  // Another file with other texts under the same keys: nothing kept from
+  // the first is served.
+  for (std::string& l : lines) l += " NEW";
+  use_file(lines);
+  ERGMES("0000000002", ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(raw_text(), "TEXT 2 NEW");
+  ERGMES("0000000007", ierr);
+  EXPECT_EQ(raw_text(), "TEXT 7 NEW");
+}
+
 TEST_F(Messages, ListLookUpsSkipMessagesAndRewindForALowerKey) {
   use_file({hdr("0000000001", 'E', "ONE"), hdr("0000000002", 'E', "TWO"),
             hdr("ALPHA", ' ', "A1/A2"), cont("/A3"),
