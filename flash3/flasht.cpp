@@ -302,6 +302,7 @@ void answer_test_split(FwLoop& f, const TestSplit& s) {
   JudgeOptions o;
   o.wilson_near_pure = true;
   o.unrun_ends = true;
+  o.split_k = true;  // the K-values just set are the split's own
   if (!(f.fvapor > 0.0 && f.fliqhc > 0.0) ||
       stjudg({f.nc, f.t, f.p, f.x.p, f.y.p, f.k.p}, o, xa.data(), xb.data(), vf) != 0) {
     f.iffail = fti::kUnstable;

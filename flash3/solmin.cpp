@@ -184,8 +184,9 @@ void XNORM(INTEGER n, const REAL* x, REAL* xn, REAL& s) {
 }
 
 void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL p, REAL& z,
-         const REAL* x, REAL* lnphi, REAL* dlnphi) {
+         const REAL* x, REAL* lnphi, REAL* dlnphi, OtherRoot* other) {
   ierr = 0;
+  if (other != nullptr) other->known = false;
   std::array<REAL, kN> xn{};
   std::array<REAL, kN> tmp;  // written by the evaluator, never read: not cleared
   REAL s = 0.0;
@@ -232,10 +233,22 @@ void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL
     // the liquid takes.
     if (iphase == gbm::kLower && e == 0 && g_gbres.lone != 0 && !tr.on && liquid_as_vapour()) {
       g_gbfl.feed_root = gbm::kLiquid;
+      if (other != nullptr && !derivs) {
+        other->known = true;
+        other->z = z;
+        std::copy_n(lnphi, nc, other->lnphi.data());
+      }
       return;
     }
   }
   const REAL gv = tr.gv, zv = z;
+  // The vapour's values, before the liquid's evaluation overwrites the
+  // result block, for the caller that keeps the root not handed out.
+  const bool keep = other != nullptr && !derivs && iphase == gbm::kLower && e == 0;
+  if (keep) {
+    other->z = zv;
+    std::copy_n(lnphi, nc, other->lnphi.data());
+  }
   first = 0;
   FLCALD(nc, xn.data(), tmp.data(), t, p, z, opt, 0, 0, 1, e, first);
   if (e != 0) g_gbfl.eval_failed = 1;
@@ -246,10 +259,16 @@ void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL
     const bool vapour = gv < tr.gl;
     g_gbfl.feed_root = vapour ? gbm::kVapour : gbm::kLiquid;
     if (vapour) {
+      if (keep && e == 0) {
+        other->known = true;
+        other->z = z;
+        std::copy_n(g_gbres.column(0), nc, other->lnphi.data());
+      }
       z = zv;
       finish(true);
       return;
     }
+    if (other != nullptr) other->known = keep && e == 0;
   }
   copy_out();
   finish(false);

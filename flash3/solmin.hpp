@@ -7,6 +7,9 @@
 // from the feed potentials d_i = ln z_i + ln phi_i(z) (ln z_i = -30 for
 // z_i <= 0). Vectors hold nc entries, matrices 50 x nc (leading dimension 50).
 #pragma once
+#include <array>
+
+#include "flash3/flcald.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
@@ -32,13 +35,26 @@ inline constexpr int kLd = 50;                                   // leading dime
 inline constexpr REAL kLnZeroFeed = -30.0;
 }  // namespace gbm
 
+// The root of a composition that an evaluation on the root of the lower
+// Gibbs sum did not pick (the kind g_gbfl.feed_root does not name), where
+// that evaluation formed it too: the numbers an evaluation asked for that
+// root gives at the same T and P (ln phi as EOS hands it out, and Z). With
+// one real root the vapour's evaluation stands for both: the liquid is
+// picked, and the vapour's numbers are the same ones.
+struct OtherRoot {
+  bool known = false;
+  REAL z = 0.0;
+  std::array<REAL, gbe::kMaxComp> lnphi{};
+};
+
 // ln phi of x (normalised inside) for the liquid root (iphase 1), the
 // vapour root (-1) or the root of the lower Gibbs sum (0, a tie takes the
 // liquid); with ideriv 2 also dlnphi(i, j) = d ln phi_i/dn_j at one mole.
 // ierr 0; an evaluation that did not run leaves its outputs and sets
-// g_gbfl.eval_failed.
+// g_gbfl.eval_failed. With iphase 0 and values only, `other` (when given)
+// receives the root not handed out (OtherRoot).
 void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL p, REAL& z,
-         const REAL* x, REAL* lnphi, REAL* dlnphi);
+         const REAL* x, REAL* lnphi, REAL* dlnphi, OtherRoot* other = nullptr);
 
 // Phase fraction and phases of z at K = exp(lnk) (Rachford-Rice with a
 // 1e-10 tolerance). Returns the split's code: 0 two phases, 2 and 3 one

@@ -250,15 +250,23 @@ struct Stabl {
     INTEGER e = 0;
     const INTEGER feed_root = g_gbfl.feed_root;
     bool ok = true;
+    OtherRoot own;
     for (INTEGER label : {gbm::kLiquid, gbm::kVapour}) {
       const bool liq = label == gbm::kLiquid;
       const REAL* u = liq ? x : y;
       REAL* lnphi = liq ? lx.data() : ly.data();
       REAL zlab = 0.0, zlow = 0.0;
-      EOS(nc, gbm::kValues, gbm::kLower, e, t, p, zlow, u, lnphi, nullptr);
+      EOS(nc, gbm::kValues, gbm::kLower, e, t, p, zlow, u, lnphi, nullptr, &own);
       if (g_gbfl.feed_root == label) continue;
-      // The other root is lower, or the one real root took the tie.
-      EOS(nc, gbm::kValues, label, e, t, p, zlab, u, lnphi, nullptr);
+      // The other root is lower, or the one real root took the tie. The
+      // evaluation of the lower root formed the labelled one too: its
+      // numbers are taken as they are, not evaluated again.
+      if (own.known) {
+        zlab = own.z;
+        std::copy_n(own.lnphi.data(), nc, lnphi);
+      } else {
+        EOS(nc, gbm::kValues, label, e, t, p, zlab, u, lnphi, nullptr);
+      }
       ok = ok && std::fabs(zlab - zlow) <= kSameRoot * std::max(1.0, zlab);
     }
     g_gbfl.feed_root = feed_root;
@@ -561,12 +569,29 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
   s.assoc = associating();
   std::copy_n(lnk, nc, s.lnk_in.data());
   s.trace([&](FLine& l) { l.A(" NEW CALC. STARTED, T =").E(14, 6, t).A(" P =").E(14, 6, p); });
-  // 1. Feed potentials on the root of the lower Gibbs sum.
-  INTEGER e = 0;
-  std::array<REAL, kN> lnphi{};
-  EOS(nc, gbm::kValues, gbm::kLower, e, t, p, s.zfeed, z, lnphi.data(), nullptr);
-  for (INTEGER i = 0; i < nc; ++i)
-    s.d[static_cast<std::size_t>(i)] = (z[i] > 0.0 ? std::log(z[i]) : gbm::kLnZeroFeed) + lnphi[static_cast<std::size_t>(i)];
+  // 1. Feed potentials on the root of the lower Gibbs sum, or those an
+  // earlier run on the same feed formed.
+  if (run.feed != nullptr && run.feed->known) {
+    s.zfeed = run.feed->zfeed;
+    g_gbfl.feed_root = run.feed->root;
+    std::copy_n(run.feed->d.data(), nc, s.d.data());
+  } else {
+    INTEGER e = 0;
+    std::array<REAL, kN> lnphi{};
+    const INTEGER failed = g_gbfl.eval_failed;
+    g_gbfl.eval_failed = 0;
+    EOS(nc, gbm::kValues, gbm::kLower, e, t, p, s.zfeed, z, lnphi.data(), nullptr);
+    for (INTEGER i = 0; i < nc; ++i)
+      s.d[static_cast<std::size_t>(i)] = (z[i] > 0.0 ? std::log(z[i]) : gbm::kLnZeroFeed) + lnphi[static_cast<std::size_t>(i)];
+    // Only an evaluation that ran is kept.
+    if (run.feed != nullptr && g_gbfl.eval_failed == 0) {
+      run.feed->known = true;
+      run.feed->zfeed = s.zfeed;
+      run.feed->root = g_gbfl.feed_root;
+      std::copy_n(s.d.data(), nc, run.feed->d.data());
+    }
+    g_gbfl.eval_failed = std::max(failed, g_gbfl.eval_failed);
+  }
   if (run.pure_only) {
     s.wilson = true;
     s.vapour_side = run.vapour_side;
@@ -677,7 +702,7 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
   const REAL proof = std::min(kSplitLower, -run.depth);
   // 2-3. Substitution pre-check.
   vf = 0.5;
-  bool ok = s.step();
+  bool ok = !run.split_k && s.step();
   if (ok && s.obfun < kSplitShown)
     s.trace([&](FLine& l) { l.A(" INITIAL ESTIMATE SHOWS PHASE SPLIT G").E(14, 6, s.obfun); });
   for (int it = 0; ok && it < kPrecheck; ++it) {
@@ -713,6 +738,7 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
     bool vapour_lone = false;
     for (int pass = 0; pass < 2 && !unstable; ++pass) {
       const bool vapour_trial = (pass == 0) == vapour_first;
+      if (vapour_trial && run.split_k) continue;
       REAL& tpd = vapour_trial ? s.tpdy : s.tpdx;
       const INTEGER calls = g_gbfl.eos_calls, shared = g_gbfl.shared_root;
       unstable = s.trial(vapour_trial ? y : x, tpd) && (run.depth <= 0.0 || tpd < proof);

@@ -4,6 +4,9 @@
 // cubic equation of state of the K-value slots. The judge
 // (flash3/stjudg.hpp) says which trials each route runs on which answer.
 #pragma once
+#include <array>
+
+#include "flash3/flcald.hpp"
 #include "platform/ftypes.hpp"
 
 namespace tvx {
@@ -14,6 +17,17 @@ inline constexpr REAL kSamePhase = 1e-3;  // mole fractions this close: the same
 // trace the answer's K-value floors left: below the flash's resolution.
 inline constexpr REAL kNegligibleShare = 1e-8;
 }  // namespace stb
+
+// The feed's potentials d_i = ln z_i + ln phi_i(z) on the root of its lower
+// Gibbs sum, that root and its Z: the first run of the test on a feed
+// forms them, and the judge's further runs on the same feed, at the same T
+// and P, take them as they are instead of evaluating the feed again.
+struct FeedPotentials {
+  bool known = false;
+  REAL zfeed = 0.0;
+  INTEGER root = 0;  // g_gbfl.feed_root after the evaluation
+  std::array<REAL, gbe::kMaxComp> d{};
+};
 
 // What one run of the test is for.
 struct StablRun {
@@ -49,6 +63,17 @@ struct StablRun {
   // the same trial misses: nitrogen-rich liquid beside methane and carbon
   // dioxide at 110 K and 1.4 MPa).
   bool liquid_root_too = false;
+  // Without pure_only: the K-values are those of a converged split the
+  // feed is a phase of. The split of the feed at them is the feed itself
+  // beside the other phase: the substitution pre-check, each of whose
+  // steps would evaluate that split again, is left out, and so is the
+  // vapour-like trial K z, which is that other phase, a stationary point
+  // at the feed's tangent plane. The liquid-like trial z / K runs.
+  bool split_k = false;
+  // The feed's potentials from an earlier run on the same feed, or where
+  // none is known yet the place this run leaves its own in; null: formed
+  // and kept by this run alone.
+  FeedPotentials* feed = nullptr;
 };
 
 // Stability test and split of the normalised feed z from lnk (in/out): a

@@ -101,6 +101,9 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
   using Seed = JudgeOptions::Seed;
   if (c.nc < 1 || c.nc > kN) return -1;
   INTEGER verdict = 0;
+  // Every run below tests the same phase at the same T and P: the first
+  // forms its potentials, the others take them.
+  FeedPotentials feed;
   if (o.seed != Seed::kNone) {
     std::array<REAL, kN> kw{};
     const REAL* k = c.k;
@@ -112,6 +115,8 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
     run.pure_trials = o.near_pure;
     run.depth = o.depth;
     run.liquid_root_too = o.liquid_root && o.seed == Seed::kWilson;
+    run.split_k = o.split_k && o.seed == Seed::kAnswer && c.other != nullptr;
+    run.feed = &feed;
     verdict = phase_test(c.nc, c.t, c.p, c.w, c.other, k, xa, xb, vf, run);
     if (verdict == 1 || (verdict == 2 && !o.unscreened) || (verdict < 0 && o.unrun_ends))
       return verdict;
@@ -138,6 +143,7 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
     run.unscreened = o.unscreened;
     run.other = c.other;
     run.depth = o.depth;
+    run.feed = &feed;
     verdict = phase_test(c.nc, c.t, c.p, c.w, c.other, c.k, xa, xb, vf, run);
     if (seed_verdict == 2 && verdict <= 0) {
       std::copy_n(seed_a.data(), c.nc, xa);
@@ -153,6 +159,7 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
   seeded.pure_trials = false;
   seeded.depth = o.depth;
   seeded.liquid_root_too = o.liquid_root;
+  seeded.feed = &feed;
   return phase_test(c.nc, c.t, c.p, c.w, c.other, c.wilson != nullptr ? c.wilson : kw.data(), xa,
                     xb, vf, seeded);
 }

@@ -136,6 +136,13 @@ struct JudgeOptions {
   // 112 K, 0.59 MPa, 0.03 below, whose activity coefficient in that liquid
   // the screen finds too small).
   bool unscreened = false;
+  // The answer's K-values are those of a converged split whose phase w is
+  // (JudgeCase::other the other phase): the split of w at them is w itself
+  // beside that phase, which the seed's substitution pre-check would only
+  // evaluate again, step after step, and their vapour-like trial is that
+  // phase (StablRun::split_k). The liquid-like trial starts from them as
+  // they are.
+  bool split_k = false;
 };
 
 // A cold phase (tpr::in_cold_box) gets every near-pure trial, screen and

@@ -356,7 +356,8 @@ struct FallbackCheck {
 };
 void fallback_must_be_stable(IsoFlash& a, const FallbackCheck& check,
                              FoundSplit* found = nullptr);
-bool real_root(INTEGER iphase, INTEGER n, const REAL* x, REAL t, REAL p, REAL* lnphi, REAL& z);
+bool real_root(INTEGER iphase, INTEGER n, const REAL* x, REAL t, REAL p, REAL* lnphi, REAL& z,
+               bool* lone = nullptr);
 void label_split(IsoFlash& a);
 
 // The split s the stability test converged (equal fugacities, each phase
@@ -603,15 +604,21 @@ REAL mass_over_z(INTEGER n, const REAL* x, REAL z) {
 // ln phi and z of phase x on the real root of kind iphase (1 vapour: the
 // largest, 2 liquid: the smallest), as the flash's repeat on real roots
 // keeps it where the kind has none; false where the method has no equation
-// of state for the phase.
-bool real_root(INTEGER iphase, INTEGER n, const REAL* x, REAL t, REAL p, REAL* lnphi, REAL& z) {
+// of state for the phase. `lone` (when given) says the root is the one
+// real root of the cubic's window, evaluated by the method that evaluates
+// both kinds (liquid_as_vapour): the other kind's evaluation gives the
+// same numbers.
+bool real_root(INTEGER iphase, INTEGER n, const REAL* x, REAL t, REAL p, REAL* lnphi, REAL& z,
+               bool* lone) {
   INTEGER ier = 0, first = 0;
   z = 0.0;
   if (iphase == 1)
     FVCALD(n, x, lnphi, t, p, z, 0, 0, 0, 0, ier, first);
   else
     FLCALD(n, x, lnphi, t, p, z, 0, 0, 0, 0, ier, first);
-  return ier == 0 && z > 0.0;
+  const bool ok = ier == 0 && z > 0.0;
+  if (lone != nullptr) *lone = ok && g_gbres.lone != 0 && liquid_as_vapour();
+  return ok;
 }
 
 // Each phase of a split (hydrocarbon parts hy, hx with ln phi lv, ll on
@@ -673,20 +680,25 @@ bool vapour_less_dense(IsoFlash& a) {
   if (!hydrocarbon_share(n, a.z, a.y, hy.data()) || !hydrocarbon_share(n, a.z, a.x, hx.data()))
     return true;
   REAL zv = 0.0, zl = 0.0;
-  if (!real_root(1, n, hy.data(), t, p, lv.data(), zv) ||
-      !real_root(2, n, hx.data(), t, p, ll.data(), zl))
+  // A phase on the one real root of its window has that root for both
+  // kinds: its evaluation stands for the other kind's, not made again.
+  bool lone_v = false, lone_l = false;
+  if (!real_root(1, n, hy.data(), t, p, lv.data(), zv, &lone_v) ||
+      !real_root(2, n, hx.data(), t, p, ll.data(), zl, &lone_l))
     return true;
   // The Gibbs flash's split is of any two phases, its less dense one in
   // the vapour's place (the vapour-liquid-liquid route's two liquids are
   // checked against it): only the routes of one vapour ask for a vapour.
   const bool vapour_asked = g_gdp.w(fdbg::kGibbs) <= 0;
   if (mass_over_z(n, hy.data(), zv) <= mass_over_z(n, hx.data(), zl))
-    return on_lower_roots(n, t, p, hy.data(), lv.data(), hx.data(), ll.data()) &&
+    return on_lower_roots(n, t, p, hy.data(), lv.data(), hx.data(), ll.data(),
+                          lone_v ? lv.data() : nullptr, lone_l ? ll.data() : nullptr) &&
            !(vapour_asked && FVDENS(n, hy.data(), t, p));
   // Exchanged, each phase's root of the other kind is the root of its old
   // label's kind: ln phi of the new vapour on the liquid root is the old
   // liquid's, of the new liquid on the vapour root the old vapour's.
   const std::array<REAL, gbe::kMaxComp> old_lv = lv, old_ll = ll;
+  const REAL old_zv = zv, old_zl = zl;
   for (INTEGER i = 0; i < *a.n; ++i) {
     std::swap(a.x[i], a.y[i]);
     if (a.k[i] > 0.0 && std::isfinite(1.0 / a.k[i])) a.k[i] = 1.0 / a.k[i];
@@ -695,9 +707,20 @@ bool vapour_less_dense(IsoFlash& a) {
   std::swap(*a.fvapor, *a.fliqhc);
   *a.ftotlq = *a.fliqhc + *a.fwater;
   std::swap(*a.zv, *a.zl);
-  if (!real_root(1, n, hy.data(), t, p, lv.data(), zv) ||
-      !real_root(2, n, hx.data(), t, p, ll.data(), zl))
+  // The new vapour is the old liquid, the new liquid the old vapour: on
+  // the one real root of its window each has its new kind's root already.
+  if (lone_l) {
+    lv = old_ll;
+    zv = old_zl;
+  } else if (!real_root(1, n, hy.data(), t, p, lv.data(), zv)) {
     return true;
+  }
+  if (lone_v) {
+    ll = old_lv;
+    zl = old_zv;
+  } else if (!real_root(2, n, hx.data(), t, p, ll.data(), zl)) {
+    return true;
+  }
   for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
     if (!(hx[i] > tpr::kTrace) || !(hy[i] > tpr::kTrace)) continue;
     const REAL gap = std::log(hy[i]) + lv[i] - std::log(hx[i]) - ll[i];

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "datamgr/cminit.hpp"
@@ -256,6 +257,132 @@ TEST_F(Gibbs, LowerRootEvaluation) {
             EXPECT_EQ(dw[k], vapour ? dv[k] : dl[k]) << i << "," << j;
           }
       }
+    }
+  }
+}
+
+// The root an evaluation on the root of the lower Gibbs sum did not pick,
+// handed over (OtherRoot): Z and ln phi to the last bit as an evaluation
+// asked for that root gives them; with one real root in the window those
+// of the root handed out. Cases on both sides of the three-root state's
+// equal-Gibbs pressure, and with derivatives nothing is handed over.
+TEST_F(Gibbs, LowerRootHandsTheOtherRootOver) {
+  open_cubic(kvtest::kGas);
+  struct Case {
+    REAL t, p;  // K, kPa
+    const RVec* x;
+    INTEGER lower;  // the root picked
+  };
+  const Case cases[] = {{400.0, 3000.0, &kvtest::kY, gbm::kLiquid},
+                        {200.0, 20000.0, &kvtest::kX, gbm::kLiquid},
+                        {300.0, 500.0, &kvtest::kX, gbm::kVapour},
+                        {300.0, 1500.0, &kvtest::kX, gbm::kLiquid}};
+  const int n = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "T " << c.t << " P " << c.p);
+    RVec lnw(n), lnv(n), lnl(n);
+    REAL zw = 0, zv = 0, zl = 0;
+    INTEGER e = 0;
+    OtherRoot other;
+    FLSGB1(n);
+    EOS(n, gbm::kValues, gbm::kLower, e, c.t, c.p, zw, c.x->data(), lnw.data(), nullptr, &other);
+    ASSERT_EQ(g_gbfl.feed_root, c.lower);
+    ASSERT_TRUE(other.known);
+    EOS(n, gbm::kValues, gbm::kVapour, e, c.t, c.p, zv, c.x->data(), lnv.data(), nullptr);
+    EOS(n, gbm::kValues, gbm::kLiquid, e, c.t, c.p, zl, c.x->data(), lnl.data(), nullptr);
+    const bool vapour_picked = c.lower == gbm::kVapour;
+    EXPECT_EQ(other.z, vapour_picked ? zl : zv);
+    EXPECT_EQ(zw, vapour_picked ? zv : zl);
+    for (int i = 0; i < n; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      EXPECT_EQ(other.lnphi[k], vapour_picked ? lnl[k] : lnv[k]) << i;
+      EXPECT_EQ(lnw[k], vapour_picked ? lnv[k] : lnl[k]) << i;
+    }
+    RVec dw(gbm::kLd * n);
+    EOS(n, gbm::kDerivs, gbm::kLower, e, c.t, c.p, zw, c.x->data(), lnw.data(), dw.data(), &other);
+    EXPECT_FALSE(other.known);
+  }
+}
+
+// A run of the test on a feed whose potentials an earlier run formed
+// (StablRun::feed) answers to the last bit as the run that evaluates the
+// feed itself, with that one evaluation fewer: carbon dioxide parting from
+// cold liquid nitrogen (124 K, 3.4 MPa, Peng-Robinson, kij 0) from Wilson's
+// K-values, and a gas the same K-values find stable (200 K).
+TEST_F(Gibbs, RunOnKnownFeedPotentialsAnswersTheSame) {
+  open_cubic({eostest::kNitrogen, eostest::kCo2});
+  const RVec z = {0.99, 0.01};
+  for (const auto& [t, p, split] : {std::tuple{124.0, 3400.0, 1}, std::tuple{200.0, 3400.0, 0}}) {
+    SCOPED_TRACE(t);
+    RVec kw(2);
+    wilson_kvalues(2, t, p, z.data(), kw.data());
+    FeedPotentials feed;
+    struct Out {
+      RVec lnk, x, y;
+      REAL vf = 0;
+      INTEGER isb = -1, icode = -1, calls = 0, root = 0;
+    } out[2];
+    for (int known = 0; known < 2; ++known) {
+      Out& o = out[known];
+      o.lnk = {std::log(kw[0]), std::log(kw[1])};
+      o.x.assign(2, 0.0);
+      o.y.assign(2, 0.0);
+      StablRun run;
+      run.feed = &feed;
+      FLSGB1(2);
+      g_gbfl = GibbsFlashWords{};
+      stabl_test(2, t, p, o.lnk.data(), z.data(), o.x.data(), o.y.data(), o.vf, o.isb, 0,
+                 o.icode, run);
+      o.calls = g_gbfl.eos_calls;
+      o.root = g_gbfl.feed_root;
+      EXPECT_TRUE(feed.known);
+    }
+    EXPECT_EQ(out[0].isb, split);
+    EXPECT_EQ(out[1].isb, out[0].isb);
+    EXPECT_EQ(out[1].icode, out[0].icode);
+    EXPECT_EQ(out[1].vf, out[0].vf);
+    EXPECT_EQ(out[1].lnk, out[0].lnk);
+    EXPECT_EQ(out[1].x, out[0].x);
+    EXPECT_EQ(out[1].y, out[0].y);
+    EXPECT_EQ(out[1].root, out[0].root);
+    EXPECT_EQ(out[1].calls, out[0].calls - 1);
+  }
+}
+
+// The whole test of a phase of a converged split from that split's own
+// K-values (JudgeOptions::split_k) leaves the substitution pre-check out:
+// each of its steps would evaluate the same split again. Stable splits of
+// nitrogen with 1 % carbon dioxide (Peng-Robinson, kij 0; the split by the
+// test's own flash, no phase below its plane by the test's own trials):
+// the same verdict, each phase tested, with the pre-check's evaluations
+// fewer.
+TEST_F(Gibbs, SplitsOwnKValuesSkipThePrecheck) {
+  open_cubic({eostest::kNitrogen, eostest::kCo2});
+  const RVec z = {0.99, 0.01};
+  for (const auto& [t, p] : {std::pair{120.0, 1500.0}, std::pair{122.0, 2200.0}}) {
+    SCOPED_TRACE(p);
+    const Indep split = pr_flash(z, t, p);
+    ASSERT_GT(split.v, 0.0);
+    ASSERT_LT(split.v, 1.0);
+    EXPECT_GE(eos.lowest_tpd(z, split.x, t, p, 10, 7, 200), -1e-8);
+    for (int side = 0; side < 2; ++side) {
+      const RVec& w = side == 0 ? split.x : split.y;
+      const RVec& v = side == 0 ? split.y : split.x;
+      RVec k(2), xa(2), xb(2);
+      for (std::size_t i = 0; i < 2; ++i) k[i] = v[i] / w[i];
+      INTEGER calls[2] = {};
+      for (int own = 0; own < 2; ++own) {
+        JudgeOptions o;
+        o.wilson_near_pure = true;
+        o.unrun_ends = true;
+        o.split_k = own == 1;
+        REAL vf = 0.0;
+        g_gbfl = GibbsFlashWords{};
+        EXPECT_EQ(stjudg({2, t, p, w.data(), v.data(), k.data()}, o, xa.data(), xb.data(), vf), 0);
+        calls[own] = g_gbfl.eos_calls;
+      }
+      // The pre-check ran 2 to 4 substitution steps, 2 evaluations each.
+      EXPECT_LE(calls[1], calls[0] - 4) << calls[0];
     }
   }
 }
