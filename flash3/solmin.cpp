@@ -35,6 +35,15 @@ constexpr REAL kStationary = 1e-7;     // gradient and substitution tolerance
 constexpr REAL kUnstable = -1e-7;      // modified distance proving instability
 constexpr REAL kDeepUnstable = -0.001;  // the same inside a trust-region search
 constexpr REAL kTrivialDist = 0.1, kTrivialRat = 0.8;
+// Out to kNearTrivialDist (in sqrt W) a trust-region point heads for the
+// feed when the ratio lies within (kNearRatLo, kNearRatHi): on a quadratic
+// approach to the minimum at 0 it falls to 1 from above (1.15 at 0.19 and
+// 1.04 at 0.07 on a cold liquid's vapour-like trial), while the trials of
+// the scans that went on to a phase below the plane passed that distance
+// with ratios below 1 (0.94 at 0.19) or far above (3.7 at 0.15). Each
+// trust-region step saved is an evaluation with derivatives and its step
+// search.
+constexpr REAL kNearTrivialDist = 0.3, kNearRatLo = 1.0, kNearRatHi = 1.2;
 constexpr REAL kLambdaCap = 0.95;
 constexpr REAL kRise = 1e-10;          // objective rise that rejects an extrapolation
 constexpr REAL kAccept = 1e-12;        // objective rise a trust-region step may make
@@ -93,9 +102,10 @@ REAL modified_tpd(INTEGER n, const REAL* w, const REAL* lnphi, const REAL* d) {
 // step delta = ln W_new - ln W) is heading for the trivial solution u: W
 // within kTrivialDist of u (in sqrt W) and the distance falling as the
 // approach to a minimum at 0 predicts (Michelsen's test). dist and rat are
-// those of the last phase tested.
+// those of the last phase tested. With `near`, also a point out to
+// kNearTrivialDist whose ratio lies within (kNearRatLo, kNearRatHi).
 bool heads_for(INTEGER nc, const REAL* w, const REAL* u, const REAL* delta, REAL tm, REAL& dist,
-               REAL& rat) {
+               REAL& rat, bool near = false) {
   dist = 0.0;
   for (INTEGER i = 0; i < nc; ++i) {
     const REAL r = std::sqrt(w[i]) - std::sqrt(u[i] > 0.0 ? u[i] : 0.0);
@@ -103,19 +113,22 @@ bool heads_for(INTEGER nc, const REAL* w, const REAL* u, const REAL* delta, REAL
   }
   dist = std::sqrt(dist);
   rat = 0.0;
-  if (!(dist < kTrivialDist)) return false;  // far from u: the ratio is not needed
+  // Far from u the ratio is not needed.
+  if (!(dist < (near ? kNearTrivialDist : kTrivialDist))) return false;
   REAL den = 0.0;
   for (INTEGER i = 0; i < nc; ++i) den -= (w[i] - std::sqrt(w[i] * std::max(u[i], 0.0))) * delta[i];
   rat = tm / den;
-  return rat > kTrivialRat;
+  if (dist < kTrivialDist) return rat > kTrivialRat;
+  return rat > kNearRatLo && rat < kNearRatHi;
 }
 
-// heads_for the feed z, or for `held` where given (another phase at the
-// same tangent plane); traced on unit iprt when it does.
+// heads_for the feed z (`near` as there), or for `held` where given
+// (another phase at the same tangent plane); traced on unit iprt when it
+// does.
 bool heads_for_trivial(INTEGER nc, const REAL* w, const REAL* z, const REAL* held,
-                       const REAL* delta, REAL tm, INTEGER iprt) {
+                       const REAL* delta, REAL tm, INTEGER iprt, bool near = false) {
   REAL dist = 0.0, rat = 0.0;
-  const bool heads = heads_for(nc, w, z, delta, tm, dist, rat) ||
+  const bool heads = heads_for(nc, w, z, delta, tm, dist, rat, near) ||
                      (held != nullptr && heads_for(nc, w, held, delta, tm, dist, rat));
   if (heads && iprt > 0)
     note(iprt, FLine().A(" DIST").E(12, 4, dist).A(" RAT =").E(12, 4, rat).A(" OBF").E(12, 4, tm));
@@ -428,11 +441,12 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
     // solution can still head for it here, and each trust-region step
     // costs an evaluation with derivatives. Not below the tangent plane:
     // from kUnstable down the search goes on to its stationary point,
-    // whose distance decides.
+    // whose distance decides. Here the feed's test reaches out to
+    // kNearTrivialDist.
     if (tmc >= kUnstable) {
       std::array<REAL, kN> sub{};
       for (INTEGER i = 0; i < nc; ++i) sub[static_cast<std::size_t>(i)] = -an[i];
-      if (heads_for_trivial(nc, w, z, held, sub.data(), tmc, iprt)) {
+      if (heads_for_trivial(nc, w, z, held, sub.data(), tmc, iprt, true)) {
         tpd = tmc;
         iret = 2;
         iunst = 0;
