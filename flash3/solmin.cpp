@@ -396,7 +396,13 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
   REAL* s = g_min.s.data();
   REAL* lnphi = g_min.lnv.data();
   REAL* h = g_min.dv.data();
-  const Mat<REAL> hm(h, kLd);
+  // On one asked root the step search's evaluation forms the derivatives
+  // too, into hnext: an accepted step's point is the next iteration's, and
+  // its values are those of the evaluation with derivatives there, which
+  // is then not repeated. A rejected step's derivatives go unread.
+  REAL* hnext = g_min.dl.data();
+  const bool ahead = root != gbm::kLower;
+  bool have = false;  // the derivatives at W are in h
   for (INTEGER i = 0; i < nc; ++i) {
     w[i] = z[i] > 0.0 ? std::exp(lnw[static_cast<std::size_t>(i)]) : 0.0;
     alpha[i] = 2.0 * std::sqrt(w[i]);
@@ -418,7 +424,9 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
   for (int it = 1; it <= kStage2; ++it) {
     INTEGER e = 0;
     REAL zz = 0.0;
-    EOS(nc, gbm::kDerivs, droot, e, t, p, zz, w, lnphi, h);
+    if (!have) EOS(nc, gbm::kDerivs, droot, e, t, p, zz, w, lnphi, h);
+    have = false;
+    const Mat<REAL> hm(h, kLd);
     REAL gmax = 0.0, sw = 0.0, tmc = 0.0;
     for (INTEGER i = 0; i < nc; ++i) {
       const REAL hi = z[i] > 0.0 && w[i] > 0.0 ? std::log(w[i]) + lnphi[i] - d[i] : 0.0;
@@ -468,7 +476,8 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
         const REAL a2 = 0.5 * (alpha[i] + s[i]);
         w[i] = a2 * a2;
       }
-      EOS(nc, gbm::kValues, root, e, t, p, zz, w, lnphi, nullptr);
+      EOS(nc, ahead ? gbm::kDerivs : gbm::kValues, root, e, t, p, zz, w, lnphi,
+          ahead ? hnext : nullptr);
       tm_new = modified_tpd(nc, w, lnphi, d);
       if (tm_new < kDeepUnstable && nostop == 0) iunst = iret = 1;
       if (finite(tm_new) && tm_new <= tmc + kAccept)
@@ -487,6 +496,10 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
     tpd = tm_new;
     for (INTEGER i = 0; i < nc; ++i) alpha[i] += s[i];
     if (root == gbm::kLower) droot = g_gbfl.feed_root;
+    if (ahead) {
+      std::swap(h, hnext);
+      have = true;
+    }
     if (iprt > 0)
       note(iprt, FLine().A(" HVAL =").E(12, 4, trust).E(12, 4, rho).E(12, 4, gmax)
                      .E(14, 6, tm_new));
