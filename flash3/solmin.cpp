@@ -35,6 +35,15 @@ constexpr REAL kStationary = 1e-7;     // gradient and substitution tolerance
 constexpr REAL kUnstable = -1e-7;      // modified distance proving instability
 constexpr REAL kDeepUnstable = -0.001;  // the same inside a trust-region search
 constexpr REAL kTrivialDist = 0.1, kTrivialRat = 0.8;
+// Out to kNearTrivialDist (in sqrt W) a trust-region point heads for the
+// feed when the ratio lies within (kNearRatLo, kNearRatHi): on a quadratic
+// approach to the minimum at 0 it falls to 1 from above (1.15 at 0.19 and
+// 1.04 at 0.07 on a cold liquid's vapour-like trial), while the trials of
+// the scans that went on to a phase below the plane passed that distance
+// with ratios below 1 (0.94 at 0.19) or far above (3.7 at 0.15). Each
+// trust-region step saved is an evaluation with derivatives and its step
+// search.
+constexpr REAL kNearTrivialDist = 0.3, kNearRatLo = 1.0, kNearRatHi = 1.2;
 constexpr REAL kLambdaCap = 0.95;
 constexpr REAL kRise = 1e-10;          // objective rise that rejects an extrapolation
 constexpr REAL kAccept = 1e-12;        // objective rise a trust-region step may make
@@ -93,9 +102,10 @@ REAL modified_tpd(INTEGER n, const REAL* w, const REAL* lnphi, const REAL* d) {
 // step delta = ln W_new - ln W) is heading for the trivial solution u: W
 // within kTrivialDist of u (in sqrt W) and the distance falling as the
 // approach to a minimum at 0 predicts (Michelsen's test). dist and rat are
-// those of the last phase tested.
+// those of the last phase tested. With `near`, also a point out to
+// kNearTrivialDist whose ratio lies within (kNearRatLo, kNearRatHi).
 bool heads_for(INTEGER nc, const REAL* w, const REAL* u, const REAL* delta, REAL tm, REAL& dist,
-               REAL& rat) {
+               REAL& rat, bool near = false) {
   dist = 0.0;
   for (INTEGER i = 0; i < nc; ++i) {
     const REAL r = std::sqrt(w[i]) - std::sqrt(u[i] > 0.0 ? u[i] : 0.0);
@@ -103,19 +113,22 @@ bool heads_for(INTEGER nc, const REAL* w, const REAL* u, const REAL* delta, REAL
   }
   dist = std::sqrt(dist);
   rat = 0.0;
-  if (!(dist < kTrivialDist)) return false;  // far from u: the ratio is not needed
+  // Far from u the ratio is not needed.
+  if (!(dist < (near ? kNearTrivialDist : kTrivialDist))) return false;
   REAL den = 0.0;
   for (INTEGER i = 0; i < nc; ++i) den -= (w[i] - std::sqrt(w[i] * std::max(u[i], 0.0))) * delta[i];
   rat = tm / den;
-  return rat > kTrivialRat;
+  if (dist < kTrivialDist) return rat > kTrivialRat;
+  return rat > kNearRatLo && rat < kNearRatHi;
 }
 
-// heads_for the feed z, or for `held` where given (another phase at the
-// same tangent plane); traced on unit iprt when it does.
+// heads_for the feed z (`near` as there), or for `held` where given
+// (another phase at the same tangent plane); traced on unit iprt when it
+// does.
 bool heads_for_trivial(INTEGER nc, const REAL* w, const REAL* z, const REAL* held,
-                       const REAL* delta, REAL tm, INTEGER iprt) {
+                       const REAL* delta, REAL tm, INTEGER iprt, bool near = false) {
   REAL dist = 0.0, rat = 0.0;
-  const bool heads = heads_for(nc, w, z, delta, tm, dist, rat) ||
+  const bool heads = heads_for(nc, w, z, delta, tm, dist, rat, near) ||
                      (held != nullptr && heads_for(nc, w, held, delta, tm, dist, rat));
   if (heads && iprt > 0)
     note(iprt, FLine().A(" DIST").E(12, 4, dist).A(" RAT =").E(12, 4, rat).A(" OBF").E(12, 4, tm));
@@ -402,7 +415,13 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
   REAL* s = g_min.s.data();
   REAL* lnphi = g_min.lnv.data();
   REAL* h = g_min.dv.data();
-  const Mat<REAL> hm(h, kLd);
+  // On one asked root the step search's evaluation forms the derivatives
+  // too, into hnext: an accepted step's point is the next iteration's, and
+  // its values are those of the evaluation with derivatives there, which
+  // is then not repeated. A rejected step's derivatives go unread.
+  REAL* hnext = g_min.dl.data();
+  const bool ahead = root != gbm::kLower;
+  bool have = false;  // the derivatives at W are in h
   for (INTEGER i = 0; i < nc; ++i) {
     w[i] = z[i] > 0.0 ? std::exp(lnw[static_cast<std::size_t>(i)]) : 0.0;
     alpha[i] = 2.0 * std::sqrt(w[i]);
@@ -424,7 +443,9 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
   for (int it = 1; it <= kStage2; ++it) {
     INTEGER e = 0;
     REAL zz = 0.0;
-    EOS(nc, gbm::kDerivs, droot, e, t, p, zz, w, lnphi, h);
+    if (!have) EOS(nc, gbm::kDerivs, droot, e, t, p, zz, w, lnphi, h);
+    have = false;
+    const Mat<REAL> hm(h, kLd);
     REAL gmax = 0.0, sw = 0.0, tmc = 0.0;
     for (INTEGER i = 0; i < nc; ++i) {
       const REAL hi = z[i] > 0.0 && w[i] > 0.0 ? std::log(w[i]) + lnphi[i] - d[i] : 0.0;
@@ -447,11 +468,12 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
     // solution can still head for it here, and each trust-region step
     // costs an evaluation with derivatives. Not below the tangent plane:
     // from kUnstable down the search goes on to its stationary point,
-    // whose distance decides.
+    // whose distance decides. Here the feed's test reaches out to
+    // kNearTrivialDist.
     if (tmc >= kUnstable) {
       std::array<REAL, kN> sub{};
       for (INTEGER i = 0; i < nc; ++i) sub[static_cast<std::size_t>(i)] = -an[i];
-      if (heads_for_trivial(nc, w, z, held, sub.data(), tmc, iprt)) {
+      if (heads_for_trivial(nc, w, z, held, sub.data(), tmc, iprt, true)) {
         tpd = tmc;
         iret = 2;
         iunst = 0;
@@ -473,7 +495,8 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
         const REAL a2 = 0.5 * (alpha[i] + s[i]);
         w[i] = a2 * a2;
       }
-      EOS(nc, gbm::kValues, root, e, t, p, zz, w, lnphi, nullptr);
+      EOS(nc, ahead ? gbm::kDerivs : gbm::kValues, root, e, t, p, zz, w, lnphi,
+          ahead ? hnext : nullptr);
       tm_new = modified_tpd(nc, w, lnphi, d);
       if (tm_new < kDeepUnstable && nostop == 0) iunst = iret = 1;
       if (finite(tm_new) && tm_new <= tmc + kAccept)
@@ -492,6 +515,10 @@ void HEBMIN(INTEGER nc, INTEGER nostop, INTEGER& iret, INTEGER& iunst, REAL t, R
     tpd = tm_new;
     for (INTEGER i = 0; i < nc; ++i) alpha[i] += s[i];
     if (root == gbm::kLower) droot = g_gbfl.feed_root;
+    if (ahead) {
+      std::swap(h, hnext);
+      have = true;
+    }
     if (iprt > 0)
       note(iprt, FLine().A(" HVAL =").E(12, 4, trust).E(12, 4, rho).E(12, 4, gmax)
                      .E(14, 6, tm_new));

@@ -760,6 +760,74 @@ TEST_F(Gibbs, TrialHeadingForTheHeldPhaseStopsEarly) {
   EXPECT_LT(tpd, -0.1);
 }
 
+// HEBMIN's second-order steps on one asked root (the vapour's), where
+// each step's evaluation also forms the derivatives of the next point: on
+// cold nitrogen with 1 % carbon dioxide (Peng-Robinson, kij 0) at 110 K
+// and 2.4 MPa, from an equimolar trial that leaves the substitution
+// early, they reach the phase the test's own minimiser reaches on that
+// root, 0.163 below the plane, in the few steps of a Newton iteration (9
+// evaluations; steps from another point's derivatives take 25 and run out
+// of iterations short of it).
+TEST_F(Gibbs, VapourRootSecondOrderSteps) {
+  open_cubic({eostest::kNitrogen, eostest::kCo2});
+  FLSGB1(2);
+  const REAL t = 110.0, p = 2400.0;
+  const RVec z = {0.99, 0.01}, w0 = {0.5, 0.5};
+  RVec d(2), lnphi(2), w = w0;
+  INTEGER e = 0, iret = 0, iunst = 0;
+  REAL zz = 0, tpd = 0;
+  EOS(2, gbm::kValues, gbm::kLower, e, t, p, zz, z.data(), lnphi.data(), nullptr);
+  for (std::size_t i = 0; i < 2; ++i) d[i] = std::log(z[i]) + lnphi[i];
+  const REAL own = eos.min_tpd(w0, eos.potentials(z, t, p), t, p, 2000, 1);  // vapour root
+  ASSERT_LT(own, -0.1);
+  g_gbfl = GibbsFlashWords{};
+  HEBMIN(2, 1, iret, iunst, t, p, w.data(), z.data(), d.data(), tpd, 0);
+  EXPECT_EQ(iret, 2);
+  EXPECT_EQ(iunst, 1);
+  EXPECT_NEAR(tpd, own, 1e-8);
+  EXPECT_GT(g_gbfl.eos_deriv_calls, 0);
+  EXPECT_LE(g_gbfl.eos_calls, 10);
+}
+
+// HEBMIN of the vapour-like Wilson trial of cold liquids of methane to
+// n-butane with nitrogen and carbon dioxide (Peng-Robinson, kij 0) on the
+// vapour root: the test's own minimiser takes the trial back to the liquid
+// itself (distance 0), and HEBMIN answers stable once its second-order
+// steps show the quadratic approach to that minimum, before the step that
+// brings it within the substitution's reach of the feed (3 evaluations
+// with derivatives without that stop, 2 with it).
+TEST_F(Gibbs, ColdLiquidTrialHeadingForTheFeedStops) {
+  open_cubic({eostest::kMethane, eostest::kEthane, eostest::kPropane, eostest::kButane,
+              eostest::kNitrogen, eostest::kCo2});
+  struct Case {
+    REAL t, p;  // K, kPa
+    RVec z;     // normalised below
+  };
+  for (const Case& c : {Case{160.6, 8300.0, {0.171, 0.160, 0.044, 0.157, 0.171, 0.051}},
+                        Case{178.3, 17310.0, {0.236, 0.269, 0.014, 0.115, 0.255, 0.027}}}) {
+    SCOPED_TRACE(c.t);
+    RVec z = c.z;
+    REAL s = 0;
+    for (REAL v : z) s += v;
+    for (REAL& v : z) v /= s;
+    FLSGB1(6);
+    RVec lnphi(6), d(6), w(6);
+    INTEGER e = 0, iret = 0, iunst = 0;
+    REAL zz = 0, tpd = 0;
+    EOS(6, gbm::kValues, gbm::kLower, e, c.t, c.p, zz, z.data(), lnphi.data(), nullptr);
+    for (std::size_t i = 0; i < 6; ++i) d[i] = std::log(z[i]) + lnphi[i];
+    const RVec kw = eos.wilson(c.t, c.p);
+    for (std::size_t i = 0; i < 6; ++i) w[i] = z[i] * kw[i];
+    EXPECT_NEAR(eos.min_tpd(w, eos.potentials(z, c.t, c.p), c.t, c.p, 2000), 0.0, 1e-10);
+    g_gbfl = GibbsFlashWords{};
+    HEBMIN(6, 0, iret, iunst, c.t, c.p, w.data(), z.data(), d.data(), tpd, 0);
+    EXPECT_EQ(iret, 2);
+    EXPECT_EQ(iunst, 0);
+    EXPECT_GT(tpd, 0.0);
+    EXPECT_LE(g_gbfl.eos_deriv_calls, 2);
+  }
+}
+
 // The near-pure trials of a phase of a stable split of nitrogen with 1 %
 // carbon dioxide (Peng-Robinson, kij 0; the split by the test's own flash,
 // no phase below its plane by the test's own trials), every trial run
