@@ -63,11 +63,19 @@ namespace widen {
 // three-phase scans) take at most 7 such steps before they bracket, so
 // none of them widens.
 inline constexpr INTEGER kAfter = 8;
-// Each widened step doubles the last one in ln P.
-inline constexpr REAL kGrowth = 2.0;
-// Doublings at most (ln P steps beyond any pressure range are cut to the
-// pressure limits anyway).
-inline constexpr INTEGER kMaxDoublings = 40;
+// Each widened step is this many times the last one in ln P. A walk whose
+// spec lies a distance D (in ordinary steps) away reaches past it in about
+// log(D)/log(kGrowth) widened steps, and a step past it is halved back in
+// at most log2(kGrowth) flashes: both together are fewest between 4 and 8
+// for the distances of decades, and the widened flashes, at the higher
+// pressures, cost more than the halving ones nearer the spec (the fuzz
+// feed above: 29 flashes and 19.0 M instructions with 8, 21.5 M with 4,
+// 24.0 M doubling).
+inline constexpr REAL kGrowth = 8.0;
+// Widenings counted at most: kGrowth to this power is far beyond any
+// pressure range (a step past the limits is cut to them), and the power
+// stays finite.
+inline constexpr INTEGER kMaxWidenings = 40;
 }  // namespace widen
 
 enum class Iopt { kOne = 0, kFlashr = 1, kDewWater = 2, kEnergy = 3, kSpec = 4 };
@@ -298,8 +306,8 @@ Next switch_back(Outer& o);
 
 // The bracketing walk's next pressure (as o.dvar from o.var, the last point
 // on the walk's side) where it widens: after widen::kAfter failed steps
-// whose residual shrank, the ordinary step doubled in ln P for each
-// further one; once a widened step went past the spec, the middle in ln P
+// whose residual shrank, the ordinary step in ln P times widen::kGrowth
+// once more for each further one; once a widened step went past the spec, the middle in ln P
 // of the walk's point and that pressure while they lie more than an
 // ordinary step apart, else that pressure itself, so the interpolation
 // starts beside it. Widened pressures stay inside the pressure limits.
@@ -314,8 +322,8 @@ void widen_step(Outer& o) {
     const REAL gap = std::log(o.past_p / p);
     target = std::fabs(gap) > o.walk_ln ? p * std::exp(gap / 2) : o.past_p;
   } else if (o.streak >= widen::kAfter) {
-    const INTEGER doublings = std::min(o.streak - widen::kAfter + 1, widen::kMaxDoublings);
-    target = p * std::exp(ordinary * std::pow(widen::kGrowth, static_cast<REAL>(doublings)));
+    const INTEGER times = std::min(o.streak - widen::kAfter + 1, widen::kMaxWidenings);
+    target = p * std::exp(ordinary * std::pow(widen::kGrowth, static_cast<REAL>(times)));
     o.widened = true;
   } else {
     return;
