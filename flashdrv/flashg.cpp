@@ -50,6 +50,34 @@ constexpr REAL kBigError = 1e30;
 constexpr REAL kSwitchRatio = 1000.0;  // vapour-fraction change over relative variable change
 constexpr REAL kStall = 5e-6;          // residual change of a stalled single-phase search
 
+// The bracketing walk of a pressure search widens its steps where it has
+// run far toward a spec without reaching it: a liquid's entropy or
+// enthalpy barely moves with pressure, and a feed that boils only decades
+// below its start (n-octane with a tenth of methane at 199 K: from 15.6 MPa
+// to 0.38 Pa) is otherwise walked down in steps of at most half the
+// pressure.
+namespace widen {
+// Steps in a row that each failed to bracket the spec while its residual
+// shrank, before the steps widen: the pressure searches of the flash
+// scans (round trips, saturation, cryogenic and cold-box states, the
+// three-phase scans) take at most 7 such steps before they bracket, so
+// none of them widens.
+inline constexpr INTEGER kAfter = 8;
+// Each widened step is this many times the last one in ln P. A walk whose
+// spec lies a distance D (in ordinary steps) away reaches past it in about
+// log(D)/log(kGrowth) widened steps, and a step past it is halved back in
+// at most log2(kGrowth) flashes: both together are fewest between 4 and 8
+// for the distances of decades, and the widened flashes, at the higher
+// pressures, cost more than the halving ones nearer the spec (the fuzz
+// feed above: 29 flashes and 19.0 M instructions with 8, 21.5 M with 4,
+// 24.0 M doubling).
+inline constexpr REAL kGrowth = 8.0;
+// Widenings counted at most: kGrowth to this power is far beyond any
+// pressure range (a step past the limits is cut to them), and the power
+// stays finite.
+inline constexpr INTEGER kMaxWidenings = 40;
+}  // namespace widen
+
 enum class Iopt { kOne = 0, kFlashr = 1, kDewWater = 2, kEnergy = 3, kSpec = 4 };
 
 // Hydrocarbon-liquid fraction of the balance polish of the free-water
@@ -89,6 +117,14 @@ struct Outer {
   REAL below_t = 0, below_e = 0, above_t = 0, above_e = 0;
   bool below_seen = false, above_seen = false;
   REAL tol_entry = 0;          // the spec tolerance the call came with
+  // The bracketing walk of a pressure search: steps in a row that failed to
+  // bracket while the residual shrank, whether a widened step was taken,
+  // the last point on the walk's side and the ordinary step in |ln P|
+  // there, and the nearest pressure past the spec found by a widened step
+  // (0: none) that the walk closes in on in ln P before it interpolates.
+  INTEGER streak = 0;
+  bool widened = false;
+  REAL side_p = 0, walk_ln = 0, past_p = 0;
 
   explicit Outer(OuterFlash& a) : g(a) {}
   REAL& t() { return *g.t; }
@@ -268,13 +304,57 @@ Next fraction_flash(Outer& o);
 void call_flashr(Outer& o);
 Next switch_back(Outer& o);
 
+// The bracketing walk's next pressure (as o.dvar from o.var, the last point
+// on the walk's side) where it widens: after widen::kAfter failed steps
+// whose residual shrank, the ordinary step in ln P times widen::kGrowth
+// once more for each further one; once a widened step went past the spec, the middle in ln P
+// of the walk's point and that pressure while they lie more than an
+// ordinary step apart, else that pressure itself, so the interpolation
+// starts beside it. Widened pressures stay inside the pressure limits.
+void widen_step(Outer& o) {
+  const REAL p = o.var;
+  if (!(p > 0)) return;
+  const REAL ordinary = std::log1p(o.dvar / p);
+  o.walk_ln = std::fabs(ordinary);
+  o.side_p = p;
+  REAL target = 0;
+  if (o.past_p > 0) {
+    const REAL gap = std::log(o.past_p / p);
+    target = std::fabs(gap) > o.walk_ln ? p * std::exp(gap / 2) : o.past_p;
+  } else if (o.streak >= widen::kAfter) {
+    const INTEGER times = std::min(o.streak - widen::kAfter + 1, widen::kMaxWidenings);
+    target = p * std::exp(ordinary * std::pow(widen::kGrowth, static_cast<REAL>(times)));
+    o.widened = true;
+  } else {
+    return;
+  }
+  // p + dvar must land inside the limits as the step adds it (CTPLIM would
+  // put a pressure a rounding outside halfway back).
+  o.dvar = std::clamp(target, tpl::kPMin, tpl::kPMax) - p;
+  while (p + o.dvar < tpl::kPMin) o.dvar = std::nextafter(o.dvar, tpl::kPMax);
+  while (p + o.dvar > tpl::kPMax) o.dvar = std::nextafter(o.dvar, -tpl::kPMax);
+}
+
 // Steps 33-34.
 Next bracket(Outer& o) {
   if (o.iftril > 0 || (o.iopt == Iopt::kEnergy && o.ifixlw > 0)) return Next::kInterp;
   ++o.itrial;
   ++o.ittril;
   if (o.itrial <= fgl::kTrialMax) {
-    if (o.itrial == 1 || (o.sperr < 0) == (o.save_sperr < 0)) return Next::kStep;
+    if (o.itrial == 1 || (o.sperr < 0) == (o.save_sperr < 0)) {
+      o.streak = o.itrial > 1 && std::fabs(o.sperr) < std::fabs(o.save_sperr) ? o.streak + 1 : 0;
+      return Next::kStep;
+    }
+    // Past the spec after a widened step: the pressures between the last
+    // point on the walk's side and this one are halved in ln P until they
+    // lie within an ordinary step, so the interpolation starts from a
+    // bracket the ordinary walk could have found.
+    if (o.widened && std::fabs(std::log(o.p() / o.side_p)) > o.walk_ln) {
+      o.past_p = o.p();
+      o.p() = o.var_cell = std::sqrt(o.side_p * o.past_p);
+      return Next::kFlash;
+    }
+    o.past_p = 0;
     o.iftril = 1;
     return Next::kInterp;
   }
@@ -312,6 +392,12 @@ Next step(Outer& o) {
     o.dvar = first_step(limit, adia_first, o.g.ftotlq, last_dt, o.sperr,
                         o.ifixlw == 0 && o.g.itpfix == 1, o.ifixlw,
                         o.g.ispec == fspec::kHcfr || o.g.ispec == fspec::kLfra, o.idir);
+    if (o.itrial <= 1) {
+      o.streak = 0;
+      o.widened = false;
+      o.past_p = 0;
+    }
+    if (o.ifixlw == 0 && o.g.itpfix == 2) widen_step(o);
     o.save_sperr = o.sperr;
     o.fvap_prev = o.fv();
     o.var_prev = o.var;

@@ -456,6 +456,55 @@ TEST_F(VlleSample, EntropyFlashOfAFuzzFeedAnswersWithinItsWork) {
 }
 
 
+// The same entropy flash: the liquid's entropy barely moves with pressure
+// (30.9 to 21.5 units below the spec over 15.6 MPa to 0.66 Pa) until
+// n-octane boils in part five decades below the start, which a walk in
+// steps of at most half the pressure reaches only after 42 flashes. The
+// search widens its steps in ln P once it has walked far without
+// bracketing, closes in on the pressure it passed, and answers within 35
+// flashes a state whose entropy (from VFLASH at the answer's temperature
+// and pressure) is the spec, 0, to within a thousandth of the feed's
+// distance from it, with the vapour and liquid both present.
+TEST_F(VlleSample, EntropyFlashOfAFuzzFeedWidensItsPressureWalk) {
+  use(kSetVlle);
+  constexpr INTEGER kEntropyAtT = 8, kClassTemp = 1, kClassPres = 4;
+  constexpr INTEGER kFlashBound = 35;
+  constexpr REAL kSpecShare = 1e-3;  // |s(answer)| over |s(feed)|
+  const REAL rates[] = {0.0723, 49.01, 2000.0};
+  const REAL t_in = 199.2, p_in = 15599.8;
+  ServiceRecords r;
+  std::fill_n(r.feed, svr::kWords, 0.0F);
+  REAL sum = 0;
+  for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
+    srw(r.feed, svr::comp(static_cast<int>(i) + 1)) = static_cast<SINGLE>(rates[i]);
+    sum += static_cast<SINGLE>(rates[i]);
+  }
+  srw(r.feed, svr::kRate) = static_cast<SINGLE>(sum);
+  srw(r.feed, svr::kTemp) = static_cast<SINGLE>(DMCONV(t_in, kClassTemp, dmtab::kSetSi, dmtab::kSetInput));
+  srw(r.feed, svr::kPres) = static_cast<SINGLE>(DMCONV(p_in, kClassPres, dmtab::kSetSi, dmtab::kSetInput));
+  srw(r.feed, svr::kWaterFrac) = -0.437F;
+  const INTEGER f0 = g_calls.calls(fslot::kFlastp);
+  g_fsv.spec = 0.0F;
+  INTEGER status = -1;
+  UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kEntropyAtT, status);
+  const INTEGER flashes = g_calls.calls(fslot::kFlastp) - f0;
+  ASSERT_EQ(status, ufl::kDone);
+  EXPECT_LE(flashes, kFlashBound);
+  const REAL t = DMCONV(srw(r.vap, svr::kTemp), kClassTemp, dmtab::kSetInput, dmtab::kSetSi);
+  const REAL p = DMCONV(srw(r.vap, svr::kPres), kClassPres, dmtab::kSetInput, dmtab::kSetSi);
+  EXPECT_NEAR(t, t_in, 1e-4 * t_in);
+  EXPECT_GT(srw(r.vap, svr::kRate), 0.0F);
+  EXPECT_GT(srw(r.liq, svr::kRate), 0.0F);
+  const RVec z = fuzz_feed();
+  const SampleFlash at = sample_vflash("FEED", z, t, p);
+  const SampleFlash feed = sample_vflash("FEED", z, t, p_in);
+  ASSERT_EQ(at.status, 0);
+  ASSERT_EQ(feed.status, 0);
+  ASSERT_GT(std::fabs(feed.s()), 0.0);
+  EXPECT_LE(std::fabs(at.s()), kSpecShare * std::fabs(feed.s())) << p << " kPa";
+  EXPECT_GT(at.fv, 0.0);
+}
+
 // The fuzz feed's dense liquid (n-octane with a tenth of methane and
 // 3.5e-5 of water at 199.2 K) at 15.6 down to 8.1 MPa, where the
 // free-water flash that stood in for a failed three-phase flash answered
