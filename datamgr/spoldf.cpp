@@ -36,14 +36,16 @@ bool settled(const FuStamp& stamp) {
   return now - stamp.ctime_ns > kSettledNs;
 }
 
-// The stamp of the file that group seq has open as its first unit; false
-// where there is none, or its name names another file now.
+// The stamp of the file that group seq has open as its first unit, taken
+// from the unit's descriptor: the file its records are read from, even where
+// its name names another file now. False where there is none. (By its name,
+// the stamp and the check that the name still led to the unit's file took
+// four system calls per attach instead of one.)
 bool open_stamp(INTEGER seq, FuStamp& stamp) {
   const INTEGER f = seq >= 1 && seq <= kFiGroups ? g_fi.first(seq) : 0;
   if (f < 1 || f > kFiSlots) return false;
   const FiUnitSlot& u = g_fi.u(f);
-  const std::string path(ftrim(u.name));
-  return u.lun >= 1 && funit_stamp(path, stamp) && funit_number(path) == u.lun;
+  return u.lun >= 1 && funit_unit_stamp(u.lun, stamp);
 }
 
 }  // namespace

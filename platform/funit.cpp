@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -555,9 +556,16 @@ void funit_flush_all() {
   // ends here).
   if (!g_fu.ready || !g_fu.written) return;
   g_fu.written = false;
+  // A stream that wrote last may hold writes; where none does (the units
+  // written since were closed, which flushed them), no guard is taken: its
+  // four system calls were all that a drop's export end did here.
+  auto holds_writes = [](const FuSlot& s) {
+    return s.f != nullptr && !s.stdstream && s.last == FuLast::Write;
+  };
+  if (std::none_of(std::begin(g_fu.unit), std::end(g_fu.unit), holds_writes)) return;
   const FuWriteGuard guard;
   for (FuSlot& s : g_fu.unit)
-    if (s.f != nullptr && !s.stdstream && s.last == FuLast::Write) {
+    if (holds_writes(s)) {
       if (std::fflush(s.f) == 0) {
         s.dirty_from = s.dirty_to = 0;
       } else {
@@ -796,15 +804,31 @@ bool funit_exists(Str path) {
   return !p.empty() && ::stat(p.c_str(), &st) == 0;
 }
 
-bool funit_stamp(Str path, FuStamp& stamp) {
-  const std::string p = path_of(path);
-  struct stat st;
-  if (p.empty() || ::stat(p.c_str(), &st) != 0) return false;
+namespace {
+
+void stamp_of(const struct stat& st, FuStamp& stamp) {
   stamp.dev = static_cast<unsigned long long>(st.st_dev);
   stamp.ino = static_cast<unsigned long long>(st.st_ino);
   stamp.size = static_cast<long long>(st.st_size);
   stamp.mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
   stamp.ctime_ns = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+}
+
+}  // namespace
+
+bool funit_stamp(Str path, FuStamp& stamp) {
+  const std::string p = path_of(path);
+  struct stat st;
+  if (p.empty() || ::stat(p.c_str(), &st) != 0) return false;
+  stamp_of(st, stamp);
+  return true;
+}
+
+bool funit_unit_stamp(int unit, FuStamp& stamp) {
+  const FuSlot* s = slot_of(unit);
+  struct stat st;
+  if (!s || !s->f || s->stdstream || ::fstat(fileno(s->f), &st) != 0) return false;
+  stamp_of(st, stamp);
   return true;
 }
 

@@ -145,6 +145,10 @@ struct FuStamp {
 };
 // The stamp of the file at path; false (stamp untouched) when there is none.
 bool funit_stamp(Str path, FuStamp& stamp);
+// The stamp of the file unit is connected to, from its open descriptor: the
+// file the unit reads, even where its name now names another one (renamed
+// over it). False (stamp untouched) for a unit not connected to a file.
+bool funit_unit_stamp(int unit, FuStamp& stamp);
 
 // The record caches of the direct units take at most kFuCacheBudget bytes
 // together and one read-ahead block for each unit: a unit that finds the

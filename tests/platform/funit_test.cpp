@@ -227,6 +227,62 @@ TEST_F(Funit, Inquire) {
   EXPECT_FALSE(funit_opened(kFuMaxUnit + 1));
 }
 
+// A unit's stamp is the one of the file it reads: equal to the stamp by
+// name while the name leads to that file, and still that file's when another
+// file is renamed over the name (whose stamp by name is then the new
+// file's; the unlinked file's change time moves, its identity and contents
+// stay). None for a unit not connected to a file, nor for a standard stream.
+TEST_F(Funit, UnitStampIsTheStampOfTheFileItReads) {
+  put("f", std::string(100, 'a'));
+  put("g", std::string(200, 'b'));
+  const FuStamp none;
+  FuStamp by_name, by_unit, later;
+  EXPECT_FALSE(funit_unit_stamp(77, by_unit));
+  EXPECT_FALSE(funit_unit_stamp(kFuMaxUnit + 1, by_unit));
+  EXPECT_FALSE(funit_unit_stamp(kFuStdout, by_unit));
+  EXPECT_EQ(by_unit, none);
+  ASSERT_EQ(funit_open(77, path("f"), direct(FuStatus::Old, FuAction::Read, 10)), kFuOk);
+  ASSERT_TRUE(funit_stamp(path("f"), by_name));
+  ASSERT_TRUE(funit_unit_stamp(77, by_unit));
+  EXPECT_EQ(by_unit, by_name);
+  EXPECT_EQ(by_unit.size, 100);
+  fs::rename(path("g"), path("f"));
+  ASSERT_TRUE(funit_stamp(path("f"), by_name));
+  EXPECT_EQ(by_name.size, 200);
+  ASSERT_TRUE(funit_unit_stamp(77, later));
+  EXPECT_EQ(later.dev, by_unit.dev);
+  EXPECT_EQ(later.ino, by_unit.ino);
+  EXPECT_EQ(later.size, 100);
+  EXPECT_EQ(later.mtime_ns, by_unit.mtime_ns);
+  EXPECT_NE(later.ino, by_name.ino);
+  ASSERT_EQ(funit_close(77), kFuOk);
+  later = none;
+  EXPECT_FALSE(funit_unit_stamp(77, later));
+  EXPECT_EQ(later, none);
+}
+
+// The flush of every unit writes what the open units' streams hold, also
+// where a unit written before them was closed since; with nothing written
+// after it, a second flush changes nothing.
+TEST_F(Funit, FlushAllWritesWhatOpenUnitsHold) {
+  ASSERT_EQ(funit_open(41, path("a"), kWrite), kFuOk);
+  ASSERT_EQ(funit_open(42, path("b"), kWrite), kFuOk);
+  ASSERT_EQ(funit_write(41, "first"), kFuOk);
+  ASSERT_EQ(funit_write(42, "second"), kFuOk);
+  ASSERT_EQ(funit_close(41), kFuOk);
+  EXPECT_EQ(get("a"), "first\n");
+  EXPECT_EQ(get("b"), "");  // held in the stream's buffer
+  funit_flush_all();
+  EXPECT_EQ(get("b"), "second\n");
+  funit_flush_all();
+  EXPECT_EQ(get("b"), "second\n");
+  ASSERT_EQ(funit_write(42, "third"), kFuOk);
+  funit_flush_all();
+  EXPECT_EQ(get("b"), "second\nthird\n");
+  ASSERT_EQ(funit_close(42), kFuOk);
+  EXPECT_EQ(get("b"), "second\nthird\n");
+}
+
 TEST_F(Funit, StandardUnits) {
   EXPECT_TRUE(funit_opened(kFuStdin));
   EXPECT_TRUE(funit_opened(kFuStdout));

@@ -262,14 +262,19 @@ TVX_NO_COVERAGE FileSpans file_spans(const std::uint8_t* data, std::size_t size)
   return s;
 }
 
-// Writes file `unit` of stem by its descriptor (a file stream's buffer and
-// locale cost more than the few system calls the write needs): bytes
-// [from, to) of a file of len bytes (bytes holds all of it), the file
-// holding the rest already, cut to len where `cut`; from 0 to len, cut, for
-// a file that may hold anything. False when the file could not be written.
-TVX_NO_COVERAGE bool write_range(const std::string& stem, int unit, const std::uint8_t* bytes,
-                                 std::size_t from, std::size_t to, std::size_t len, bool cut) {
-  const int fd = ::open(database_file(stem, unit).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+// File `unit` of stem opened for writing (made where it is missing); -1
+// where it cannot be.
+TVX_NO_COVERAGE int open_for_write(const std::string& stem, int unit) {
+  return ::open(database_file(stem, unit).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+}
+
+// Writes by the file's descriptor fd (a file stream's buffer and locale cost
+// more than the few system calls the write needs): bytes [from, to) of a
+// file of len bytes (bytes holds all of it), the file holding the rest
+// already, cut to len where `cut`; from 0 to len, cut, for a file that may
+// hold anything. False when the file could not be written.
+TVX_NO_COVERAGE bool write_at(int fd, const std::uint8_t* bytes, std::size_t from, std::size_t to,
+                              std::size_t len, bool cut) {
   std::size_t at = from;
   while (fd >= 0 && at < to) {
     const ssize_t w = ::pwrite(fd, bytes + at, to - at, static_cast<off_t>(at));
@@ -277,8 +282,15 @@ TVX_NO_COVERAGE bool write_range(const std::string& stem, int unit, const std::u
     if (w <= 0) break;
     at += static_cast<std::size_t>(w);
   }
-  const bool cut_ok = fd >= 0 && (!cut || ::ftruncate(fd, static_cast<off_t>(len)) == 0);
-  return fd >= 0 && ::close(fd) == 0 && at == to && cut_ok;
+  return fd >= 0 && at == to && (!cut || ::ftruncate(fd, static_cast<off_t>(len)) == 0);
+}
+
+// The same for file `unit` of stem, opened for the write and closed after it.
+TVX_NO_COVERAGE bool write_range(const std::string& stem, int unit, const std::uint8_t* bytes,
+                                 std::size_t from, std::size_t to, std::size_t len, bool cut) {
+  const int fd = open_for_write(stem, unit);
+  const bool written = write_at(fd, bytes, from, to, len, cut);
+  return fd >= 0 && ::close(fd) == 0 && written;
 }
 
 // The plain bytes of an input: the input itself, or what a shrunk one
@@ -329,6 +341,23 @@ __attribute__((no_sanitize_address)) TVX_NO_COVERAGE std::size_t common_suffix(
 
 DatabaseWriter::DatabaseWriter(std::string stem) : stem_(std::move(stem)) {}
 
+DatabaseWriter::~DatabaseWriter() {
+  for (Kept& k : kept_)
+    if (k.fd >= 0) ::close(k.fd);
+}
+
+TVX_NO_COVERAGE bool DatabaseWriter::write_file(int unit, const std::uint8_t* bytes,
+                                                std::size_t from, std::size_t to, std::size_t len,
+                                                bool cut) {
+  Kept& k = kept_[unit - 1];
+  if (k.fd < 0) k.fd = open_for_write(stem_, unit);
+  if (write_at(k.fd, bytes, from, to, len, cut)) return true;
+  // Opened again for the next write, which then writes the file whole.
+  if (k.fd >= 0) ::close(k.fd);
+  k.fd = -1;
+  return false;
+}
+
 TVX_NO_COVERAGE void DatabaseWriter::write(const std::uint8_t* data, std::size_t size) {
   const auto [plain, n] = unshrink_.plain(data, size);
   const FileSpans s = file_spans(plain, n);
@@ -338,7 +367,7 @@ TVX_NO_COVERAGE void DatabaseWriter::write(const std::uint8_t* data, std::size_t
     const std::size_t len = s.len[u - 1];
     if (!k.known) {
       k.bytes.assign(reinterpret_cast<const char*>(bytes), len);
-      k.known = write_range(stem_, u, bytes, 0, len, len, true);
+      k.known = write_file(u, bytes, 0, len, len, true);
       continue;
     }
     // Only the bytes from the first to the last that differ from the file
@@ -352,7 +381,7 @@ TVX_NO_COVERAGE void DatabaseWriter::write(const std::uint8_t* data, std::size_t
     const std::size_t to = len == was ? len - common_suffix(bytes, len, kept, was, len - from) : len;
     k.bytes.resize(len);
     std::memcpy(k.bytes.data() + from, bytes + from, to - from);
-    k.known = write_range(stem_, u, bytes, from, to, len, len != was);
+    k.known = write_file(u, bytes, from, to, len, len != was);
   }
 }
 

@@ -104,12 +104,17 @@ void unpack_database(const std::uint8_t* data, std::size_t size, const std::stri
 // to the end, and the file cut, where its length changed). A mutation
 // changes a few bytes of one file of the three as a rule, and each file
 // rewritten whole cost the target an open, a truncation, a write of up to
-// 100 kB and a close. The stem's files must be
-// written by nothing else while the writer lives (the library only reads
-// them).
+// 100 kB and a close. Each file stays open for writing while the writer
+// lives (its open and close were two of the few system calls a changed
+// file costs). The stem's files must be
+// written by nothing else while the writer lives, nor removed or replaced
+// (the library only reads them).
 class DatabaseWriter {
  public:
   explicit DatabaseWriter(std::string stem);
+  ~DatabaseWriter();
+  DatabaseWriter(const DatabaseWriter&) = delete;
+  DatabaseWriter& operator=(const DatabaseWriter&) = delete;
   void write(const std::uint8_t* data, std::size_t size);
   const std::string& stem() const { return stem_; }
 
@@ -117,7 +122,13 @@ class DatabaseWriter {
   struct Kept {
     std::string bytes;   // what the last write put in the file
     bool known = false;  // the file holds them (written whole)
+    int fd = -1;         // the file open for writing, -1 while it is not
   };
+  // Writes bytes [from, to) of file `unit` (len bytes, cut to len where
+  // `cut`) by its kept descriptor; false when it could not be written (the
+  // descriptor is then closed, and opened again for the next write).
+  bool write_file(int unit, const std::uint8_t* bytes, std::size_t from, std::size_t to,
+                  std::size_t len, bool cut);
   std::string stem_;
   Kept kept_[3];
   Unshrinker unshrink_;
