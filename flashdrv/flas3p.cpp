@@ -77,6 +77,30 @@ struct RecoverKeep {
 };
 RecoverKeep g_recover_keep;
 
+// The last answer that was the recovery's two liquids after the stages
+// failed (stable by the route's test): its feed and the liquids' shares it
+// left in the record. A next flash of the same feed that finds those
+// shares in the record (the K-value calls between may move the liquids'
+// fractions, never their shares) starts from the record's liquids (see
+// Run::carried_liquids).
+struct RecoveredLiquids {
+  bool set = false;
+  INTEGER nc = 0;
+  std::array<REAL, gbe::kMaxComp> z{};
+  REAL share1 = 0.0, share2 = 0.0;
+};
+RecoveredLiquids g_recovered_liquids;
+
+// What carried_liquids keeps besides the vectors Run::for_kept lists,
+// for the stages should the carried liquids not stand: the vectors the
+// refinement writes that the stages may read as scratch (the last and the
+// extrapolated K-values) and the answer's phase fractions.
+struct CarriedKeep {
+  std::array<REAL, gbe::kMaxComp> kprev{}, kx{};
+  REAL ftotlq = 0.0, fvapor = 0.0, fliqhc = 0.0;
+};
+CarriedKeep g_carried_keep;
+
 class Run {
  public:
   Run(IsoFlash& a, const Flas3pWork& w, INTEGER threshold)
@@ -117,13 +141,16 @@ class Run {
     if (iigo == 2) {
       // The free-water style result stands: it holds no second liquid.
       set_shares(vlle::kNoShare, vlle::kNoShare);
+      remember_liquids(false);
       leave();
       return;
     }
     *a_.iffail = kIsoSolved;
     if (print_ >= 2) table_after_stage1();
-    const bool ok = estimate() && ((stages() && finish()) || recover()) && settle() &&
-                    vapour_not_liquid();
+    const bool ok = carried_liquids() ||
+                    (estimate() && ((stages() && finish()) || recover()) && settle() &&
+                     vapour_not_liquid());
+    remember_liquids(ok && liquids_stood_);
     if (!ok) fail();
     if (!ok && unstable_) *a_.iffail = kIsoUnstable;
     exit_trace();
@@ -294,7 +321,9 @@ class Run {
     const bool liquid_answer = iphtyp_ == ptype::kLiquid1 || iphtyp_ == ptype::kLiquid2;
     bool polished = false;
     for (int round = 0;; ++round) {
-      if (iphtyp_ == ptype::kThree) return true;
+      // Two liquids that stood by this same test (stable_liquids) are not
+      // tested again.
+      if (iphtyp_ == ptype::kThree || liquids_stood_) return true;
       INTEGER verdict = test_answer(nearly_pure_largest());
       if (print_ >= 1) {
         FLine l;
@@ -481,6 +510,15 @@ class Run {
   // every word the restarted stages, their answer or the next flash's
   // estimate read as it was.
   bool stable_liquids_from_split() {
+    return stable_liquids([this] { return liquids_from_split(); });
+  }
+
+  // Two liquids refined by refine() and tested as settle() first tests an
+  // answer: true leaves a stable answer standing (liquids_stood_); false
+  // leaves the words for_kept lists, the dissolved-gas word, the split's
+  // share and the liquids' shares as they were.
+  template <class F>
+  bool stable_liquids(F refine) {
     RecoverKeep& k = g_recover_keep;
     const bool copy_x1 = g_twp.len(kvw::kCopyX1) >= nc_;
     std::size_t kept = 0;
@@ -489,7 +527,10 @@ class Run {
       kept += static_cast<std::size_t>(n);
     });
     k.scalars = {*a_.dissolved, split_vf_, share(1), share(2)};
-    if (liquids_from_split() && test_answer(nearly_pure_largest()) <= 0) return true;
+    if (refine() && test_answer(nearly_pure_largest()) <= 0) {
+      liquids_stood_ = true;
+      return true;
+    }
     std::size_t at = 0;
     for_kept(copy_x1, [&](REAL* v, INTEGER n) {
       std::copy_n(k.r.begin() + static_cast<std::ptrdiff_t>(at), n, v);
@@ -499,6 +540,57 @@ class Run {
     split_vf_ = k.scalars[1];
     set_shares(k.scalars[2], k.scalars[3]);
     return false;
+  }
+
+  // A flash of the feed whose last answer was the recovery's two liquids,
+  // the record holding the liquids' shares as that answer left them: the
+  // record's liquids refined at this flash's state and tested, before the
+  // stages. Where the stages failed at the last state they fail again near
+  // it (n-octane with a tenth of methane and a trace of water at 199 K:
+  // every flash of an entropy search from 15.6 down to 8 MPa, each 1.2 M
+  // instructions of stages before its recovery), and the last answer's
+  // liquids start the refinement nearer than the feed's split. An answer
+  // that does not stand leaves the words the stages read as they were, and
+  // the flash goes on as any other.
+  bool carried_liquids() {
+    const RecoveredLiquids& m = g_recovered_liquids;
+    if (!two_ || !m.set || m.nc != nc_ || nc_ > gbe::kMaxComp) return false;
+    if (share(1) != m.share1 || share(2) != m.share2) return false;
+    for (INTEGER i = 1; i <= nc_; ++i)
+      if (v_.z(i) != m.z[static_cast<std::size_t>(i - 1)]) return false;
+    CarriedKeep& c = g_carried_keep;
+    std::copy_n(v_.kprev.p, nc_, c.kprev.begin());
+    std::copy_n(v_.kx.p, nc_, c.kx.begin());
+    c.ftotlq = *a_.ftotlq;
+    c.fvapor = *a_.fvapor;
+    c.fliqhc = *a_.fliqhc;
+    // Liquid 1 is the split's second side (liquids_of).
+    std::copy_n(tl(2, l2p::kVecX).p, nc_, liquid_.begin());
+    std::copy_n(tl(1, l2p::kVecX).p, nc_, dense_.begin());
+    const REAL s1 = m.share1;
+    if (stable_liquids([&] {
+          return liquids_of(liquid_.data(), dense_.data(), s1,
+                            "TWO LIQUIDS OF THE LAST ANSWER");
+        }))
+      return true;
+    std::copy_n(c.kprev.begin(), nc_, v_.kprev.p);
+    std::copy_n(c.kx.begin(), nc_, v_.kx.p);
+    *a_.ftotlq = c.ftotlq;
+    *a_.fvapor = c.fvapor;
+    *a_.fliqhc = c.fliqhc;
+    return false;
+  }
+
+  // Keeps the feed and the liquids' shares of an answer that is the
+  // recovery's two liquids (stood), else forgets the last one.
+  void remember_liquids(bool stood) {
+    RecoveredLiquids& m = g_recovered_liquids;
+    m.set = stood && two_ && nc_ <= gbe::kMaxComp;
+    if (!m.set) return;
+    m.nc = nc_;
+    std::copy_n(v_.z.p, nc_, m.z.begin());
+    m.share1 = share(1);
+    m.share2 = share(2);
   }
 
   // Calls f(vector, length) on each vector the two-liquid refinement or
@@ -1008,6 +1100,7 @@ class Run {
   REAL split_vf_ = 0.0;
   bool unstable_ = false;  // the answer and its restarts were unstable
   bool recovered_ = false;  // the stages ran again after a failure
+  bool liquids_stood_ = false;  // the answer is two liquids stable by test_answer
 };
 
 }  // namespace

@@ -553,6 +553,53 @@ TEST_F(VlleSample, RecoveryAnswersTheFeedsTwoLiquidsBeforeRestartingTheStages) {
   }
 }
 
+// The fuzz feed's dense liquid at 199.2 K as an entropy search at fixed
+// temperature walks it down from 15.6 MPa: once a flash's stages failed
+// and its recovery answered two liquids, the next flash of the feed starts
+// from those liquids. Each next flash answers two liquids in balance at
+// equal fugacities with at most half the K-value calls of the first (whose
+// stages run to their end before the recovery), and the same liquids as a
+// flash at its state after a vapour-liquid answer between, which starts
+// from the stages again and takes as many calls as the first.
+TEST_F(VlleSample, NextFlashStartsFromTheRecoveredLiquids) {
+  feed_record();
+  const RVec z = fuzz_feed();
+  const REAL t = kFuzzTemp;
+  constexpr REAL kLowPres = 0.1;      // kPa: n-octane boils in part, a vapour-liquid answer
+  constexpr REAL kSameLiquid = 1e-7;  // relative: the refinement's K-value tolerance
+  constexpr REAL kTraceLevel = 1e-13; // a component below it in a liquid is not compared
+  Answer first;
+  RVec f1, f2;
+  ASSERT_TRUE(two_liquids(z, t, 15599.800646734424, first, f1, f2));
+  for (const REAL p : {11929.41, 8094.1731}) {
+    SCOPED_TRACE(p);
+    Answer next;
+    ASSERT_TRUE(two_liquids(z, t, p, next, f1, f2));
+    EXPECT_LE(2 * next.kcalls, first.kcalls);
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i)
+      if (next.x1[i] > kTraceLevel && next.x2[i] > kTraceLevel) {
+        EXPECT_NEAR(f1[i], f2[i], 1e-6) << i;
+      }
+    const Answer between = flash(z, t, kLowPres);
+    ASSERT_EQ(between.iffail, 0);
+    ASSERT_GT(between.fv, 0.0);
+    ASSERT_LT(between.fv, 1.0);
+    Answer fresh;
+    ASSERT_TRUE(two_liquids(z, t, p, fresh, f1, f2));
+    EXPECT_GT(2 * fresh.kcalls, first.kcalls);
+    EXPECT_NEAR(next.s1, fresh.s1, kSameLiquid * fresh.s1);
+    EXPECT_NEAR(next.s2, fresh.s2, kSameLiquid * fresh.s2);
+    for (std::size_t i = 0; i < kFlas3pPrNc; ++i) {
+      if (fresh.x1[i] > kTraceLevel) {
+        EXPECT_NEAR(next.x1[i], fresh.x1[i], kSameLiquid * fresh.x1[i]) << i;
+      }
+      if (fresh.x2[i] > kTraceLevel) {
+        EXPECT_NEAR(next.x2[i], fresh.x2[i], kSameLiquid * fresh.x2[i]) << i;
+      }
+    }
+  }
+}
+
 // The fuzz feed's dense liquid (n-octane with a tenth of methane and a
 // trace of water at 199.2 K, 15.6 MPa) where the three-phase flash fails
 // (a route that fails in its place): the free-water flash that stands in
