@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datamgr/cminit.hpp"
+#include "datamgr/syinit.hpp"
 #include "flash/convrule.hpp"
 #include "flash/flashk.hpp"
 #include "flash/flwrk.hpp"
@@ -90,6 +91,11 @@ struct RecoveredLiquids {
   REAL share1 = 0.0, share2 = 0.0;
 };
 RecoveredLiquids g_recovered_liquids;
+// Forgotten by every start-up: a database opened next starts its flashes
+// from its own stages, never from liquids another one left.
+void forget_recovered_liquids() { g_recovered_liquids = RecoveredLiquids{}; }
+[[maybe_unused]] const bool g_recovered_liquids_forget_registered =
+    sy_register_forget(forget_recovered_liquids);
 
 // What carried_liquids keeps besides the vectors Run::for_kept lists,
 // for the stages should the carried liquids not stand: the vectors the
