@@ -69,6 +69,19 @@ class Gibbs : public fwtest::FlashFiles {
     std::fill(k.begin(), k.end(), 0.0);
     return flash(z, t, p);
   }
+  // Nitrogen with 1 % carbon dioxide (open_cubic of the two first) split
+  // by the test's own flash at t (K), p (kPa), with no phase below the
+  // feed's plane by the test's own trials.
+  void n2_co2_split(REAL t, REAL p, Indep& split) {
+    const RVec z = {0.99, 0.01};
+    split = pr_flash(z, t, p);
+    ASSERT_GT(split.v, 0.0);
+    ASSERT_LT(split.v, 1.0);
+    EXPECT_GE(eos.lowest_tpd(z, split.x, t, p, 10, 7, 200), -1e-8);
+  }
+  // Its splits beside a liquid rich in carbon dioxide (120 K, 1.5 MPa) and
+  // one rich in nitrogen (122 K, 2.2 MPa).
+  static constexpr std::pair<REAL, REAL> kN2Co2Splits[] = {{120.0, 1500.0}, {122.0, 2200.0}};
   static RVec equimolar() { return RVec(10, 0.1); }
   // Yarborough's Y8 gas condensate (Michelsen, Fluid Phase Equilib. 9
   // (1982) 21-40).
@@ -358,13 +371,10 @@ TEST_F(Gibbs, RunOnKnownFeedPotentialsAnswersTheSame) {
 // fewer.
 TEST_F(Gibbs, SplitsOwnKValuesSkipThePrecheck) {
   open_cubic({eostest::kNitrogen, eostest::kCo2});
-  const RVec z = {0.99, 0.01};
-  for (const auto& [t, p] : {std::pair{120.0, 1500.0}, std::pair{122.0, 2200.0}}) {
+  for (const auto& [t, p] : kN2Co2Splits) {
     SCOPED_TRACE(p);
-    const Indep split = pr_flash(z, t, p);
-    ASSERT_GT(split.v, 0.0);
-    ASSERT_LT(split.v, 1.0);
-    EXPECT_GE(eos.lowest_tpd(z, split.x, t, p, 10, 7, 200), -1e-8);
+    Indep split;
+    ASSERT_NO_FATAL_FAILURE(n2_co2_split(t, p, split));
     for (int side = 0; side < 2; ++side) {
       const RVec& w = side == 0 ? split.x : split.y;
       const RVec& v = side == 0 ? split.y : split.x;
@@ -838,18 +848,13 @@ TEST_F(Gibbs, NearPureTrialsLandingOnTheAnswersOtherPhaseStop) {
   using Seed = JudgeOptions::Seed;
   open_cubic({eostest::kNitrogen, eostest::kCo2});
   FLSGB1(2);
-  const RVec z = {0.99, 0.01};
-  // 120 K and 1.5 MPa: a liquid rich in carbon dioxide; 122 K and 2.2
-  // MPa: one rich in nitrogen. Without the other phase 4 and 5
-  // evaluations.
-  for (const auto& [t, p] : {std::pair{120.0, 1500.0}, std::pair{122.0, 2200.0}}) {
+  // Without the other phase 4 and 5 evaluations.
+  for (const auto& [t, p] : kN2Co2Splits) {
     SCOPED_TRACE(p);
-    const Indep split = pr_flash(z, t, p);
-    ASSERT_GT(split.v, 0.0);
-    ASSERT_LT(split.v, 1.0);
+    Indep split;
+    ASSERT_NO_FATAL_FAILURE(n2_co2_split(t, p, split));
     RVec k(2), xa(2), xb(2);
     for (std::size_t i = 0; i < 2; ++i) k[i] = split.y[i] / split.x[i];
-    EXPECT_GE(eos.lowest_tpd(z, split.x, t, p, 10, 7, 200), -1e-8);
     JudgeOptions o;
     o.seed = Seed::kNone;
     o.wilson_near_pure = true;
