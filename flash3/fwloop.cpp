@@ -146,6 +146,12 @@ constexpr int kSettledStepFirst = kWegFirst + 1;
 // than 0, the split puts that remainder times the changing K-values into
 // its last bits.
 constexpr REAL kHeldRound = 1e-15;
+// A phase fraction at or below this is the rounding remainder of the other
+// fractions' sum (1.1e-16 beside a cold liquid and free water), not a
+// phase: the one phase beside it stands alone for phase_hint. Its
+// fugacities are reused only where its composition is the one evaluated
+// to the bit, so they are the numbers a new evaluation would give.
+constexpr REAL kRemainder = 1e-15;
 
 REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
 
@@ -434,11 +440,11 @@ void FwLoop::phase_hint(REAL fl_start, REAL fv_start) {
     kphase = kKpLiqSame;
   else if (fv_start >= whole && fvapor >= whole && still(y, ystor, kMoved))
     kphase = kKpVapSame;
-  else if (wet && fl_start > 0.0 && fliqhc > 0.0 && fv_start <= 0.0 && fvapor <= 0.0 &&
-           still(x, xstor, kWetMoved))
+  else if (wet && fl_start > 0.0 && fliqhc > 0.0 && fv_start <= kRemainder &&
+           fvapor <= kRemainder && still(x, xstor, kWetMoved))
     kphase = kKpLiqSame;
-  else if (wet && fv_start > 0.0 && fvapor > 0.0 && fl_start <= 0.0 && fliqhc <= 0.0 &&
-           still(y, ystor, kWetMoved))
+  else if (wet && fv_start > 0.0 && fvapor > 0.0 && fl_start <= kRemainder &&
+           fliqhc <= kRemainder && still(y, ystor, kWetMoved))
     kphase = kKpVapSame;
 }
 
