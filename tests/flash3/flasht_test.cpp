@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "datamgr/gblock.hpp"
 #include "flash/flashk.hpp"
@@ -643,6 +644,65 @@ TEST_F(FlashtWater, KeptFugacitiesBesideWaterAreExact) {
     EXPECT_NEAR(full.fl, r.fl, 1e-14);
     EXPECT_NEAR(full.fw, r.fw, 1e-14);
     EXPECT_EQ(full.fv, r.fv);
+    near(full.x, r.x, 1e-14);
+    near(full.y, r.y, 1e-8);
+    near(full.k, r.k, 1e-8);
+  }
+}
+
+// Cold liquids beside free water whose passes leave a vapour fraction that
+// is the rounding remainder of the liquid's and the water's (1.1e-16)
+// rather than 0: the liquid stands alone all the same, and most calls keep
+// its fugacities from the call before, only where it is that call's liquid
+// to the last bit. The answer is that of the flash evaluating both phases
+// on every call: the fractions and the liquid within their rounding, the
+// trial vapour and its K-values within 1e-8 (as above).
+TEST_F(FlashtWater, KeptFugacitiesBesideARemainderAreExact) {
+  open_sample();
+  g_gto.r(gto::kTwoPhaseTol) = 1e-7;
+  struct Restore {
+    FlashKvalueFn saved = g_flash_kvalues;
+    ~Restore() { g_flash_kvalues = saved; }
+  } restore;
+  g_kept_fugacities = KeptFugacities{};
+  g_kept_fugacities.inner = g_flash_kvalues;
+  g_flash_kvalues = &kept_fugacities_hook;
+  auto near = [](const RVec& a, const RVec& b, REAL rel) {
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], rel * std::fabs(b[i])) << i;
+  };
+  // The hydrocarbon of the wet feed above beside 9.28 % water, at 165 K,
+  // 5 MPa and at 180 K, 14 MPa: a water fraction whose liquid and water
+  // fractions sum to 1 less 1.1e-16.
+  const RVec hc = {0.35, 0.07, 0.105, 0.14, 0.014, 0.021};
+  const REAL water = 0.05 + 25 * 0.0017123456789;
+  RVec z(7, water);
+  for (std::size_t i = 0; i < 6; ++i) z[i] = hc[i] / 0.7 * (1.0 - water);
+  for (const auto& [t, p] : {std::pair{165.0, 5000.0}, std::pair{180.0, 14000.0}}) {
+    SCOPED_TRACE(t);
+    KeptFugacities& s = g_kept_fugacities;
+    s.both = false;
+    // Both flashes start from the vectors a flash of the same state left
+    // (from zero vectors the passes end on a vapour fraction of exactly 0).
+    fl_start = 0.0;
+    flash(z, t, p);
+    const auto start = std::tuple{x, y, k, xstor, ystor, dx, dx1, dy, dy1, xkstor};
+    s.kept = s.moved = 0;
+    fl_start = 0.0;
+    const Result r = flash(z, t, p);
+    ASSERT_EQ(r.iffail, fti::kSolved);
+    // One hydrocarbon liquid beside free water, the vapour a remainder.
+    EXPECT_TRUE(r.fw > 0.0 && r.fl > 0.0 && r.fv > 0.0 && r.fv < 1e-15)
+        << r.fw << ' ' << r.fl << ' ' << r.fv;
+    EXPECT_GE(2 * s.kept, r.kcalls);
+    EXPECT_EQ(s.moved, 0);
+    s.both = true;
+    std::tie(x, y, k, xstor, ystor, dx, dx1, dy, dy1, xkstor) = start;
+    fl_start = 0.0;
+    const Result full = flash(z, t, p);
+    EXPECT_EQ(full.iffail, r.iffail);
+    EXPECT_NEAR(full.fl, r.fl, 1e-14);
+    EXPECT_NEAR(full.fw, r.fw, 1e-14);
+    EXPECT_NEAR(full.fv, r.fv, 1e-15);
     near(full.x, r.x, 1e-14);
     near(full.y, r.y, 1e-8);
     near(full.k, r.k, 1e-8);
