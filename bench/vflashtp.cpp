@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ tvxbench::BenchDatabase& the_db() {
 
 // C1, C2, C3, nC4, N2, CO2, H2O.
 const std::vector<REAL> kDry = {0.50, 0.10, 0.15, 0.20, 0.02, 0.03, 0.0};
+// Nitrogen with 1 % CO2: at 124 K and 3.4 MPa its stable split is two liquids,
+// which the default route refuses (-101); at 120 K and 2.4 MPa a vapour and a
+// CO2-rich liquid; at 140 K one phase.
 const std::vector<REAL> kColdN2 = {0.0, 0.0, 0.0, 0.0, 0.99, 0.01, 0.0};
 const std::vector<REAL> kWet = {0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.2};
 
@@ -73,9 +77,14 @@ struct TpCall {
 void run(benchmark::State& state, std::vector<TpCall> calls) {
   the_db();
   const INTEGER f0 = g_calls.calls(fslot::kFlastp);
+  // The status of largest size: failures answer negative statuses, warnings
+  // positive ones, so the counter shows a refusal as well as a warning.
   INTEGER worst = 0;
   for (auto _ : state)
-    for (TpCall& c : calls) worst = std::max(worst, c.call());
+    for (TpCall& c : calls) {
+      const INTEGER st = c.call();
+      if (std::abs(st) > std::abs(worst)) worst = st;
+    }
   const double n = static_cast<double>(state.iterations()) * static_cast<double>(calls.size());
   state.counters["flashes"] = static_cast<double>(g_calls.calls(fslot::kFlastp) - f0) / n;
   state.counters["status"] = static_cast<double>(worst);

@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -65,9 +66,19 @@ inline bool fblank(Str s) {
   return std::all_of(s.begin(), s.end(), [](char ch) { return ch == ' '; });
 }
 
-// Text without its trailing blanks.
+// Text without its trailing blanks. Blank padding is passed eight columns
+// to a compare: message and record buffers are mostly padding (a failed
+// flash's message buffer holds 800 columns), and a column at a time their
+// length was a third of a message's cost.
 inline Str ftrim(Str s) {
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
   std::size_t n = s.size();
+  while (n >= sizeof kEightBlanks) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, s.data() + n - sizeof w, sizeof w);
+    if (w != kEightBlanks) break;
+    n -= sizeof w;
+  }
   while (n > 0 && s[n - 1] == ' ') --n;
   return s.substr(0, n);
 }
