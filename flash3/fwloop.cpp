@@ -106,6 +106,25 @@ constexpr REAL kJumpDk = 0.5;
 // (the two-liquid split at 128 K and 10.3 MPa makes one nearly every
 // pass: it now ends at about its 44th pass instead of its 200th).
 constexpr int kRootJumpLimit = 40;
+// A run whose averaged passes (at their smallest weight, where the pass
+// count changes no rule any more) close in on a cycle of root jumps makes
+// the same jumps every period to its end: its passes come back, period
+// after period, nearer the state of the period before (within kCycleNear
+// of it, in K-values relative and the vapour fraction, and nearer than
+// that state came to the one before it), each of the period's passes
+// kCycleDistinct times that far from the others. Where the jumps of one
+// period, repeated to the pass limit, make the kRootJumpLimit jumps before
+// it, the run ends failed at once, as it would at that jump, on a pass of
+// the cycle some periods earlier. On the cold-box suites' states 34 runs
+// met this rule (periods of 2 to 13 passes, 28 of them 6, met from pass 69
+// to 167) and every one of them, run on, ended at its 40th jump (every
+// answer of those suites kept its status; one, an enthalpy search's, moved
+// in its 8th digit); the sample's scans have none. The two-liquid split at
+// 131.9 K and 8.0 MPa circles with a period of 11 passes and 4 jumps: it
+// ends at pass 101 instead of 159.
+constexpr int kCycleLongest = 15;
+constexpr REAL kCycleNear = 3e-3;
+constexpr REAL kCycleDistinct = 10.0;
 // Relative gap of the two roots of one near-critical fluid: within 1 % the
 // vapour and liquid labels name one fluid, whose flips the search reads
 // only for the side of its residual.
@@ -174,6 +193,20 @@ bool kept_phase_moved(INTEGER kphase, REAL whole, REAL fliqhc, REAL fvapor, cons
 }
 
 PassWatch g_fw_watch;
+
+// The passes of a cold run (root_cycle) that a cycle of root jumps is
+// looked for in: two periods of the longest and the pass itself, each slot
+// holding the pass's K-values and vapour fraction, and the run's root
+// jumps up to it.
+constexpr std::size_t kCycleSlots = 2 * kCycleLongest + 1;
+struct RootCycleWatch {
+  std::array<std::array<REAL, gbe::kMaxComp + 1>, kCycleSlots> state{};
+  std::array<INTEGER, kCycleSlots> held{};  // the pass each slot holds (0 none)
+  std::array<int, kCycleSlots> jumps{};  // the run's root jumps up to the pass
+};
+RootCycleWatch g_root_watch;
+
+std::size_t cycle_slot(INTEGER pass) { return static_cast<std::size_t>(pass % kCycleSlots); }
 
 }  // namespace
 
@@ -604,20 +637,77 @@ bool FwLoop::roots_watched() const {
 // cold-box scans every one of the 84 such runs ended in the dispatch's
 // failure after them). After kRootJumpLimit jumps the run ends failed
 // (kFailed: its phases cannot be held by a route of one vapour), with the
-// pass limit's note. Not in the searches'
-// flashes, which read the side of their residual from every pass, nor with
-// water in the feed (the rigorous free-water route takes those). True when
-// it ended.
+// pass limit's note; so does a run whose passes close in on a cycle of
+// jumps that makes them before the pass limit (jump_cycle_closes). Not in
+// the searches' flashes, which read the side of their residual from every
+// pass, nor with water in the feed (the rigorous free-water route takes
+// those). True when it ended.
 bool FwLoop::root_cycle() {
   const bool split = fvapor > 0.0 && fliqhc > 0.0;
   const bool jumped = split && zv_last > 0.0 && zv_ > 0.0 && dkpct > kJumpDk &&
                       std::fabs(std::log(zv_ / zv_last)) > std::log(kRootJump);
   zv_last = split ? zv_ : 0.0;
   if (jumped) ++root_jumps;
-  if (root_jumps < kRootJumpLimit) return false;
+  if (root_jumps < kRootJumpLimit && !jump_cycle_closes()) return false;
   not_converged();
   iffail = fti::kFailed;
   return true;
+}
+
+// Whether the passes close in on a cycle of root jumps that makes
+// kRootJumpLimit jumps before the pass limit (kCycleNear); the pass (its
+// K-values, vapour fraction and the run's jumps) is taken into the watch
+// first.
+bool FwLoop::jump_cycle_closes() {
+  // Only the passes at the smallest weight are taken: the passes of one
+  // rule.
+  RootCycleWatch& w = g_root_watch;
+  if (!averaging || w2 > kW2Min) {
+    w.held.fill(0);
+    return false;
+  }
+  const std::size_t now = cycle_slot(kxiter);
+  const INTEGER n = std::min<INTEGER>(nc, gbe::kMaxComp);
+  for (INTEGER i = 1; i <= n; ++i) w.state[now][static_cast<std::size_t>(i - 1)] = k(i);
+  w.state[now][gbe::kMaxComp] = fvapor;
+  w.held[now] = kxiter;
+  w.jumps[now] = root_jumps;
+  // Looked for only where the jumps left could still reach the limit.
+  if (root_jumps + (limit - kxiter) < kRootJumpLimit) return false;
+  // The largest change between the passes `a` and `b` back, false where
+  // the watch does not hold both.
+  auto apart = [&](INTEGER a, INTEGER b, REAL& d) {
+    const std::size_t sa = cycle_slot(kxiter - a), sb = cycle_slot(kxiter - b);
+    if (kxiter - b < 1 || w.held[sa] != kxiter - a || w.held[sb] != kxiter - b) return false;
+    d = std::fabs(w.state[sa][gbe::kMaxComp] - w.state[sb][gbe::kMaxComp]);
+    for (INTEGER i = 1; i <= n; ++i) {
+      if (!(z[i - 1] > 0.0)) continue;
+      const REAL ka = w.state[sa][static_cast<std::size_t>(i - 1)];
+      const REAL kb = w.state[sb][static_cast<std::size_t>(i - 1)];
+      d = std::max(d, std::fabs(ka - kb) / std::max(std::fabs(ka), std::fabs(kb)));
+    }
+    return true;
+  };
+  const REAL fv_now = w.state[now][gbe::kMaxComp];
+  for (INTEGER per = 2; per <= kCycleLongest && per < kxiter; ++per) {
+    // The period's jumps, repeated to the pass limit, and its vapour
+    // fraction first: most lags fail on them.
+    const std::size_t back = cycle_slot(kxiter - per);
+    if (w.held[back] != kxiter - per) continue;
+    const int jumps = root_jumps - w.jumps[back];
+    if (jumps == 0 || root_jumps + jumps * ((limit - kxiter) / per) < kRootJumpLimit) continue;
+    if (!(std::fabs(fv_now - w.state[back][gbe::kMaxComp]) < kCycleNear)) continue;
+    REAL d1 = 0.0, d2 = 0.0;
+    if (!apart(0, per, d1) || !apart(per, 2 * per, d2) || !(d1 < kCycleNear) || !(d1 < d2))
+      continue;
+    bool distinct = true;
+    for (INTEGER j = 1; j < per && distinct; ++j) {
+      REAL d = 0.0;
+      distinct = apart(0, j, d) && d > kCycleDistinct * d1;
+    }
+    if (distinct) return true;
+  }
+  return false;
 }
 
 void FwLoop::trace_pass() const {

@@ -181,6 +181,7 @@ struct FwLoop {
   bool label_cycle();
   bool limit_side_holds(int label);
   bool root_cycle();
+  bool jump_cycle_closes();
   bool roots_watched() const;
   bool trivial_settled(int label) const;
   bool fixed_fraction_done();

@@ -463,7 +463,10 @@ TEST_F(FlashtWater, ColdSplitTurningRootsEndsEarly) {
     int kcalls;  // at most, K-value calls
   } cases[] = {
       {{0, 0, 0, 0, 0.309468, 0.690532, 0}, 128.1237, 10303.471, 60},
-      {{0.031814, 0, 0.276861, 0, 0.691324, 0, 0}, 131.9439, 8010.162, 190},
+      // Its averaged passes close in on a cycle of 11 passes and 4 jumps
+      // from about the 90th pass: the run ends on that cycle, not at its
+      // 40th jump (the 159th pass).
+      {{0.031814, 0, 0.276861, 0, 0.691324, 0, 0}, 131.9439, 8010.162, 120},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
