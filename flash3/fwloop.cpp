@@ -880,6 +880,7 @@ fwl::End FwLoop::run() {
   const bool given = kxopt == fwl::kKGiven;
   if (given) kxopt = 1;
   g_fw_watch.clear();
+  g_root_watch.held.fill(0);
   watch_roots = roots_watched();
   for (;;) {
     watch_passes();
