@@ -602,6 +602,24 @@ void kept_fugacities_hook(INTEGER ncvl, INTEGER nctot, const REAL* x1, const REA
           ier);
 }
 
+// A two-phase tolerance of 1e-7, with every K-value call of the
+// free-water flash counted by kept_fugacities_hook while it lives (the
+// sample open first).
+struct KeptFugacitiesCounted {
+  FlashKvalueFn saved = g_flash_kvalues;
+  KeptFugacitiesCounted() {
+    g_gto.r(gto::kTwoPhaseTol) = 1e-7;
+    g_kept_fugacities = KeptFugacities{};
+    g_kept_fugacities.inner = g_flash_kvalues;
+    g_flash_kvalues = &kept_fugacities_hook;
+  }
+  ~KeptFugacitiesCounted() { g_flash_kvalues = saved; }
+};
+
+void expect_near_rel(const RVec& a, const RVec& b, REAL rel) {
+  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], rel * std::fabs(b[i])) << i;
+}
+
 // Beside free water the hydrocarbon's one phase is short of the whole feed,
 // and a pass may still keep its fugacities from the pass before, but only
 // where the phase is that pass's to the last bit: a search reads the
@@ -616,18 +634,8 @@ void kept_fugacities_hook(INTEGER ncvl, INTEGER nctot, const REAL* x1, const REA
 // root it found, grows over its passes to about 2e-10).
 TEST_F(FlashtWater, KeptFugacitiesBesideWaterAreExact) {
   open_sample();
-  g_gto.r(gto::kTwoPhaseTol) = 1e-7;
+  const KeptFugacitiesCounted counted;
   const RVec z = {0.35, 0.07, 0.105, 0.14, 0.014, 0.021, 0.30};
-  struct Restore {
-    FlashKvalueFn saved = g_flash_kvalues;
-    ~Restore() { g_flash_kvalues = saved; }
-  } restore;
-  g_kept_fugacities = KeptFugacities{};
-  g_kept_fugacities.inner = g_flash_kvalues;
-  g_flash_kvalues = &kept_fugacities_hook;
-  auto near = [](const RVec& a, const RVec& b, REAL rel) {
-    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], rel * std::fabs(b[i])) << i;
-  };
   for (const auto& [t, p] : {std::pair{200.0, 6000.0}, std::pair{160.0, 9000.0}}) {
     SCOPED_TRACE(t);
     KeptFugacities& s = g_kept_fugacities;
@@ -647,9 +655,9 @@ TEST_F(FlashtWater, KeptFugacitiesBesideWaterAreExact) {
     EXPECT_NEAR(full.fl, r.fl, 1e-14);
     EXPECT_NEAR(full.fw, r.fw, 1e-14);
     EXPECT_EQ(full.fv, r.fv);
-    near(full.x, r.x, 1e-14);
-    near(full.y, r.y, 1e-8);
-    near(full.k, r.k, 1e-8);
+    expect_near_rel(full.x, r.x, 1e-14);
+    expect_near_rel(full.y, r.y, 1e-8);
+    expect_near_rel(full.k, r.k, 1e-8);
   }
 }
 
@@ -662,17 +670,7 @@ TEST_F(FlashtWater, KeptFugacitiesBesideWaterAreExact) {
 // trial vapour and its K-values within 1e-8 (as above).
 TEST_F(FlashtWater, KeptFugacitiesBesideARemainderAreExact) {
   open_sample();
-  g_gto.r(gto::kTwoPhaseTol) = 1e-7;
-  struct Restore {
-    FlashKvalueFn saved = g_flash_kvalues;
-    ~Restore() { g_flash_kvalues = saved; }
-  } restore;
-  g_kept_fugacities = KeptFugacities{};
-  g_kept_fugacities.inner = g_flash_kvalues;
-  g_flash_kvalues = &kept_fugacities_hook;
-  auto near = [](const RVec& a, const RVec& b, REAL rel) {
-    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], rel * std::fabs(b[i])) << i;
-  };
+  const KeptFugacitiesCounted counted;
   // The hydrocarbon of the wet feed above beside 9.28 % water, at 165 K,
   // 5 MPa and at 180 K, 14 MPa: a water fraction whose liquid and water
   // fractions sum to 1 less 1.1e-16.
@@ -706,9 +704,9 @@ TEST_F(FlashtWater, KeptFugacitiesBesideARemainderAreExact) {
     EXPECT_NEAR(full.fl, r.fl, 1e-14);
     EXPECT_NEAR(full.fw, r.fw, 1e-14);
     EXPECT_NEAR(full.fv, r.fv, 1e-15);
-    near(full.x, r.x, 1e-14);
-    near(full.y, r.y, 1e-8);
-    near(full.k, r.k, 1e-8);
+    expect_near_rel(full.x, r.x, 1e-14);
+    expect_near_rel(full.y, r.y, 1e-8);
+    expect_near_rel(full.k, r.k, 1e-8);
   }
 }
 
