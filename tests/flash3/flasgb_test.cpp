@@ -654,6 +654,21 @@ TEST_F(Gibbs, SecondOrderMinimisers) {
   for (REAL a : xv) v += a;
   EXPECT_NEAR(v, ref.v, 1e-6);
   for (std::size_t i = 0; i < 10; ++i) EXPECT_NEAR(xl[i] + xv[i], z[i], 1e-15);
+  // The split answered is the one its Z and its stationarity belong to:
+  // each phase's Z as its own evaluation on its root gives it, and equal
+  // potentials ln x_i + ln phi_i in both phases (SOLMIN's tolerance 1e-7).
+  {
+    RVec lnl(10), lnv(10);
+    REAL zl_own = 0, zv_own = 0;
+    INTEGER err = 0;
+    EOS(10, gbm::kValues, gbm::kLiquid, err, t, p, zl_own, xl.data(), lnl.data(), nullptr);
+    EOS(10, gbm::kValues, gbm::kVapour, err, t, p, zv_own, xv.data(), lnv.data(), nullptr);
+    EXPECT_EQ(zl, zl_own);
+    EXPECT_EQ(zv, zv_own);
+    const REAL nl = 1.0 - v;
+    for (std::size_t i = 0; i < 10; ++i)
+      EXPECT_NEAR(std::log(xl[i] / nl) + lnl[i], std::log(xv[i] / v) + lnv[i], 1e-7) << i;
+  }
 
   // HEBMIN from the vapour-like Wilson trial, run to its stationary point.
   RVec d(10), lnphi(10);
