@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "datamgr/gblock.hpp"
 #include "flash/flastp.hpp"
@@ -60,6 +61,8 @@ constexpr REAL kTraceGasZ = 0.98;       // Z above which the EOS trace repeats i
 struct MinArrays {
   std::array<REAL, kN> lnl{}, lnv{}, g{}, s{}, w1{}, w2{}, alpha{}, an{}, sig{}, sv1{}, sv2{};
   std::array<REAL, kLd * kN> dl{}, dv{}, a{};
+  // SOLMIN's step search forms the derivatives of its trial point here.
+  std::array<REAL, kLd * kN> dl_next{}, dv_next{};
 } g_min;
 
 bool finite(REAL v) { return std::isfinite(v); }
@@ -539,13 +542,27 @@ void SOLMIN(INTEGER nc, INTEGER, REAL t, REAL p, REAL* xl, REAL* xv, const REAL*
   REAL* xl0 = g_min.w1.data();
   REAL* xv0 = g_min.w2.data();
   REAL* h = g_min.a.data();
-  const Mat<REAL> hm(h, kLd), ml(g_min.dl.data(), kLd), mv(g_min.dv.data(), kLd);
+  const Mat<REAL> hm(h, kLd);
+  // The step search's evaluations form the derivatives too, into dl_next
+  // and dv_next: an accepted step's point is the next iteration's, and its
+  // values are those of the evaluations with derivatives there, which are
+  // then not repeated. A rejected step's derivatives go unread; the last
+  // iteration's step search, with no iteration after it, forms values only.
+  REAL* dl = g_min.dl.data();
+  REAL* dv = g_min.dv.data();
+  REAL* dl_next = g_min.dl_next.data();
+  REAL* dv_next = g_min.dv_next.data();
+  bool have = false;  // the values and derivatives at xl, xv are formed
   std::array<REAL, kLd * kN> work{};
   std::array<REAL, kN> rhs{}, wk1{}, wk2{}, sl0{}, sv0{};
   for (int it = 1; it <= kSolminIter; ++it) {
     INTEGER e = 0;
-    EOS(nc, gbm::kDerivs, gbm::kLiquid, e, t, p, zl, xl, lnl, g_min.dl.data());
-    EOS(nc, gbm::kDerivs, gbm::kVapour, e, t, p, zv, xv, lnv, g_min.dv.data());
+    if (!have) {
+      EOS(nc, gbm::kDerivs, gbm::kLiquid, e, t, p, zl, xl, lnl, dl);
+      EOS(nc, gbm::kDerivs, gbm::kVapour, e, t, p, zv, xv, lnv, dv);
+    }
+    have = false;
+    const Mat<REAL> ml(dl, kLd), mv(dv, kLd);
     REAL sl = 0.0, sv = 0.0;
     for (INTEGER i = 0; i < nc; ++i) {
       sl += xl[i];
@@ -585,7 +602,8 @@ void SOLMIN(INTEGER nc, INTEGER, REAL t, REAL p, REAL* xl, REAL* xv, const REAL*
       rhs[static_cast<std::size_t>(i)] = -g[i];
     }
     bool accepted = false;
-    REAL snorm = 0.0, gnew = 0.0;
+    const bool ahead = it < kSolminIter;
+    REAL snorm = 0.0, gnew = 0.0, zl_new = 0.0, zv_new = 0.0;
     for (int k = 0; k < kStepSearch && !accepted; ++k) {
       if (!DIACOR(nc, kLd, h, work.data(), rhs.data(), trust, kTrustTol, mu, s, wk1.data(),
                   wk2.data(), snorm))
@@ -604,9 +622,9 @@ void SOLMIN(INTEGER nc, INTEGER, REAL t, REAL p, REAL* xl, REAL* xv, const REAL*
         }
         s[i] = (xv[i] - xv0[i]) * sig[i];
       }
-      REAL zz = 0.0;
-      EOS(nc, gbm::kValues, gbm::kLiquid, e, t, p, zz, xl, sl0.data(), nullptr);
-      EOS(nc, gbm::kValues, gbm::kVapour, e, t, p, zz, xv, sv0.data(), nullptr);
+      const INTEGER req = ahead ? gbm::kDerivs : gbm::kValues;
+      EOS(nc, req, gbm::kLiquid, e, t, p, zl_new, xl, sl0.data(), ahead ? dl_next : nullptr);
+      EOS(nc, req, gbm::kVapour, e, t, p, zv_new, xv, sv0.data(), ahead ? dv_next : nullptr);
       gnew = gibbs_sum(nc, xl, sl0.data()) + gibbs_sum(nc, xv, sv0.data());
       if (finite(gnew) && gnew <= gsum + kRise) {
         accepted = true;
@@ -624,6 +642,15 @@ void SOLMIN(INTEGER nc, INTEGER, REAL t, REAL p, REAL* xl, REAL* xv, const REAL*
     }
     const REAL rho = (gnew - gsum) / (predicted(nc, h, g, s) / c);
     trust_update(rho, snorm, mu, trust);
+    if (ahead) {
+      std::copy_n(sl0.data(), nc, lnl);
+      std::copy_n(sv0.data(), nc, lnv);
+      zl = zl_new;
+      zv = zv_new;
+      std::swap(dl, dl_next);
+      std::swap(dv, dv_next);
+      have = true;
+    }
     if (iprt > 0) {
       REAL vapf = 0.0;
       for (INTEGER i = 0; i < nc; ++i) vapf += xv[i];

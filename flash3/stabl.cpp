@@ -592,11 +592,11 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
     }
     g_gbfl.eval_failed = std::max(failed, g_gbfl.eval_failed);
   }
+  s.other = run.other;
   if (run.pure_only) {
     s.wilson = true;
     s.vapour_side = run.vapour_side;
     s.unscreened = run.unscreened;
-    s.other = run.other;
     const INTEGER feed_root = g_gbfl.feed_root;
     s.skip = largest(nc, z);
     // The trials in turn, until one's split says something.

@@ -47,8 +47,10 @@ struct StablRun {
   // With pure_only: the near-pure trial of every present component but the
   // largest, the screen left out.
   bool unscreened = false;
-  // With pure_only: the other phase of the answer the feed is a phase of,
-  // or null; a split onto it says nothing new.
+  // With pure_only or split_k: the other phase of the answer the feed is a
+  // phase of, or null. It lies at the feed's tangent plane: a trial heading
+  // for it ends as one heading for the feed does, and a split onto it says
+  // nothing new.
   const REAL* other = nullptr;
   // Without pure_only: the near-pure trials follow when the trials of the
   // K-values find the feed stable.

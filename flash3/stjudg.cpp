@@ -116,6 +116,9 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
     run.depth = o.depth;
     run.liquid_root_too = o.liquid_root && o.seed == Seed::kWilson;
     run.split_k = o.split_k && o.seed == Seed::kAnswer && c.other != nullptr;
+    // The split's other phase lies at the tested phase's tangent plane: a
+    // trial heading there (a near-pure trial running onto it) ends.
+    run.other = run.split_k ? c.other : nullptr;
     run.feed = &feed;
     verdict = phase_test(c.nc, c.t, c.p, c.w, c.other, k, xa, xb, vf, run);
     if (verdict == 1 || (verdict == 2 && !o.unscreened) || (verdict < 0 && o.unrun_ends))

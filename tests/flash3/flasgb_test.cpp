@@ -397,6 +397,36 @@ TEST_F(Gibbs, SplitsOwnKValuesSkipThePrecheck) {
   }
 }
 
+// The test of a phase of a converged split from that split's own K-values,
+// whose trials end where they head for the split's other phase (at the
+// same tangent plane), still finds a third phase below that plane: methane,
+// nitrogen and carbon dioxide at 100.68 K and 445 kPa (Peng-Robinson, kij
+// 0) split by the test's own flash into a methane-rich liquid and a
+// nitrogen-rich vapour, with a liquid rich in carbon dioxide below their
+// plane by the test's own trials. Either phase's test finds it.
+TEST_F(Gibbs, SplitsOwnKValuesFindAThirdPhase) {
+  open_cubic({eostest::kMethane, eostest::kNitrogen, eostest::kCo2});
+  const RVec z = {0.298114, 0.640943, 0.060943};
+  const REAL t = 100.6831, p = 445.232;
+  const Indep split = pr_flash(z, t, p);
+  ASSERT_GT(split.v, 0.0);
+  ASSERT_LT(split.v, 1.0);
+  ASSERT_LT(eos.lowest_tpd(z, split.y, t, p, 10, 7, 200), -1e-2);
+  for (int side = 0; side < 2; ++side) {
+    SCOPED_TRACE(side);
+    const RVec& w = side == 0 ? split.x : split.y;
+    const RVec& v = side == 0 ? split.y : split.x;
+    RVec k(3), xa(3), xb(3);
+    for (std::size_t i = 0; i < 3; ++i) k[i] = v[i] / w[i];
+    JudgeOptions o;
+    o.wilson_near_pure = true;
+    o.unrun_ends = true;
+    o.split_k = true;
+    REAL vf = 0.0;
+    EXPECT_GT(stjudg({3, t, p, w.data(), v.data(), k.data()}, o, xa.data(), xb.data(), vf), 0);
+  }
+}
+
 // The alpha and pair terms are kept per temperature: a second evaluation
 // at the same T reuses them, FLSGB1 makes the next one recompute them.
 TEST_F(Gibbs, CacheReuseAndInvalidation) {
@@ -654,6 +684,21 @@ TEST_F(Gibbs, SecondOrderMinimisers) {
   for (REAL a : xv) v += a;
   EXPECT_NEAR(v, ref.v, 1e-6);
   for (std::size_t i = 0; i < 10; ++i) EXPECT_NEAR(xl[i] + xv[i], z[i], 1e-15);
+  // The split answered is the one its Z and its stationarity belong to:
+  // each phase's Z as its own evaluation on its root gives it, and equal
+  // potentials ln x_i + ln phi_i in both phases (SOLMIN's tolerance 1e-7).
+  {
+    RVec lnl(10), lnv(10);
+    REAL zl_own = 0, zv_own = 0;
+    INTEGER err = 0;
+    EOS(10, gbm::kValues, gbm::kLiquid, err, t, p, zl_own, xl.data(), lnl.data(), nullptr);
+    EOS(10, gbm::kValues, gbm::kVapour, err, t, p, zv_own, xv.data(), lnv.data(), nullptr);
+    EXPECT_EQ(zl, zl_own);
+    EXPECT_EQ(zv, zv_own);
+    const REAL nl = 1.0 - v;
+    for (std::size_t i = 0; i < 10; ++i)
+      EXPECT_NEAR(std::log(xl[i] / nl) + lnl[i], std::log(xv[i] / v) + lnv[i], 1e-7) << i;
+  }
 
   // HEBMIN from the vapour-like Wilson trial, run to its stationary point.
   RVec d(10), lnphi(10);
