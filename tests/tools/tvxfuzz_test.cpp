@@ -186,5 +186,39 @@ TEST_F(ShrunkInputs, InputsUnpackedInTurnEqualTheirWholeUnpacking) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(q), m), unshrunk_bytes(input));
 }
 
+// The writer takes the bytes a resumed unpacking left as they were for the
+// ones already in the files: after each input of a run of shrunk mutations
+// (plain inputs between them, and changes of the length words that move
+// the later files), the files hold what a whole unpacking of the input
+// writes. A skipped compare that trusted bytes of a plain input, of a file
+// that moved, or beyond the resumed token shows here as a file that kept a
+// byte of an earlier input.
+TEST_F(ShrunkInputs, TheWriterTrustsOnlyBytesTheUnpackingKept) {
+  const std::string sample = shrink_input(pack_database(build_small()));
+  ASSERT_GT(sample.size(), 4 * Unshrinker::kMarkStep);
+  std::mt19937 rng(11);
+  auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  const std::string stem = (dir_ / "turns").string();
+  DatabaseWriter writer(stem);
+  std::string input = sample;
+  for (int step = 0; step < 300; ++step) {
+    std::string given;
+    switch (pick(7)) {
+      case 0: input = sample; break;  // a new corpus entry
+      case 1: break;                  // the same input again
+      // The first literal holds the length words: file 2 and 3 move.
+      case 2: input[kShrunkMarkLen + 1 + pick(8)] = static_cast<char>(pick(256)); break;
+      case 3: given = unshrunk_bytes(input); given[pick(given.size())] ^= 0x20; break;  // plain
+      case 4: input.resize(kShrunkMarkLen + pick(input.size() - kShrunkMarkLen)); break;
+      default: input[kShrunkMarkLen + pick(input.size() - kShrunkMarkLen)] = static_cast<char>(pick(256)); break;
+    }
+    if (input.size() <= kShrunkMarkLen) input = sample;
+    if (given.empty()) given = input;
+    SCOPED_TRACE("step " + std::to_string(step));
+    writer.write(reinterpret_cast<const std::uint8_t*>(given.data()), given.size());
+    ASSERT_EQ(file_bytes(stem), unpacked_files(given, "whole"));
+  }
+}
+
 }  // namespace
 }  // namespace tvx::dbtest
