@@ -62,6 +62,11 @@ TEST_F(ShrunkInputs, HostileTokensUnpackWithinTheBound) {
     for (int b : bytes) out.push_back(static_cast<char>(b));
     return out;
   };
+  auto periodic = [](const std::string& period, std::size_t n) {
+    std::string out;
+    while (out.size() < n) out += period;
+    return out.substr(0, n);
+  };
   const std::string longest = s({0xff, 0xff, 0xff, 0x01, 0x00, 0x00});
   std::string ten_longest;
   for (int k = 0; k < 10; ++k) ten_longest += longest;
@@ -74,6 +79,13 @@ TEST_F(ShrunkInputs, HostileTokensUnpackWithinTheBound) {
       {"a literal longer than the input is cut", s({0x05, 'a', 'b'}), "ab"},
       {"a repeat overlapping itself repeats its period", s({0x01, 'a', 'b', 0x82, 0x02, 0x00, 0x00}),
        "abababab"},
+      {"a repeat of period 3 over 40 bytes", s({0x02, 'a', 'b', 'c', 0x80 + 36, 0x03, 0x00, 0x00}),
+       periodic("abc", 43)},
+      {"a repeat of period 9 over 64 bytes, a word and one more back",
+       s({0x08, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 0x80 + 60, 0x09, 0x00, 0x00}),
+       periodic("abcdefghi", 73)},
+      {"a repeat of period 7 over 65 bytes", s({0x06, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 0x80 + 61, 0x07, 0x00, 0x00}),
+       periodic("abcdefg", 72)},
       {"a distance beyond what is unpacked gives zeros", s({0x00, 'x', 0x80, 0x05, 0x00, 0x00}),
        std::string("x") + std::string(4, '\0')},
       {"a distance of zero gives zeros", s({0x81, 0x00, 0x00, 0x00}), std::string(5, '\0')},
