@@ -155,8 +155,12 @@ void FIDFLT(Str dir, Str name, Str ext, INTEGER& ierr) {
   fi_enter("FIDFLT");
   ierr = kFiNameOk;
   auto set = [&ierr](FChar<kFiNameLen>& field, Str arg) {
-    if (fblank(arg)) return;
-    if (static_cast<std::size_t>(ICHLEN(arg)) > kFiNameLen)
+    // Trimmed once: the length tells both whether the argument is blank
+    // and whether it fits (a blank test first ran over all the padding of
+    // a blank field, then the trim over it again).
+    const std::size_t len = ftrim(arg).size();
+    if (len == 0) return;
+    if (len > kFiNameLen)
       ierr = kFiNameLong;
     else
       field.assign(arg);

@@ -62,6 +62,11 @@ TEST_F(ShrunkInputs, HostileTokensUnpackWithinTheBound) {
     for (int b : bytes) out.push_back(static_cast<char>(b));
     return out;
   };
+  auto periodic = [](const std::string& period, std::size_t n) {
+    std::string out;
+    while (out.size() < n) out += period;
+    return out.substr(0, n);
+  };
   const std::string longest = s({0xff, 0xff, 0xff, 0x01, 0x00, 0x00});
   std::string ten_longest;
   for (int k = 0; k < 10; ++k) ten_longest += longest;
@@ -74,6 +79,13 @@ TEST_F(ShrunkInputs, HostileTokensUnpackWithinTheBound) {
       {"a literal longer than the input is cut", s({0x05, 'a', 'b'}), "ab"},
       {"a repeat overlapping itself repeats its period", s({0x01, 'a', 'b', 0x82, 0x02, 0x00, 0x00}),
        "abababab"},
+      {"a repeat of period 3 over 40 bytes", s({0x02, 'a', 'b', 'c', 0x80 + 36, 0x03, 0x00, 0x00}),
+       periodic("abc", 43)},
+      {"a repeat of period 9 over 64 bytes, a word and one more back",
+       s({0x08, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 0x80 + 60, 0x09, 0x00, 0x00}),
+       periodic("abcdefghi", 73)},
+      {"a repeat of period 7 over 65 bytes", s({0x06, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 0x80 + 61, 0x07, 0x00, 0x00}),
+       periodic("abcdefg", 72)},
       {"a distance beyond what is unpacked gives zeros", s({0x00, 'x', 0x80, 0x05, 0x00, 0x00}),
        std::string("x") + std::string(4, '\0')},
       {"a distance of zero gives zeros", s({0x81, 0x00, 0x00, 0x00}), std::string(5, '\0')},
@@ -184,6 +196,40 @@ TEST_F(ShrunkInputs, InputsUnpackedInTurnEqualTheirWholeUnpacking) {
   input[input.size() / 2] ^= 1;
   const auto [q, m] = unshrinker.plain(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(q), m), unshrunk_bytes(input));
+}
+
+// The writer takes the bytes a resumed unpacking left as they were for the
+// ones already in the files: after each input of a run of shrunk mutations
+// (plain inputs between them, and changes of the length words that move
+// the later files), the files hold what a whole unpacking of the input
+// writes. A skipped compare that trusted bytes of a plain input, of a file
+// that moved, or beyond the resumed token shows here as a file that kept a
+// byte of an earlier input.
+TEST_F(ShrunkInputs, TheWriterTrustsOnlyBytesTheUnpackingKept) {
+  const std::string sample = shrink_input(pack_database(build_small()));
+  ASSERT_GT(sample.size(), 4 * Unshrinker::kMarkStep);
+  std::mt19937 rng(11);
+  auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  const std::string stem = (dir_ / "turns").string();
+  DatabaseWriter writer(stem);
+  std::string input = sample;
+  for (int step = 0; step < 300; ++step) {
+    std::string given;
+    switch (pick(7)) {
+      case 0: input = sample; break;  // a new corpus entry
+      case 1: break;                  // the same input again
+      // The first literal holds the length words: file 2 and 3 move.
+      case 2: input[kShrunkMarkLen + 1 + pick(8)] = static_cast<char>(pick(256)); break;
+      case 3: given = unshrunk_bytes(input); given[pick(given.size())] ^= 0x20; break;  // plain
+      case 4: input.resize(kShrunkMarkLen + pick(input.size() - kShrunkMarkLen)); break;
+      default: input[kShrunkMarkLen + pick(input.size() - kShrunkMarkLen)] = static_cast<char>(pick(256)); break;
+    }
+    if (input.size() <= kShrunkMarkLen) input = sample;
+    if (given.empty()) given = input;
+    SCOPED_TRACE("step " + std::to_string(step));
+    writer.write(reinterpret_cast<const std::uint8_t*>(given.data()), given.size());
+    ASSERT_EQ(file_bytes(stem), unpacked_files(given, "whole"));
+  }
 }
 
 }  // namespace

@@ -220,13 +220,19 @@ TVX_NO_COVERAGE std::size_t unshrink_input(const std::uint8_t* data, std::size_t
 
 TVX_NO_COVERAGE std::pair<const std::uint8_t*, std::size_t> Unshrinker::plain(
     const std::uint8_t* data, std::size_t size) {
+  const bool served = served_;
+  served_ = false;
+  unchanged_ = 0;
   if (size < kShrunkMarkLen || std::memcmp(data, kShrunkMark, kShrunkMarkLen) != 0)
     return {data, size};
+  served_ = true;
   if (buf_.size() < kMaxUnpacked) buf_.resize(kMaxUnpacked);
   if (marks_.size() < size / kMarkStep + 1) marks_.resize(size / kMarkStep + 1);
   const std::size_t same = common_prefix(data, size, last_.data(), last_.size());
-  if (same == size && size == last_.size() && nmarks_ > 0)
+  if (same == size && size == last_.size() && nmarks_ > 0) {
+    if (served) unchanged_ = len_;
     return {reinterpret_cast<const std::uint8_t*>(buf_.data()), len_};
+  }
   // The last boundary whose token begins within the equal bytes (mark 0,
   // the first token after the mark, always does).
   std::size_t k = least(nmarks_, same / kMarkStep + 1);
@@ -234,6 +240,8 @@ TVX_NO_COVERAGE std::pair<const std::uint8_t*, std::size_t> Unshrinker::plain(
   Mark from{kShrunkMarkLen, 0};
   if (k > 0) from = marks_[--k];
   nmarks_ = k;
+  // The bytes before the resumed token stay as the last input unpacked them.
+  if (served) unchanged_ = from.len;
   len_ = unshrink_from(data, size, buf_.data(), from.at, from.len, marks_.data(), nmarks_);
   last_.assign(data, data + size);
   return {reinterpret_cast<const std::uint8_t*>(buf_.data()), len_};
@@ -360,11 +368,17 @@ TVX_NO_COVERAGE bool DatabaseWriter::write_file(int unit, const std::uint8_t* by
 
 TVX_NO_COVERAGE void DatabaseWriter::write(const std::uint8_t* data, std::size_t size) {
   const auto [plain, n] = unshrink_.plain(data, size);
+  const std::size_t unchanged = unshrink_.unchanged();
   const FileSpans s = file_spans(plain, n);
   for (int u = 1; u <= 3; ++u) {
     Kept& k = kept_[u - 1];
-    const std::uint8_t* bytes = plain + s.at[u - 1];
+    const std::size_t at = s.at[u - 1];
+    const std::uint8_t* bytes = plain + at;
     const std::size_t len = s.len[u - 1];
+    // The file's bytes that lie in the input's unchanged start, where the
+    // file begins where it began last time: they equal what was written.
+    const bool moved = at != at_[u - 1];
+    at_[u - 1] = at;
     if (!k.known) {
       k.bytes.assign(reinterpret_cast<const char*>(bytes), len);
       k.known = write_file(u, bytes, 0, len, len, true);
@@ -376,7 +390,8 @@ TVX_NO_COVERAGE void DatabaseWriter::write(const std::uint8_t* data, std::size_t
     // was a tenth of the target's time.
     const auto* kept = reinterpret_cast<const std::uint8_t*>(k.bytes.data());
     const std::size_t was = k.bytes.size();
-    const std::size_t from = common_prefix(bytes, len, kept, was);
+    const std::size_t skip = moved || unchanged <= at ? 0 : least(least(unchanged - at, len), was);
+    const std::size_t from = skip + common_prefix(bytes + skip, len - skip, kept + skip, was - skip);
     if (from == len && len == was) continue;
     const std::size_t to = len == was ? len - common_suffix(bytes, len, kept, was, len - from) : len;
     k.bytes.resize(len);

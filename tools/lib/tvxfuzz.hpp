@@ -70,6 +70,12 @@ class Unshrinker {
   // else what it unpacks to, valid until the next call.
   std::pair<const std::uint8_t*, std::size_t> plain(const std::uint8_t* data, std::size_t size);
 
+  // Bytes at the start of the last answer of plain() known to equal the
+  // answer before it (the bytes unpacked before the token the unpacking
+  // resumed at; 0 where either input was not shrunk). A writer of the
+  // answers need not compare these again.
+  std::size_t unchanged() const { return unchanged_; }
+
   // Bytes of input between two kept token boundaries: an input is unpacked
   // again from at most this (and one token) before its first changed byte;
   // a seed of 7-18 kB then keeps 30-70 boundaries.
@@ -87,6 +93,8 @@ class Unshrinker {
   std::size_t len_ = 0;             // bytes of buf_ it unpacked to
   std::vector<Mark> marks_;         // mark k: the first boundary at or after byte k * kMarkStep
   std::size_t nmarks_ = 0;          // marks that hold last_'s boundaries
+  std::size_t unchanged_ = 0;       // see unchanged()
+  bool served_ = false;             // the last answer was buf_ (a shrunk input)
 };
 
 // Writes the three files of stem from an input (shrunk or not; what a
@@ -131,6 +139,7 @@ class DatabaseWriter {
                   std::size_t len, bool cut);
   std::string stem_;
   Kept kept_[3];
+  std::size_t at_[3] = {0, 0, 0};  // where each file began in the last plain input
   Unshrinker unshrink_;
 };
 
