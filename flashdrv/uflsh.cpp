@@ -19,6 +19,7 @@
 #include "thermo/fcinit.hpp"
 #include "thermo/flwrk.hpp"
 #include "thermo/srvlle.hpp"
+#include "thermo/svcscope.hpp"
 #include "thermo/thblk.hpp"
 #include "thermo/wprop.hpp"
 
@@ -210,7 +211,16 @@ void UFLSH(const SINGLE* feed, SINGLE* vap, SINGLE* liq, SINGLE* wat, SINGLE* au
   INTEGER iffail = 0;
   const bool no_enthalpy = outputs == ufl::kNoEnthalpy && m.ispec != fspec::kAdia;
   g_fls.no_enthalpy = no_enthalpy ? 1 : 0;
-  FLASH(isno, m.itpfix, m.ispec, 0, 0.0, 0, 0, t, p, iffail);
+  {
+    // The flash hands each product out whole as its kind: where a
+    // product's cubic has a single root, of the other kind, that root is
+    // the phase. Its enthalpy, entropy and compressibility are the fluid's,
+    // as VPROPS answers them, not those of the extrapolated pseudo-root that
+    // serves the fugacities (whose enthalpy can fall as T rises near a
+    // critical point, and send an enthalpy search to another temperature).
+    const PhaseServiceScope products(PhaseServiceOptions{.one_fluid = true});
+    FLASH(isno, m.itpfix, m.ispec, 0, 0.0, 0, 0, t, p, iffail);
+  }
   g_fls.no_enthalpy = 0;
 
   if (iffail == fres::kNoFlow) {

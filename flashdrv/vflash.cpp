@@ -13,6 +13,7 @@
 #include "flashdrv/vprops.hpp"
 #include "runtime/dmconv.hpp"
 #include "thermo/enthal.hpp"
+#include "thermo/svcscope.hpp"
 
 namespace tvx {
 
@@ -420,7 +421,9 @@ void VFLASH(const VflashIn& in, VflashOut& out, INTEGER& status) {
   }
   // Entropies of the phases present (a phase without amount has none). Each
   // product is a phase of the flash: an adiabatic flash of it alone would
-  // find it again, so its own composition serves.
+  // find it again, so its own composition serves. As in the flash, a
+  // product whose cubic has a single root of the other kind is that fluid.
+  const PhaseServiceScope products(PhaseServiceOptions{.one_fluid = true});
   SINGLE s1 = 0, s2 = 0;
   const DmConv entr_int(kClassEntropy, kIn, kInt);
   if (v > 0) {

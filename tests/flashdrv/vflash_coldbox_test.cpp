@@ -612,6 +612,73 @@ TEST_F(VflashColdBox, IsobarsRiseInEnthalpyAndEntropy) {
   }
 }
 
+// Phases near nitrogen's critical point (126.2 K, 3.40 MPa) whose cubic has
+// a single root, beyond the density where the vapour's kind ends: the flash
+// handed out their enthalpy and entropy on the extrapolated pseudo-root that
+// serves the fugacities, where the fugacities hardly differ (the isotherm is
+// flat) but the enthalpy does. At 128.135 K and 3.612 MPa the vapour's
+// enthalpy stood 3.7e5 J/kmol (2.3 %) above VPROPS's for the same phase and
+// fell as T rose from 127.9 to 128.9 K; the enthalpy and entropy flashes at
+// the answer's H and S found 128.97 K. Each phase's enthalpy is VPROPS's,
+// the total enthalpy and entropy rise with T through the state (their
+// slopes at fixed P are the heat capacity and Cp/T), and types 3 and 9 give
+// its temperature back.
+TEST_F(VflashColdBox, SingleRootPhasesNearNitrogensCriticalPoint) {
+  const ColdState states[] = {
+      {{0, 0, 0, 0, 0.795431, 0.204569, 0}, 128.1352, 3612030},
+      {{0, 0, 0, 0, 0.998251, 0.001749, 0}, 127.5656, 3657764},
+      {{0, 0, 0, 0, 0.480933, 0.519067, 0}, 125.4545, 3215730},
+  };
+  for (const ColdState& st : states) {
+    SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
+    const VfOut o = cold_flash(st);
+    ASSERT_EQ(o.status, 0);
+    for (int kind : {1, 2}) {
+      if (!((kind == 1 ? o.fv : o.fl) > 0.0)) continue;
+      const VpOut v = vprops(kind == 1 ? o.xv : o.xl, kind, st.t, st.p);
+      // The fixture's set has no transport method: VPROPS answers the
+      // other properties with the transport status.
+      ASSERT_TRUE(v.status == 0 || v.status == vpr::kTransport) << kind << ": " << v.status;
+      const REAL h = kind == 1 ? o.hv : o.hl;
+      EXPECT_NEAR(v.v[vpr::kEnth - 1], h, 1e-6 * std::max(std::fabs(h), 1e6)) << kind;
+    }
+    for (int type : {3, 9})
+      for (REAL dt : {10.0, -10.0}) {
+        VfIn b;
+        b.z = st.z;
+        b.p = st.p;
+        b.type = type;
+        b.t = st.t + dt;
+        b.h = o.h();
+        b.s = o.s();
+        const VfOut a = vflash(b);
+        ASSERT_EQ(a.status, 0) << type << " from " << b.t;
+        EXPECT_NEAR(a.t, st.t, 1e-3) << type << " from " << b.t;
+      }
+    // Within 1 K each way above nitrogen's critical temperature.
+    if (st.t < eostest::kNitrogen.tc) continue;
+    REAL h0 = 0.0, s0 = 0.0;
+    bool before = false;
+    for (int k = -10; k <= 10; ++k) {
+      const REAL t = st.t + 0.1 * k;
+      const VfOut a = cold_flash({st.z, t, st.p});
+      if (a.status != 0) {
+        EXPECT_EQ(a.status, vfl::kFlash - 1) << t;
+        EXPECT_NE(cold_split_kind(st.z, t, st.p / 1000.0), ColdSplit::kVapour) << t;
+        before = false;
+        continue;
+      }
+      if (before) {
+        EXPECT_GT(a.h(), h0) << t;
+        EXPECT_GT(a.s(), s0) << t;
+      }
+      h0 = a.h();
+      s0 = a.s();
+      before = true;
+    }
+  }
+}
+
 // Splits whose vapour stood on a metastable root: the nitrogen-rich phase's
 // liquid root lies lower than its vapour root, and on the roots of lower
 // Gibbs energy the two phases' fugacities are e^4 to e^8 apart (the test's
