@@ -356,5 +356,18 @@ TVX_EXPORT void UFLSH(const float* feed, float* vap, float* liq, float* wat, flo
   if (end != ExportEnd::kDone) {
     *status = end == ExportEnd::kQuestion ? ufl::kNotAvailable : ufl::kUnusable;
     clear();
+    return;
+  }
+  // A failed flash hands out its last iterate; a search that ran off to an
+  // overflow (an entropy at fixed T beyond the feed's reach) leaves words
+  // that are not finite, which describe no state: the flash failed and its
+  // records stay clear.
+  auto finite = [](const SINGLE* w, INTEGER n) {
+    return std::all_of(w, w + n, [](SINGLE v) { return std::isfinite(v); });
+  };
+  const INTEGER words = svr::kHeader + nc;
+  if (!(finite(vap, words) && finite(liq, words) && finite(wat, words) && finite(aux, nc))) {
+    *status = ufl::kFailed;
+    clear();
   }
 }
