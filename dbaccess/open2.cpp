@@ -140,12 +140,12 @@ DsHeaderRef t8_pdir_ref() {
 }
 
 void t8_forget() {
-  g_t8names = RunFileNames{};
-  g_t8units = FileUnitBlock{};
-  g_t8case = CaseFileControl{};
-  g_cstat = CaseStatus{};
+  g_t8names = start_value<RunFileNames>();
+  g_t8units = start_value<FileUnitBlock>();
+  g_t8case = start_value<CaseFileControl>();
+  g_cstat = start_value<CaseStatus>();
   g_t8global = {};
-  g_t8ident = DatabaseIdentity{};
+  g_t8ident = start_value<DatabaseIdentity>();
 }
 
 void t8_fatal_to_output() {
