@@ -261,8 +261,14 @@ void OPEN2(Str dbname, Str workdir, INTEGER& iout, INTEGER open_flag) {
   n.default_work.assign(t8::kDefaultWorkDir);
   INTEGER ierr = 0;
   FIPARS(dbname, n.dir.txt(), n.name.txt(), n.ext.txt(), ierr);
+  // Where every part fitted, the parts just stored are those a parse of the
+  // name would give again: the full name is made from them.
+  const bool parts_fit = ierr != kFiNameLong;
   FIDFLT(n.dir, n.name, n.ext, ierr);
-  FINAME(n.database.txt(), dbname, " ", " ", " ", " ", true, ierr);
+  if (parts_fit)
+    FINAME(n.database.txt(), " ", n.dir, n.name, " ", n.ext, true, ierr);
+  else
+    FINAME(n.database.txt(), dbname, " ", " ", " ", " ", true, ierr);
   const std::string work = work_directory(workdir);
   FINAME(n.message.txt(), " ", work, t8::kRunFile, " ", t8::kMessageExt, false, ierr);
   FINAME(n.support.txt(), " ", work, t8::kRunFile, " ", t8::kSupportExt, false, ierr);
