@@ -264,15 +264,18 @@ void OPEN2(Str dbname, Str workdir, INTEGER& iout, INTEGER open_flag) {
   // Where every part fitted, the parts just stored are those a parse of the
   // name would give again: the full name is made from them.
   const bool parts_fit = ierr != kFiNameLong;
-  FIDFLT(n.dir, n.name, n.ext, ierr);
+  // The parts without their padding, trimmed once for the names below (each
+  // field is 260 columns, mostly blanks).
+  const Str dir = ftrim(n.dir), name = ftrim(n.name), ext = ftrim(n.ext);
+  FIDFLT(dir, name, ext, ierr);
   if (parts_fit)
-    FINAME(n.database.txt(), " ", n.dir, n.name, " ", n.ext, true, ierr);
+    FINAME(n.database.txt(), " ", dir, name, " ", ext, true, ierr);
   else
     FINAME(n.database.txt(), dbname, " ", " ", " ", " ", true, ierr);
   const std::string work = work_directory(workdir);
   FINAME(n.message.txt(), " ", work, t8::kRunFile, " ", t8::kMessageExt, false, ierr);
   FINAME(n.support.txt(), " ", work, t8::kRunFile, " ", t8::kSupportExt, false, ierr);
-  FINAME(n.output.txt(), " ", n.dir, n.name, " ", t8::kOutputExt, false, ierr);
+  FINAME(n.output.txt(), " ", dir, name, " ", t8::kOutputExt, false, ierr);
 
   u.output = -1;
   FIOPEN(u.output, t8::kOutputType, n.output);
@@ -290,7 +293,7 @@ void OPEN2(Str dbname, Str workdir, INTEGER& iout, INTEGER open_flag) {
   INTEGER timer = 0;
   CPBEG(timer, 1);
 
-  FINAME(n.stem.txt(), " ", n.dir, n.name, " ", t8::kDatabaseExt, false, ierr);
+  FINAME(n.stem.txt(), " ", dir, name, " ", t8::kDatabaseExt, false, ierr);
   T8OLDF(u.database, n.stem, kRestoreFull, t8::kReadWrite);
   T8FIX();
   COMRD();
