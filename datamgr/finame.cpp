@@ -136,9 +136,10 @@ void FINAME(Txt result, Str spec, Str dir, Str name, Str ext1, Str ext2, bool ld
     INTEGER perr = 0;
     FIPARS(spec, Txt(d), Txt(n), Txt(e), perr);
   }
+  // Each text trimmed once: it is blank when nothing is left.
   auto pick = [ldef](Str part, Str arg, Str dflt) -> Str {
-    if (!fblank(part)) return ftrim(part);
-    if (!fblank(arg)) return ftrim(arg);
+    if (const Str p = ftrim(part); !p.empty()) return p;
+    if (const Str a = ftrim(arg); !a.empty()) return a;
     return ldef ? ftrim(dflt) : Str();
   };
   Str pd = pick(d, dir, t.ddir), pn = pick(n, name, t.dname), pe = pick(e, ext2, t.dext);

@@ -140,12 +140,12 @@ DsHeaderRef t8_pdir_ref() {
 }
 
 void t8_forget() {
-  g_t8names = RunFileNames{};
-  g_t8units = FileUnitBlock{};
-  g_t8case = CaseFileControl{};
-  g_cstat = CaseStatus{};
+  g_t8names = start_value<RunFileNames>();
+  g_t8units = start_value<FileUnitBlock>();
+  g_t8case = start_value<CaseFileControl>();
+  g_cstat = start_value<CaseStatus>();
   g_t8global = {};
-  g_t8ident = DatabaseIdentity{};
+  g_t8ident = start_value<DatabaseIdentity>();
 }
 
 void t8_fatal_to_output() {
@@ -261,12 +261,21 @@ void OPEN2(Str dbname, Str workdir, INTEGER& iout, INTEGER open_flag) {
   n.default_work.assign(t8::kDefaultWorkDir);
   INTEGER ierr = 0;
   FIPARS(dbname, n.dir.txt(), n.name.txt(), n.ext.txt(), ierr);
-  FIDFLT(n.dir, n.name, n.ext, ierr);
-  FINAME(n.database.txt(), dbname, " ", " ", " ", " ", true, ierr);
+  // Where every part fitted, the parts just stored are those a parse of the
+  // name would give again: the full name is made from them.
+  const bool parts_fit = ierr != kFiNameLong;
+  // The parts without their padding, trimmed once for the names below (each
+  // field is 260 columns, mostly blanks).
+  const Str dir = ftrim(n.dir), name = ftrim(n.name), ext = ftrim(n.ext);
+  FIDFLT(dir, name, ext, ierr);
+  if (parts_fit)
+    FINAME(n.database.txt(), " ", dir, name, " ", ext, true, ierr);
+  else
+    FINAME(n.database.txt(), dbname, " ", " ", " ", " ", true, ierr);
   const std::string work = work_directory(workdir);
   FINAME(n.message.txt(), " ", work, t8::kRunFile, " ", t8::kMessageExt, false, ierr);
   FINAME(n.support.txt(), " ", work, t8::kRunFile, " ", t8::kSupportExt, false, ierr);
-  FINAME(n.output.txt(), " ", n.dir, n.name, " ", t8::kOutputExt, false, ierr);
+  FINAME(n.output.txt(), " ", dir, name, " ", t8::kOutputExt, false, ierr);
 
   u.output = -1;
   FIOPEN(u.output, t8::kOutputType, n.output);
@@ -284,7 +293,7 @@ void OPEN2(Str dbname, Str workdir, INTEGER& iout, INTEGER open_flag) {
   INTEGER timer = 0;
   CPBEG(timer, 1);
 
-  FINAME(n.stem.txt(), " ", n.dir, n.name, " ", t8::kDatabaseExt, false, ierr);
+  FINAME(n.stem.txt(), " ", dir, name, " ", t8::kDatabaseExt, false, ierr);
   T8OLDF(u.database, n.stem, kRestoreFull, t8::kReadWrite);
   T8FIX();
   COMRD();

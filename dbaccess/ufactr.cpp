@@ -7,7 +7,7 @@ namespace tvx {
 
 void ufactr_forget() {
   g_ufact = UserUnitFactors{};
-  g_uxprop = UserCompProps{};
+  g_uxprop.clear();
 }
 // Forgotten by every start-up.
 [[maybe_unused]] static const bool g_ufactr_forget_registered = sy_register_forget(ufactr_forget);
@@ -22,6 +22,6 @@ void UFACTR() {
   g_ufact.p_offset = static_cast<SINGLE>(o);
 }
 
-void UXPROP() { g_uxprop = UserCompProps{}; }
+void UXPROP() { g_uxprop.clear(); }
 
 }  // namespace tvx

@@ -61,11 +61,6 @@ inline int findex(Str s, Str sub) {
   return p == Str::npos ? 0 : static_cast<int>(p) + 1;
 }
 
-// True when every character is a blank.
-inline bool fblank(Str s) {
-  return std::all_of(s.begin(), s.end(), [](char ch) { return ch == ' '; });
-}
-
 // Text without its trailing blanks. Blank padding is passed eight columns
 // to a compare: message and record buffers are mostly padding (a failed
 // flash's message buffer holds 800 columns), and a column at a time their
@@ -82,6 +77,11 @@ inline Str ftrim(Str s) {
   while (n > 0 && s[n - 1] == ' ') --n;
   return s.substr(0, n);
 }
+
+// True when every character is a blank: the text trims to nothing (eight
+// columns a step; the name and directory fields are 260 columns of mostly
+// padding, scanned at every open).
+inline bool fblank(Str s) { return ftrim(s).empty(); }
 
 // Columns i..j (1-based, inclusive) of a text.
 inline Str fsub(Str s, std::size_t i, std::size_t j) { return s.substr(i - 1, j - i + 1); }

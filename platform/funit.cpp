@@ -70,6 +70,10 @@ struct FuRecCache {
   std::unique_ptr<char[]> data;  // ways records of recl bytes
   std::vector<long> rec;         // record held by each way, 0 for none
   std::vector<int> bytes;        // bytes of it held (the file may end inside it)
+  // Ways [used_lo, used_hi) are the only ones whose entries may be nonzero:
+  // an allocation clears just those (a cache of a few thousand ways
+  // cleared whole at every open, for the few blocks one open reads).
+  std::size_t used_lo = 0, used_hi = 0;
 
   void reset() { ways = 0; }
   void release() { *this = FuRecCache{}; }
@@ -92,9 +96,32 @@ struct FuRecCache {
       data = std::make_unique_for_overwrite<char[]>(need);
       capacity = need;
     }
-    rec.assign(static_cast<std::size_t>(want), 0);
-    bytes.assign(static_cast<std::size_t>(want), 0);
+    clear_used();
+    if (rec.size() < static_cast<std::size_t>(want)) {
+      rec.resize(static_cast<std::size_t>(want), 0);
+      bytes.resize(static_cast<std::size_t>(want), 0);
+    }
     ways = static_cast<long>(want);
+  }
+  // Ways [w0, w1) about to be filled.
+  void mark_used(std::size_t w0, std::size_t w1) {
+    if (used_lo == used_hi) {
+      used_lo = w0;
+      used_hi = w1;
+    } else {
+      used_lo = std::min(used_lo, w0);
+      used_hi = std::max(used_hi, w1);
+    }
+  }
+  void clear_used() {
+    const std::size_t hi = std::min(used_hi, rec.size());
+    if (used_lo < hi) {
+      std::fill(rec.begin() + static_cast<std::ptrdiff_t>(used_lo),
+                rec.begin() + static_cast<std::ptrdiff_t>(hi), 0L);
+      std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(used_lo),
+                bytes.begin() + static_cast<std::ptrdiff_t>(hi), 0);
+    }
+    used_lo = used_hi = 0;
   }
   std::size_t way(long r) const { return static_cast<std::size_t>(r % ways); }
   // The way holding at least n bytes of record r, -1 for none.
@@ -149,6 +176,9 @@ struct FuTable {
   FuSlot unit[kFuMaxUnit + 1];
   FuRecCache cache[kFuMaxUnit + 1];  // of the direct units
   FuHeld held[kFuMaxUnit + 1];       // of the units that hold writes
+  // The highest unit whose cache was ever given memory: the caches above it
+  // hold none, and the budget's sums stop there.
+  int cache_top = 0;
   std::string why;                   // reason of the last failed commit or recovery
   bool written = false;              // a stream written since funit_flush_all
 };
@@ -599,7 +629,8 @@ namespace {
 // target's time under the address sanitizer).
 void allocate_cache(int unit, int recl, long long file_bytes) {
   long long in_use = 0, idle = 0;
-  for (int u = 1; u <= kFuMaxUnit; ++u) {
+  const int top = std::max(g_fu.cache_top, unit);
+  for (int u = 1; u <= top; ++u) {
     if (u == unit) continue;
     const FuRecCache& o = g_fu.cache[u];
     (o.ways == 0 ? idle : in_use) += static_cast<long long>(o.capacity);
@@ -608,9 +639,10 @@ void allocate_cache(int unit, int recl, long long file_bytes) {
   const long long need = FuRecCache::ways_for(recl, file_bytes, room) * recl;
   const bool give_back = idle > 0 && need > room - idle;
   if (give_back)
-    for (int u = 1; u <= kFuMaxUnit; ++u)
+    for (int u = 1; u <= top; ++u)
       if (u != unit && g_fu.cache[u].ways == 0) g_fu.cache[u].release();
   g_fu.cache[unit].allocate(recl, file_bytes, give_back ? room : room - idle);
+  g_fu.cache_top = top;
 }
 
 }  // namespace
@@ -649,6 +681,8 @@ int funit_read_rec(int unit, long rec, void* buf, int nbytes) {
     const long w0 = static_cast<long>(c.way(first));
     const long long from = static_cast<long long>(first - 1) * s->recl;
     const long long n = std::min<long long>(room * s->recl, s->disk - from);
+    const std::size_t filled = n > 0 ? static_cast<std::size_t>((n + s->recl - 1) / s->recl) : 0;
+    c.mark_used(static_cast<std::size_t>(w0), static_cast<std::size_t>(w0) + filled);
     for (long long k = 0; k * s->recl < n; ++k) c.rec[static_cast<std::size_t>(w0 + k)] = 0;
     // Straight from the file, past the stream's buffer (written data is
     // flushed first); the stream's position is not moved.

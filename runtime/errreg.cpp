@@ -598,7 +598,7 @@ void ERSET(Str keyword, INTEGER value) {
 
 void ERINIT() {
   const FChar<kMsgUserLen> user = B.user;  // not touched by a reset
-  B = MsgBufBlock{};
+  B = start_value<MsgBufBlock>();
   B.user = user;
 }
 

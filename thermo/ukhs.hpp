@@ -42,10 +42,26 @@ extern UserUnitFactors g_ufact;
 
 // User component property block: 12 arrays of 300 per-component values of
 // the class-1 components for the user-added routines.
-struct UserCompProps {
-  std::array<std::array<SINGLE, uxp::kMaxComp>, uxp::kArrays> a = {};
-  SINGLE& v(int arr, int i) { return a[static_cast<std::size_t>(arr - 1)][static_cast<std::size_t>(i - 1)]; }
-  SINGLE v(int arr, int i) const { return a[static_cast<std::size_t>(arr - 1)][static_cast<std::size_t>(i - 1)]; }
+// Every start-up clears it, and no routine of the library fills it: the
+// block remembers whether a value may have been set since it was last
+// cleared, so that a clear of the block still clear (14 kB) writes nothing.
+class UserCompProps {
+ public:
+  SINGLE& v(int arr, int i) {
+    touched_ = true;
+    return a_[static_cast<std::size_t>(arr - 1)][static_cast<std::size_t>(i - 1)];
+  }
+  SINGLE v(int arr, int i) const { return a_[static_cast<std::size_t>(arr - 1)][static_cast<std::size_t>(i - 1)]; }
+  // Every value back to 0.
+  void clear() {
+    if (!touched_) return;
+    a_ = {};
+    touched_ = false;
+  }
+
+ private:
+  std::array<std::array<SINGLE, uxp::kMaxComp>, uxp::kArrays> a_ = {};
+  bool touched_ = false;  // v() handed out a reference since the last clear
 };
 
 extern UserCompProps g_uxprop;

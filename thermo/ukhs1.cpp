@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "runtime/otline.hpp"
 #include "thermo/fcinit.hpp"
@@ -33,7 +34,7 @@ bool guarded(const char* name) {
 
 REAL rankine(SINGLE t) { return g_ufact.t_factor * t + g_ufact.t_offset; }
 REAL psia(SINGLE p) { return g_ufact.p_factor * p + g_ufact.p_offset; }
-REAL prop(int arr, INTEGER i) { return g_uxprop.v(arr, static_cast<int>(i)); }
+REAL prop(int arr, INTEGER i) { return std::as_const(g_uxprop).v(arr, static_cast<int>(i)); }
 
 void note(const std::string& text) { OTLINE(text); }
 

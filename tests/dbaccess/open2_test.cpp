@@ -111,6 +111,25 @@ TEST_F(Open2, BuildsTheRunFileNames) {
   for (INTEGER u : g_t8units.output_copy) EXPECT_EQ(u, g_t8units.output);
 }
 
+// The database's full name keeps the extension it was given, and takes the
+// default one where it has none (a name ending in a dot has none); the
+// group's stem beside it is the same whatever the extension.
+TEST_F(Open2, DatabaseNameKeepsItsExtensionOrTakesTheDefault) {
+  const std::string stem = build_small();
+  const struct {
+    const char* given;  // after the stem
+    const char* full;   // the database's full name, after the stem
+  } cases[] = {{"", ".inp"}, {".dat", ".dat"}, {".", ".inp"}, {".inp", ".inp"}};
+  for (const auto& c : cases) {
+    open(stem + c.given, TVX_DATA_DIR);
+    const RunFileNames& n = g_t8names;
+    EXPECT_EQ(ftrim(n.database), stem + c.full) << '"' << c.given << '"';
+    EXPECT_EQ(ftrim(n.stem), stem + ".tx") << '"' << c.given << '"';
+    EXPECT_EQ(ftrim(n.output), stem + ".pds") << '"' << c.given << '"';
+    close();
+  }
+}
+
 // A blank work directory looks for the message file in the default work
 // directory, which does not exist here: the open ends there.
 TEST_F(Open2, BlankWorkDirectoryMeansTheDefault) {

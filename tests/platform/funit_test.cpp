@@ -465,6 +465,44 @@ TEST_F(Funit, ClosedUnitsKeepTheirCachesWhileTheBudgetHasRoom) {
   ASSERT_EQ(funit_close(93), kFuOk);
 }
 
+// A unit connected to one file after another reads each file's own
+// records: what the last connection's cache held is gone, whether the next
+// file takes fewer ways of the cache (a small file between two large ones
+// of the same size, whose records share their ways) or more (a file of
+// more records than one read-ahead block holds). Records are read last
+// first, so that a way left from the file before would be met before the
+// read-ahead fills it again.
+TEST_F(Funit, ReconnectedUnitReadsOnlyTheNewFilesRecords) {
+  constexpr int kRecl = 16;
+  struct Case {
+    const char* name;
+    int records;
+  };
+  const Case cases[] = {{"a", 400}, {"b", 10}, {"c", 400}, {"d", 6000}, {"e", 400}, {"f", 6000}};
+  auto record = [](int file, int rec) {
+    std::string r(kRecl, ' ');
+    std::snprintf(r.data(), r.size(), "%d:%d", file, rec);
+    return r;
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (int f = 0; f < static_cast<int>(std::size(cases)); ++f) {
+      const Case& c = cases[f];
+      std::string bytes;
+      for (int r = 1; r <= c.records; ++r) bytes += record(pass * 10 + f, r);
+      put(c.name, bytes);
+      ASSERT_EQ(funit_open(55, path(c.name), direct(FuStatus::Old, FuAction::Read, kRecl)), kFuOk);
+      char buf[kRecl];
+      for (int r = c.records; r >= 1; --r) {
+        ASSERT_EQ(funit_read_rec(55, r, buf, kRecl), kFuOk) << c.name << " record " << r;
+        ASSERT_EQ(std::string(buf, kRecl), record(pass * 10 + f, r)) << c.name << " record " << r;
+      }
+      EXPECT_EQ(funit_read_rec(55, c.records + 1, buf, kRecl), kFuPastEnd);
+      if (pass == 1) {
+        ASSERT_EQ(funit_close(55), kFuOk);  // closed, then opened again
+      }
+    }
+}
+
 // Records read are kept for later reads: a seeded random mix of partial and
 // whole writes and reads, on a file that starts ending inside a record, reads
 // what a model of the file holds, and the file holds it after the close.
