@@ -68,6 +68,14 @@ constexpr REAL kTrialSum = 0.5;
 // a phase of the split and were minimised back to it; 1e-2 leaves them out
 // (EOS calls 36 -> 27) with every verdict of the stability tests unchanged.
 constexpr REAL kLandsOn = 1e-2;
+// Only close below a light component's critical temperature do a vapour
+// and a liquid rich in it lie within kLandsOn of each other, each a
+// minimum of the distance: at 125.2 K (0.992 of nitrogen's 126.2 K) a
+// nitrogen-rich liquid 0.004 from the nitrogen-rich vapour beside a
+// carbon-dioxide liquid, 1.7e-3 below. At 120 and 122 K (0.95, 0.97) the
+// liquid-root trials of stable splits of nitrogen and carbon dioxide,
+// their first steps landing on the vapour, find nothing.
+constexpr REAL kNearCritical = 0.98;
 // With Wilson's pure liquids (a flash's one-phase answer) a component is
 // screened only when its activity coefficient in the liquid (the feed, or
 // the incipient liquid of a vapour feed), e^margin / z_i (times K_i for a
@@ -125,6 +133,13 @@ struct Stabl {
   INTEGER skip = -1;  // a component the near-pure trials leave out
   bool vapour_side = false;  // the feed is the vapour of its K-values
   bool unscreened = false;   // near_pure: every trial it runs, the screen left out
+  REAL depth = 0;  // StablRun::depth: a trial counts from this far below the plane
+  // The feed's root (g_gbfl.feed_root after its evaluation): the trials'
+  // own evaluations overwrite the word.
+  INTEGER feed_root = 0;
+  // The last near-pure trial landed next to `other` (its first step) or
+  // ended there: the basin of the answer's other phase.
+  bool toward_other = false;
   REAL pure_tpd = 0;  // the distance of the last near-pure trial minimised
   INTEGER pure_index = -1;  // the component of the last trial near_pure found
   // The other phase of the answer the feed is a phase of (StablRun::other),
@@ -376,6 +391,13 @@ struct Stabl {
     return !(tc > kUndefRealTest) || t < tc;
   }
 
+  // Component i (0-based) lies below its critical temperature by less than
+  // kNearCritical of it.
+  bool near_critical(INTEGER i) const {
+    const REAL tc = comp_const(xpc::kTc, i + 1);
+    return tc > kUndefRealTest && t < tc && t >= kNearCritical * tc;
+  }
+
   // The largest component of a trial tested on the vapour root was tested
   // there only: below its critical temperature its near-pure liquid also
   // gets a trial on the liquid root (the vapour root of a liquid-like trial
@@ -411,7 +433,31 @@ struct Stabl {
       }
       if (tested && !pure_liquid_too(i)) continue;
       REAL zp = 0.0;
-      if (!pure_trial(i, tested ? gbm::kLiquid : gbm::kLower, w.data(), zp, d.data())) continue;
+      bool found = pure_trial(i, tested ? gbm::kLiquid : gbm::kLower, w.data(), zp, d.data());
+      // Every cold trial (unscreened) of a component close below its
+      // critical temperature (near_critical) whose trial on the lower root
+      // landed or ended on the answer's other phase, once more on the
+      // liquid root, past the first step's landing: a liquid rich in that
+      // component can lie next to that vapour, below the plane, reached on
+      // the liquid root only (a nitrogen-rich liquid 0.004 in mole fraction
+      // from the nitrogen-rich vapour beside a carbon-dioxide liquid at
+      // 125.2 K, 3.22 MPa, 1.7e-3 below). It counts where it ends deeper
+      // than the lower root's trial and past `depth`.
+      if (unscreened && !tested && toward_other && near_critical(i) &&
+          !(found && pure_tpd < kClearlyBelow)) {
+        std::array<REAL, kN> wl{};
+        REAL zl = 0.0;
+        const REAL tpd_lower = pure_tpd;
+        if (pure_trial(i, gbm::kLiquid, wl.data(), zl, d.data(), nullptr, false) &&
+            pure_tpd < -depth && (!found || pure_tpd < tpd_lower)) {
+          found = true;
+          zp = zl;
+          w = wl;
+        } else {
+          pure_tpd = tpd_lower;
+        }
+      }
+      if (!found) continue;
       const bool liquid_like = zp < zfeed;
       std::copy_n(w.data(), nc, liquid_like ? x : y);
       pure_index = i;
@@ -444,8 +490,10 @@ struct Stabl {
   // potentials dref: the pure phase's first substitution step, minimised
   // when its sum of W exceeds kTrialSum; true when it is unstable (w the
   // trial, zp the pure phase's Z; ref the phase of dref, default the feed).
+  // With skip_near false the trial runs wherever its first step lands.
+  // Sets toward_other (cold trials only, unscreened).
   bool pure_trial(INTEGER i, INTEGER root, REAL* w, REAL& zp, const REAL* dref,
-                  const REAL* ref = nullptr) {
+                  const REAL* ref = nullptr, bool skip_near = true) {
     std::array<REAL, kN> lnphi{};
     std::fill_n(w, nc, 0.0);
     w[i] = 1.0;
@@ -470,11 +518,28 @@ struct Stabl {
         if (std::fabs(w[k] / sum - u[k]) > kLandsOn) return false;
       return true;
     };
-    if (sum <= 1.0 && (ref != nullptr ? lands_on(x) || lands_on(y)
-                                      : lands_on(z) || (other != nullptr && lands_on(other))))
+    // A cold trial on the liquid root from a feed on its vapour root is not
+    // in the feed's basin, however near it lands: the liquid root of the
+    // feed's composition is another phase (beside a nearly pure nitrogen
+    // vapour near its critical point, a nitrogen-rich liquid 0.004 away).
+    const bool feed_basin =
+        !(root == gbm::kLiquid && feed_root == gbm::kVapour && tpr::in_cold_box(t));
+    // toward_other only for the cold trials (unscreened) that read it.
+    const bool watch = unscreened && ref == nullptr && other != nullptr;
+    toward_other = watch && lands_on(other);
+    if (skip_near && sum <= 1.0 &&
+        (ref != nullptr ? lands_on(x) || lands_on(y)
+                        : (feed_basin && lands_on(z)) || (other != nullptr && lands_on(other))))
       return false;
     REAL tpd = 0.0;
     const bool unstable = trial(w, tpd, dref, root, ref);
+    if (watch) {
+      REAL end = 0.0;
+      for (INTEGER k = 0; k < nc; ++k) end += w[k];
+      toward_other = end > 0.0;
+      for (INTEGER k = 0; k < nc && toward_other; ++k)
+        toward_other = std::fabs(w[k] / end - other[k]) <= kLandsOn;
+    }
     pure_tpd = tpd;
     return unstable;
   }
@@ -593,6 +658,8 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
     g_gbfl.eval_failed = std::max(failed, g_gbfl.eval_failed);
   }
   s.other = run.other;
+  s.depth = run.depth;
+  s.feed_root = g_gbfl.feed_root;
   if (run.pure_only) {
     s.wilson = true;
     s.vapour_side = run.vapour_side;
@@ -661,6 +728,30 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
       const bool onto_other =
           run.other != nullptr &&
           ((same(x, z) && same(y, run.other)) || (same(y, z) && same(x, run.other)));
+      // A cold trial (run.unscreened) whose own phase ended apart from the
+      // feed and from the answer's other phase (beyond stb::kSamePhase),
+      // while its split ran onto the tie line the feed already lay on,
+      // found a third phase below that tie line: the feed is unstable with
+      // no split (a carbon-dioxide-rich liquid below the split of a
+      // methane-nitrogen vapour and a methane-rich liquid at 109.6 K and
+      // 0.167 MPa, 1.3e-3 below; a nitrogen-rich liquid 0.0024 from the
+      // nitrogen-rich vapour at 125.3 K, 3.22 MPa, 4.5e-4 below).
+      if (icode == 0 && onto_other && run.unscreened) {
+        REAL sum = 0.0;
+        for (INTEGER i = 0; i < nc; ++i) sum += trial[static_cast<std::size_t>(i)];
+        auto trial_on = [&](const REAL* u) {
+          for (INTEGER i = 0; i < nc; ++i)
+            if (std::fabs(trial[static_cast<std::size_t>(i)] / sum - u[i]) > stb::kSamePhase)
+              return false;
+          return true;
+        };
+        if (!trial_on(z) && !trial_on(run.other)) {
+          icode = 1;
+          std::copy_n(trial.data(), nc, x);
+          std::copy_n(trial.data(), nc, y);
+          return;
+        }
+      }
       if (icode == 0 && !(s.pure_tpd < kClearlyBelow) &&
           (std::min(vf, 1.0 - vf) < stb::kNegligibleShare || onto_other)) {
         from = s.pure_index + 1;

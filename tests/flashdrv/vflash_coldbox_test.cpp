@@ -489,6 +489,37 @@ TEST_F(VflashColdBox, SplitsWithAThirdPhaseFail) {
   }
 }
 
+// Splits whose third phase lies just below the tie line, close to one of
+// the split's own phases: a methane-rich liquid beside a methane-nitrogen
+// vapour with a carbon-dioxide-richer liquid 3e-4 to 1.3e-3 below (111 to
+// 113 K), and near nitrogen's critical point (126.2 K, 3.40 MPa) a
+// nitrogen-rich liquid 0.004 in mole fraction from the nitrogen-rich
+// vapour beside a carbon-dioxide liquid, 1.7e-3 below at 125.20 K falling
+// to 1.7e-4 at 125.35 K. Each answers the route's failure where the test's
+// own flash finds two liquids or no stable split with a vapour, or a split
+// whose phases lie on their tangent plane and VPROPS answers as labelled.
+TEST_F(VflashColdBox, SplitsBesideANearbyThirdPhaseFailOrAreStable) {
+  const ColdState states[] = {
+      {{0.51300871082243971, 0, 0, 0, 0.064128166698248057, 0.42286312247931235, 0},
+       109.6266126609648, 167109.04537149137},
+      {{0.43136211392519108, 0, 0, 0, 0.4359190895828669, 0.13271879649194207, 0},
+       113.01563504374215, 290613.69590307522},
+      {{0.37580517189631296, 0, 0, 0, 0.54474908338001049, 0.079445744723676645, 0},
+       111.56821703923139, 230980.18957124409},
+      {{0.40194360344225205, 0, 0, 0, 0.50099642859989191, 0.097059967957856014, 0},
+       112.15667454679144, 421819.76270045736},
+      {{0, 0, 0, 0, 0.480933, 0.519067, 0}, 125.20, 3215730},
+      {{0, 0, 0, 0, 0.480933, 0.519067, 0}, 125.25, 3215730},
+      {{0, 0, 0, 0, 0.480933, 0.519067, 0}, 125.30, 3215730},
+      {{0, 0, 0, 0, 0.480933, 0.519067, 0}, 125.35, 3215730},
+  };
+  for (const ColdState& st : states) {
+    expect_stable_or_failed(st, -1e-6);
+    const VfOut o = cold_flash(st);
+    if (o.status == 0) expect_vprops_as_labelled(o, st.t, st.p);
+  }
+}
+
 // A vapour of methane, nitrogen and carbon dioxide just past its dew point
 // (135.2 K, 311.15 kPa): the test's own split gives its carbon-dioxide-rich
 // liquid 2.4e-7 of the feed (3.8e-5 below the vapour's tangent plane),
