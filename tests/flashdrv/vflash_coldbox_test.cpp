@@ -664,15 +664,7 @@ TEST_F(VflashColdBox, SingleRootPhasesNearNitrogensCriticalPoint) {
     SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
     const VfOut o = cold_flash(st);
     ASSERT_EQ(o.status, 0);
-    for (int kind : {1, 2}) {
-      if (!((kind == 1 ? o.fv : o.fl) > 0.0)) continue;
-      const VpOut v = vprops(kind == 1 ? o.xv : o.xl, kind, st.t, st.p);
-      // The fixture's set has no transport method: VPROPS answers the
-      // other properties with the transport status.
-      ASSERT_TRUE(v.status == 0 || v.status == vpr::kTransport) << kind << ": " << v.status;
-      const REAL h = kind == 1 ? o.hv : o.hl;
-      EXPECT_NEAR(v.v[vpr::kEnth - 1], h, 1e-6 * std::max(std::fabs(h), 1e6)) << kind;
-    }
+    expect_vprops_as_labelled(o, st.t, st.p);
     for (int type : {3, 9})
       for (REAL dt : {10.0, -10.0}) {
         VfIn b;
