@@ -113,6 +113,17 @@ INTEGER largest(INTEGER n, const REAL* v) {
 }
 
 // State of one stability test.
+// Amounts w, normalised, lie within tol of composition u in every
+// component (false for no amount at all).
+bool normalised_near(INTEGER nc, const REAL* w, const REAL* u, REAL tol) {
+  REAL sum = 0.0;
+  for (INTEGER i = 0; i < nc; ++i) sum += w[i];
+  if (!(sum > 0.0)) return false;
+  for (INTEGER i = 0; i < nc; ++i)
+    if (std::fabs(w[i] / sum - u[i]) > tol) return false;
+  return true;
+}
+
 struct Stabl {
   INTEGER nc;
   REAL t, p;
@@ -310,23 +321,15 @@ struct Stabl {
   bool off_feed(const REAL* w) const {
     REAL s = 0.0;
     for (INTEGER i = 0; i < nc; ++i) s += w[i];
-    if (!(s > 0.0)) return false;
-    for (INTEGER i = 0; i < nc; ++i)
-      if (std::fabs(w[i] / s - z[i]) > stb::kSamePhase) return true;
-    return false;
+    return s > 0.0 && !normalised_near(nc, w, z, stb::kSamePhase);
   }
 
   // The trial w (as HEBMIN left it) is neither phase of the split.
   bool new_phase(const REAL* w) const {
     REAL s = 0.0;
     for (INTEGER i = 0; i < nc; ++i) s += w[i];
-    if (!(s > 0.0)) return false;
-    auto near = [&](const REAL* u) {
-      for (INTEGER i = 0; i < nc; ++i)
-        if (std::fabs(w[i] / s - u[i]) > stb::kSamePhase) return false;
-      return true;
-    };
-    return !near(x) && !near(y);
+    return s > 0.0 && !normalised_near(nc, w, x, stb::kSamePhase) &&
+           !normalised_near(nc, w, y, stb::kSamePhase);
   }
 
   // Tangent-plane test of the answer: potentials of its liquid, trials
@@ -513,11 +516,7 @@ struct Stabl {
     // distance, at 0) lies in that phase's basin: its minimisation would
     // only come back there. In a feed of few components a phase is rich in
     // several of them, and their near-pure trials all land on it.
-    auto lands_on = [&](const REAL* u) {
-      for (INTEGER k = 0; k < nc; ++k)
-        if (std::fabs(w[k] / sum - u[k]) > kLandsOn) return false;
-      return true;
-    };
+    auto lands_on = [&](const REAL* u) { return normalised_near(nc, w, u, kLandsOn); };
     // A cold trial on the liquid root from a feed on its vapour root is not
     // in the feed's basin, however near it lands: the liquid root of the
     // feed's composition is another phase (beside a nearly pure nitrogen
@@ -533,13 +532,7 @@ struct Stabl {
       return false;
     REAL tpd = 0.0;
     const bool unstable = trial(w, tpd, dref, root, ref);
-    if (watch) {
-      REAL end = 0.0;
-      for (INTEGER k = 0; k < nc; ++k) end += w[k];
-      toward_other = end > 0.0;
-      for (INTEGER k = 0; k < nc && toward_other; ++k)
-        toward_other = std::fabs(w[k] / end - other[k]) <= kLandsOn;
-    }
+    if (watch) toward_other = lands_on(other);
     pure_tpd = tpd;
     return unstable;
   }
@@ -737,15 +730,8 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
       // 0.167 MPa, 1.3e-3 below; a nitrogen-rich liquid 0.0024 from the
       // nitrogen-rich vapour at 125.3 K, 3.22 MPa, 4.5e-4 below).
       if (icode == 0 && onto_other && run.unscreened) {
-        REAL sum = 0.0;
-        for (INTEGER i = 0; i < nc; ++i) sum += trial[static_cast<std::size_t>(i)];
-        auto trial_on = [&](const REAL* u) {
-          for (INTEGER i = 0; i < nc; ++i)
-            if (std::fabs(trial[static_cast<std::size_t>(i)] / sum - u[i]) > stb::kSamePhase)
-              return false;
-          return true;
-        };
-        if (!trial_on(z) && !trial_on(run.other)) {
+        if (!normalised_near(nc, trial.data(), z, stb::kSamePhase) &&
+            !normalised_near(nc, trial.data(), run.other, stb::kSamePhase)) {
           icode = 1;
           std::copy_n(trial.data(), nc, x);
           std::copy_n(trial.data(), nc, y);
