@@ -250,13 +250,28 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   INTEGER st = 0;
   UFLSH(r.feed, r.vap, r.liq, r.wat, r.aux, kIsothermal, st,
         trace.on() ? ufl::kAllWords : ufl::kNoEnthalpy);
-  if (st != 0) return fail(vpr::kFlash - st);
+  const INTEGER iw = g_head.water;
+  const bool has_water = iw >= 1 && iw <= nc && comp[iw - 1] > 0;
+  // A water-free phase whose own flash at the state finds no answer is
+  // still the phase asked: a phase a flash handed out is saturated, and
+  // flashed alone it may sit on the edge of a second liquid that the
+  // two-phase route cannot hand out. It is described as a one-phase record
+  // of the kind asked, on that kind's own root (a kind with only a
+  // pseudo-root answers kNoPhase below). A water-bearing phase keeps the
+  // flash's failure: without the flash its free water is unknown.
+  const bool own_root = st == ufl::kFailed && !has_water;
+  if (st != 0 && !own_root) return fail(vpr::kFlash - st);
+  if (own_root) {
+    trace.line(" Flash failed: the phase on its own root");
+    for (SINGLE* prod : {r.vap, r.liq, r.wat}) std::fill_n(prod, svr::kWords, 0.0F);
+    std::copy_n(r.feed, svr::kWords, iphase == 1 ? r.vap : r.liq);
+  }
   // The flash of the phase at the state handed it out whole as the kind
   // asked: where that kind has no root of its own but the fluid has a
   // single one (the cubic's, the water function's), the phase is that one
   // fluid (a liquid beyond its spinodal, past a critical point).
-  const bool whole = iphase == 1 ? srw(r.liq, svr::kRate) + srw(r.wat, svr::kRate) == 0
-                                 : srw(r.vap, svr::kRate) == 0;
+  const bool whole = !own_root && (iphase == 1 ? srw(r.liq, svr::kRate) + srw(r.wat, svr::kRate) == 0
+                                                 : srw(r.vap, svr::kRate) == 0);
   // The enthalpy and the density below ask the same phase state of the
   // cubic route: one evaluation serves both.
   const CubicShareScope share;
@@ -277,9 +292,7 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   // (a water part the formulation does not claim as that phase leaves no
   // phase to describe). The water words end before the transport
   // properties; one_fluid holds to the end of the call.
-  const INTEGER iw = g_head.water;
   const bool water_only = water_phase(comp, nc);
-  const bool has_water = iw >= 1 && iw <= nc && comp[iw - 1] > 0;
   PhaseServiceOptions words;
   words.one_fluid = whole;
   words.water = has_water;

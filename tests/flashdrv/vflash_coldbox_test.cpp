@@ -702,6 +702,33 @@ TEST_F(VflashColdBox, SingleRootPhasesNearNitrogensCriticalPoint) {
   }
 }
 
+// Carbon-dioxide-rich liquids of cold splits beside a nitrogen-rich vapour,
+// each lying within 1e-3 of the tangent plane of a second liquid: flashed
+// alone at the state, the liquid has no answer the two-phase route can hand
+// out, and VPROPS refused it (-401), though the flash had handed it out.
+// It answers the liquid on its own root: the compressibility of the test's
+// own cubic's liquid root, and a heat capacity that is the slope of its
+// enthalpy at fixed P (central difference over +-0.01 K).
+TEST_F(VflashColdBox, PhasesWhoseOwnFlashFailsAnswerOnTheirOwnRoot) {
+  const ColdState liquids[] = {
+      {{0.009734, 0, 0, 0, 0.041481, 0.948785, 0}, 121.70456, 2604397},
+      {{0.080427, 0, 0, 0, 0.062074, 0.857499, 0}, 132.14298, 3324486},
+  };
+  constexpr REAL kDt = 0.01;
+  for (const ColdState& st : liquids) {
+    SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
+    const VpOut v = vprops(st.z, 2, st.t, st.p);
+    ASSERT_TRUE(v.status == 0 || v.status == vpr::kTransport) << v.status;
+    const REAL pk = st.p / 1000.0;
+    const gbtest::Cubic::Phase own = cold_cubic().eval(dry_part(st.z), st.t, pk, 2);
+    EXPECT_NEAR(v.v[vpr::kZ - 1], own.z, 1e-3 * own.z);
+    const VpOut up = vprops(st.z, 2, st.t + kDt, st.p), down = vprops(st.z, 2, st.t - kDt, st.p);
+    const REAL slope = (up.v[vpr::kEnth - 1] - down.v[vpr::kEnth - 1]) / (2 * kDt);
+    EXPECT_GT(v.v[vpr::kCp - 1], 0.0);
+    EXPECT_NEAR(v.v[vpr::kCp - 1], slope, 1e-3 * slope);
+  }
+}
+
 // Splits whose vapour stood on a metastable root: the nitrogen-rich phase's
 // liquid root lies lower than its vapour root, and on the roots of lower
 // Gibbs energy the two phases' fugacities are e^4 to e^8 apart (the test's
