@@ -393,7 +393,9 @@ TARVEX_API void VFLASH(const int* debug, const char* id, int id_len, const doubl
  * precision (as VFLASH), a composition entry negative or not finite; -8
  * the database could not be used; -9 the question needs a method or model
  * the method set lacks (the database stays open); -(400 + s)
- * the flash returned UFLSH status s; -23, -33, -43 the enthalpy, entropy,
+ * the flash returned UFLSH status s (a water-free phase whose flash finds
+ * no answer, as a phase a flash handed out may on the edge of a second
+ * liquid, is answered on its own root of the kind asked instead); -23, -33, -43 the enthalpy, entropy,
  * compressibility failed; -53 the volume flows; -63 the asked phase does
  * not exist at the state (the equation of state has no root of that kind
  * there, only an extrapolated pseudo-root; a phase with water whose water
