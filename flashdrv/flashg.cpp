@@ -629,46 +629,41 @@ bool settle_flash(Outer& o, REAL v) {
 }
 
 // The settling of a fixed-fraction answer (above). Where the flash at the
-// answer fails, the fixed-fraction answer is solved again and stands; where
-// the secant does not meet the spec, the answered flash nearest to it
-// stands.
+// answer fails, or the secant does not meet the spec (a residual that
+// jumps across a phase boundary), the fixed-fraction answer is solved
+// again from where it stood and stands.
 void settle_on_isothermal(Outer& o) {
   const REAL t0 = o.t(), p0 = o.p(), fl0 = o.fl(), fw0 = o.fw(), fv0 = o.fv(),
              tl0 = o.g.ftotlq;
-  const bool pressure = o.g.itpfix == 2;
-  const REAL v0 = pressure ? p0 : t0;
-  if (!settle_flash(o, v0)) {
+  const INTEGER ifixlw0 = o.ifixlw;
+  auto fixed_fraction_stands = [&] {
     o.t() = t0;
     o.p() = p0;
     o.fl() = fl0;
     o.fw() = fw0;
     o.fv() = fv0;
     o.g.ftotlq = tl0;
+    o.ifixlw = ifixlw0;
     call_flashr(o);
     pass(o);
     o.g.tol = o.tol_entry;
     residual(o);
+  };
+  const bool pressure = o.g.itpfix == 2;
+  const REAL v0 = pressure ? p0 : t0;
+  if (!settle_flash(o, v0)) {
+    fixed_fraction_stands();
     return;
   }
   o.ifixlw = 0;
   if (o.jerr == kSpecMet) return;
   // The secant from the answer and a probe step toward the spec (enthalpy
-  // and entropy rise with temperature at fixed pressure); the answered
-  // point nearest the spec is kept.
-  REAL va = v0, ea = o.sperr, best_v = v0, best_e = std::fabs(o.sperr);
+  // and entropy rise with temperature at fixed pressure).
+  REAL va = v0, ea = o.sperr;
   REAL vb = v0 * (1.0 + (ea < 0 ? settle::kProbe : -settle::kProbe));
-  bool at_best = true;  // the stream holds the flash at best_v
   for (INTEGER i = 0; i < settle::kFlashMax; ++i) {
-    if (!settle_flash(o, vb)) {
-      at_best = false;
-      break;
-    }
+    if (!settle_flash(o, vb)) break;
     const REAL eb = o.sperr;
-    at_best = std::fabs(eb) < best_e;
-    if (at_best) {
-      best_v = vb;
-      best_e = std::fabs(eb);
-    }
     if (o.jerr == kSpecMet) return;
     if (eb == ea) break;
     const REAL next = vb - eb * (vb - va) / (eb - ea);
@@ -678,7 +673,7 @@ void settle_on_isothermal(Outer& o) {
     vb = pressure ? std::clamp(next, tpl::kPMin, tpl::kPMax)
                   : std::clamp(next, tpl::kTMin, tpl::kTMax);
   }
-  if (!at_best) settle_flash(o, best_v);
+  fixed_fraction_stands();
 }
 
 // Step 44-45.
