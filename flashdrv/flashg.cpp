@@ -593,9 +593,95 @@ Next decide(Outer& o) {
   return Next::kBracket;
 }
 
+// An enthalpy or entropy search whose answer the fixed-fraction steps
+// reached (FLASHR at the total liquid fraction) answers the split of an
+// isothermal flash at its temperature or pressure, the split a flash at
+// given T and P answers there. FLASHR ends when its variable's step falls
+// below 1e-3 K with its phases' K-values still lagging: on a cold split of
+// methane and nitrogen (100.8 K, 0.235 MPa) its enthalpy lay 440 J/kmol
+// (2.3e-3 K's worth) from the isothermal flash's at the same temperature,
+// and a search that met the spec on it answered a temperature off by as
+// much. The isothermal flash's residual is checked again; where it misses,
+// the variable is solved on isothermal flashes alone.
+namespace settle {
+// The probe step that gives the secant its first slope, relative to the
+// variable: 0.01 K at 100 K, far above the flashes' noise in the residual
+// (their K-values converge to 1e-10 there) and small beside the distance
+// to a phase boundary of a split the fraction steps reached.
+inline constexpr REAL kProbe = 1e-4;
+// Flashes of the secant after the one at the answer: a smooth residual
+// meets its tolerance on the first secant step; the rest are for a
+// residual bent by a nearby phase boundary.
+inline constexpr INTEGER kFlashMax = 8;
+}  // namespace settle
+
+// One isothermal flash of the settling at the variable v with its residual;
+// false where the flash fails or the residual cannot be evaluated.
+bool settle_flash(Outer& o, REAL v) {
+  (o.g.itpfix == 2 ? o.p() : o.t()) = o.var_cell = v;
+  o.kxopt = 1;
+  isothermal(o, 0, 0);
+  o.fresh = false;
+  if (o.iffail_iso != kIsoSolved) return false;
+  pass(o);
+  o.g.tol = o.tol_entry;
+  return residual(o);
+}
+
+// The settling of a fixed-fraction answer (above). Where the flash at the
+// answer fails, or the secant does not meet the spec (a residual that
+// jumps across a phase boundary), the fixed-fraction answer is solved
+// again from where it stood and stands.
+void settle_on_isothermal(Outer& o) {
+  const REAL t0 = o.t(), p0 = o.p(), fl0 = o.fl(), fw0 = o.fw(), fv0 = o.fv(),
+             tl0 = o.g.ftotlq;
+  const INTEGER ifixlw0 = o.ifixlw;
+  auto fixed_fraction_stands = [&] {
+    o.t() = t0;
+    o.p() = p0;
+    o.fl() = fl0;
+    o.fw() = fw0;
+    o.fv() = fv0;
+    o.g.ftotlq = tl0;
+    o.ifixlw = ifixlw0;
+    call_flashr(o);
+    pass(o);
+    o.g.tol = o.tol_entry;
+    residual(o);
+  };
+  const bool pressure = o.g.itpfix == 2;
+  const REAL v0 = pressure ? p0 : t0;
+  if (!settle_flash(o, v0)) {
+    fixed_fraction_stands();
+    return;
+  }
+  o.ifixlw = 0;
+  if (o.jerr == kSpecMet) return;
+  // The secant from the answer and a probe step toward the spec (enthalpy
+  // and entropy rise with temperature at fixed pressure).
+  REAL va = v0, ea = o.sperr;
+  REAL vb = v0 * (1.0 + (ea < 0 ? settle::kProbe : -settle::kProbe));
+  for (INTEGER i = 0; i < settle::kFlashMax; ++i) {
+    if (!settle_flash(o, vb)) break;
+    const REAL eb = o.sperr;
+    if (o.jerr == kSpecMet) return;
+    if (eb == ea) break;
+    const REAL next = vb - eb * (vb - va) / (eb - ea);
+    if (!std::isfinite(next)) break;
+    va = vb;
+    ea = eb;
+    vb = pressure ? std::clamp(next, tpl::kPMin, tpl::kPMax)
+                  : std::clamp(next, tpl::kTMin, tpl::kTMax);
+  }
+  fixed_fraction_stands();
+}
+
 // Step 44-45.
 Next solution(Outer& o) {
-  if (o.nxpass == 2) return Next::kEnd;
+  if (o.nxpass == 2) {
+    if (o.iopt == Iopt::kEnergy && o.fraction_last && o.ifixlw > 0) settle_on_isothermal(o);
+    return Next::kEnd;
+  }
   o.aerrok = kBigError;
   o.nxpass = 2;
   bool final_flash = false, decided = false;

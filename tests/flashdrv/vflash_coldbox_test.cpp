@@ -910,6 +910,58 @@ TEST_F(VflashColdBox, EnthalpyAndEntropySearchesStepPastFailedFlashes) {
   }
 }
 
+// Enthalpy and entropy flashes (types 3 and 9) whose searches reach their
+// answer by steps at a fixed vapour fraction: the fixed-fraction solver
+// ends on its temperature step while its phases' K-values still lag, and
+// a split it leaves is not the equilibrium at its temperature (on these
+// states its enthalpy lay 2.3e-3 K's worth from the T,P flash's). The
+// answer is a root of the T,P flash's own enthalpy or entropy: the T,P
+// flash at the answered temperature gives the value asked within 1e-3 K's
+// worth of its slope (a central difference of T,P flashes 0.05 K either
+// side), and the answer is the state's temperature within 1e-3 K (both
+// rise with the temperature at fixed pressure: the state is the only root).
+TEST_F(VflashColdBox, EnthalpyAndEntropyAnswersAreRootsOfTheTpFlash) {
+  // Methane, nitrogen and carbon dioxide splitting about half to vapour.
+  const ColdState states[] = {
+      {{0.42259862784484309, 0, 0, 0, 0.53745473466965665, 0.039946637485500203, 0},
+       100.8254793036284, 234988.87503498836},
+      {{0.37993481193320472, 0, 0, 0, 0.5935274381982244, 0.026537749868570736, 0},
+       102.63585470261619, 208750.51484408983},
+  };
+  constexpr REAL kMeetK = 1e-3, kSide = 0.05;  // K
+  for (const ColdState& st : states) {
+    const VfOut o = cold_flash(st);
+    ASSERT_EQ(o.status, 0);
+    ASSERT_TRUE(o.fv > 0.0 && o.fl > 0.0);
+    for (int type : {3, 9}) {
+      const bool enthalpy = type == 3;
+      auto value = [&](const VfOut& r) { return enthalpy ? r.h() : r.s(); };
+      for (REAL dt : {10.0, -10.0}) {
+        SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa, type " << type
+                                          << " from " << st.t + dt);
+        VfIn b;
+        b.z = st.z;
+        b.p = st.p;
+        b.type = type;
+        b.t = st.t + dt;
+        b.h = o.h();
+        b.s = o.s();
+        const VfOut a = vflash(b);
+        ASSERT_EQ(a.status, 0);
+        EXPECT_NEAR(a.t, st.t, kMeetK);
+        const VfOut at = cold_flash({st.z, a.t, st.p});
+        const VfOut lo = cold_flash({st.z, a.t - kSide, st.p});
+        const VfOut hi = cold_flash({st.z, a.t + kSide, st.p});
+        ASSERT_TRUE(at.status == 0 && lo.status == 0 && hi.status == 0);
+        const REAL slope = (value(hi) - value(lo)) / (2 * kSide);
+        ASSERT_GT(slope, 0.0);
+        EXPECT_LE(std::fabs(value(at) - value(o)), kMeetK * slope)
+            << "answered T " << a.t;
+      }
+    }
+  }
+}
+
 // An enthalpy or entropy that no answered temperature has: the N2/CO2 feed
 // above at 7.77 MPa fails from 60 K to 129 K (two liquids) and answers
 // above, with H and S above the given values. The searches answer the
