@@ -27,6 +27,7 @@
 #include "runtime/errreg.hpp"
 #include "runtime/spline.hpp"
 #include "runtime/tolx1.hpp"
+#include "thermo/fcinit.hpp"
 #include "thermo/thblk.hpp"
 
 namespace tvx {
@@ -887,7 +888,30 @@ class Run {
 
   // The two-phase refinement to the K-value tolerance tol, from the
   // stages' K-values, or (resume) from the K-values of its own last answer.
+  // An answer whose last pass took a present phase's fugacities on a
+  // pseudo-root is refined once more from its own K-values on real roots:
+  // the pseudo-root's fugacities are not the phase's, and the split they
+  // balance is no equilibrium. Nitrogen with 0.2 % carbon dioxide at 128.8
+  // K and 3.65 MPa, 2.6 K above nitrogen's critical point, has one root
+  // near the critical density where the isotherm's slope is small, and a
+  // split balanced on its pseudo-root left the carbon dioxide's
+  // fugacities 0.12 apart in ln f.
   bool two_phases(REAL tol, bool resume = false) {
+    bool pseudo = false;
+    if (!refine(tol, resume, pseudo)) return false;
+    if (!pseudo || g_thm.iseudi != 0) return true;
+    ThMethodBlock& m = g_thm;
+    m.iseudi = m.real_root != 0 ? m.real_root : 1;
+    if (print_ >= 1) tline("PSEUDO ROOT IN THE ANSWER - REFINED AGAIN ON REAL ROOTS");
+    const bool ok = refine(tol, true, pseudo);
+    m.iseudi = 0;
+    return ok;
+  }
+
+  // The two-phase refinement of two_phases; pseudo: the last pass
+  // evaluated a phase present in the answer on a pseudo-root (the method
+  // block's flags of its K-value calls).
+  bool refine(REAL tol, bool resume, bool& pseudo) {
     const Vec<REAL>& z = v_.z;
     const bool liquids = iphtyp_ == ptype::kLiquids;
     if (print_ >= 2) table3(" COMP      YD= VAPOR      XD= LIQ1      ZD= LIQ2", v_.yrr, v_.xs1, v_.ys2);
@@ -942,17 +966,24 @@ class Run {
       VNORM(nc_, v_.x1.p);
       VNORM(nc_, v_.yv.p);
       INTEGER ier = 0;
+      // The split's sides present: yrr (the vapour, liquid 1 of two
+      // liquids) holds teta of the feed, xs1 the rest.
+      const bool y_present = teta > 0.0, x_present = teta < 1.0;
+      bool pseudo_in_pass = false;
       if (!liquids) {
         vlle_kvalues(nc_, v_.yv.p, v_.x1.p, v_.kscr.p, *a_.t, *a_.p, vlle::kBoth, a_.flags,
                      *a_.dissolved, ier);
+        pseudo_in_pass = (y_present && g_thm.iseudv == 0) || (x_present && g_thm.iseudl == 0);
       } else {
         VNORM(nc_, a_.y);
         vlle_kvalues(nc_, a_.y, v_.yrr.p, v_.k1.p, *a_.t, *a_.p, vlle::kBoth, a_.flags,
                      *a_.dissolved, ier);
+        pseudo_in_pass = y_present && g_thm.iseudl == 0;
         if (ier <= 0 && two_) vlle_liquid_coef(nc_, tl(1, l2p::kVecCoef));
         if (ier <= 0)
           vlle_kvalues(nc_, a_.y, v_.xs1.p, v_.k2.p, *a_.t, *a_.p, vlle::kKeepVapour, a_.flags,
                        *a_.dissolved, ier);
+        pseudo_in_pass = pseudo_in_pass || (x_present && g_thm.iseudl == 0);
         if (ier <= 0 && two_) vlle_liquid_coef(nc_, tl(2, l2p::kVecCoef));
         if (ier <= 0) {
           for (INTEGER i = 1; i <= nc_; ++i) {
@@ -964,6 +995,7 @@ class Run {
         }
       }
       if (ier > 0) return false;
+      pseudo = pseudo_in_pass;
       dk = dkmax();
       if (print_ >= 2) {
         FLine l;
