@@ -108,6 +108,17 @@ struct CarriedKeep {
 };
 CarriedKeep g_carried_keep;
 
+// The first stage's answer stage_split_to_tolerance keeps while it refines
+// that answer, put back should the refinement fail.
+struct StageAnswer {
+  REAL fvapor = 0.0, fliqhc = 0.0, ftotlq = 0.0, dissolved = 0.0;
+  std::array<REAL, gbe::kMaxComp> x{}, y{}, k{};
+  std::array<INTEGER, gbe::kMaxComp> flags{};
+  // The answer's phases normalised, whose K-values judge it.
+  std::array<REAL, gbe::kMaxComp> yn{}, xn{};
+};
+StageAnswer g_stage_answer;
+
 class Run {
  public:
   Run(IsoFlash& a, const Flas3pWork& w, INTEGER threshold)
@@ -149,6 +160,7 @@ class Run {
       // The free-water style result stands: it holds no second liquid.
       set_shares(vlle::kNoShare, vlle::kNoShare);
       remember_liquids(false);
+      stage_split_to_tolerance();
       leave();
       return;
     }
@@ -204,6 +216,69 @@ class Run {
     set_shares(share0_[0], share0_[1]);
     *a_.iffail = kIsoFailed;
     copy(v_.k, v_.kin, nc_);
+  }
+
+  // A vapour and liquid answer the first stage finished (no free water, no
+  // second liquid) keeps K-values the stage accepted at a relative change
+  // of fwl::kEstimateKTol, and its phases' fugacities can lie further apart
+  // than the route's K-value tolerance eps_ (methane and nitrogen at 155.2
+  // K, 2.49 MPa: 1.2e-4 in ln f against 1e-4). The K-values of its phases
+  // are evaluated once; where they differ from the split's own (y/x) by
+  // more than eps_ in ln K in a component both phases hold above the trace,
+  // the split is refined by the two-phase refinement from them. An answer
+  // within eps_, or whose refinement fails, stands as the stage left it.
+  void stage_split_to_tolerance() {
+    const REAL fv = *a_.fvapor;
+    if (*a_.iffail != kIsoSolved || *a_.fwater > 0.0 || !(fv > 0.0 && fv < 1.0) ||
+        nc_ > gbe::kMaxComp)
+      return;
+    const Vec<REAL>& z = v_.z;
+    StageAnswer& kept = g_stage_answer;
+    kept.dissolved = *a_.dissolved;
+    // The phases' fugacities are those of their normalised compositions
+    // (the stage's phases can sum off 1 by more than a tenth of eps_).
+    std::copy_n(a_.y, nc_, kept.yn.begin());
+    std::copy_n(a_.x, nc_, kept.xn.begin());
+    VNORM(nc_, kept.yn.data());
+    VNORM(nc_, kept.xn.data());
+    INTEGER ier = 0;
+    vlle_kvalues(nc_, kept.yn.data(), kept.xn.data(), v_.kscr.p, *a_.t, *a_.p, vlle::kBoth,
+                 a_.flags, *a_.dissolved, ier);
+    REAL gap = 0.0;
+    for (INTEGER i = 1; i <= nc_ && ier <= 0; ++i) {
+      const std::size_t j = static_cast<std::size_t>(i - 1);
+      const REAL y = kept.yn[j], x = kept.xn[j], k = v_.kscr(i);
+      if (!(z(i) > 0.0 && y > tpr::kTrace && x > tpr::kTrace && k > 0.0)) continue;
+      gap = std::max(gap, std::fabs(std::log(k * x / y)));
+    }
+    if (ier > 0 || !(gap > eps_)) {
+      *a_.dissolved = kept.dissolved;
+      return;
+    }
+    kept.fvapor = fv;
+    kept.fliqhc = *a_.fliqhc;
+    kept.ftotlq = *a_.ftotlq;
+    std::copy_n(a_.x, nc_, kept.x.begin());
+    std::copy_n(a_.y, nc_, kept.y.begin());
+    std::copy_n(a_.k, nc_, kept.k.begin());
+    std::copy_n(a_.flags, nc_, kept.flags.begin());
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      v_.zc(i) = z(i);
+      v_.k(i) = v_.kscr(i);
+      a_.flags[i - 1] = z(i) > 0.0 ? 1 : 0;
+    }
+    if (print_ >= 1) tline("FIRST STAGE'S SPLIT REFINED TO THE K-VALUE TOLERANCE");
+    iphtyp_ = ptype::kVapourLiquid1;
+    if (two_phases(eps_, true)) return;
+    *a_.fvapor = kept.fvapor;
+    *a_.fliqhc = kept.fliqhc;
+    *a_.ftotlq = kept.ftotlq;
+    *a_.dissolved = kept.dissolved;
+    std::copy_n(kept.x.begin(), nc_, a_.x);
+    std::copy_n(kept.y.begin(), nc_, a_.y);
+    std::copy_n(kept.k.begin(), nc_, a_.k);
+    std::copy_n(kept.flags.begin(), nc_, a_.flags);
+    *a_.iffail = kIsoSolved;
   }
 
   // The estimate: a vapour-liquid split at the current K-values, then the
