@@ -27,6 +27,7 @@
 #include "runtime/errreg.hpp"
 #include "runtime/spline.hpp"
 #include "runtime/tolx1.hpp"
+#include "thermo/fcinit.hpp"
 #include "thermo/thblk.hpp"
 
 namespace tvx {
@@ -107,6 +108,17 @@ struct CarriedKeep {
 };
 CarriedKeep g_carried_keep;
 
+// The first stage's answer stage_split_to_tolerance keeps while it refines
+// that answer, put back should the refinement fail.
+struct StageAnswer {
+  REAL fvapor = 0.0, fliqhc = 0.0, ftotlq = 0.0, dissolved = 0.0;
+  std::array<REAL, gbe::kMaxComp> x{}, y{}, k{};
+  std::array<INTEGER, gbe::kMaxComp> flags{};
+  // The answer's phases normalised, whose K-values judge it.
+  std::array<REAL, gbe::kMaxComp> yn{}, xn{};
+};
+StageAnswer g_stage_answer;
+
 class Run {
  public:
   Run(IsoFlash& a, const Flas3pWork& w, INTEGER threshold)
@@ -148,6 +160,7 @@ class Run {
       // The free-water style result stands: it holds no second liquid.
       set_shares(vlle::kNoShare, vlle::kNoShare);
       remember_liquids(false);
+      stage_split_to_tolerance();
       leave();
       return;
     }
@@ -203,6 +216,69 @@ class Run {
     set_shares(share0_[0], share0_[1]);
     *a_.iffail = kIsoFailed;
     copy(v_.k, v_.kin, nc_);
+  }
+
+  // A vapour and liquid answer the first stage finished (no free water, no
+  // second liquid) keeps K-values the stage accepted at a relative change
+  // of fwl::kEstimateKTol, and its phases' fugacities can lie further apart
+  // than the route's K-value tolerance eps_ (methane and nitrogen at 155.2
+  // K, 2.49 MPa: 1.2e-4 in ln f against 1e-4). The K-values of its phases
+  // are evaluated once; where they differ from the split's own (y/x) by
+  // more than eps_ in ln K in a component both phases hold above the trace,
+  // the split is refined by the two-phase refinement from them. An answer
+  // within eps_, or whose refinement fails, stands as the stage left it.
+  void stage_split_to_tolerance() {
+    const REAL fv = *a_.fvapor;
+    if (*a_.iffail != kIsoSolved || *a_.fwater > 0.0 || !(fv > 0.0 && fv < 1.0) ||
+        nc_ > gbe::kMaxComp)
+      return;
+    const Vec<REAL>& z = v_.z;
+    StageAnswer& kept = g_stage_answer;
+    kept.dissolved = *a_.dissolved;
+    // The phases' fugacities are those of their normalised compositions
+    // (the stage's phases can sum off 1 by more than a tenth of eps_).
+    std::copy_n(a_.y, nc_, kept.yn.begin());
+    std::copy_n(a_.x, nc_, kept.xn.begin());
+    VNORM(nc_, kept.yn.data());
+    VNORM(nc_, kept.xn.data());
+    INTEGER ier = 0;
+    vlle_kvalues(nc_, kept.yn.data(), kept.xn.data(), v_.kscr.p, *a_.t, *a_.p, vlle::kBoth,
+                 a_.flags, *a_.dissolved, ier);
+    REAL gap = 0.0;
+    for (INTEGER i = 1; i <= nc_ && ier <= 0; ++i) {
+      const std::size_t j = static_cast<std::size_t>(i - 1);
+      const REAL y = kept.yn[j], x = kept.xn[j], k = v_.kscr(i);
+      if (!(z(i) > 0.0 && y > tpr::kTrace && x > tpr::kTrace && k > 0.0)) continue;
+      gap = std::max(gap, std::fabs(std::log(k * x / y)));
+    }
+    if (ier > 0 || !(gap > eps_)) {
+      *a_.dissolved = kept.dissolved;
+      return;
+    }
+    kept.fvapor = fv;
+    kept.fliqhc = *a_.fliqhc;
+    kept.ftotlq = *a_.ftotlq;
+    std::copy_n(a_.x, nc_, kept.x.begin());
+    std::copy_n(a_.y, nc_, kept.y.begin());
+    std::copy_n(a_.k, nc_, kept.k.begin());
+    std::copy_n(a_.flags, nc_, kept.flags.begin());
+    for (INTEGER i = 1; i <= nc_; ++i) {
+      v_.zc(i) = z(i);
+      v_.k(i) = v_.kscr(i);
+      a_.flags[i - 1] = z(i) > 0.0 ? 1 : 0;
+    }
+    if (print_ >= 1) tline("FIRST STAGE'S SPLIT REFINED TO THE K-VALUE TOLERANCE");
+    iphtyp_ = ptype::kVapourLiquid1;
+    if (two_phases(eps_, true)) return;
+    *a_.fvapor = kept.fvapor;
+    *a_.fliqhc = kept.fliqhc;
+    *a_.ftotlq = kept.ftotlq;
+    *a_.dissolved = kept.dissolved;
+    std::copy_n(kept.x.begin(), nc_, a_.x);
+    std::copy_n(kept.y.begin(), nc_, a_.y);
+    std::copy_n(kept.k.begin(), nc_, a_.k);
+    std::copy_n(kept.flags.begin(), nc_, a_.flags);
+    *a_.iffail = kIsoSolved;
   }
 
   // The estimate: a vapour-liquid split at the current K-values, then the
@@ -887,7 +963,30 @@ class Run {
 
   // The two-phase refinement to the K-value tolerance tol, from the
   // stages' K-values, or (resume) from the K-values of its own last answer.
+  // An answer whose last pass took a present phase's fugacities on a
+  // pseudo-root is refined once more from its own K-values on real roots:
+  // the pseudo-root's fugacities are not the phase's, and the split they
+  // balance is no equilibrium. Nitrogen with 0.2 % carbon dioxide at 128.8
+  // K and 3.65 MPa, 2.6 K above nitrogen's critical point, has one root
+  // near the critical density where the isotherm's slope is small, and a
+  // split balanced on its pseudo-root left the carbon dioxide's
+  // fugacities 0.12 apart in ln f.
   bool two_phases(REAL tol, bool resume = false) {
+    bool pseudo = false;
+    if (!refine(tol, resume, pseudo)) return false;
+    if (!pseudo || g_thm.iseudi != 0) return true;
+    ThMethodBlock& m = g_thm;
+    m.iseudi = m.real_root != 0 ? m.real_root : 1;
+    if (print_ >= 1) tline("PSEUDO ROOT IN THE ANSWER - REFINED AGAIN ON REAL ROOTS");
+    const bool ok = refine(tol, true, pseudo);
+    m.iseudi = 0;
+    return ok;
+  }
+
+  // The two-phase refinement of two_phases; pseudo: the last pass
+  // evaluated a phase present in the answer on a pseudo-root (the method
+  // block's flags of its K-value calls).
+  bool refine(REAL tol, bool resume, bool& pseudo) {
     const Vec<REAL>& z = v_.z;
     const bool liquids = iphtyp_ == ptype::kLiquids;
     if (print_ >= 2) table3(" COMP      YD= VAPOR      XD= LIQ1      ZD= LIQ2", v_.yrr, v_.xs1, v_.ys2);
@@ -942,17 +1041,24 @@ class Run {
       VNORM(nc_, v_.x1.p);
       VNORM(nc_, v_.yv.p);
       INTEGER ier = 0;
+      // The split's sides present: yrr (the vapour, liquid 1 of two
+      // liquids) holds teta of the feed, xs1 the rest.
+      const bool y_present = teta > 0.0, x_present = teta < 1.0;
+      bool pseudo_in_pass = false;
       if (!liquids) {
         vlle_kvalues(nc_, v_.yv.p, v_.x1.p, v_.kscr.p, *a_.t, *a_.p, vlle::kBoth, a_.flags,
                      *a_.dissolved, ier);
+        pseudo_in_pass = (y_present && g_thm.iseudv == 0) || (x_present && g_thm.iseudl == 0);
       } else {
         VNORM(nc_, a_.y);
         vlle_kvalues(nc_, a_.y, v_.yrr.p, v_.k1.p, *a_.t, *a_.p, vlle::kBoth, a_.flags,
                      *a_.dissolved, ier);
+        pseudo_in_pass = y_present && g_thm.iseudl == 0;
         if (ier <= 0 && two_) vlle_liquid_coef(nc_, tl(1, l2p::kVecCoef));
         if (ier <= 0)
           vlle_kvalues(nc_, a_.y, v_.xs1.p, v_.k2.p, *a_.t, *a_.p, vlle::kKeepVapour, a_.flags,
                        *a_.dissolved, ier);
+        pseudo_in_pass = pseudo_in_pass || (x_present && g_thm.iseudl == 0);
         if (ier <= 0 && two_) vlle_liquid_coef(nc_, tl(2, l2p::kVecCoef));
         if (ier <= 0) {
           for (INTEGER i = 1; i <= nc_; ++i) {
@@ -964,6 +1070,7 @@ class Run {
         }
       }
       if (ier > 0) return false;
+      pseudo = pseudo_in_pass;
       dk = dkmax();
       if (print_ >= 2) {
         FLine l;

@@ -829,6 +829,57 @@ TEST_F(VlleColdBox, AnswersTheDefaultRoutesRefusals) {
   }
 }
 
+// Nitrogen with carbon dioxide just above nitrogen's critical point (126.2
+// K, 3.40 MPa): the nitrogen-rich vapour has a single root near its
+// critical density, where the isotherm is nearly flat, and a split
+// balanced on the fugacities of a pseudo-root in its place is no
+// equilibrium (carbon dioxide 0.12 apart in ln f at 128.84 K, 3.647 MPa).
+// Around that state, at both tolerance settings, every answer is two
+// phases, sound by the test's cubic (whose vapour is its one real root)
+// and below the feed's Gibbs energy.
+TEST_F(VlleColdBox, NearCriticalNitrogenSplitBalancesRealRoots) {
+  const RVec z = normalised({0, 0, 0, 0, 0.704181731567605, 0.29581826843239495});
+  for (Tols tols : kBothTols)
+    for (REAL t : {128.0, 128.83920784611669, 129.5})
+      for (REAL p : {3500.0, 3647.3209538275983, 3800.0}) {
+        SCOPED_TRACE(testing::Message() << tols_name(tols) << " T " << t << " P " << p);
+        use_tols(tols);
+        const StAnswer a = flash(z, t, p, false);
+        EXPECT_EQ(a.status, 0);
+        if (a.status != 0) continue;
+        EXPECT_EQ(a.phases.size(), 2u);
+        const Verdict v = judged(a, z, t, p);
+        EXPECT_TRUE(sound(v)) << "balance " << v.balance << " gap " << v.fug_gap << " tpd "
+                              << v.tpd;
+        EXPECT_LT(v.gibbs, eos_.gibbs(z, t, p) - 1e-6);
+      }
+}
+
+// Methane and nitrogen splits the first stage finishes (vapour and liquid,
+// no second liquid) at the default tolerances: that stage accepts its
+// K-values at a relative change of 1e-3, and these two kept nitrogen's
+// fugacities 1.2e-4 and 1.03e-4 apart in ln f, beyond the 1e-4 the
+// tolerances promise. Each answers two phases, sound by the test's cubic.
+TEST_F(VlleColdBox, FirstStageSplitKeepsThePromisedGap) {
+  struct Case {
+    REAL methane, nitrogen, t, p;
+  };
+  const Case cases[] = {
+      {0.59206741672348495, 0.4079325832765151, 155.16590973578013, 2486.916633277202},
+      {0.33404419782520872, 0.66595580217479122, 146.74876041062419, 3007.2928724763779},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "T " << c.t << " P " << c.p);
+    const RVec z = {c.methane, 0, 0, 0, c.nitrogen, 0};
+    const StAnswer a = flash(z, c.t, c.p, false);
+    ASSERT_EQ(a.status, 0);
+    EXPECT_EQ(a.phases.size(), 2u);
+    const Verdict v = judged(a, z, c.t, c.p);
+    EXPECT_TRUE(sound(v)) << "balance " << v.balance << " gap " << v.fug_gap << " tpd " << v.tpd;
+    EXPECT_LT(v.gibbs, eos_.gibbs(z, c.t, c.p) - 1e-6);
+  }
+}
+
 // Random states of the cold box (100 to 190 K, 0.1 to 30 MPa) over the
 // light components' sub-systems (methane, nitrogen and carbon dioxide,
 // their pairs, methane with n-butane, carbon dioxide with propane, random

@@ -71,17 +71,29 @@ void model_k(INTEGER ncvl, INTEGER, REAL*, REAL* x2, REAL* kval, REAL, REAL p, R
   std::copy(k.begin(), k.end(), kval);
 }
 
-// The first stage: answers IIGO (1 unless told) and counts its calls.
+// A vapour and liquid split the first stage leaves when it finishes.
+struct StageSplit {
+  REAL fvapor = 0.0;
+  RVec y, x;
+};
+
+// The first stage: answers IIGO (1 unless told) and counts its calls; one
+// that finishes leaves g_stage_split where set, else a vapour fraction of
+// 0.7 alone.
 INTEGER g_iigo = 1;
 int g_stage1 = 0;
+const StageSplit* g_stage_split = nullptr;
 void stage1(const IsoFlash& a, INTEGER& iigo) {
   ++g_stage1;
   iigo = g_iigo;
-  if (iigo == 2) {
-    *a.iffail = 0;
-    *a.fvapor = 0.7;
-    *a.fliqhc = *a.ftotlq = 0.3;
-  }
+  if (iigo != 2) return;
+  *a.iffail = 0;
+  const StageSplit* s = g_stage_split;
+  *a.fvapor = s != nullptr ? s->fvapor : 0.7;
+  *a.fliqhc = *a.ftotlq = 1.0 - *a.fvapor;
+  if (s == nullptr) return;
+  std::copy(s->y.begin(), s->y.end(), a.y);
+  std::copy(s->x.begin(), s->x.end(), a.x);
 }
 
 class Flas3p : public ::testing::Test {
@@ -101,6 +113,7 @@ class Flas3p : public ::testing::Test {
     g_model = Model{};
     g_iigo = 1;
     g_stage1 = 0;
+    g_stage_split = nullptr;
     g_tol = TolBlock{};
     g_tol.w(4) = 1e-6;  // K-value tolerance
     g_tol.w(5) = 1e-6;  // flash tolerance
@@ -293,7 +306,8 @@ TEST_F(Flas3p, OnePhaseLimit) {
 }
 
 // A first stage that finishes the flash: its result stands, both shares
-// become -1.0, only the entering and leaving lines are written.
+// become -1.0, only the entering and leaving lines are written (one K-value
+// evaluation judges the split's phases, here empty).
 TEST_F(Flas3p, FirstStageFinishes) {
   g_iigo = 2;
   run(kZ, 100.0, kK0, kD0, 1);
@@ -302,11 +316,53 @@ TEST_F(Flas3p, FirstStageFinishes) {
   EXPECT_EQ(c.fvapor, 0.7);
   EXPECT_EQ(share(1), -1.0);
   EXPECT_EQ(share(2), -1.0);
-  EXPECT_EQ(g_model.calls, 0);
+  EXPECT_EQ(g_model.calls, 1);
   const auto lines = unit_.take();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].rfind(" ENTERED FLAS3P T=", 0), 0u);
   EXPECT_EQ(lines[1], " LEAVING FLAS3P - IFFAIL=  0");
+}
+
+// A vapour and liquid split the first stage finishes, of the two
+// hydrocarbon-like components alone (an ideal liquid: K = Psat/P, 20 and
+// 0.05 at 100 kPa; the equal feed splits in halves, y2 = x3 = 20/21): the
+// balanced split stands as the stage left it after the one K-value
+// evaluation that judges it; a split off balance (K 9 and 1/9) is refined
+// to the balanced one.
+TEST_F(Flas3p, FirstStageSplitHeldToTheTolerance) {
+  const REAL a = 20.0 / 21.0, b = 1.0 / 21.0;
+  struct Case {
+    StageSplit split;
+    bool stands;
+  };
+  const Case cases[] = {
+      {{0.5, {0.0, a, b}, {0.0, b, a}}, true},
+      {{0.5, {0.0, 0.9, 0.1}, {0.0, 0.1, 0.9}}, false},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.stands);
+    g_model = Model{};
+    g_iigo = 2;
+    g_stage_split = &cs.split;
+    run({0.0, 0.5, 0.5}, 100.0, kK0, kD0);
+    const fltest::IsoCall& c = *call_;
+    ASSERT_EQ(c.iffail, 0);
+    EXPECT_NEAR(c.fvapor, 0.5, 1e-6);
+    EXPECT_EQ(share(1), -1.0);
+    EXPECT_EQ(share(2), -1.0);
+    if (cs.stands) {
+      EXPECT_EQ(g_model.calls, 1);
+      EXPECT_EQ(c.y, cs.split.y);
+      EXPECT_EQ(c.x, cs.split.x);
+      continue;
+    }
+    EXPECT_GT(g_model.calls, 1);
+    for (int i = 1; i < kFlas3pNc; ++i) {
+      EXPECT_NEAR(c.y[i], i == 1 ? a : b, 1e-6) << i;
+      EXPECT_NEAR(c.x[i], i == 1 ? b : a, 1e-6) << i;
+      EXPECT_NEAR(c.fvapor * c.y[i] + (1 - c.fvapor) * c.x[i], 0.5, 1e-12) << i;
+    }
+  }
 }
 
 }  // namespace
