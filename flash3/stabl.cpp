@@ -76,6 +76,19 @@ constexpr REAL kLandsOn = 1e-2;
 // liquid-root trials of stable splits of nitrogen and carbon dioxide,
 // their first steps landing on the vapour, find nothing.
 constexpr REAL kNearCritical = 0.98;
+// Farther below the critical temperature a liquid rich in a light
+// component lies beside a vapour rich in it only near that component's own
+// vapour pressure: within kNearSaturation of Wilson's ln(P_sat/P) (P from
+// 0.82 to 1.22 of P_sat). A nitrogen-rich liquid 0.007 in mole fraction
+// from a nitrogen vapour beside a carbon-dioxide liquid at 120.5 K (0.95
+// of its critical temperature), 4.5e-3 below, at 0.99 of P_sat; one of
+// 0.875 nitrogen beside a 0.977 vapour at 115.7 K (0.92), 5.4e-4 below, at
+// 0.85 of P_sat. Farther from P_sat the stable splits of nitrogen and
+// carbon dioxide (122 K at 0.79 of P_sat, 120 K at 0.59) have no such
+// liquid: the liquid root's first step lands on their vapour. The vapour
+// is rich in the component where it holds at least kRichIn of it.
+constexpr REAL kNearSaturation = 0.2;
+constexpr REAL kRichIn = 0.5;
 // With Wilson's pure liquids (a flash's one-phase answer) a component is
 // screened only when its activity coefficient in the liquid (the feed, or
 // the incipient liquid of a vapour feed), e^margin / z_i (times K_i for a
@@ -401,6 +414,17 @@ struct Stabl {
     return tc > kUndefRealTest && t < tc && t >= kNearCritical * tc;
   }
 
+  // Component i (0-based), below its critical temperature, at a pressure
+  // within kNearSaturation of its Wilson vapour pressure, the answer's
+  // other phase holding at least kRichIn of it.
+  bool near_saturation(INTEGER i) const {
+    if (other == nullptr || !(other[i] >= kRichIn) || !subcritical(i)) return false;
+    const REAL tc = comp_const(xpc::kTc, i + 1), pc = comp_const(xpc::kPc, i + 1),
+               om = comp_const(xpc::kOmega, i + 1);
+    if (!(tc > 0.0 && pc > 0.0) || is_undef(om)) return false;
+    return std::fabs(tpr::wilson_ln_psat(tc, pc, om, t, p)) <= kNearSaturation;
+  }
+
   // The largest component of a trial tested on the vapour root was tested
   // there only: below its critical temperature its near-pure liquid also
   // gets a trial on the liquid root (the vapour root of a liquid-like trial
@@ -445,14 +469,21 @@ struct Stabl {
       // the liquid root only (a nitrogen-rich liquid 0.004 in mole fraction
       // from the nitrogen-rich vapour beside a carbon-dioxide liquid at
       // 125.2 K, 3.22 MPa, 1.7e-3 below). It counts where it ends deeper
-      // than the lower root's trial and past `depth`.
-      if (unscreened && !tested && toward_other && near_critical(i) &&
-          !(found && pure_tpd < kClearlyBelow)) {
+      // than the lower root's trial and past `depth`. Farther below the
+      // critical temperature the same trial runs near the component's
+      // vapour pressure (near_saturation), where its first step does not
+      // land in the basin of a phase the test holds (pure_trial's rule),
+      // and counts only where it ends apart from the other phase.
+      const bool retry =
+          unscreened && !tested && toward_other && !(found && pure_tpd < kClearlyBelow);
+      const bool critical = retry && near_critical(i);
+      if (retry && (critical || near_saturation(i))) {
         std::array<REAL, kN> wl{};
         REAL zl = 0.0;
         const REAL tpd_lower = pure_tpd;
-        if (pure_trial(i, gbm::kLiquid, wl.data(), zl, d.data(), nullptr, false) &&
-            pure_tpd < -depth && (!found || pure_tpd < tpd_lower)) {
+        if (pure_trial(i, gbm::kLiquid, wl.data(), zl, d.data(), nullptr, !critical) &&
+            pure_tpd < -depth && (!found || pure_tpd < tpd_lower) &&
+            (critical || !normalised_near(nc, wl.data(), other, stb::kSamePhase))) {
           found = true;
           zp = zl;
           w = wl;

@@ -495,9 +495,14 @@ TEST_F(VflashColdBox, SplitsWithAThirdPhaseFail) {
 // 113 K), and near nitrogen's critical point (126.2 K, 3.40 MPa) a
 // nitrogen-rich liquid 0.004 in mole fraction from the nitrogen-rich
 // vapour beside a carbon-dioxide liquid, 1.7e-3 below at 125.20 K falling
-// to 1.7e-4 at 125.35 K. Each answers the route's failure where the test's
-// own flash finds two liquids or no stable split with a vapour, or a split
-// whose phases lie on their tangent plane and VPROPS answers as labelled.
+// to 1.7e-4 at 125.35 K. Farther below that critical point, near
+// nitrogen's vapour pressure: a nitrogen liquid 0.007 from the nitrogen
+// vapour beside a carbon-dioxide liquid (120.5 K, 2.58 MPa, 4.6e-3 below)
+// and a liquid of 0.875 nitrogen beside a 0.977 nitrogen vapour and a
+// mixed liquid (115.7 K, 1.74 MPa, 5.4e-4 below). Each answers the route's
+// failure where the test's own flash finds two liquids or no stable split
+// with a vapour, or a split whose phases lie on their tangent plane and
+// VPROPS answers as labelled.
 TEST_F(VflashColdBox, SplitsBesideANearbyThirdPhaseFailOrAreStable) {
   const ColdState states[] = {
       {{0.51300871082243971, 0, 0, 0, 0.064128166698248057, 0.42286312247931235, 0},
@@ -512,6 +517,11 @@ TEST_F(VflashColdBox, SplitsBesideANearbyThirdPhaseFailOrAreStable) {
       {{0, 0, 0, 0, 0.480933, 0.519067, 0}, 125.25, 3215730},
       {{0, 0, 0, 0, 0.480933, 0.519067, 0}, 125.30, 3215730},
       {{0, 0, 0, 0, 0.480933, 0.519067, 0}, 125.35, 3215730},
+      {{0, 0, 0, 0, 0.70349870591384689, 0.29650129408615311, 0}, 120.4744221324693,
+       2575889.8192192777},
+      {{0.10257142391703401, 0.0041019621948529782, 0.031432249266364218, 0.21274839462394551,
+        0.35573748659541427, 0.29340848340238901, 0},
+       115.67727224364032, 1737800.7732008949},
   };
   for (const ColdState& st : states) {
     expect_stable_or_failed(st, -1e-6);
