@@ -684,6 +684,13 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
   s.other = run.other;
   s.depth = run.depth;
   s.feed_root = g_gbfl.feed_root;
+  // A cold split the test converged and a route answers (split_k) gets
+  // every near-pure trial, as the cold splits of the flashes' own passes
+  // do: its tested phase's screen leaves out a dense nitrogen-methane
+  // phase below the tie line of a nitrogen-rich vapour and a
+  // carbon-dioxide liquid (132.1 K, 3.32 MPa, 1.0e-3 below), which the
+  // near-pure trials of the split's liquid found.
+  s.unscreened = run.split_k && tpr::in_cold_box(t);
   if (run.pure_only) {
     s.wilson = true;
     s.vapour_side = run.vapour_side;

@@ -499,10 +499,12 @@ TEST_F(VflashColdBox, SplitsWithAThirdPhaseFail) {
 // nitrogen's vapour pressure: a nitrogen liquid 0.007 from the nitrogen
 // vapour beside a carbon-dioxide liquid (120.5 K, 2.58 MPa, 4.6e-3 below)
 // and a liquid of 0.875 nitrogen beside a 0.977 nitrogen vapour and a
-// mixed liquid (115.7 K, 1.74 MPa, 5.4e-4 below). Each answers the route's
-// failure where the test's own flash finds two liquids or no stable split
-// with a vapour, or a split whose phases lie on their tangent plane and
-// VPROPS answers as labelled.
+// mixed liquid (115.7 K, 1.74 MPa, 5.4e-4 below); above it, a dense
+// nitrogen-methane phase beside a nitrogen-methane vapour and a
+// carbon-dioxide liquid (132.1 K, 3.32 MPa, 1.0e-3 below). Each answers the
+// route's failure where the test's own flash finds two liquids or no
+// stable split with a vapour, or a split whose phases lie on their tangent
+// plane and VPROPS answers as labelled.
 TEST_F(VflashColdBox, SplitsBesideANearbyThirdPhaseFailOrAreStable) {
   const ColdState states[] = {
       {{0.51300871082243971, 0, 0, 0, 0.064128166698248057, 0.42286312247931235, 0},
@@ -522,6 +524,8 @@ TEST_F(VflashColdBox, SplitsBesideANearbyThirdPhaseFailOrAreStable) {
       {{0.10257142391703401, 0.0041019621948529782, 0.031432249266364218, 0.21274839462394551,
         0.35573748659541427, 0.29340848340238901, 0},
        115.67727224364032, 1737800.7732008949},
+      {{0.079702021038860899, 0, 0, 0, 0.18874336292984559, 0.73155461603129368, 0},
+       132.14298362248149, 3324486.1379163382},
   };
   for (const ColdState& st : states) {
     expect_stable_or_failed(st, -1e-6);
