@@ -615,17 +615,24 @@ inline constexpr REAL kProbe = 1e-4;
 inline constexpr INTEGER kFlashMax = 8;
 }  // namespace settle
 
-// One isothermal flash of the settling at the variable v with its residual;
-// false where the flash fails or the residual cannot be evaluated.
-bool settle_flash(Outer& o, REAL v) {
-  (o.g.itpfix == 2 ? o.p() : o.t()) = o.var_cell = v;
+// One isothermal flash of a search with the variable `var` (the stream's
+// temperature or pressure) at v, and its residual; false where the flash
+// fails or the residual cannot be evaluated. itpfix is the isothermal
+// flash's own.
+bool residual_flash(Outer& o, REAL& var, REAL v, INTEGER itpfix) {
+  var = o.var_cell = v;
   o.kxopt = 1;
-  isothermal(o, 0, 0);
+  isothermal(o, itpfix, 0);
   o.fresh = false;
   if (o.iffail_iso != kIsoSolved) return false;
   pass(o);
   o.g.tol = o.tol_entry;
   return residual(o);
+}
+
+// One isothermal flash of the settling at the variable v with its residual.
+bool settle_flash(Outer& o, REAL v) {
+  return residual_flash(o, o.g.itpfix == 2 ? o.p() : o.t(), v, 0);
 }
 
 // The settling of a fixed-fraction answer (above). Where the flash at the
@@ -758,15 +765,7 @@ void note_answered(Outer& o) {
 // residual cannot be evaluated.
 bool guard_flash(Outer& o, REAL t, INTEGER& flashes) {
   ++flashes;
-  o.t() = o.var_cell = t;
-  o.kxopt = 1;
-  isothermal(o, 1, 0);
-  o.fresh = false;
-  if (o.iffail_iso != kIsoSolved) return false;
-  pass(o);
-  o.g.tol = o.tol_entry;
-  if (!residual(o)) return false;
-  return true;
+  return residual_flash(o, o.t(), t, 1);
 }
 
 // The answered-point search; true with the stream at the solution.

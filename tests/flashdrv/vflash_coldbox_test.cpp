@@ -352,6 +352,19 @@ void expect_vprops_as_labelled(const VfOut& o, REAL t, REAL p) {
   }
 }
 
+// The enthalpy (type 3) or entropy (type 9) flash at st's pressure of the
+// answer o's enthalpy and entropy, started dt from st's temperature.
+VfOut search_back(const ColdState& st, const VfOut& o, int type, REAL dt) {
+  VfIn b;
+  b.z = st.z;
+  b.p = st.p;
+  b.type = type;
+  b.t = st.t + dt;
+  b.h = o.h();
+  b.s = o.s();
+  return vflash(b);
+}
+
 // Splits of a nitrogen-rich vapour beside a CO2-rich liquid that a route
 // handed out with the denser phase as the vapour: each answers its less
 // dense phase as the vapour, at equal fugacities, with each phase's
@@ -681,16 +694,9 @@ TEST_F(VflashColdBox, SingleRootPhasesNearNitrogensCriticalPoint) {
     expect_vprops_as_labelled(o, st.t, st.p);
     for (int type : {3, 9})
       for (REAL dt : {10.0, -10.0}) {
-        VfIn b;
-        b.z = st.z;
-        b.p = st.p;
-        b.type = type;
-        b.t = st.t + dt;
-        b.h = o.h();
-        b.s = o.s();
-        const VfOut a = vflash(b);
-        ASSERT_EQ(a.status, 0) << type << " from " << b.t;
-        EXPECT_NEAR(a.t, st.t, 1e-3) << type << " from " << b.t;
+        const VfOut a = search_back(st, o, type, dt);
+        ASSERT_EQ(a.status, 0) << type << " from " << st.t + dt;
+        EXPECT_NEAR(a.t, st.t, 1e-3) << type << " from " << st.t + dt;
       }
     // Within 1 K each way above nitrogen's critical temperature.
     if (st.t < eostest::kNitrogen.tc) continue;
@@ -953,14 +959,7 @@ TEST_F(VflashColdBox, EnthalpyAndEntropyAnswersAreRootsOfTheTpFlash) {
       for (REAL dt : {10.0, -10.0}) {
         SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa, type " << type
                                           << " from " << st.t + dt);
-        VfIn b;
-        b.z = st.z;
-        b.p = st.p;
-        b.type = type;
-        b.t = st.t + dt;
-        b.h = o.h();
-        b.s = o.s();
-        const VfOut a = vflash(b);
+        const VfOut a = search_back(st, o, type, dt);
         ASSERT_EQ(a.status, 0);
         EXPECT_NEAR(a.t, st.t, kMeetK);
         const VfOut at = cold_flash({st.z, a.t, st.p});
