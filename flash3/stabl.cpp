@@ -89,6 +89,15 @@ constexpr REAL kNearCritical = 0.98;
 // is rich in the component where it holds at least kRichIn of it.
 constexpr REAL kNearSaturation = 0.2;
 constexpr REAL kRichIn = 0.5;
+// The feed's largest component, left out of a phase's near-pure trials,
+// gets a liquid-root trial beside a vapour rich in it up to kSkippedBelow
+// of its critical temperature: nitrogen-rich liquids 0.023 below the tie
+// line of a nitrogen vapour and a liquid richest in nitrogen at 103.8 K
+// (0.82 of nitrogen's critical temperature), 8e-4 below at 118.0 K (0.935).
+// Nearer the critical temperature the liquid root of a nitrogen-rich
+// composition lies beside the vapour, and the trial ends on no phase of
+// its own: a stable split of ethane, butane and nitrogen at 121.8 K (0.965).
+constexpr REAL kSkippedBelow = 0.95;
 // With Wilson's pure liquids (a flash's one-phase answer) a component is
 // screened only when its activity coefficient in the liquid (the feed, or
 // the incipient liquid of a vapour feed), e^margin / z_i (times K_i for a
@@ -425,6 +434,15 @@ struct Stabl {
     return std::fabs(tpr::wilson_ln_psat(tc, pc, om, t, p)) <= kNearSaturation;
   }
 
+  // The feed's largest component (skip), below kSkippedBelow of its
+  // critical temperature, in a cold test (unscreened) of a phase beside a
+  // vapour holding at least kRichIn of it.
+  bool skipped_liquid(INTEGER i) const {
+    if (!unscreened || other == nullptr || !(other[i] >= kRichIn)) return false;
+    const REAL tc = comp_const(xpc::kTc, i + 1);
+    return tc > kUndefRealTest && t < kSkippedBelow * tc;
+  }
+
   // The largest component of a trial tested on the vapour root was tested
   // there only: below its critical temperature its near-pure liquid also
   // gets a trial on the liquid root (the vapour root of a liquid-like trial
@@ -447,7 +465,24 @@ struct Stabl {
     if (present < 2) return 0;
     std::array<REAL, kN> w{};
     for (INTEGER i = from; i < nc; ++i) {
-      if (!(z[i] > 0.0) || i == skip) continue;
+      if (!(z[i] > 0.0)) continue;
+      // The feed's largest component is left out, its near-pure phase lying
+      // near the feed; beside a vapour rich in it (skipped_liquid) a liquid
+      // rich in it is another phase, reached on the liquid root only. That
+      // trial counts where it ends past `depth`, apart from the feed and
+      // from the vapour.
+      if (i == skip) {
+        if (!skipped_liquid(i)) continue;
+        std::array<REAL, kN> wl{};
+        REAL zl = 0.0;
+        if (pure_trial(i, gbm::kLiquid, wl.data(), zl, d.data()) && pure_tpd < -depth &&
+            !normalised_near(nc, wl.data(), other, stb::kSamePhase) && off_feed(wl.data())) {
+          std::copy_n(wl.data(), nc, zl < zfeed ? x : y);
+          pure_index = i;
+          return zl < zfeed ? 1 : 2;
+        }
+        continue;
+      }
       const bool tested = i == skip_a || i == skip_b;
       const bool always = i == g_head.water - 1 || assoc || unscreened;
       if (!always) {

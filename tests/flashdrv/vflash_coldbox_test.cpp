@@ -539,12 +539,34 @@ TEST_F(VflashColdBox, SplitsBesideANearbyThirdPhaseFailOrAreStable) {
        115.67727224364032, 1737800.7732008949},
       {{0.079702021038860899, 0, 0, 0, 0.18874336292984559, 0.73155461603129368, 0},
        132.14298362248149, 3324486.1379163382},
+      {{0.02242250655827334, 0.1703100239752527, 0.014884553338499827, 0.240170837492907,
+        0.2859430817121635, 0.26626899692290373, 0},
+       103.76, 987826.54005932272},
+      {{0.20732054166250821, 0.0023958817606590157, 0.026738394519133051, 0.30966786579036698,
+        0.45355725509876466, 2.0019231772399388e-05, 0.00030004193679567778},
+       117.99747398638483, 1799886.9247103808},
   };
   for (const ColdState& st : states) {
     expect_stable_or_failed(st, -1e-6);
     const VfOut o = cold_flash(st);
     if (o.status == 0) expect_vprops_as_labelled(o, st.t, st.p);
   }
+}
+
+// Free water beside a cold split leaves the hydrocarbon verdict as it is:
+// a nitrogen vapour and a liquid of ethane, butane, nitrogen and carbon
+// dioxide whose nitrogen-rich third phase lies far below their tie line
+// fail dry, and fail with water too; an answer, if any, is a split whose
+// phases VPROPS takes as labelled.
+TEST_F(VflashColdBox, FreeWaterBesideAColdSplitKeepsItsVerdict) {
+  const RVec dry = {0.020705412935348926, 0.15726784890316611, 0.013744708800994897,
+                    0.22177878964581549,  0.26404584016821364, 0.2458783775507756, 0};
+  ColdState wet{dry, 103.76, 987826.54005932272};
+  wet.z[6] = 0.076579021995685434;
+  const VfOut d = cold_flash({dry, 103.76, 987826.54005932272});
+  const VfOut w = cold_flash(wet);
+  EXPECT_EQ(w.status, d.status);
+  if (w.status == 0) expect_vprops_as_labelled(w, wet.t, wet.p);
 }
 
 // A vapour of methane, nitrogen and carbon dioxide just past its dew point
