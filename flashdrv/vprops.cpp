@@ -10,6 +10,7 @@
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
+#include "flash3/flcald.hpp"
 #include "flash/flhook.hpp"
 #include "flashdrv/uhs.hpp"
 #include "flashdrv/vflash.hpp"
@@ -270,8 +271,19 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   // asked: where that kind has no root of its own but the fluid has a
   // single one (the cubic's, the water function's), the phase is that one
   // fluid (a liquid beyond its spinodal, past a critical point).
-  const bool whole = !own_root && (iphase == 1 ? srw(r.liq, svr::kRate) + srw(r.wat, svr::kRate) == 0
-                                                 : srw(r.vap, svr::kRate) == 0);
+  // A water-free vapour its own flash hands out whole as a liquid is that
+  // one fluid too where its root is no liquid by density (FVDENS): the
+  // criterion by which a split's less dense phase stands as its vapour.
+  // Near a critical point the cubic takes such a root for a liquid's by
+  // its near-spinodal part (the nitrogen-rich vapour of a split at 130 K
+  // and 3.9 MPa), while the flash of the split hands it out as the vapour.
+  const bool handed_whole =
+      iphase == 1 ? srw(r.liq, svr::kRate) + srw(r.wat, svr::kRate) == 0
+                  : srw(r.vap, svr::kRate) == 0;
+  const bool vapour_as_liquid = iphase == 1 && !has_water && srw(r.vap, svr::kRate) == 0 &&
+                                srw(r.wat, svr::kRate) == 0 &&
+                                !FVDENS(nc, comp, t, p / vfl::kPresScale);
+  const bool whole = !own_root && (handed_whole || vapour_as_liquid);
   // The enthalpy and the density below ask the same phase state of the
   // cubic route: one evaluation serves both.
   const CubicShareScope share;

@@ -408,6 +408,11 @@ TARVEX_API void VFLASH(const int* debug, const char* id, int id_len, const doubl
  * water whose formulation has no stable root of the phase's branch, as
  * steam far above its vapour pressure; water alone moreover: liquid more
  * than 2 % under its vapour pressure, steam more than 2 % above it);
+ * a water-free vapour its own flash hands out as one liquid is answered
+ * as that one fluid where its root is no liquid by density (the cubic's
+ * isotherm has no loop there, or the root is less dense than the cubic's
+ * critical density: the vapour of a split near a critical point, as a
+ * nitrogen-rich vapour at 130 K and 3.9 MPa);
  * -73 a property of the phase came out outside its physical bounds (Cp
  * below 2.5 R, Z or the wet volume not above zero, a value not finite);
  * -13 the transport properties (properties 1-3 stay 0, the others

@@ -702,12 +702,16 @@ TEST_F(VflashColdBox, IsobarsRiseInEnthalpyAndEntropy) {
 // the answer's H and S found 128.97 K. Each phase's enthalpy is VPROPS's,
 // the total enthalpy and entropy rise with T through the state (their
 // slopes at fixed P are the heat capacity and Cp/T), and types 3 and 9 give
-// its temperature back.
+// its temperature back. The last state's vapour (N2 0.989 at 130.25 K and
+// 3.887 MPa, 360 kg/m3) is, flashed alone, one fluid its flash names a
+// liquid: VPROPS refused it as a vapour (-63) though the split handed it
+// out as one, less dense than its liquid and no liquid by density.
 TEST_F(VflashColdBox, SingleRootPhasesNearNitrogensCriticalPoint) {
   const ColdState states[] = {
       {{0, 0, 0, 0, 0.795431, 0.204569, 0}, 128.1352, 3612030},
       {{0, 0, 0, 0, 0.998251, 0.001749, 0}, 127.5656, 3657764},
       {{0, 0, 0, 0, 0.480933, 0.519067, 0}, 125.4545, 3215730},
+      {{0, 0.346455, 0, 0, 0.296902, 0.356644, 0}, 130.2507, 3886901},
   };
   for (const ColdState& st : states) {
     SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
