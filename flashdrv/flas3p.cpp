@@ -49,6 +49,12 @@ constexpr REAL kFracFloor = 1e-10;
 // test fails.
 constexpr REAL kPolishTol = 1e-10;
 constexpr REAL kNearlyPure = 0.99;  // a phase this rich in one component
+// A first-stage phase whose fractions sum off 1 by more than this is no
+// composition the route hands out: its balance with the feed is promised
+// to the split tolerance's rounding (about 1e-12), not to the stage's
+// K-value acceptance (nitrogen and carbon dioxide at 139.6 K, 107 kPa: the
+// liquid summed 1 - 2.4e-8).
+constexpr REAL kStageSumOff = 1e-10;
 constexpr INTEGER kMsgWarning = vlle::kMsgWarning;
 constexpr const char* kNoConvergence = "FLAS3P - KVALUES FOR ALL VAPOR DID NOT CONVERGE";
 
@@ -244,14 +250,20 @@ class Run {
     INTEGER ier = 0;
     vlle_kvalues(nc_, kept.yn.data(), kept.xn.data(), v_.kscr.p, *a_.t, *a_.p, vlle::kBoth,
                  a_.flags, *a_.dissolved, ier);
-    REAL gap = 0.0;
+    REAL gap = 0.0, sy = 0.0, sx = 0.0;
     for (INTEGER i = 1; i <= nc_ && ier <= 0; ++i) {
       const std::size_t j = static_cast<std::size_t>(i - 1);
+      sy += a_.y[j];
+      sx += a_.x[j];
       const REAL y = kept.yn[j], x = kept.xn[j], k = v_.kscr(i);
       if (!(z(i) > 0.0 && y > tpr::kTrace && x > tpr::kTrace && k > 0.0)) continue;
       gap = std::max(gap, std::fabs(std::log(k * x / y)));
     }
-    if (ier > 0 || !(gap > eps_)) {
+    // (A stage that left a phase's fractions unset, summing 0, gave no
+    // composition to judge.)
+    auto off = [](REAL sum) { return sum > 0.0 && std::fabs(sum - 1.0) > kStageSumOff; };
+    const bool off_one = off(sy) || off(sx);
+    if (ier > 0 || !(gap > eps_ || off_one)) {
       *a_.dissolved = kept.dissolved;
       return;
     }

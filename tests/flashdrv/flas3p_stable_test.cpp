@@ -855,22 +855,29 @@ TEST_F(VlleColdBox, NearCriticalNitrogenSplitBalancesRealRoots) {
       }
 }
 
-// Methane and nitrogen splits the first stage finishes (vapour and liquid,
-// no second liquid) at the default tolerances: that stage accepts its
-// K-values at a relative change of 1e-3, and these two kept nitrogen's
+// Splits the first stage finishes (vapour and liquid, no second liquid) at
+// the default tolerances: that stage accepts its K-values at a relative
+// change of 1e-3. The two methane and nitrogen splits kept nitrogen's
 // fugacities 1.2e-4 and 1.03e-4 apart in ln f, beyond the 1e-4 the
-// tolerances promise. Each answers two phases, sound by the test's cubic.
+// tolerances promise; the nitrogen and carbon dioxide split's liquid
+// summed 1 - 2.4e-8, out of balance with the feed by as much. Each answers
+// two phases, sound by the test's cubic.
 TEST_F(VlleColdBox, FirstStageSplitKeepsThePromisedGap) {
   struct Case {
-    REAL methane, nitrogen, t, p;
+    RVec z;  // methane, ethane, propane, n-butane, nitrogen, carbon dioxide
+    REAL t, p;
   };
   const Case cases[] = {
-      {0.59206741672348495, 0.4079325832765151, 155.16590973578013, 2486.916633277202},
-      {0.33404419782520872, 0.66595580217479122, 146.74876041062419, 3007.2928724763779},
+      {{0.59206741672348495, 0, 0, 0, 0.4079325832765151, 0}, 155.16590973578013,
+       2486.916633277202},
+      {{0.33404419782520872, 0, 0, 0, 0.66595580217479122, 0}, 146.74876041062419,
+       3007.2928724763779},
+      {{0, 0, 0, 0, 0.0024305395893349825, 0.99756946041066497}, 139.62045943131739,
+       107.17152015339599},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "T " << c.t << " P " << c.p);
-    const RVec z = {c.methane, 0, 0, 0, c.nitrogen, 0};
+    const RVec& z = c.z;
     const StAnswer a = flash(z, c.t, c.p, false);
     ASSERT_EQ(a.status, 0);
     EXPECT_EQ(a.phases.size(), 2u);
