@@ -106,6 +106,20 @@ constexpr REAL kSkippedBelow = 0.95;
 // above its critical temperature (no pure liquid: its rich phase is the
 // vapour the flash's own passes reach).
 constexpr REAL kExpCap = 300.0;
+// A trial's stationary point short of the caller's depth (StablRun::depth)
+// but kApartDepth below the plane (the scans' resolution of a trial) and
+// kShallowApart or more in mole fraction from the feed is a phase of its
+// own, which a restart's split or the flash's failure must answer: a
+// methane-richer liquid 0.054 from a liquid of methane and carbon dioxide,
+// 9.9e-6 below, at 108.8 K and 4.75 MPa; a propane-richer liquid 0.038 from
+// a nitrogen-propane liquid, 5.6e-6 below, at 183.3 K and 29.3 MPa. Near
+// nitrogen's critical point the trials that end a few 1e-6 below lie 1e-5
+// from the feed: its other root, no phase a restart can hold.
+constexpr REAL kApartDepth = 1e-6;
+constexpr REAL kShallowApart = 0.01;
+// HEBMIN's return code of a search that stopped at its first point below
+// the plane, short of a stationary point.
+constexpr INTEGER kFirstBelow = 1;
 constexpr INTEGER kAssocCode = 122;  // cubic with association: K says little of a pure phase
 
 
@@ -166,6 +180,7 @@ struct Stabl {
   INTEGER skip = -1;  // a component the near-pure trials leave out
   bool vapour_side = false;  // the feed is the vapour of its K-values
   bool unscreened = false;   // near_pure: every trial it runs, the screen left out
+  bool pure_only = false;    // StablRun::pure_only: each trial's distance is weighed against depth
   REAL depth = 0;  // StablRun::depth: a trial counts from this far below the plane
   // The feed's root (g_gbfl.feed_root after its evaluation): the trials'
   // own evaluations overwrite the word.
@@ -205,12 +220,23 @@ struct Stabl {
   // is unstable. Where ref is a phase of the split, its other phase lies at
   // the same tangent plane: a trial heading for either stops as stable; so
   // does a trial of the feed heading for the answer's other phase.
+  // With to_depth, a trial that stopped where its distance first fell below
+  // the plane (HEBMIN's proof of instability) still short of `depth` goes
+  // on to its stationary point: the distance that decides against depth is
+  // the minimum's, not that of the first point past the plane.
   bool trial(REAL* w, REAL& tpd, const REAL* dref = nullptr, INTEGER root = gbm::kVapour,
-             const REAL* ref = nullptr) {
+             const REAL* ref = nullptr, bool to_depth = false) {
     INTEGER iret = 0, iunst = 0;
     const REAL* held = ref == x ? y : ref == y ? x : ref == nullptr ? other : nullptr;
     HEBMIN(nc, 0, iret, iunst, t, p, w, ref != nullptr ? ref : z,
            dref != nullptr ? dref : d.data(), tpd, iprt, root, held);
+    if (to_depth && iunst == 1 && iret == kFirstBelow && tpd > -depth) {
+      INTEGER iret_on = 0, iunst_on = 0;
+      REAL tpd_on = 0.0;
+      HEBMIN(nc, 1, iret_on, iunst_on, t, p, w, ref != nullptr ? ref : z,
+             dref != nullptr ? dref : d.data(), tpd_on, iprt, root, held);
+      tpd = std::min(tpd, tpd_on);
+    }
     return iunst == 1;
   }
 
@@ -344,6 +370,16 @@ struct Stabl {
     REAL s = 0.0;
     for (INTEGER i = 0; i < nc; ++i) s += w[i];
     return s > 0.0 && !normalised_near(nc, w, z, stb::kSamePhase);
+  }
+
+  // The trial w (as HEBMIN left it), whose distance tpd lies short of
+  // `depth`, still counts: a stationary point past kApartDepth that lies
+  // kShallowApart or more from the feed and from the answer's other phase
+  // in some component is a phase of its own, not the feed's other root.
+  bool apart_below(REAL tpd, const REAL* w) const {
+    if (!(tpd < -kApartDepth)) return false;
+    if (normalised_near(nc, w, z, kShallowApart)) return false;
+    return other == nullptr || !normalised_near(nc, w, other, kShallowApart);
   }
 
   // The trial w (as HEBMIN left it) is neither phase of the split.
@@ -597,7 +633,7 @@ struct Stabl {
                         : (feed_basin && lands_on(z)) || (other != nullptr && lands_on(other))))
       return false;
     REAL tpd = 0.0;
-    const bool unstable = trial(w, tpd, dref, root, ref);
+    const bool unstable = trial(w, tpd, dref, root, ref, ref == nullptr && pure_only);
     if (watch) toward_other = lands_on(other);
     pure_tpd = tpd;
     return unstable;
@@ -727,6 +763,7 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
   // near-pure trials of the split's liquid found.
   s.unscreened = run.split_k && tpr::in_cold_box(t);
   if (run.pure_only) {
+    s.pure_only = true;
     s.wilson = true;
     s.vapour_side = run.vapour_side;
     s.unscreened = run.unscreened;
@@ -741,8 +778,9 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
         icode = 0;
         return;
       }
-      // A trial less than run.depth below the plane counts for nothing.
-      if (!(s.pure_tpd < -run.depth)) {
+      // A trial less than run.depth below the plane counts for nothing,
+      // unless it ended on a phase apart from the feed.
+      if (!(s.pure_tpd < -run.depth) && !s.apart_below(s.pure_tpd, side == 1 ? x : y)) {
         from = s.pure_index + 1;
         continue;
       }
@@ -848,7 +886,8 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
   }
   bool split = false, unstable = false;
   // A split or trial of the seed's K proves instability from kSplitLower
-  // down, or with run.depth only that far below the tangent plane.
+  // down, or with run.depth only that far below the tangent plane or on a
+  // phase apart from the feed (apart_below).
   const REAL proof = std::min(kSplitLower, -run.depth);
   // 2-3. Substitution pre-check.
   vf = 0.5;
@@ -891,7 +930,9 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
       if (vapour_trial && run.split_k) continue;
       REAL& tpd = vapour_trial ? s.tpdy : s.tpdx;
       const INTEGER calls = g_gbfl.eos_calls, shared = g_gbfl.shared_root;
-      unstable = s.trial(vapour_trial ? y : x, tpd) && (run.depth <= 0.0 || tpd < proof);
+      REAL* w = vapour_trial ? y : x;
+      unstable = s.trial(w, tpd, nullptr, gbm::kVapour, nullptr, run.depth > 0.0) &&
+                 (run.depth <= 0.0 || tpd < proof || s.apart_below(tpd, w));
       if (vapour_trial) vapour_lone = g_gbfl.shared_root - shared == g_gbfl.eos_calls - calls;
     }
     liquid_trial = s.tpdx < s.tpdy;
@@ -905,7 +946,8 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
       for (INTEGER i = 0; i < nc; ++i)
         w[static_cast<std::size_t>(i)] = z[i] * std::exp(std::clamp(lnk[i], -300.0, 300.0));
       REAL tpd = 0.0;
-      if (s.trial(w.data(), tpd, nullptr, gbm::kLiquid) && tpd < proof && s.off_feed(w.data())) {
+      if (s.trial(w.data(), tpd, nullptr, gbm::kLiquid, nullptr, run.depth > 0.0) &&
+          ((tpd < proof && s.off_feed(w.data())) || s.apart_below(tpd, w.data()))) {
         unstable = true;
         liquid_trial = false;
         std::copy_n(w.data(), nc, y);

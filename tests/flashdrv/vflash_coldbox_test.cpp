@@ -433,16 +433,17 @@ void expect_stable_or_failed(const ColdState& st, REAL floor) {
   SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
   const VfOut o = cold_flash(st);
   const REAL pk = st.p / 1000.0;
+  const RVec zd = dry_part(st.z);
   if (o.status != 0) {
     EXPECT_EQ(o.status, vfl::kFlash - 1);
-    const ColdSplit k = cold_split_kind(st.z, st.t, pk);
+    const ColdSplit k = cold_split_kind(zd, st.t, pk);
     EXPECT_NE(k, ColdSplit::kVapour);
     EXPECT_NE(k, ColdSplit::kNone);
     return;
   }
   for (int kind : {1, 2}) {
     if (!((kind == 1 ? o.fv : o.fl) > 0.0)) continue;
-    EXPECT_GT(cold_tpd(st.z, kind == 1 ? o.xv : o.xl, st.t, pk), floor) << kind;
+    EXPECT_GT(cold_tpd(zd, dry_part(kind == 1 ? o.xv : o.xl), st.t, pk), floor) << kind;
   }
 }
 
@@ -473,6 +474,34 @@ TEST_F(VflashColdBox, OneLiquidAnswersFindThePhaseOfAnotherKind) {
       // reaches, a trial the screen left out.
       {{0.704379, 0, 0, 0, 0.003463, 0.292158, 0}, 104.5279, 254275},
       {{0.560093, 0, 0, 0, 0, 0.439907, 0}, 108.3858, 399807},
+  };
+  for (const ColdState& st : states) expect_stable_or_failed(st, -1e-6);
+}
+
+// One-phase answers with a liquid just below their tangent plane, close to
+// it in composition, which a trial reaches short of the depth that counts
+// a cold answer's trial (the stationary points a few 1e-6 below at
+// nitrogen's critical point lie 1e-5 from the feed, these 0.04 to 0.07): a
+// liquid of methane and carbon dioxide with a methane-richer one 7.2e-6
+// below (108.8 K, 4.75 MPa); a nitrogen-propane liquid beside free water
+// with a propane-richer one 4.8e-6 below (183.3 K, 29.3 MPa); a liquid of
+// nitrogen, methane and butane beside free water with a nitrogen-richer one
+// 1.4e-5 below (103.4 K, 3.21 MPa), where the trial stopped at its first
+// point past the plane, 8e-6 below. Each answers a phase stable by the
+// test's cubic, or the route's failure where the test's own flash finds
+// two liquids or no stable two-phase split.
+TEST_F(VflashColdBox, OnePhaseAnswersFindAShallowLiquidNearby) {
+  const ColdState states[] = {
+      {{0.5085621007237574, 0, 0, 0, 0, 0.49143789927624265, 0}, 108.77982041723406,
+       4745970.7942817202},
+      {{0.00074169680503022989, 0.00011480775891120409, 0.19056136676822522,
+        4.0866547463332085e-05, 0.76154079782605033, 0.012573591404768178,
+        0.034426872889551347},
+       183.32461588881637, 29311195.483381756},
+      {{0.18528058915985612, 0.046439113176924667, 0.0012884147873636514,
+        0.068252405519069317, 0.33845137996680391, 0.0089683036109777219,
+        0.35131979377900474},
+       103.43193473076218, 3209579.493625788},
   };
   for (const ColdState& st : states) expect_stable_or_failed(st, -1e-6);
 }
