@@ -376,7 +376,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
             REAL& fvapor, REAL* dx, REAL* dx1, REAL* dy, REAL* dy1, REAL* xkstor, REAL& gabs,
             REAL& tpout, REAL& stepout, REAL* step, REAL zw, REAL& zv, REAL& zl, const REAL* tc,
             REAL& arg45, const IsoOptions& options, UndercutSplit* undercut,
-            UnstablePhase* unstable) {
+            UnstablePhase* unstable, UnstableSplit* unstable_split) {
   // 1-2. Tolerances of this flash; word 4 and GTOL are restored on return.
   const REAL saved_dfk = g_tol.w(kTolDfk), saved_gtol = gtol;
   const INTEGER option = g_gcl.w(gcl::kFlashOption);
@@ -470,6 +470,14 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
       g.limit = f.limit;
       g.loose_at_limit = f.loose_at_limit;
       g.dfktol = f.dfktol;
+      if (unstable_split != nullptr && found.phase.set) {
+        unstable_split->set = true;
+        unstable_split->t = t;
+        unstable_split->p = p;
+        unstable_split->vf = found.vf;
+        unstable_split->xa = found.xa;
+        unstable_split->xb = found.xb;
+      }
       g.run();
       restart_must_hold(g, found);
       if (iffail == fti::kUnstable && water_free && found.converged && one_liquid_method())

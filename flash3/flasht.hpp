@@ -37,7 +37,9 @@ namespace tvx {
 //  near-pure trials of every component found unstable is recorded there
 //  (UndercutSplit); the record is left as it was otherwise. With unstable,
 //  a one-phase answer of the call whose hydrocarbon phase the answer's test
-//  found unstable is recorded there (UnstablePhase), likewise.
+//  found unstable is recorded there (UnstablePhase), likewise; with
+//  unstable_split, the split of the feed's hydrocarbon that test converged
+//  from that phase (UnstableSplit), likewise.
 // A split of two hydrocarbon phases at T (K) and P (kPa), its liquid x
 // and vapour y (hydrocarbon shares), whose liquid the near-pure trials of
 // every present component but its largest, without their screen (a cold
@@ -62,6 +64,17 @@ struct UnstablePhase {
   std::array<REAL, gbe::kMaxComp> w{};
 };
 
+// The split xa | xb (hydrocarbon shares, vf the share of xb) of the feed's
+// hydrocarbon at T (K) and P (kPa) that the tangent-plane test converged
+// from a one-phase answer it found unstable (UnstablePhase): equal
+// fugacities, each phase on its own stable root; the start of the restart
+// the flash ran from it.
+struct UnstableSplit {
+  bool set = false;
+  REAL t = 0.0, p = 0.0, vf = 0.0;
+  std::array<REAL, gbe::kMaxComp> xa{}, xb{};
+};
+
 void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER initfl, INTEGER iprint,
             INTEGER ieos, INTEGER kxflag, INTEGER itpfix, const INTEGER* flags, INTEGER& iffail,
             INTEGER ideriv, INTEGER ifixlw, INTEGER& kxopt, INTEGER& kxnew, INTEGER nosingle,
@@ -70,7 +83,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
             REAL& fvapor, REAL* dx, REAL* dx1, REAL* dy, REAL* dy1, REAL* xkstor, REAL& gabs,
             REAL& tpout, REAL& stepout, REAL* step, REAL zw, REAL& zv, REAL& zl, const REAL* tc,
             REAL& arg45, const IsoOptions& options, UndercutSplit* undercut = nullptr,
-            UnstablePhase* unstable = nullptr);
+            UnstablePhase* unstable = nullptr, UnstableSplit* unstable_split = nullptr);
 
 // Fractional pressure step of a search at P (kPa): 0.5 - 0.0006 p up to
 // 500 psia, then 0.2 + 0.0002 (500 - p), 0.1 + 5e-5 (1000 - p) and 0.05

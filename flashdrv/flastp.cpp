@@ -70,6 +70,9 @@ UndercutSplit g_undercut;
 // The one-phase answer of the current dispatch's free-water flash that its
 // test found unstable (FLASHT's record, cleared on entry), likewise.
 UnstablePhase g_unstable;
+// The split that test converged from that answer (FLASHT's record, cleared
+// on entry), for the answer after the rigorous route's failure.
+UnstableSplit g_unstable_split;
 
 INTEGER slot_code(int slot) {
   if (!g_ths.loaded()) return 0;
@@ -392,6 +395,74 @@ void answer_found_split(IsoFlash& a, const FoundSplit& s) {
   label_split(a);
 }
 
+// The split s of a feed with water beside free water, after the rigorous
+// route's failure (rigorous_after_free_water): its hydrocarbon phases
+// labelled as answer_found_split labels a water-free feed's split, each
+// then holding the water of its kind that the rigorous route's answer
+// dissolved (xw in its hydrocarbon liquid, yw in its vapour: both
+// saturated beside that answer's free water at this T and P), the feed's
+// hydrocarbon in each by the split's shares, the rest of the water free.
+// Not solved where no water would be left free.
+void answer_split_beside_water(IsoFlash& a, const FoundSplit& s, REAL xw, REAL yw) {
+  const INTEGER n = *a.nvl, w = g_head.water;
+  if (w < 1 || w > n) return;
+  answer_found_split(a, s);
+  if (*a.iffail != kIsoSolved) return;
+  const REAL zw = a.z[w - 1];
+  const REAL share = *a.fvapor / (*a.fvapor + *a.fliqhc);  // the vapour's share of the hydrocarbon
+  const REAL fv = (1.0 - zw) * share / (1.0 - yw);
+  const REAL fl = (1.0 - zw) * (1.0 - share) / (1.0 - xw);
+  const REAL fw = zw - fv * yw - fl * xw;
+  if (!(xw < 1.0) || !(yw < 1.0) || !(fw > 0.0)) {
+    *a.iffail = kIsoFailed;
+    return;
+  }
+  for (INTEGER i = 0; i < n; ++i) {
+    a.x[i] *= 1.0 - xw;
+    a.y[i] *= 1.0 - yw;
+  }
+  a.x[w - 1] = xw;
+  a.y[w - 1] = yw;
+  a.k[w - 1] = xw > 0.0 ? yw / xw : 1.0;
+  *a.fvapor = fv;
+  *a.fliqhc = fl;
+  *a.fwater = fw;
+  *a.ftotlq = fl + fw;
+}
+
+// The outputs of an isothermal flash that a failed answer leaves behind,
+// kept so that a trial answer that fails leaves them as they were.
+struct IsoOutputs {
+  std::array<REAL, gbe::kMaxComp> x{}, y{}, k{};
+  REAL fvapor = 0.0, fliqhc = 0.0, fwater = 0.0, ftotlq = 0.0, zv = 0.0, zl = 0.0, gflsh = 0.0;
+  void keep(const IsoFlash& a) {
+    const std::size_t n = static_cast<std::size_t>(*a.n);
+    std::copy_n(a.x, n, x.data());
+    std::copy_n(a.y, n, y.data());
+    std::copy_n(a.k, n, k.data());
+    fvapor = *a.fvapor;
+    fliqhc = *a.fliqhc;
+    fwater = *a.fwater;
+    ftotlq = *a.ftotlq;
+    zv = *a.zv;
+    zl = *a.zl;
+    gflsh = *a.gflsh;
+  }
+  void restore(IsoFlash& a) const {
+    const std::size_t n = static_cast<std::size_t>(*a.n);
+    std::copy_n(x.data(), n, a.x);
+    std::copy_n(y.data(), n, a.y);
+    std::copy_n(k.data(), n, a.k);
+    *a.fvapor = fvapor;
+    *a.fliqhc = fliqhc;
+    *a.fwater = fwater;
+    *a.ftotlq = ftotlq;
+    *a.zv = zv;
+    *a.zl = zl;
+    *a.gflsh = gflsh;
+  }
+};
+
 // A free-water flash that ran out of passes (near a critical point its
 // accelerated passes can cycle without settling) or whose one hydrocarbon
 // phase is not stable hands the feed, from the
@@ -443,6 +514,30 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
   if (*a.iffail != kIsoSolved && failed == fti::kOuterLimit && split.converged && !(zw > 0.0)) {
     answer_found_split(a, split);
     if (*a.iffail == kIsoSolved) fallback_must_be_stable(a, after_limit);
+  }
+  // A cold feed with water (not a search's flash) whose free-water flash's
+  // test converged a split from the one-phase answer it found unstable,
+  // and whose rigorous answer (one hydrocarbon phase beside free water)
+  // fails the test as well, answers that split beside free water, as a
+  // water-free feed's flash answers its test's split (FLASHT): a trace of
+  // water beside nitrogen and methane at 142 K and 5.8 MPa leaves both
+  // routes in the trivial solution of the dry feed, whose split the test
+  // finds. It stands where the whole test passes its phases; else the
+  // rigorous answer's outputs are left as they were.
+  const UnstableSplit& u = g_unstable_split;
+  if (*a.iffail != kIsoSolved && failed == fti::kUnstable && zw > 0.0 && cold &&
+      !a.options.search && u.set && u.t == *a.t && u.p == *a.p && *a.fwater > 0.0 &&
+      *a.n <= gbe::kMaxComp) {
+    IsoOutputs kept;
+    kept.keep(a);
+    FoundSplit s;
+    s.converged = true;
+    s.xa = u.xa;
+    s.xb = u.xb;
+    s.vf = u.vf;
+    answer_split_beside_water(a, s, a.x[water - 1], a.y[water - 1]);
+    if (*a.iffail == kIsoSolved) fallback_must_be_stable(a, after_limit);
+    if (*a.iffail != kIsoSolved) kept.restore(a);
   }
   if (*a.iffail != kIsoSolved) {
     *a.iffail = failed;
@@ -760,7 +855,7 @@ void flasht_route(IsoFlash& a) {
          a.x, a.y, a.k, a.xs, a.ys, *a.t, *a.p, *a.gflsh, *a.gtol, *a.ftotlq, *a.fliqhc,
          *a.fwater, *a.fvapor, a.work[0], a.work[1], a.work[2], a.work[3], a.work[4], *a.spare,
          *a.var, *a.step, a.steps, *a.zwater, *a.zv, *a.zl, a.tc, *a.dissolved, a.options,
-         &g_undercut, &g_unstable);
+         &g_undercut, &g_unstable, &g_unstable_split);
   label_split(a);
 }
 
@@ -855,6 +950,7 @@ void FLASTP(IsoFlash& a) {
   entry.keep(a, iskle != 0);
   g_undercut.set = false;
   g_unstable.set = false;
+  g_unstable_split.set = false;
   const INTEGER kcalls = g_calls.calls(fslot::kKcalc);
   g_thm.iseudl = g_thm.iseudv = 1;
   if (g_gdp.w(fdbg::kRealRoot) > 0) g_thm.iseudi = g_thm.real_root = 1;

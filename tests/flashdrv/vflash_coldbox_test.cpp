@@ -598,6 +598,50 @@ TEST_F(VflashColdBox, FreeWaterBesideAColdSplitKeepsItsVerdict) {
   if (w.status == 0) expect_vprops_as_labelled(w, wet.t, wet.p);
 }
 
+// A trace of water beside nitrogen and methane at 142.3 K and 5.77 MPa
+// (1.07 % water, and the same dry feed with 1e-4 and 0.5 % water), where
+// the dry feed splits into a nitrogen-rich vapour and a liquid of methane,
+// propane, butane, nitrogen and carbon dioxide: each answers that split
+// beside free water. The vapour is the less dense phase, the water-free
+// parts meet at equal fugacities by the test's cubic with no phase below
+// the liquid's tangent plane, and they are the dry feed's split; every
+// component balances (water with the free water) and VPROPS answers each
+// phase as labelled.
+TEST_F(VflashColdBox, TraceOfWaterBesideTheDrySplit) {
+  const RVec scanned = {0.13872964196657736, 0.00051164975579623428, 0.003316966338931443,
+                        0.00421474274511728, 0.83600299848148263,   0.0065116080070686082,
+                        0.010712392705026601};
+  const REAL t = 142.26379900496659, p = 5771120.4421225507, pk = p / 1000.0;
+  const RVec dry = dry_part(scanned);
+  const VfOut d = cold_flash({dry, t, p});
+  ASSERT_EQ(d.status, 0);
+  ASSERT_GT(d.fv, 0.0);
+  ASSERT_GT(d.fl, 0.0);
+  const RVec dv = dry_part(d.xv), dl = dry_part(d.xl);
+  for (const REAL water : {scanned[kWater], 1e-4, 0.005}) {
+    SCOPED_TRACE(::testing::Message() << "water " << water);
+    ColdState st{dry, t, p};
+    for (REAL& v : st.z) v *= 1.0 - water;
+    st.z[kWater] = water;
+    const VfOut o = cold_flash(st);
+    ASSERT_EQ(o.status, 0);
+    ASSERT_GT(o.fv, 0.0);
+    ASSERT_GT(o.fl, 0.0);
+    EXPECT_GT(o.fw, 0.0);
+    const RVec xv = dry_part(o.xv), xl = dry_part(o.xl);
+    EXPECT_LE(cold_cubic().split_gap(xl, xv, t, pk, 0, 0), 1e-4);
+    EXPECT_GT(cold_tpd(dry, xl, t, pk), -1e-4);
+    EXPECT_LT(mass_density(xv, t, pk), mass_density(xl, t, pk));
+    for (std::size_t i = 0; i < st.z.size(); ++i) {
+      EXPECT_NEAR(xv[i], dv[i], 1e-4) << i;
+      EXPECT_NEAR(xl[i], dl[i], 1e-4) << i;
+      // The service's records carry single precision (about 6e-8).
+      EXPECT_NEAR(o.fv * o.xv[i] + o.fl * o.xl[i] + o.fw * o.xw[i], st.z[i], 1e-6) << i;
+    }
+    expect_vprops_as_labelled(o, t, p);
+  }
+}
+
 // A vapour of methane, nitrogen and carbon dioxide just past its dew point
 // (135.2 K, 311.15 kPa): the test's own split gives its carbon-dioxide-rich
 // liquid 2.4e-7 of the feed (3.8e-5 below the vapour's tangent plane),
