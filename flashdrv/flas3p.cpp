@@ -574,6 +574,10 @@ class Run {
       o.wilson_near_pure = true;
       o.depth = tpr::kColdTrialDepth;
       every_cold_pure_trial(*a_.t, o);
+      // The near-pure trial of the phase's own largest component too
+      // (JudgeOptions::largest_too): an answer it finds unstable restarts
+      // the stages from its split.
+      o.largest_too = true;
     }
     const JudgeCase c{nc_, *a_.t, *a_.p, tested_.data(), other, a_.k, wilson_.data()};
     return stjudg(c, o, split_a_.data(), split_b_.data(), split_vf_);
