@@ -181,6 +181,7 @@ struct Stabl {
   bool vapour_side = false;  // the feed is the vapour of its K-values
   bool unscreened = false;   // near_pure: every trial it runs, the screen left out
   bool pure_only = false;    // StablRun::pure_only: each trial's distance is weighed against depth
+  bool largest_too = false;  // StablRun::largest_too: skip gets its lower-root trial too
   REAL depth = 0;  // StablRun::depth: a trial counts from this far below the plane
   // The feed's root (g_gbfl.feed_root after its evaluation): the trials'
   // own evaluations overwrite the word.
@@ -507,17 +508,21 @@ struct Stabl {
       // rich in it is another phase, reached on the liquid root only. That
       // trial counts where it ends past `depth`, apart from the feed and
       // from the vapour.
+      // With largest_too, where the answer's other phase holds less than
+      // kRichIn of it, it gets the ordinary trial below.
       if (i == skip) {
-        if (!skipped_liquid(i)) continue;
-        std::array<REAL, kN> wl{};
-        REAL zl = 0.0;
-        if (pure_trial(i, gbm::kLiquid, wl.data(), zl, d.data()) && pure_tpd < -depth &&
-            !normalised_near(nc, wl.data(), other, stb::kSamePhase) && off_feed(wl.data())) {
-          std::copy_n(wl.data(), nc, zl < zfeed ? x : y);
-          pure_index = i;
-          return zl < zfeed ? 1 : 2;
+        if (skipped_liquid(i)) {
+          std::array<REAL, kN> wl{};
+          REAL zl = 0.0;
+          if (pure_trial(i, gbm::kLiquid, wl.data(), zl, d.data()) && pure_tpd < -depth &&
+              !normalised_near(nc, wl.data(), other, stb::kSamePhase) && off_feed(wl.data())) {
+            std::copy_n(wl.data(), nc, zl < zfeed ? x : y);
+            pure_index = i;
+            return zl < zfeed ? 1 : 2;
+          }
+          continue;
         }
-        continue;
+        if (!largest_too || (other != nullptr && other[i] >= kRichIn)) continue;
       }
       const bool tested = i == skip_a || i == skip_b;
       const bool always = i == g_head.water - 1 || assoc || unscreened;
@@ -767,6 +772,7 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
     s.wilson = true;
     s.vapour_side = run.vapour_side;
     s.unscreened = run.unscreened;
+    s.largest_too = run.largest_too;
     const INTEGER feed_root = g_gbfl.feed_root;
     s.skip = largest(nc, z);
     // The trials in turn, until one's split says something.

@@ -47,6 +47,9 @@ struct StablRun {
   // With pure_only: the near-pure trial of every present component but the
   // largest, the screen left out.
   bool unscreened = false;
+  // With unscreened: the largest component's near-pure trial too, where
+  // the other phase is not rich in it (JudgeOptions::largest_too).
+  bool largest_too = false;
   // With pure_only or split_k: the other phase of the answer the feed is a
   // phase of, or null. It lies at the feed's tangent plane: a trial heading
   // for it ends as one heading for the feed does, and a split onto it says

@@ -144,6 +144,7 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
     run.pure_only = true;
     run.vapour_side = o.vapour;
     run.unscreened = o.unscreened;
+    run.largest_too = o.largest_too && o.unscreened;
     run.other = c.other;
     run.depth = o.depth;
     run.feed = &feed;

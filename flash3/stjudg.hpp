@@ -67,7 +67,10 @@
 // k. Wilson's K-values seed what a single phase's K-values (near 1) or a
 //    water phase's do not; a two-phase answer gets that test only where
 //    they add a trial (flas3p: wilson_says_more), and only a split it
-//    converged counts against the answer.
+//    converged counts against the answer. A cold answer's phase also gets
+//    the near-pure trial of its own largest component
+//    (JudgeOptions::largest_too): a third liquid rich in it below the
+//    tie line is another phase its stages can reach.
 // l. The stages failed: the feed's own split restarts them.
 #pragma once
 #include "platform/ftypes.hpp"
@@ -136,6 +139,19 @@ struct JudgeOptions {
   // 112 K, 0.59 MPa, 0.03 below, whose activity coefficient in that liquid
   // the screen finds too small).
   bool unscreened = false;
+  // With unscreened: the near-pure trial of the tested phase's largest
+  // component too, on the root of its lower Gibbs sum, where the answer's
+  // other phase holds less than half of it (beside a phase rich in it the
+  // liquid-root trial of that case runs as before). A liquid of methane
+  // and carbon dioxide, carbon dioxide its largest share, can part a
+  // liquid far richer in carbon dioxide below the tie line of a
+  // nitrogen-rich vapour (0.42 carbon dioxide, 0.64 in the new liquid, at
+  // 101.8 K and 0.28 MPa, 2.4e-4 below), which no other trial reaches.
+  // Only the three-phase route asks it, for its own cold answers, whose
+  // stages restart from what the trial finds: run for the other routes'
+  // phases, it turned one-phase answers near nitrogen's critical point
+  // into refusals.
+  bool largest_too = false;
   // The answer's K-values are those of a converged split whose phase w is
   // (JudgeCase::other the other phase): the split of w at them is w itself
   // beside that phase, which the seed's substitution pre-check would only

@@ -49,6 +49,13 @@ constexpr REAL kFracFloor = 1e-10;
 // test fails.
 constexpr REAL kPolishTol = 1e-10;
 constexpr REAL kNearlyPure = 0.99;  // a phase this rich in one component
+// FLASH3's substitution stops after its limit of outer iterations. Two
+// alike liquids beside a vapour contract slowly: those of 0.41 and 0.64
+// carbon dioxide (with methane, nitrogen-rich vapour, 101.8 K, 0.28 MPa)
+// still changed their K-values by 1.3e-6 at the limit, against 1e-6
+// asked, and 12 more iterations met it. A substitution stopped at its
+// limit runs on from where it stopped, as many calls in all as this.
+constexpr int kFlash3Calls = 2;
 // A first-stage phase whose fractions sum off 1 by more than this is no
 // composition the route hands out: its balance with the feed is promised
 // to the split tolerance's rounding (about 1e-12), not to the stage's
@@ -350,10 +357,13 @@ class Run {
     if (ierr != 0) return false;
     FLS3RG(unit_, print_, thx_, thy_, thz_, iphtyp_);
     if (iphtyp_ == ptype::kThree) {
-      FLASH3(nc_, v_.zc.p, v_.yv.p, v_.x1.p, v_.x2.p, v_.k1.p, v_.k2.p, thy_, thx_, thz_, *a_.t,
-             *a_.p, a_.flags, v_.kprev.p, w_.s47, w_.s56, w_.s57, w_.s58, *a_.dissolved, ierr,
-             print_, unit_, threshold_);
-      if (print_ >= 1) stage_line("AFTER FLASH3 - IERR=", ierr);
+      for (int call = 1;; ++call) {
+        FLASH3(nc_, v_.zc.p, v_.yv.p, v_.x1.p, v_.x2.p, v_.k1.p, v_.k2.p, thy_, thx_, thz_,
+               *a_.t, *a_.p, a_.flags, v_.kprev.p, w_.s47, w_.s56, w_.s57, w_.s58,
+               *a_.dissolved, ierr, print_, unit_, threshold_);
+        if (print_ >= 1) stage_line("AFTER FLASH3 - IERR=", ierr);
+        if (ierr != vlr::kFailed || call >= kFlash3Calls) break;
+      }
       if (ierr != 0) return false;
       FLS3RG(unit_, print_, thx_, thy_, thz_, iphtyp_);
     }
@@ -564,6 +574,10 @@ class Run {
       o.wilson_near_pure = true;
       o.depth = tpr::kColdTrialDepth;
       every_cold_pure_trial(*a_.t, o);
+      // The near-pure trial of the phase's own largest component too
+      // (JudgeOptions::largest_too): an answer it finds unstable restarts
+      // the stages from its split.
+      o.largest_too = true;
     }
     const JudgeCase c{nc_, *a_.t, *a_.p, tested_.data(), other, a_.k, wilson_.data()};
     return stjudg(c, o, split_a_.data(), split_b_.data(), split_vf_);

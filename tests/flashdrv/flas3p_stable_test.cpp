@@ -829,6 +829,39 @@ TEST_F(VlleColdBox, AnswersTheDefaultRoutesRefusals) {
   }
 }
 
+// A third phase rich in the tested liquid's own largest component: all
+// six components at 101.8 K and 0.28 MPa split into a nitrogen-rich vapour
+// and a liquid of 0.40 methane and 0.42 carbon dioxide, below whose tie
+// line a liquid of 0.65 carbon dioxide lies 2.4e-4 below the tangent plane
+// (the test's flash finds no stable two-phase split). Carbon dioxide is
+// the tested liquid's largest component, whose near-pure trial the judge
+// left out, and the three phases' substitution, its two liquids alike,
+// stopped at its iteration limit just short of its tolerance. Whatever the
+// route answers is sound by the test's cubic: the three phases, below the
+// feed's Gibbs energy.
+TEST_F(VlleColdBox, ThirdLiquidRichInTheTestedLiquidsLargestComponent) {
+  struct Case {
+    RVec z;  // methane, ethane, propane, n-butane, nitrogen, carbon dioxide
+    REAL t, p;
+  };
+  const Case cases[] = {
+      {{0.36933258981482214, 0.030967578390663362, 0.020430187260315234, 0.045895334592324491,
+        0.15751302563926403, 0.37586128430261062},
+       101.80200370571941, 278.23366524657894},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "T " << c.t << " P " << c.p);
+    const RVec z = normalised(c.z);
+    ASSERT_EQ(eos_.split_kind(z, c.t, c.p, 3), Cubic::SplitKind::kNoTwoPhase);
+    const StAnswer a = flash(z, c.t, c.p, false);
+    ASSERT_EQ(a.status, 0);
+    EXPECT_EQ(a.phases.size(), 3u);
+    const Verdict v = judged(a, z, c.t, c.p);
+    EXPECT_TRUE(sound(v)) << "balance " << v.balance << " gap " << v.fug_gap << " tpd " << v.tpd;
+    EXPECT_LT(v.gibbs, eos_.gibbs(z, c.t, c.p) - 1e-6);
+  }
+}
+
 // Nitrogen with carbon dioxide just above nitrogen's critical point (126.2
 // K, 3.40 MPa): the nitrogen-rich vapour has a single root near its
 // critical density, where the isotherm is nearly flat, and a split
