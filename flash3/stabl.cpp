@@ -785,8 +785,13 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
         return;
       }
       // A trial less than run.depth below the plane counts for nothing,
-      // unless it ended on a phase apart from the feed.
-      if (!(s.pure_tpd < -run.depth) && !s.apart_below(s.pure_tpd, side == 1 ? x : y)) {
+      // unless it ended on a phase apart from the feed. The largest
+      // component's own trial (largest_too) counts only past run.depth: its
+      // shallow end points near a cold liquid of methane and carbon dioxide
+      // (108.4 K, 0.40 MPa) are no phase the route's restart can hold, and
+      // that route then failed a state it answers with three phases.
+      const bool apart = s.pure_index != s.skip && s.apart_below(s.pure_tpd, side == 1 ? x : y);
+      if (!(s.pure_tpd < -run.depth) && !apart) {
         from = s.pure_index + 1;
         continue;
       }
