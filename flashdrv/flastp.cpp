@@ -132,10 +132,27 @@ void trace(const IsoFlash& a, Str text) {
   if (*a.print >= 1) funit_write(*a.unit, text);
 }
 
+// The phase fractions of an isothermal flash, kept and put back.
+struct IsoFractions {
+  REAL ftotlq = 0.0, fliqhc = 0.0, fwater = 0.0, fvapor = 0.0;
+  void keep(const IsoFlash& a) {
+    ftotlq = *a.ftotlq;
+    fliqhc = *a.fliqhc;
+    fwater = *a.fwater;
+    fvapor = *a.fvapor;
+  }
+  void restore(IsoFlash& a) const {
+    *a.ftotlq = ftotlq;
+    *a.fliqhc = fliqhc;
+    *a.fwater = fwater;
+    *a.fvapor = fvapor;
+  }
+};
+
 // Entry values kept for the comparison run of the free-water flash.
 struct Entry {
   INTEGER kxflag, kxopt, initfl;
-  REAL ftotlq, fliqhc, fwater, fvapor;
+  IsoFractions fractions;
   bool shares = false;  // the liquid shares of a second-liquid method set
   REAL share1 = 0.0, share2 = 0.0;
   void keep(const IsoFlash& a, bool second_liquid) {
@@ -147,10 +164,7 @@ struct Entry {
     kxflag = *a.kxflag;
     kxopt = *a.kxopt;
     initfl = *a.initfl;
-    ftotlq = *a.ftotlq;
-    fliqhc = *a.fliqhc;
-    fwater = *a.fwater;
-    fvapor = *a.fvapor;
+    fractions.keep(a);
   }
   void restore(IsoFlash& a) const {
     if (shares) {
@@ -160,10 +174,7 @@ struct Entry {
     *a.kxflag = kxflag;
     *a.kxopt = kxopt;
     *a.initfl = initfl;
-    *a.ftotlq = ftotlq;
-    *a.fliqhc = fliqhc;
-    *a.fwater = fwater;
-    *a.fvapor = fvapor;
+    fractions.restore(a);
   }
 };
 
@@ -434,16 +445,14 @@ void answer_split_beside_water(IsoFlash& a, const FoundSplit& s, REAL xw, REAL y
 // kept so that a trial answer that fails leaves them as they were.
 struct IsoOutputs {
   std::array<REAL, gbe::kMaxComp> x{}, y{}, k{};
-  REAL fvapor = 0.0, fliqhc = 0.0, fwater = 0.0, ftotlq = 0.0, zv = 0.0, zl = 0.0, gflsh = 0.0;
+  IsoFractions fractions;
+  REAL zv = 0.0, zl = 0.0, gflsh = 0.0;
   void keep(const IsoFlash& a) {
     const std::size_t n = static_cast<std::size_t>(*a.n);
     std::copy_n(a.x, n, x.data());
     std::copy_n(a.y, n, y.data());
     std::copy_n(a.k, n, k.data());
-    fvapor = *a.fvapor;
-    fliqhc = *a.fliqhc;
-    fwater = *a.fwater;
-    ftotlq = *a.ftotlq;
+    fractions.keep(a);
     zv = *a.zv;
     zl = *a.zl;
     gflsh = *a.gflsh;
@@ -453,10 +462,7 @@ struct IsoOutputs {
     std::copy_n(x.data(), n, a.x);
     std::copy_n(y.data(), n, a.y);
     std::copy_n(k.data(), n, a.k);
-    *a.fvapor = fvapor;
-    *a.fliqhc = fliqhc;
-    *a.fwater = fwater;
-    *a.ftotlq = ftotlq;
+    fractions.restore(a);
     *a.zv = zv;
     *a.zl = zl;
     *a.gflsh = gflsh;

@@ -784,6 +784,16 @@ class VlleColdBox : public VlleKvRoute {
   static bool sound(const Verdict& v) {
     return v.balance <= 1e-10 && v.fug_gap <= promised_gap() && v.stable();
   }
+  // The route answers z at t (K), p (kPa) with `phases` phases, sound by
+  // the test's cubic and below the feed's Gibbs energy.
+  void expect_sound_answer(const RVec& z, REAL t, REAL p, std::size_t phases) {
+    const StAnswer a = flash(z, t, p, false);
+    ASSERT_EQ(a.status, 0);
+    EXPECT_EQ(a.phases.size(), phases);
+    const Verdict v = judged(a, z, t, p);
+    EXPECT_TRUE(sound(v)) << "balance " << v.balance << " gap " << v.fug_gap << " tpd " << v.tpd;
+    EXPECT_LT(v.gibbs, eos_.gibbs(z, t, p) - 1e-6);
+  }
 };
 
 // States the default route refuses (-101): a third phase below its
@@ -820,12 +830,7 @@ TEST_F(VlleColdBox, AnswersTheDefaultRoutesRefusals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "T " << c.t << " P " << c.p);
     const RVec z = normalised(c.z);
-    const StAnswer a = flash(z, c.t, c.p, false);
-    ASSERT_EQ(a.status, 0);
-    EXPECT_EQ(a.phases.size(), c.phases);
-    const Verdict v = judged(a, z, c.t, c.p);
-    EXPECT_TRUE(sound(v)) << "balance " << v.balance << " gap " << v.fug_gap << " tpd " << v.tpd;
-    EXPECT_LT(v.gibbs, eos_.gibbs(z, c.t, c.p) - 1e-6);
+    expect_sound_answer(z, c.t, c.p, c.phases);
   }
 }
 
@@ -853,12 +858,7 @@ TEST_F(VlleColdBox, ThirdLiquidRichInTheTestedLiquidsLargestComponent) {
     SCOPED_TRACE(testing::Message() << "T " << c.t << " P " << c.p);
     const RVec z = normalised(c.z);
     ASSERT_EQ(eos_.split_kind(z, c.t, c.p, 3), Cubic::SplitKind::kNoTwoPhase);
-    const StAnswer a = flash(z, c.t, c.p, false);
-    ASSERT_EQ(a.status, 0);
-    EXPECT_EQ(a.phases.size(), 3u);
-    const Verdict v = judged(a, z, c.t, c.p);
-    EXPECT_TRUE(sound(v)) << "balance " << v.balance << " gap " << v.fug_gap << " tpd " << v.tpd;
-    EXPECT_LT(v.gibbs, eos_.gibbs(z, c.t, c.p) - 1e-6);
+    expect_sound_answer(z, c.t, c.p, 3u);
   }
 }
 
@@ -877,14 +877,7 @@ TEST_F(VlleColdBox, NearCriticalNitrogenSplitBalancesRealRoots) {
       for (REAL p : {3500.0, 3647.3209538275983, 3800.0}) {
         SCOPED_TRACE(testing::Message() << tols_name(tols) << " T " << t << " P " << p);
         use_tols(tols);
-        const StAnswer a = flash(z, t, p, false);
-        EXPECT_EQ(a.status, 0);
-        if (a.status != 0) continue;
-        EXPECT_EQ(a.phases.size(), 2u);
-        const Verdict v = judged(a, z, t, p);
-        EXPECT_TRUE(sound(v)) << "balance " << v.balance << " gap " << v.fug_gap << " tpd "
-                              << v.tpd;
-        EXPECT_LT(v.gibbs, eos_.gibbs(z, t, p) - 1e-6);
+        expect_sound_answer(z, t, p, 2u);
       }
 }
 
@@ -911,12 +904,7 @@ TEST_F(VlleColdBox, FirstStageSplitKeepsThePromisedGap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "T " << c.t << " P " << c.p);
     const RVec& z = c.z;
-    const StAnswer a = flash(z, c.t, c.p, false);
-    ASSERT_EQ(a.status, 0);
-    EXPECT_EQ(a.phases.size(), 2u);
-    const Verdict v = judged(a, z, c.t, c.p);
-    EXPECT_TRUE(sound(v)) << "balance " << v.balance << " gap " << v.fug_gap << " tpd " << v.tpd;
-    EXPECT_LT(v.gibbs, eos_.gibbs(z, c.t, c.p) - 1e-6);
+    expect_sound_answer(z, c.t, c.p, 2u);
   }
 }
 
