@@ -298,11 +298,17 @@ void answer_test_split(FwLoop& f, const TestSplit& s) {
   std::array<REAL, gbe::kMaxComp> xa{}, xb{};
   REAL vf = 0.0;
   // The split was not reached by the passes: the whole test of its liquid,
-  // a test that cannot run counting against it.
+  // a test that cannot run counting against it. A cold liquid gets every
+  // near-pure trial, as the answer's liquid did (answer_unstable): the
+  // feed's trials can converge the very split whose liquid those trials
+  // undercut (a methane-rich liquid 0.03 below the split of a
+  // nitrogen-rich vapour and a carbon-dioxide-rich liquid at 111.8 K and
+  // 0.59 MPa), and the screened trials would pass it.
   JudgeOptions o;
   o.wilson_near_pure = true;
   o.unrun_ends = true;
   o.split_k = true;  // the K-values just set are the split's own
+  every_cold_pure_trial(f, o);
   if (!(f.fvapor > 0.0 && f.fliqhc > 0.0) ||
       stjudg({f.nc, f.t, f.p, f.x.p, f.y.p, f.k.p}, o, xa.data(), xb.data(), vf) != 0) {
     f.iffail = fti::kUnstable;

@@ -106,9 +106,9 @@ INTEGER pin_level(INTEGER isno) {
   return level;
 }
 
-// K-value vector, six work vectors and the critical temperatures of the
+// K-value vector, seven work vectors and the critical temperatures of the
 // ordinary road, n each.
-constexpr INTEGER kWorkVectors = 7;
+constexpr INTEGER kWorkVectors = 8;
 constexpr INTEGER kBlockVectors = kWorkVectors + 1;
 
 // The block of the ordinary road's vectors for n components, zeroed; the
@@ -467,8 +467,8 @@ void FLASH(INTEGER isno, INTEGER itpfix, INTEGER ispec, INTEGER specno, REAL spv
       g.x = x.p;
       g.y = y.p;
       g.k = cm_rptr(kvec + 1);
-      for (int v = 0; v < 6; ++v) g.work[static_cast<std::size_t>(v)] = cm_rptr(kvec + nw * (v + 1) + 1);
-      g.work[6] = cm_rptr(tcs + 1);
+      for (int v = 0; v < 7; ++v) g.work[static_cast<std::size_t>(v)] = cm_rptr(kvec + nw * (v + 1) + 1);
+      g.tc = cm_rptr(tcs + 1);
       g.t = rh.at(sr::kRhTemp);
       g.p = rh.at(sr::kRhPres);
       g.ftotlq = s.ftotlq;

@@ -153,7 +153,7 @@ void isothermal(Outer& o, INTEGER itpfix, INTEGER ifixlw) {
   a.fvapor = o.g.fvapor;
   for (int w = 0; w < 5; ++w) a.work[static_cast<std::size_t>(w)] = o.g.work[static_cast<std::size_t>(w + 2)];
   a.spare = &o.spare; a.var = &o.var_cell; a.step = &o.limits[0]; a.steps = &o.limits[1];
-  a.zwater = &o.zwater; a.zv = &o.zv; a.zl = &o.zl; a.tc = o.g.work[6]; a.dissolved = &o.g.dissolved;
+  a.zwater = &o.zwater; a.zv = &o.zv; a.zl = &o.zl; a.tc = o.g.tc; a.dissolved = &o.g.dissolved;
   FLASTP(a);
   o.g.iffail = o.iffail_iso;
   o.fraction_last = false;
@@ -977,7 +977,7 @@ void call_flashr(Outer& o) {
   r.ifixlw = o.ifixlw;
   r.kxopt = o.kxopt;
   r.limits = o.limits;
-  r.tc = g.work[6];
+  r.tc = g.tc;
   r.pc = cm_rptr(aux + 2 * nw + 1);
   r.omega = cm_rptr(aux + 3 * nw + 1);
   r.aux1 = cm_rptr(aux + 1);

@@ -61,6 +61,10 @@ struct OuterFlash {
   REAL* y = nullptr;       // 25
   REAL* k = nullptr;       // 26
   std::array<REAL*, 7> work = {};  // 27, 28, 37..41
+  // The components' critical temperatures (44 of the free-water flash),
+  // apart from every work vector: the free-water flash stores K-values in
+  // work 41 as it goes.
+  REAL* tc = nullptr;
   REAL* t = nullptr;       // 29 real header word 1
   REAL* p = nullptr;       // 30 real header word 2
   REAL gflsh = 0.0;        // 31

@@ -88,7 +88,7 @@ SearchFlashArgs::SearchFlashArgs(OuterFlash& g, REAL* zwater, INTEGER itpfix, IN
   for (std::size_t k = 0; k < 5; ++k) a.work[k] = g.work[k + 2];
   a.spare = &spare;
   a.zwater = zwater;
-  a.tc = g.work[6];
+  a.tc = g.tc;
   a.dissolved = &g.dissolved;
 }
 

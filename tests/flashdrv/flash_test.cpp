@@ -317,7 +317,11 @@ TEST_F(DefaultRoute, EntropyAndEnthalpyAgreeOnTheTwoPhaseFlash) {
 
 // A two-phase isothermal flash: the split balances the feed, the K-value
 // work vector of the flash stays readable after it (FLCURK) and names the
-// split's phases (y = K x).
+// split's phases (y = K x). The block's last vector, the components'
+// critical temperatures that the flash's routes read (the label of a
+// stability test's split, the fixed-fraction search's start), still holds
+// them: the free-water flash stores its K-values in a work vector of its
+// own.
 TEST_F(DefaultRoute, CurrentKValuesOutliveTheFlash) {
   at("TWOPH", kT2, kP2);
   ASSERT_EQ(flash("TWOPH", 0, fspec::kIsot), fres::kDone);
@@ -333,6 +337,9 @@ TEST_F(DefaultRoute, CurrentKValuesOutliveTheFlash) {
     EXPECT_NEAR(vec(2, i), k[static_cast<std::size_t>(i - 1)] * vec(3, i), 2e-7 * vec(2, i));
     EXPECT_NEAR(fv * vec(2, i) + fl * vec(3, i), vec(1, i), 2e-7 * vec(1, i));
   }
+  ASSERT_EQ(g_flw.kblock_len % kNc, 0);
+  const INTEGER tcs = g_flw.kblock + g_flw.kblock_len - kNc;
+  for (int i = 1; i <= kNc; ++i) EXPECT_EQ(cm_getr(tcs + i), comp_const(xpc::kTc, i)) << i;
   // A later flash of fewer components reuses the block.
   const INTEGER block = g_flw.kblock;
   at("VAPOUR", kTV, kPV);

@@ -132,7 +132,7 @@ class RigorousSearch : public FracFiles {
     std::vector<RVec> work(7, RVec(n, 0.0));
     std::vector<INTEGER> flags(n, 1);
     for (std::size_t i = 0; i < n; ++i) {
-      tcs[i] = work[6][i] = comps_[i].tc;
+      tcs[i] = comps_[i].tc;
       pcs[i] = comps_[i].pc;
       oms[i] = comps_[i].omega;
     }
@@ -155,6 +155,7 @@ class RigorousSearch : public FracFiles {
     g.y = yy.data();
     g.k = kk.data();
     for (std::size_t w = 0; w < 7; ++w) g.work[w] = work[w].data();
+    g.tc = tcs.data();
     REAL tt = t, pp = p, fl = 1.0 - v, fw = 0.0, fv = v;
     g.t = &tt;
     g.p = &pp;
