@@ -180,7 +180,7 @@ void every_cold_pure_trial(const FwLoop& f, JudgeOptions& o) {
 // find. True when the answer is unstable and the split is set as the start
 // of a new run; or iffail is kUnstable when the test found no converged
 // split.
-bool answer_unstable(FwLoop& f, TestSplit& found) {
+[[gnu::always_inline]] inline bool answer_unstable(FwLoop& f, TestSplit& found) {
   const INTEGER n = f.nc, water = g_head.water;
   if (f.iffail != fti::kSolved || n > gbe::kMaxComp) return false;
   const bool vapour = f.fvapor > 0.0, liquid = f.fliqhc > 0.0;
@@ -374,6 +374,52 @@ REAL flasht_pstep(REAL p) {
   return 0.05;
 }
 
+namespace {
+
+// The split the passes drifted to at their limit (d, FwLoop::drift_end)
+// stands only where the test of the flash's answers (answer_unstable) finds
+// it stable, as the split the passes would have answered: it is put in
+// the flash's place for the test, and the run's outputs, unsolved, are put
+// back after it.
+[[gnu::noinline, gnu::cold]] bool drift_split_stable(FwLoop& f, const DriftSplit& d) {
+  const INTEGER n = f.ncdim;
+  std::array<REAL, gbe::kMaxComp> x{}, y{}, k{};
+  std::copy_n(f.x.p, n, x.data());
+  std::copy_n(f.y.p, n, y.data());
+  std::copy_n(f.k.p, n, k.data());
+  const REAL keep[6] = {f.ftotlq, f.fliqhc, f.fwater, f.fvapor, f.zv_, f.zl_};
+  const INTEGER iffail = f.iffail;
+  const INTEGER roots[3] = {g_thm.iseudi, g_thm.iseudv, g_thm.iseudl};
+  std::copy_n(d.x.data(), n, f.x.p);
+  std::copy_n(d.y.data(), n, f.y.p);
+  std::copy_n(d.k.data(), n, f.k.p);
+  f.ftotlq = d.ftotlq;
+  f.fliqhc = d.fliqhc;
+  f.fwater = d.fwater;
+  f.fvapor = d.fvapor;
+  f.zv_ = d.zv;
+  f.zl_ = d.zl;
+  f.iffail = fti::kSolved;
+  TestSplit found;
+  const bool stable = !answer_unstable(f, found) && f.iffail == fti::kSolved;
+  std::copy_n(x.data(), n, f.x.p);
+  std::copy_n(y.data(), n, f.y.p);
+  std::copy_n(k.data(), n, f.k.p);
+  f.ftotlq = keep[0];
+  f.fliqhc = keep[1];
+  f.fwater = keep[2];
+  f.fvapor = keep[3];
+  f.zv_ = keep[4];
+  f.zl_ = keep[5];
+  f.iffail = iffail;
+  g_thm.iseudi = roots[0];
+  g_thm.iseudv = roots[1];
+  g_thm.iseudl = roots[2];
+  return stable;
+}
+
+}  // namespace
+
 void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER initfl, INTEGER iprint,
             INTEGER ieos, INTEGER kxflag, INTEGER itpfix, const INTEGER* flags, INTEGER& iffail,
             INTEGER ideriv, INTEGER ifixlw, INTEGER& kxopt, INTEGER& kxnew, INTEGER nosingle,
@@ -382,7 +428,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
             REAL& fvapor, REAL* dx, REAL* dx1, REAL* dy, REAL* dy1, REAL* xkstor, REAL& gabs,
             REAL& tpout, REAL& stepout, REAL* step, REAL zw, REAL& zv, REAL& zl, const REAL* tc,
             REAL& arg45, const IsoOptions& options, UndercutSplit* undercut,
-            UnstablePhase* unstable, UnstableSplit* unstable_split) {
+            UnstablePhase* unstable, UnstableSplit* unstable_split, DriftSplit* drift) {
   // 1-2. Tolerances of this flash; word 4 and GTOL are restored on return.
   const REAL saved_dfk = g_tol.w(kTolDfk), saved_gtol = gtol;
   const INTEGER option = g_gcl.w(gcl::kFlashOption);
@@ -400,6 +446,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
   f.loose_at_limit = option == kFlashOptReduced;
   f.dfktol = g_tol.w(kTolDfk);
   f.end_held = one_liquid_method();
+  f.drift = drift;
   if (option != kFlashOptReduced) {
     // A K tolerance of 0 or less would never be met: every flash would run
     // its whole pass limit.
@@ -466,6 +513,7 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
 
   if (!handed) {
     f.run();
+    if (drift != nullptr && drift->set && !drift_split_stable(f, *drift)) drift->set = false;
     TestSplit found;
     if (ifixlw == 0 && kxflag != 1 && answer_unstable(f, found)) {
       // Once more from the stability test's split, with the same rules;

@@ -39,7 +39,10 @@ namespace tvx {
 //  a one-phase answer of the call whose hydrocarbon phase the answer's test
 //  found unstable is recorded there (UnstablePhase), likewise; with
 //  unstable_split, the split of the feed's hydrocarbon that test converged
-//  from that phase (UnstableSplit), likewise.
+//  from that phase (UnstableSplit), likewise. With drift, a run that ends
+//  unsolved at its pass limit records there the split its passes drift to
+//  where its phases are at equal fugacities (DriftSplit, flash3/fwloop.hpp),
+//  likewise.
 // A split of two hydrocarbon phases at T (K) and P (kPa), its liquid x
 // and vapour y (hydrocarbon shares), whose liquid the near-pure trials of
 // every present component but its largest, without their screen (a cold
@@ -75,6 +78,8 @@ struct UnstableSplit {
   std::array<REAL, gbe::kMaxComp> xa{}, xb{};
 };
 
+struct DriftSplit;
+
 void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER initfl, INTEGER iprint,
             INTEGER ieos, INTEGER kxflag, INTEGER itpfix, const INTEGER* flags, INTEGER& iffail,
             INTEGER ideriv, INTEGER ifixlw, INTEGER& kxopt, INTEGER& kxnew, INTEGER nosingle,
@@ -83,7 +88,8 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
             REAL& fvapor, REAL* dx, REAL* dx1, REAL* dy, REAL* dy1, REAL* xkstor, REAL& gabs,
             REAL& tpout, REAL& stepout, REAL* step, REAL zw, REAL& zv, REAL& zl, const REAL* tc,
             REAL& arg45, const IsoOptions& options, UndercutSplit* undercut = nullptr,
-            UnstablePhase* unstable = nullptr, UnstableSplit* unstable_split = nullptr);
+            UnstablePhase* unstable = nullptr, UnstableSplit* unstable_split = nullptr,
+            DriftSplit* drift = nullptr);
 
 // Fractional pressure step of a search at P (kPa): 0.5 - 0.0006 p up to
 // 500 psia, then 0.2 + 0.0002 (500 - p), 0.1 + 5e-5 (1000 - p) and 0.05

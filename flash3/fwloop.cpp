@@ -208,6 +208,22 @@ RootCycleWatch g_root_watch;
 
 std::size_t cycle_slot(INTEGER pass) { return static_cast<std::size_t>(pass % kCycleSlots); }
 
+// The passes of a run past kRtolLoose, kept for the end at its pass limit
+// (FwLoop::drift_end): each slot holds a pass's K-values and vapour
+// fraction, by the pass number modulo the slots. The pass and three
+// periods of the two-pass rhythm of the averaged passes (kDriftPeriod)
+// before it give the drift's last two ratios over a period.
+constexpr INTEGER kDriftPeriod = 2;
+constexpr std::size_t kDriftSlots = 3 * kDriftPeriod + 1;
+struct DriftWatch {
+  std::array<std::array<REAL, gbe::kMaxComp>, kDriftSlots> k{};
+  std::array<REAL, kDriftSlots> fv{};
+  std::array<INTEGER, kDriftSlots> held{};  // the pass each slot holds (0 none)
+};
+DriftWatch g_drift_watch;
+
+std::size_t drift_slot(INTEGER pass) { return static_cast<std::size_t>(pass % kDriftSlots); }
+
 }  // namespace
 
 REAL FwLoop::tolw(int w) const { return g_tol.w(w); }
@@ -508,6 +524,7 @@ void FwLoop::not_converged() {
 
 void FwLoop::oscillation() {
   if (kxiter < n1) return;
+  if (kxiter > kRtolLoose) keep_drift();
   const REAL s = sign_of(arsign);
   if (last_sign != 0.0 && s != last_sign) {
     ++nchange;
@@ -820,6 +837,127 @@ void FwLoop::pass_state(std::vector<REAL>& s) {
                      static_cast<REAL>(g_thm.iseudl)});
 }
 
+// The pass (its K-values and vapour fraction) into the drift watch; called
+// on every pass past kRtolLoose passes. The watch starts empty at the
+// first of them (the pass count only grows in a run).
+[[gnu::noinline]] void FwLoop::keep_drift() {
+  if (ncdim > gbe::kMaxComp) return;
+  DriftWatch& w = g_drift_watch;
+  if (kxiter == kRtolLoose + 1) w.held.fill(0);
+  const std::size_t s = drift_slot(kxiter);
+  std::copy_n(k.p, ncdim, w.k[s].data());
+  w.fv[s] = fvapor;
+  w.held[s] = kxiter;
+}
+
+// A split at the pass limit whose passes still move its vapour fraction:
+// beside a bubble point the fraction of a small vapour (a hundredth of the
+// feed) answers a change of its K-values a few hundred times over, so its
+// error left, relative to itself, stays above kFracLeft while the
+// K-values settle, and the averaged passes (at their smallest weight)
+// creep towards the answer by a steady ratio near 1 every two passes. The
+// split the drift leads to is sought: the K-values step on along their
+// change over the last period by r/(1 - r), r the ratio of the fraction's
+// last two changes over a period where it holds steady (conv::agree), or
+// stay where it does not; the split of those K-values is recorded
+// (DriftSplit) where the K-values evaluated at its phases are those of
+// the split within the flash's K tolerance (its phases at equal
+// fugacities), as a run solved by its passes leaves them. The run itself
+// ends unsolved as before, every output and word as the limit left it.
+// Not in a search's flash (the search reads the side of its residual from
+// the passes) nor under a watch of the K-value calls.
+[[gnu::noinline, gnu::cold]] void FwLoop::drift_end() {
+  const REAL pr = tolw(kTolPresent);
+  if (drift == nullptr || scheme != fwl::Scheme::kFlash || ifixlw != 0 || options.search ||
+      watch != fwl::Watch::kNone || ncdim > gbe::kMaxComp || !(fvapor > pr) ||
+      !(fliqhc > pr) || !(fvapor < 1.0))
+    return;
+  const DriftWatch& w = g_drift_watch;
+  auto held = [&](INTEGER back) {
+    const INTEGER pass = kxiter - back;
+    return pass >= 1 && w.held[drift_slot(pass)] == pass;
+  };
+  REAL c = 0.0;
+  if (held(kDriftPeriod) && held(2 * kDriftPeriod) && held(3 * kDriftPeriod)) {
+    const REAL f1 = w.fv[drift_slot(kxiter - kDriftPeriod)];
+    const REAL f2 = w.fv[drift_slot(kxiter - 2 * kDriftPeriod)];
+    const REAL f3 = w.fv[drift_slot(kxiter - 3 * kDriftPeriod)];
+    const REAL r = conv::change_ratio(std::fabs(fvapor - f1), std::fabs(f1 - f2));
+    const REAL r_last = conv::change_ratio(std::fabs(f1 - f2), std::fabs(f2 - f3));
+    const bool one_way = (fvapor - f1) * (f1 - f2) > 0.0 && (f1 - f2) * (f2 - f3) > 0.0;
+    if (one_way && conv::agree(r, r_last)) c = conv::lead(r);
+  }
+  // Everything the split and the check touch, put back after them.
+  std::array<REAL, gbe::kMaxComp> kx{}, ky{}, kk{};
+  std::copy_n(x.p, ncdim, kx.data());
+  std::copy_n(y.p, ncdim, ky.data());
+  std::copy_n(k.p, ncdim, kk.data());
+  const REAL keep[7] = {ftotlq, fliqhc, fwater, fvapor, zv_, zl_, gflsh};
+  const REAL keep_xwd = g_ths.xwd, keep_ywd = g_ths.ywd, keep_liquid = g_flsol.liquid,
+             keep_arg = arg45;
+  const INTEGER keep_polish = g_fls.polish, keep_kphase = kphase, keep_kritic = kritic,
+                keep_iriter = iriter, keep_iffail = iffail;
+  const INTEGER keep_roots[3] = {g_thm.iseudi, g_thm.iseudv, g_thm.iseudl};
+  if (c > 0.0) {
+    const std::array<REAL, gbe::kMaxComp>& before = w.k[drift_slot(kxiter - kDriftPeriod)];
+    for (INTEGER i = 1; i <= nc; ++i) {
+      const REAL kb = before[static_cast<std::size_t>(i - 1)];
+      if (k(i) > 0.0 && kb > 0.0) k(i) = conv::extrapolated(k(i), kb, c);
+    }
+  }
+  bool first = false;
+  bool sound = inner(2, first) && iffail == fti::kSolved && fvapor > pr && fliqhc > pr &&
+               fvapor < 1.0;
+  DriftSplit& d = *drift;
+  if (sound) {
+    std::copy_n(k.p, ncdim, d.k.data());
+    std::copy_n(x.p, ncdim, d.x.data());
+    std::copy_n(y.p, ncdim, d.y.data());
+    d.ftotlq = ftotlq;
+    d.fliqhc = fliqhc;
+    d.fwater = fwater;
+    d.fvapor = fvapor;
+    kphase = kKpBoth;
+    sound = kvalues(kxopt - 1, true) && !stopped;
+  }
+  REAL dk = 0.0;
+  for (INTEGER i = 1; sound && i <= nc; ++i) {
+    if (zv(i) < kZCount) continue;
+    const REAL kn = std::clamp(k(i), kKClampLo, kKClampHi);
+    const REAL kt = std::clamp(d.k[static_cast<std::size_t>(i - 1)], kKClampLo, kKClampHi);
+    dk = std::max(dk, std::fabs(kn - kt) / kn);
+  }
+  if (sound && dk < dfktol) {
+    d.set = true;
+    d.t = t;
+    d.p = p;
+    d.zv = zv_;  // the roots of the check's evaluation at the split's phases
+    d.zl = zl_;
+  }
+  std::copy_n(kx.data(), ncdim, x.p);
+  std::copy_n(ky.data(), ncdim, y.p);
+  std::copy_n(kk.data(), ncdim, k.p);
+  ftotlq = keep[0];
+  fliqhc = keep[1];
+  fwater = keep[2];
+  fvapor = keep[3];
+  zv_ = keep[4];
+  zl_ = keep[5];
+  gflsh = keep[6];
+  g_ths.xwd = keep_xwd;
+  g_ths.ywd = keep_ywd;
+  g_thm.iseudi = keep_roots[0];
+  g_thm.iseudv = keep_roots[1];
+  g_thm.iseudl = keep_roots[2];
+  g_flsol.liquid = keep_liquid;
+  arg45 = keep_arg;
+  g_fls.polish = keep_polish;
+  kphase = keep_kphase;
+  kritic = keep_kritic;
+  iriter = keep_iriter;
+  iffail = keep_iffail;
+}
+
 // The passes of a dense phase that no pass settles can cycle to the last
 // bit (flash/passwatch.hpp): the free-water flash that stands in for the
 // failed three-phase flash of the sample's fuzz-found feed (a liquid at
@@ -1020,6 +1158,7 @@ fwl::End FwLoop::run() {
       return fwl::End::kDone;
     }
     if (kxiter >= limit) {
+      drift_end();
       not_converged();
       return fwl::End::kDone;
     }

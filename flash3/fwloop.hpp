@@ -56,6 +56,19 @@ inline constexpr INTEGER kEstimateLimit = 100;  // their passes (unsolved beyond
 inline constexpr int kPinnedPasses = 16;
 }  // namespace fwl
 
+// A split of the feed at T (K) and P (kPa) that the flash's passes led to
+// at their pass limit without meeting their fraction test
+// (FwLoop::drift_end): its fractions, phases, K-values (y/x) and the
+// roots of its phases, the K-values evaluated at those phases within the
+// flash's K tolerance of the split's. The flash itself ends unsolved as
+// before; its caller may answer this split where its other routes fail.
+struct DriftSplit {
+  bool set = false;
+  REAL t = 0.0, p = 0.0;
+  REAL ftotlq = 0.0, fliqhc = 0.0, fwater = 0.0, fvapor = 0.0, zv = 0.0, zl = 0.0;
+  std::array<REAL, gbe::kMaxComp> x{}, y{}, k{};
+};
+
 // The arguments of one call in the flash's order with the iteration state.
 struct FwLoop {
   INTEGER iout, iout2, nc, ncdim, initfl, iprint, ieos, kxflag, itpfix;
@@ -98,6 +111,9 @@ struct FwLoop {
   // state of the ternary scan answered three phases that test let through
   // unsound.
   bool end_held = false;
+  // Where the split the passes drift to at their limit goes (drift_end);
+  // null: no such split is sought.
+  DriftSplit* drift = nullptr;
 
   // Iteration state.
   INTEGER kxiter = 0, iriter = 0, kritic = 1, iphazf = 0, icmpav = 1;
@@ -187,6 +203,8 @@ struct FwLoop {
   bool fixed_fraction_done();
   bool one_phase_held();
   void watch_passes();
+  void keep_drift();
+  void drift_end();
   void pass_state(std::vector<REAL>& s);
 };
 

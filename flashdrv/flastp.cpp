@@ -19,6 +19,7 @@
 #include "flash3/flasht.hpp"
 #include "flash3/flcald.hpp"
 #include "flash3/fls3w1.hpp"
+#include "flash3/fwloop.hpp"
 #include "flash3/stabl.hpp"
 #include "flash3/stjudg.hpp"
 #include "flash3/tprule.hpp"
@@ -73,6 +74,10 @@ UnstablePhase g_unstable;
 // The split that test converged from that answer (FLASHT's record, cleared
 // on entry), for the answer after the rigorous route's failure.
 UnstableSplit g_unstable_split;
+// The split the passes of the free-water flash of the current dispatch
+// drifted to at their pass limit (FLASHT's record, cleared on entry), for
+// the answer after the rigorous route's failure.
+DriftSplit g_drift_split;
 
 INTEGER slot_code(int slot) {
   if (!g_ths.loaded()) return 0;
@@ -469,12 +474,46 @@ struct IsoOutputs {
   }
 };
 
+// The split the free-water flash's passes drifted to at their pass limit
+// (g_drift_split: its phases at equal fugacities by the flash's own
+// K-values, stable by the test of the flash's answers) as the answer after
+// the rigorous route failed too, labelled as the flash's splits; not for
+// a search's flash. True when it answers. Beside a bubble point the
+// passes of a small vapour creep to their limit while their K-values have
+// settled (a hydrocarbon feed with a trace of water, all of it dissolved,
+// at 353.6 K and 9.56 MPa, about 0.5 % vapour), and the rigorous route's
+// split, converged on a K tolerance thirty times looser, is off its
+// fugacities.
+bool answer_drift_split(IsoFlash& a) {
+  const DriftSplit& d = g_drift_split;
+  const INTEGER n = *a.n;
+  if (!d.set || d.t != *a.t || d.p != *a.p || a.options.search || n > gbe::kMaxComp) return false;
+  std::copy_n(d.x.data(), n, a.x);
+  std::copy_n(d.y.data(), n, a.y);
+  std::copy_n(d.k.data(), n, a.k);
+  *a.ftotlq = d.ftotlq;
+  *a.fliqhc = d.fliqhc;
+  *a.fwater = d.fwater;
+  *a.fvapor = d.fvapor;
+  *a.zv = d.zv;
+  *a.zl = d.zl;
+  *a.gflsh = 0.0;
+  *a.iffail = kIsoSolved;
+  g_flw.jflnew = 1;
+  label_split(a);
+  trace(a, " ** The free-water flash failed: the split its passes led to answers");
+  rigorous_tail(a);
+  return true;
+}
+
 // A free-water flash that ran out of passes (near a critical point its
 // accelerated passes can cycle without settling) or whose one hydrocarbon
 // phase is not stable hands the feed, from the
 // dispatch's entry values, to the rigorous route of its kind; that route's
 // answer stands when it solved and the stability test finds it stable (or
-// the test's own split, below), else the free-water flash's failure code.
+// the test's own split, below; after the pass limit, the split the
+// free-water flash's passes drifted to, answer_drift_split), else the
+// free-water flash's failure code.
 // Not for a second-liquid method set or the Gibbs selector (their routes
 // are the rigorous ones already) nor an all-water feed. Its cost falls on
 // failed free-water flashes only.
@@ -490,6 +529,7 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
   *a.iffail = kIsoSolved;
   water_or_two_phase(a, code1, eff_print, zw);
   if (*a.iffail != kIsoSolved) {
+    if (failed == fti::kOuterLimit && answer_drift_split(a)) return;
     *a.iffail = failed;
     g_flw.jflnew = 0;
     return;
@@ -545,6 +585,7 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
     if (*a.iffail == kIsoSolved) fallback_must_be_stable(a, after_limit);
     if (*a.iffail != kIsoSolved) kept.restore(a);
   }
+  if (*a.iffail != kIsoSolved && failed == fti::kOuterLimit && answer_drift_split(a)) return;
   if (*a.iffail != kIsoSolved) {
     *a.iffail = failed;
     g_flw.jflnew = 0;
@@ -861,7 +902,7 @@ void flasht_route(IsoFlash& a) {
          a.x, a.y, a.k, a.xs, a.ys, *a.t, *a.p, *a.gflsh, *a.gtol, *a.ftotlq, *a.fliqhc,
          *a.fwater, *a.fvapor, a.work[0], a.work[1], a.work[2], a.work[3], a.work[4], *a.spare,
          *a.var, *a.step, a.steps, *a.zwater, *a.zv, *a.zl, a.tc, *a.dissolved, a.options,
-         &g_undercut, &g_unstable, &g_unstable_split);
+         &g_undercut, &g_unstable, &g_unstable_split, &g_drift_split);
   label_split(a);
 }
 
@@ -957,6 +998,7 @@ void FLASTP(IsoFlash& a) {
   g_undercut.set = false;
   g_unstable.set = false;
   g_unstable_split.set = false;
+  g_drift_split.set = false;
   const INTEGER kcalls = g_calls.calls(fslot::kKcalc);
   g_thm.iseudl = g_thm.iseudv = 1;
   if (g_gdp.w(fdbg::kRealRoot) > 0) g_thm.iseudi = g_thm.real_root = 1;
