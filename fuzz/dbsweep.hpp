@@ -237,12 +237,22 @@ inline bool run_database_input(const std::uint8_t* data, std::size_t size,
 // instrumented there after all. The digest takes eight bytes a step (FNV-1a
 // over words, the last ones zero-padded): a byte a step, with the address
 // sanitizer's check of each load, it was a fortieth of the target's time.
-[[gnu::noinline]] TVX_NO_COVERAGE inline SweepBound fuzz_sweep(const std::uint8_t* data,
-                                                              std::size_t size) {
+// The whole words are read by fixed-size loads, which the compiler makes
+// plain moves, and the address sanitizer's check of them is left out (the
+// bytes are the fuzzer's own input): a copy of a variable length was a call
+// into the sanitizer's checked copy at every step.
+[[gnu::noinline]] __attribute__((no_sanitize_address)) TVX_NO_COVERAGE inline SweepBound
+fuzz_sweep(const std::uint8_t* data, std::size_t size) {
   std::uint64_t h = 14695981039346656037ull;
-  for (std::size_t i = 0; i < size; i += 8) {
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    h = (h ^ w) * 1099511628211ull;
+  }
+  if (i < size) {
     std::uint64_t w = 0;
-    std::memcpy(&w, data + i, size - i < 8 ? size - i : 8);
+    std::memcpy(&w, data + i, size - i);
     h = (h ^ w) * 1099511628211ull;
   }
   // The high bits folded down: a product's low bits see only the low bits

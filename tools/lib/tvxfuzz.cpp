@@ -155,6 +155,38 @@ namespace {
 // Whole runs are copied at once into storage kept from one input to the
 // next: a byte-by-byte unpacking into a new string took more than half of
 // the fuzz target's time.
+// Byte copies and zero fills of the unpacking, a word at a time, made here:
+// through memcpy and memset, each of the thousand or so tokens of an input
+// was a call into the address sanitizer's checked copy, which tests the
+// shadow of both ranges (with the sweep's digest, a twentieth of the
+// target's time). The buffers are the target's own and every range lies
+// inside them (the unpacking bounds it by kMaxUnpacked), so the
+// sanitizer's checks are left out; the compiler is kept from turning the
+// loops back into those calls.
+typedef std::uint64_t __attribute__((may_alias, aligned(1))) UnalignedWord;
+
+#if defined(__clang__)
+#define TVX_OWN_BYTES                                                                  \
+  __attribute__((no_sanitize_address, no_builtin("memcpy"), no_builtin("memset"), \
+                 no_builtin("memmove"))) TVX_NO_COVERAGE
+#else
+#define TVX_OWN_BYTES __attribute__((no_sanitize_address))
+#endif
+
+// Copies n bytes from src to dst (ranges apart).
+TVX_OWN_BYTES void copy_bytes(char* dst, const char* src, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    *reinterpret_cast<UnalignedWord*>(dst + i) = *reinterpret_cast<const UnalignedWord*>(src + i);
+  for (; i < n; ++i) dst[i] = src[i];
+}
+
+TVX_OWN_BYTES void zero_bytes(char* dst, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) *reinterpret_cast<UnalignedWord*>(dst + i) = 0;
+  for (; i < n; ++i) dst[i] = 0;
+}
+
 TVX_NO_COVERAGE std::size_t unshrink_from(const std::uint8_t* data, std::size_t size,
                                           char* const out, std::size_t at, std::size_t len,
                                           Unshrinker::Mark* marks, std::size_t& nmarks) {
@@ -165,7 +197,7 @@ TVX_NO_COVERAGE std::size_t unshrink_from(const std::uint8_t* data, std::size_t 
     const std::size_t c = data[at++];
     if (c < 0x80) {
       const std::size_t n = least(least(c + 1, size - at), kMaxUnpacked - len);
-      std::memcpy(out + len, data + at, n);
+      copy_bytes(out + len, reinterpret_cast<const char*>(data + at), n);
       len += n;
       at += n;
       continue;
@@ -175,13 +207,13 @@ TVX_NO_COVERAGE std::size_t unshrink_from(const std::uint8_t* data, std::size_t 
     const std::size_t d = get_le(data, size, at, 3);
     n = least(n, kMaxUnpacked - len);
     if (d == 0 || d > len) {
-      std::memset(out + len, 0, n);
+      zero_bytes(out + len, n);
     } else {
       // An overlapping repeat (d < n) copies what it has made so far,
       // which repeats the d bytes before it, doubling each time.
       for (std::size_t done = 0; done < n;) {
         const std::size_t k = least(n - done, d + done);
-        std::memcpy(out + len + done, out + len - d, k);
+        copy_bytes(out + len + done, out + len - d, k);
         done += k;
       }
     }
