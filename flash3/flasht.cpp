@@ -382,14 +382,9 @@ namespace {
 // the flash's place for the test, and the run's outputs, unsolved, are put
 // back after it.
 [[gnu::noinline, gnu::cold]] bool drift_split_stable(FwLoop& f, const DriftSplit& d) {
+  FwKept kept;
+  kept.keep(f);
   const INTEGER n = f.ncdim;
-  std::array<REAL, gbe::kMaxComp> x{}, y{}, k{};
-  std::copy_n(f.x.p, n, x.data());
-  std::copy_n(f.y.p, n, y.data());
-  std::copy_n(f.k.p, n, k.data());
-  const REAL keep[6] = {f.ftotlq, f.fliqhc, f.fwater, f.fvapor, f.zv_, f.zl_};
-  const INTEGER iffail = f.iffail;
-  const INTEGER roots[3] = {g_thm.iseudi, g_thm.iseudv, g_thm.iseudl};
   std::copy_n(d.x.data(), n, f.x.p);
   std::copy_n(d.y.data(), n, f.y.p);
   std::copy_n(d.k.data(), n, f.k.p);
@@ -402,19 +397,7 @@ namespace {
   f.iffail = fti::kSolved;
   TestSplit found;
   const bool stable = !answer_unstable(f, found) && f.iffail == fti::kSolved;
-  std::copy_n(x.data(), n, f.x.p);
-  std::copy_n(y.data(), n, f.y.p);
-  std::copy_n(k.data(), n, f.k.p);
-  f.ftotlq = keep[0];
-  f.fliqhc = keep[1];
-  f.fwater = keep[2];
-  f.fvapor = keep[3];
-  f.zv_ = keep[4];
-  f.zl_ = keep[5];
-  f.iffail = iffail;
-  g_thm.iseudi = roots[0];
-  g_thm.iseudv = roots[1];
-  g_thm.iseudl = roots[2];
+  kept.restore(f);
   return stable;
 }
 

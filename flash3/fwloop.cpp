@@ -888,16 +888,12 @@ void FwLoop::pass_state(std::vector<REAL>& s) {
     if (one_way && conv::agree(r, r_last)) c = conv::lead(r);
   }
   // Everything the split and the check touch, put back after them.
-  std::array<REAL, gbe::kMaxComp> kx{}, ky{}, kk{};
-  std::copy_n(x.p, ncdim, kx.data());
-  std::copy_n(y.p, ncdim, ky.data());
-  std::copy_n(k.p, ncdim, kk.data());
-  const REAL keep[7] = {ftotlq, fliqhc, fwater, fvapor, zv_, zl_, gflsh};
-  const REAL keep_xwd = g_ths.xwd, keep_ywd = g_ths.ywd, keep_liquid = g_flsol.liquid,
-             keep_arg = arg45;
+  FwKept kept;
+  kept.keep(*this);
+  const REAL keep_gflsh = gflsh, keep_xwd = g_ths.xwd, keep_ywd = g_ths.ywd,
+             keep_liquid = g_flsol.liquid, keep_arg = arg45;
   const INTEGER keep_polish = g_fls.polish, keep_kphase = kphase, keep_kritic = kritic,
-                keep_iriter = iriter, keep_iffail = iffail;
-  const INTEGER keep_roots[3] = {g_thm.iseudi, g_thm.iseudv, g_thm.iseudl};
+                keep_iriter = iriter;
   if (c > 0.0) {
     const std::array<REAL, gbe::kMaxComp>& before = w.k[drift_slot(kxiter - kDriftPeriod)];
     for (INTEGER i = 1; i <= nc; ++i) {
@@ -934,28 +930,50 @@ void FwLoop::pass_state(std::vector<REAL>& s) {
     d.zv = zv_;  // the roots of the check's evaluation at the split's phases
     d.zl = zl_;
   }
-  std::copy_n(kx.data(), ncdim, x.p);
-  std::copy_n(ky.data(), ncdim, y.p);
-  std::copy_n(kk.data(), ncdim, k.p);
-  ftotlq = keep[0];
-  fliqhc = keep[1];
-  fwater = keep[2];
-  fvapor = keep[3];
-  zv_ = keep[4];
-  zl_ = keep[5];
-  gflsh = keep[6];
+  kept.restore(*this);
+  gflsh = keep_gflsh;
   g_ths.xwd = keep_xwd;
   g_ths.ywd = keep_ywd;
-  g_thm.iseudi = keep_roots[0];
-  g_thm.iseudv = keep_roots[1];
-  g_thm.iseudl = keep_roots[2];
   g_flsol.liquid = keep_liquid;
   arg45 = keep_arg;
   g_fls.polish = keep_polish;
   kphase = keep_kphase;
   kritic = keep_kritic;
   iriter = keep_iriter;
-  iffail = keep_iffail;
+}
+
+void FwKept::keep(const FwLoop& f) {
+  const INTEGER n = f.ncdim;
+  std::copy_n(f.x.p, n, x.data());
+  std::copy_n(f.y.p, n, y.data());
+  std::copy_n(f.k.p, n, k.data());
+  ftotlq = f.ftotlq;
+  fliqhc = f.fliqhc;
+  fwater = f.fwater;
+  fvapor = f.fvapor;
+  zv = f.zv_;
+  zl = f.zl_;
+  iffail = f.iffail;
+  iseudi = g_thm.iseudi;
+  iseudv = g_thm.iseudv;
+  iseudl = g_thm.iseudl;
+}
+
+void FwKept::restore(FwLoop& f) const {
+  const INTEGER n = f.ncdim;
+  std::copy_n(x.data(), n, f.x.p);
+  std::copy_n(y.data(), n, f.y.p);
+  std::copy_n(k.data(), n, f.k.p);
+  f.ftotlq = ftotlq;
+  f.fliqhc = fliqhc;
+  f.fwater = fwater;
+  f.fvapor = fvapor;
+  f.zv_ = zv;
+  f.zl_ = zl;
+  f.iffail = iffail;
+  g_thm.iseudi = iseudi;
+  g_thm.iseudv = iseudv;
+  g_thm.iseudl = iseudl;
 }
 
 // The passes of a dense phase that no pass settles can cycle to the last

@@ -208,4 +208,17 @@ struct FwLoop {
   void pass_state(std::vector<REAL>& s);
 };
 
+// A run's phases, K-values, fractions, roots and verdict, with the method
+// block's root words, kept and put back around a look at another split
+// (the split the passes drift to, FwLoop::drift_end, and its test in
+// FLASHT): the run ends as its passes left it. Runs of up to
+// gbe::kMaxComp components.
+struct FwKept {
+  std::array<REAL, gbe::kMaxComp> x{}, y{}, k{};
+  REAL ftotlq = 0.0, fliqhc = 0.0, fwater = 0.0, fvapor = 0.0, zv = 0.0, zl = 0.0;
+  INTEGER iffail = 0, iseudi = 0, iseudv = 0, iseudl = 0;
+  void keep(const FwLoop& f);
+  void restore(FwLoop& f) const;
+};
+
 }  // namespace tvx

@@ -53,6 +53,7 @@
 #include "flashdrv/vprops.hpp"
 #include "tests/flash/svctest.hpp"
 #include "tests/flash3/gbtest.hpp"
+#include "tests/flashdrv/samplepr.hpp"
 
 namespace tvx::svctest {
 namespace {
@@ -62,13 +63,6 @@ class VflashColdBox : public SvcDb {};
 // The sample's components by position.
 constexpr std::size_t kC1 = 0, kC2 = 1, kC3 = 2, kNc4 = 3, kN2 = 4, kCo2 = 5, kWater = 6;
 
-// The test's cubic: Peng-Robinson with the sample's critical constants and
-// acentric factors (the sample's own data; the sample's method set takes
-// kij 0).
-const gbtest::Cubic& cold_cubic() {
-  static const gbtest::Cubic eos{components(), false, 0.0, {}};
-  return eos;
-}
 
 // The sample's molar masses (kg/kmol).
 const RVec& molar_masses() {
@@ -80,21 +74,11 @@ const RVec& molar_masses() {
   return mw;
 }
 
-// The water-free part of a composition, normalised (empty when nothing is left).
-RVec dry_part(const RVec& x) {
-  RVec d = x;
-  d[kWater] = 0.0;
-  REAL s = 0.0;
-  for (REAL v : d) s += v;
-  if (!(s > 0.0)) return {};
-  for (REAL& v : d) v /= s;
-  return d;
-}
 
 // Mass density (kg/m3) of phase x at t (K), p (kPa) on the cubic's root of
 // lower Gibbs energy.
 REAL mass_density(const RVec& x, REAL t, REAL p) {
-  const gbtest::Cubic::Phase f = cold_cubic().eval(x, t, p, 0);
+  const gbtest::Cubic::Phase f = sample_pr().eval(x, t, p, 0);
   REAL mw = 0.0;
   for (std::size_t i = 0; i < x.size(); ++i) mw += x[i] * molar_masses()[i];
   return mw * p / (f.z * eostest::kR * t);
@@ -104,7 +88,7 @@ REAL mass_density(const RVec& x, REAL t, REAL p) {
 // its root of lower Gibbs energy: 0 where the kind's root is the stable one
 // or the cubic has one root.
 REAL metastable_excess(const RVec& x, REAL t, REAL p, int kind) {
-  const gbtest::Cubic& eos = cold_cubic();
+  const gbtest::Cubic& eos = sample_pr();
   return eos.eval(x, t, p, kind).g - eos.eval(x, t, p, 0).g;
 }
 
@@ -112,7 +96,7 @@ REAL metastable_excess(const RVec& x, REAL t, REAL p, int kind) {
 // water-free): Wilson both ways, each component nearly pure, three random
 // trials, each on both roots.
 REAL cold_tpd(const RVec& z, const RVec& ph, REAL t, REAL p) {
-  return cold_cubic().lowest_tpd_roots(z, ph, t, p, 3, 5, 150);
+  return sample_pr().lowest_tpd_roots(z, ph, t, p, 3, 5, 150);
 }
 
 // The services hand out a phase fraction below 1e-6 as 0 (the phase
@@ -126,11 +110,11 @@ constexpr REAL kHandedOutFloor = 1e-6;
 // where no split converges.
 REAL missing_share(const RVec& z, const RVec& ph, REAL t, REAL p) {
   RVec w;
-  cold_cubic().lowest_tpd_roots(z, ph, t, p, 3, 5, 150, &w);
+  sample_pr().lowest_tpd_roots(z, ph, t, p, 3, 5, 150, &w);
   RVec k(z.size(), 1.0);
   for (std::size_t i = 0; i < z.size(); ++i)
     if (z[i] > 0) k[i] = std::max(w[i], 1e-300) / z[i];
-  const gbtest::Cubic::Split s = cold_cubic().ss_split(z, k, t, p, true);
+  const gbtest::Cubic::Split s = sample_pr().ss_split(z, k, t, p, true);
   return s.x.empty() ? 1.0 : s.v;
 }
 
@@ -140,7 +124,7 @@ REAL missing_share(const RVec& z, const RVec& ph, REAL t, REAL p) {
 // critical volume, or a temperature above its one-fluid critical
 // temperature), a stable split of two liquids, or neither.
 using ColdSplit = gbtest::Cubic::SplitKind;
-ColdSplit cold_split_kind(const RVec& z, REAL t, REAL p) { return cold_cubic().split_kind(z, t, p, 3); }
+ColdSplit cold_split_kind(const RVec& z, REAL t, REAL p) { return sample_pr().split_kind(z, t, p, 3); }
 
 // The sub-systems the scan draws from.
 std::vector<std::vector<std::size_t>> sub_systems() {
@@ -230,7 +214,7 @@ TEST_F(VflashColdBox, EveryAnswerIsAStableLabelledEquilibrium) {
     const RVec xv = vap ? dry_part(o.xv) : RVec{}, xl = liq ? dry_part(o.xl) : RVec{};
     if (vap && liq && !xv.empty() && !xl.empty()) {
       ++c.two;
-      const REAL gap = cold_cubic().split_gap(xl, xv, t, pk, 0, 0);
+      const REAL gap = sample_pr().split_gap(xl, xv, t, pk, 0, 0);
       if (gap > 1e-4) {
         ++c.unequal;
         show("unequal fugacities", in.z, t, in.p, gap);
@@ -393,7 +377,7 @@ TEST_F(VflashColdBox, SplitsHandOutTheLessDenseVapour) {
     const REAL pk = st.p / 1000.0;
     EXPECT_GT(o.xv[kN2], o.xl[kN2]);
     EXPECT_LT(mass_density(o.xv, st.t, pk), mass_density(o.xl, st.t, pk));
-    EXPECT_LT(cold_cubic().split_gap(o.xl, o.xv, st.t, pk, 0, 0), 1e-4);
+    EXPECT_LT(sample_pr().split_gap(o.xl, o.xv, st.t, pk, 0, 0), 1e-4);
     expect_vprops_as_labelled(o, st.t, st.p);
   }
 }
@@ -629,7 +613,7 @@ TEST_F(VflashColdBox, TraceOfWaterBesideTheDrySplit) {
     ASSERT_GT(o.fl, 0.0);
     EXPECT_GT(o.fw, 0.0);
     const RVec xv = dry_part(o.xv), xl = dry_part(o.xl);
-    EXPECT_LE(cold_cubic().split_gap(xl, xv, t, pk, 0, 0), 1e-4);
+    EXPECT_LE(sample_pr().split_gap(xl, xv, t, pk, 0, 0), 1e-4);
     EXPECT_GT(cold_tpd(dry, xl, t, pk), -1e-4);
     EXPECT_LT(mass_density(xv, t, pk), mass_density(xl, t, pk));
     for (std::size_t i = 0; i < st.z.size(); ++i) {
@@ -667,7 +651,7 @@ TEST_F(VflashColdBox, PhaseBelowTheHandedOutFloorAtADewPoint) {
     } else {
       EXPECT_GT(share, kHandedOutFloor);
       EXPECT_NEAR(o.fl, share, 0.05 * share);
-      EXPECT_LT(cold_cubic().split_gap(dry_part(o.xl), dry_part(o.xv), in.t, pk, 0, 0), 1e-4);
+      EXPECT_LT(sample_pr().split_gap(dry_part(o.xl), dry_part(o.xv), in.t, pk, 0, 0), 1e-4);
     }
   }
 }
@@ -687,7 +671,7 @@ TEST_F(VflashColdBox, AnswersAfterThePassLimitAreStable) {
       {{0.223925, 0, 0, 0, 0.513431, 0.262644, 0}, 185.5314, 14751573},
       {{0.104583, 0, 0, 0, 0.555939, 0.339478, 0}, 133.5186, 15220942},
   };
-  const gbtest::Cubic& eos = cold_cubic();
+  const gbtest::Cubic& eos = sample_pr();
   for (const ColdState& st : states) {
     SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
     const REAL pk = st.p / 1000.0;
@@ -839,7 +823,7 @@ TEST_F(VflashColdBox, PhasesWhoseOwnFlashFailsAnswerOnTheirOwnRoot) {
     const VpOut v = vprops(st.z, 2, st.t, st.p);
     ASSERT_TRUE(v.status == 0 || v.status == vpr::kTransport) << v.status;
     const REAL pk = st.p / 1000.0;
-    const gbtest::Cubic::Phase own = cold_cubic().eval(dry_part(st.z), st.t, pk, 2);
+    const gbtest::Cubic::Phase own = sample_pr().eval(dry_part(st.z), st.t, pk, 2);
     EXPECT_NEAR(v.v[vpr::kZ - 1], own.z, 1e-3 * own.z);
     const VpOut up = vprops(st.z, 2, st.t + kDt, st.p), down = vprops(st.z, 2, st.t - kDt, st.p);
     const REAL slope = (up.v[vpr::kEnth - 1] - down.v[vpr::kEnth - 1]) / (2 * kDt);
@@ -874,7 +858,7 @@ TEST_F(VflashColdBox, NoPhaseOnAMetastableRoot) {
       EXPECT_LE(metastable_excess(dry_part(kind == 1 ? o.xv : o.xl), st.t, pk, kind), 1e-7) << kind;
     }
     if (o.fv > 0.0 && o.fl > 0.0) {
-      EXPECT_LE(cold_cubic().split_gap(dry_part(o.xl), dry_part(o.xv), st.t, pk, 0, 0), 1e-4);
+      EXPECT_LE(sample_pr().split_gap(dry_part(o.xl), dry_part(o.xv), st.t, pk, 0, 0), 1e-4);
     }
   }
 }
@@ -940,7 +924,7 @@ TEST_F(VflashColdBox, NearNitrogensCriticalPointEveryFlashAnswers) {
   // ways and from each component nearly pure span its composition line, on
   // both roots; random trials add nothing.
   auto tpd = [&](const RVec& ph, REAL t, REAL pk) {
-    return cold_cubic().lowest_tpd_roots(zd, ph, t, pk, 0, 5, 150);
+    return sample_pr().lowest_tpd_roots(zd, ph, t, pk, 0, 5, 150);
   };
   int failed = 0, two = 0, unsound = 0, swapped = 0;
   auto show = [&](const char* what, REAL t, REAL p, REAL value) {
@@ -970,7 +954,7 @@ TEST_F(VflashColdBox, NearNitrogensCriticalPointEveryFlashAnswers) {
         ++two;
         // A split converged to the K-value tolerance leaves its phases'
         // potentials up to 1e-4 apart in ln f (as in the scan above).
-        const REAL gap = cold_cubic().split_gap(xl, xv, t, pk, 0, 0);
+        const REAL gap = sample_pr().split_gap(xl, xv, t, pk, 0, 0);
         if (gap > 1e-4) show("unequal fugacities", t, in.p, gap);
         const REAL below = tpd(xl, t, pk);
         if (below < -1e-4) show("phase below the tangent plane", t, in.p, below);

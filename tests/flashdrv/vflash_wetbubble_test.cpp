@@ -20,6 +20,7 @@
 
 #include "tests/flash/svctest.hpp"
 #include "tests/flash3/gbtest.hpp"
+#include "tests/flashdrv/samplepr.hpp"
 
 namespace tvx::svctest {
 namespace {
@@ -32,19 +33,6 @@ const RVec kBandFeed = {0.35220221644015093, 0.022037131703960267, 0.12054551487
                     0.0014681591931885079};
 constexpr REAL kT = 353.56069946289062;  // K
 
-const gbtest::Cubic& cubic() {
-  static const gbtest::Cubic eos{components(), false, 0.0, {}};
-  return eos;
-}
-
-RVec hydrocarbon_of(const RVec& x) {
-  RVec d = x;
-  d[kBandWater] = 0.0;
-  REAL s = 0.0;
-  for (REAL v : d) s += v;
-  for (REAL& v : d) v /= s;
-  return d;
-}
 
 REAL molar_mass(const RVec& x) {
   const std::vector<BuildComponent>& c = sample_components();
@@ -91,9 +79,9 @@ TEST_F(VflashWetBubble, SplitsInTheBandAnswerBetweenTheirNeighbours) {
     ASSERT_GT(yw, 0.0);
     ASSERT_GT(o.xl[kBandWater], 0.0);
     const REAL pv = pk * (1.0 - yw);  // the vapour's water-free part stands here
-    const RVec xd = hydrocarbon_of(o.xl), yd = hydrocarbon_of(o.xv), zd = hydrocarbon_of(kBandFeed);
-    const gbtest::Cubic::Phase liq = cubic().eval(xd, kT, pk, 0);
-    const gbtest::Cubic::Phase vap = cubic().eval(yd, kT, pv, 0);
+    const RVec xd = dry_part(o.xl), yd = dry_part(o.xv), zd = dry_part(kBandFeed);
+    const gbtest::Cubic::Phase liq = sample_pr().eval(xd, kT, pk, 0);
+    const gbtest::Cubic::Phase vap = sample_pr().eval(yd, kT, pv, 0);
     // Equal fugacities of each hydrocarbon: the flash's K tolerance (3e-6)
     // and rounding.
     for (std::size_t i = 0; i < kBandWater; ++i)
@@ -112,11 +100,11 @@ TEST_F(VflashWetBubble, SplitsInTheBandAnswerBetweenTheirNeighbours) {
       dl[i] = std::log(xd[i]) + liq.lnphi[i];
     }
     REAL lowest = 1e300;
-    for (const RVec& w : cubic().trials(zd, kT, pk, 3, 5)) {
-      lowest = std::min(lowest, cubic().min_tpd(w, dv, kT, pv, 150, 0));
+    for (const RVec& w : sample_pr().trials(zd, kT, pk, 3, 5)) {
+      lowest = std::min(lowest, sample_pr().min_tpd(w, dv, kT, pv, 150, 0));
       RVec at;
-      const REAL tpd = cubic().min_tpd(w, dl, kT, pk, 150, 2, &at);
-      if (cubic().eval(at, kT, pk, 2).z < 0.5 * (liq.z + vap.z)) lowest = std::min(lowest, tpd);
+      const REAL tpd = sample_pr().min_tpd(w, dl, kT, pk, 150, 2, &at);
+      if (sample_pr().eval(at, kT, pk, 2).z < 0.5 * (liq.z + vap.z)) lowest = std::min(lowest, tpd);
     }
     EXPECT_GT(lowest, -1e-6);
 
