@@ -478,12 +478,13 @@ struct IsoOutputs {
 // (g_drift_split: its phases at equal fugacities by the flash's own
 // K-values, stable by the test of the flash's answers) as the answer after
 // the rigorous route failed too, labelled as the flash's splits; not for
-// a search's flash. True when it answers. Beside a bubble point the
-// passes of a small vapour creep to their limit while their K-values have
-// settled (a hydrocarbon feed with a trace of water, all of it dissolved,
-// at 353.6 K and 9.56 MPa, about 0.5 % vapour), and the rigorous route's
-// split, converged on a K tolerance thirty times looser, is off its
-// fugacities.
+// a search's flash. True when it answers; false where it is no split of
+// one vapour (label_split), the outputs left to the caller's failure.
+// Beside a bubble point the passes of a small vapour creep to their limit
+// while their K-values have settled (a hydrocarbon feed with a trace of
+// water, all of it dissolved, at 353.6 K and 9.56 MPa, about 0.5 %
+// vapour), and the rigorous route's split, converged on a K tolerance
+// thirty times looser, is off its fugacities.
 bool answer_drift_split(IsoFlash& a) {
   const DriftSplit& d = g_drift_split;
   const INTEGER n = *a.n;
@@ -500,7 +501,8 @@ bool answer_drift_split(IsoFlash& a) {
   *a.gflsh = 0.0;
   *a.iffail = kIsoSolved;
   g_flw.jflnew = 1;
-  label_split(a);
+  label_split(a);  // a split of two liquids is no answer of this route
+  if (*a.iffail != kIsoSolved) return false;
   trace(a, " ** The free-water flash failed: the split its passes led to answers");
   rigorous_tail(a);
   return true;
