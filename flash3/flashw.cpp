@@ -103,8 +103,7 @@ void FLASHW(INTEGER, INTEGER nc, INTEGER ifixlw, REAL zw, REAL& ftotlq, REAL& fl
     const REAL a = fixed ? ftotlq : fliqhc;
     const REAL e = fixed ? fvapor : 1.0 - fliqhc;
     const REAL b = fixed ? 1.0 - xwd : 1.0 - ywd;
-    const REAL unsat = zw / (e * kw + a);
-    fwater = b <= 0.0 || unsat <= xwd ? 0.0 : (zw - xwd * a - ywd * e) / b;
+    fwater = b <= 0.0 || water_dissolves(zw, a, e, kw, xwd) ? 0.0 : (zw - xwd * a - ywd * e) / b;
   }
 
   // 2. The fractions the mode does not hold.

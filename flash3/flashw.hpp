@@ -26,6 +26,16 @@ inline constexpr INTEGER kClosed = 2;  // bracket closed
 inline constexpr REAL kGflshCap = 1e30;
 inline constexpr REAL kSplitFloor = 1e-10;
 
+// Whether the water zw of a feed dissolves whole in its hydrocarbon liquid
+// (share liquid of the feed) and its vapour (share vapour), water's
+// K-value kw between them: the liquid's water share were no water free,
+// zw / (vapour kw + liquid), at or below the liquid's solubility xwd. The
+// test by which FLASHW leaves no free water; a phase alone (liquid 1 and
+// vapour 0, or the reverse) holds its water dissolved by the same test.
+inline bool water_dissolves(REAL zw, REAL liquid, REAL vapour, REAL kw, REAL xwd) {
+  return zw / (vapour * kw + liquid) <= xwd;
+}
+
 // Split of z(1..nc) at the fractions of the mode (ftotlq, fliqhc, fwater,
 // fvapor updated as the mode says): x and y receive the liquid and vapour
 // mole numbers per mole of feed (not normalised), gflsh the residual sum y -

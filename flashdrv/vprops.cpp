@@ -4,16 +4,19 @@
 #include "flashdrv/vprops.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "datamgr/cminit.hpp"
 #include "datamgr/coolds.hpp"
 #include "datamgr/entblk.hpp"
 #include "datamgr/srset.hpp"
+#include "flash3/flashw.hpp"
 #include "flash3/flcald.hpp"
 #include "flash/flhook.hpp"
 #include "flashdrv/uhs.hpp"
 #include "flashdrv/vflash.hpp"
+#include "phaseeq/kcalc.hpp"
 #include "runtime/dmconv.hpp"
 #include "runtime/irdiff.hpp"
 #include "thermo/enthal.hpp"
@@ -45,6 +48,19 @@ constexpr const char* kFile = "VProps.txt";
 // majority, so that below the ice point the phase's steam is judged as
 // water alone (by its frost point), not as dilute steam.
 constexpr REAL kMostlyWater = 0.5;
+// K-value call of the phase's water test: rigorous K-values (the flash's
+// own request) with both phases' roots.
+constexpr INTEGER kKBothPhases = 12, kKRigorous = 1;
+// Relative excess of water over the solubility that still counts as the
+// solubility itself. A phase the flash hands out saturated holds that
+// share only as closely as the flash's split closes and its words round:
+// its shares are normalised from mole numbers whose sums close within the
+// split's tolerance, and reach VPROPS through single-precision words (6e-8
+// each). A vapour of 3e-6 of a cold feed beside free water (111 K, 25 kPa)
+// holds 1.6e-5 more water than its saturation: 1e-4 covers that, and is
+// far below any real excess of water (free water of 1e-4 of the phase's
+// dissolved water).
+constexpr REAL kSaturatedShare = 1e-4;
 
 REAL factor(INTEGER cls) {
   REAL f = 1, o = 0;
@@ -143,6 +159,34 @@ REAL water_entropy(INTEGER iphase, const SINGLE* rec) {
   WPROP(kWpEntropy, g_ths.water_method, t, p, s, ds, iphase == 1 ? kWpSteam : kWpLiquid,
         g_ths.gas_water, 0, 0, 0.0);
   return s;
+}
+
+// Whether phase iphase (1 vapour, 2 liquid) of composition comp (water
+// present, below kMostlyWater) at the state of record rec holds its water
+// dissolved: the free-water flash's own test (water_dissolves,
+// flash3/flashw.hpp) with the phase as the whole of its kind, on water's
+// K-value and solubility from the K-value call the flash makes, at the
+// phase's composition and at the record's temperature and pressure, those
+// the flash of the phase ran at. A phase saturated within the flash's
+// closure (kSaturatedShare) holds it. The call's water words (XWD, YWD)
+// are left as they were.
+bool water_dissolved(const REAL* comp, INTEGER nc, INTEGER iphase, const SINGLE* rec) {
+  const REAL t = DMCONV(srw(rec, svr::kTemp), kClassTemp, kIn, kInt);
+  const REAL p = DMCONV(srw(rec, svr::kPres), kClassPres, kIn, kInt);
+  const INTEGER nv = g_co.nv(), iw = g_head.water;
+  if (nv < iw || nv > nc) return false;
+  std::array<REAL, svr::kMaxComp> k{};
+  REAL zv = 0, zl = 0, arg = 0;
+  INTEGER phases = 0, ier = 0;
+  const REAL xwd_kept = g_ths.xwd, ywd_kept = g_ths.ywd;
+  KCALC(nv, nv, comp, comp, k.data(), t, p, zv, zl, kKBothPhases, 0, kKRigorous, phases, arg, ier);
+  const REAL xwd = g_ths.xwd, kw = k[static_cast<std::size_t>(iw - 1)];
+  g_ths.xwd = xwd_kept;
+  g_ths.ywd = ywd_kept;
+  if (ier > 0 || !(xwd > 0) || !(kw > 0)) return false;
+  const REAL zw = comp[iw - 1] / (1.0 + kSaturatedShare);
+  const bool vapour = iphase == 1;
+  return water_dissolves(zw, vapour ? 0.0 : 1.0, vapour ? 1.0 : 0.0, kw, xwd);
 }
 
 // Properties 4 to 9 of a sound answer: finite, compressibility and wet
@@ -253,14 +297,19 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
         trace.on() ? ufl::kAllWords : ufl::kNoEnthalpy);
   const INTEGER iw = g_head.water;
   const bool has_water = iw >= 1 && iw <= nc && comp[iw - 1] > 0;
-  // A water-free phase whose own flash at the state finds no answer is
-  // still the phase asked: a phase a flash handed out is saturated, and
-  // flashed alone it may sit on the edge of a second liquid that the
-  // two-phase route cannot hand out. It is described as a one-phase record
-  // of the kind asked, on that kind's own root (a kind with only a
-  // pseudo-root answers kNoPhase below). A water-bearing phase keeps the
-  // flash's failure: without the flash its free water is unknown.
-  const bool own_root = st == ufl::kFailed && !has_water;
+  // A phase whose own flash at the state finds no answer is still the
+  // phase asked where it is water-free: a phase a flash handed out is
+  // saturated, and flashed alone it may sit on the edge of a second liquid
+  // that the two-phase route cannot hand out. It is described as a
+  // one-phase record of the kind asked, on that kind's own root (a kind
+  // with only a pseudo-root answers kNoPhase below). So is a phase holding
+  // a share of water it dissolves whole by the free-water flash's test (the
+  // liquid of a split beside free water, saturated), no free water to
+  // separate. A phase with more water, or mostly water, keeps the flash's
+  // failure: without the flash its free water is unknown.
+  const bool own_root =
+      st == ufl::kFailed &&
+      (!has_water || (comp[iw - 1] <= kMostlyWater && water_dissolved(comp, nc, iphase, r.feed)));
   if (st != 0 && !own_root) return fail(vpr::kFlash - st);
   if (own_root) {
     trace.line(" Flash failed: the phase on its own root");

@@ -211,6 +211,76 @@ TEST_F(VpropsOfFlashPhases, ColdBoxPhasesAnswer) {
   EXPECT_LE(n.dry_slope, 4);
 }
 
+// Splits the T,P flash hands out beside a bubble point whose phase holds
+// water dissolved up to what it can hold, and which the flash inside
+// VPROPS, of that phase alone, does not answer: a liquid at its solubility
+// beside free water in the cold box (1e-6 below the ice point) and above
+// the ice point, a liquid holding all the feed's water, and a cold vapour
+// of 3e-6 of the feed whose water share the split's closure puts 1.6e-5
+// above its saturation. Every phase handed out answers (check_phase: Cp of
+// a fluid, Z of its own wet volume, Cp the slope of H), the water-bearing
+// one's enthalpy within 1e-4 of |H| + 10 K Cp of the flash's record of
+// it. The same liquid with a thousand times that water, far beyond what it
+// holds, keeps the refusal: its flash alone fails there too, and its free
+// water is unknown.
+TEST_F(VpropsOfFlashPhases, APhaseHoldingItsWaterDissolvedAnswers) {
+  struct Split {
+    const char* what;
+    RVec z;
+    REAL t, p;  // K, Pa
+    int phase;  // the water-bearing phase VPROPS alone does not flash: 1 vapour, 2 liquid
+  };
+  const Split splits[] = {
+      {"cold liquid at its solubility beside free water",
+       {0.28353706126912054, 0.032989853816780289, 0.15739672991247625, 2.6488478007749732e-07,
+        0.50107295321251333, 0.022597087608751291, 0.0024060492955782636},
+       167.67929840087891, 11872878.686965443, 2},
+      {"liquid at its solubility beside free water above the ice point",
+       {0.32040982656690725, 0.27345373147521279, 0.04931672714916769, 0.1110385575990905,
+        0.18275435157676923, 0.025213685114928403, 0.037813120517924091},
+       280.9941840171814, 12244015.10081091, 2},
+      {"liquid holding all the feed's water",
+       {0.0064890041570425981, 0.0061775173793357013, 6.8777803508898247e-05, 0.94772794171351116,
+        0.0030989117174271608, 0.02963325294469504, 0.0068045942844793955},
+       453.00337219238281, 5944605.4414309328, 2},
+      {"cold vapour of 3e-6 of the feed, saturated within the split's closure",
+       {0.098714302458236688, 0.15863649357160223, 0.0010597187504076658, 0.14999889800700664,
+        0.00043747089332149585, 0.59073326439869123, 0.00041985192073406441},
+       111.27984619140625, 24627.803434220368, 1},
+  };
+  constexpr std::size_t kW = fltest::kWater - 1;
+  for (const Split& c : splits) {
+    SCOPED_TRACE(c.what);
+    VfIn in;
+    in.z = c.z;
+    in.t = c.t;
+    in.p = c.p;
+    const VfOut o = vflash(in);
+    ASSERT_EQ(o.status, 0);
+    ASSERT_GT(o.fv, 0.0);
+    ASSERT_GT(o.fl, 0.0);
+    FlashScanCount n;
+    check_phase(o.xv, 1, o.t, o.p, o.hv, n);
+    check_phase(o.xl, 2, o.t, o.p, o.hl, n);
+    if (o.fw > 0) check_phase(o.xw, 2, o.t, o.p, o.hw, n);
+    EXPECT_EQ(n.refused, 0);
+
+    const RVec& x = c.phase == 1 ? o.xv : o.xl;
+    ASSERT_GT(x[kW], 0.0);
+    const VpOut a = vprops(x, c.phase, o.t, o.p);
+    ASSERT_EQ(a.status, vpr::kTransport);
+    const REAL h = a.v[vpr::kEnth - 1], cp = a.v[vpr::kCp - 1];
+    EXPECT_GE(cp, kCpMin);
+    EXPECT_LE(std::fabs(h - (c.phase == 1 ? o.hv : o.hl)), 1e-4 * (std::fabs(h) + 10.0 * cp));
+    if (c.phase != 2 || o.fw == 0) continue;
+    RVec wet = x;
+    const REAL w = 1000.0 * x[kW];
+    for (REAL& v : wet) v *= (1.0 - w) / (1.0 - x[kW]);
+    wet[kW] = w;
+    EXPECT_EQ(vprops(wet, 2, o.t, o.p).status, vpr::kFlash - 1);
+  }
+}
+
 // A vapour and a liquid of the sample's components carrying a trace of
 // water: at x_w 1e-12 every property VPROPS gives (enthalpy, entropy, heat
 // capacity, Z, dry and wet volume) is the water-free phase's within 1e-6
