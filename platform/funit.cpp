@@ -184,6 +184,22 @@ struct FuTable {
 };
 FuTable g_fu;
 
+// Each unit's stream buffers its transfers in storage of its own, kept for
+// the process: a stream's buffer made by the C library at its first transfer
+// is an allocation (and a status call for the block size) at every open,
+// which under the address sanitizer (fresh memory, filled) was a thirtieth
+// of the files fuzz target's time. A unit holds one stream at a time (an
+// open closes the unit's stream first), so the storage is never shared.
+// 8 kB: the C library's own size for a stream (BUFSIZ) where the file
+// system names none; the units' records and lines are far shorter.
+constexpr std::size_t kFuStreamBuf = 8192;
+alignas(64) char g_fu_stream_buf[kFuMaxUnit + 1][kFuStreamBuf];
+
+// Gives the stream of unit (just connected, before any transfer) its buffer.
+void own_buffer(int unit, std::FILE* f) {
+  std::setvbuf(f, g_fu_stream_buf[unit], _IOFBF, kFuStreamBuf);
+}
+
 // Records the reason of a failure (the system's text of errno), naming the
 // file (a scratch file has no name: "scratch file").
 void failed(const std::string& file, const char* what) {
@@ -345,6 +361,7 @@ int create_pending(FuSlot& s) {
     failed(s.name, "create");
     return kFuWriteErr;
   }
+  own_buffer(static_cast<int>(&s - g_fu.unit), f);
   s.f = f;
   s.pending = false;
   s.regular = S_ISREG(st.st_mode);
@@ -470,6 +487,7 @@ int funit_open(int unit, Str path, const FuOpen& how) {
   *s = FuSlot();
   g_fu.cache[unit].reset();
   g_fu.held[unit] = FuHeld{};
+  own_buffer(unit, f);
   s->f = f;
   s->name = std::move(name);
   s->action = scratch ? FuAction::ReadWrite : how.action;

@@ -24,9 +24,12 @@ std::string pack_database(const std::string& stem);
 // The unpacking is the fuzz target's own code, no code under test: clang
 // leaves it out of the coverage that steers the fuzzer (its compares were
 // a tenth of the target's time, spent on edges that say nothing of the
-// library).
+// library), and out of the undefined-behaviour checks of the fuzz build (a
+// pointer-overflow check at each word its copies move made them three times
+// the plain loop, a twentieth of the target's time; the plain and
+// sanitizer test builds, which replay the corpus through it, keep them).
 #if defined(__clang__)
-#define TVX_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#define TVX_NO_COVERAGE __attribute__((no_sanitize("coverage", "undefined")))
 #else
 #define TVX_NO_COVERAGE
 #endif
