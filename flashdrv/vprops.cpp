@@ -61,6 +61,24 @@ constexpr INTEGER kKBothPhases = 12, kKRigorous = 1;
 // far below any real excess of water (free water of 1e-4 of the phase's
 // dissolved water).
 constexpr REAL kSaturatedShare = 1e-4;
+// Share of a phase its own flash may split off as its incipient phase of
+// the other kind and still hand the phase out whole. A phase a flash
+// handed out is saturated: flashed alone at the state it lies on its
+// bubble or dew point, which its flash meets only as closely as the split
+// it came from closed, and may split off a sliver of its incipient phase.
+// The sliver is that closure over the phases' composition difference,
+// largest near a critical point where the two differ least: the liquid of
+// a split at 412 K and 5.1 MPa (a butane-rich liquid beside a vapour of
+// twice its water) splits off 4e-5. 1e-4 covers that and is no second
+// phase of any weight in the phase's properties.
+constexpr REAL kIncipientShare = 1e-4;
+
+// The water-free part of phase comp (water component iw present) into
+// dry, normalised; its water entry zero.
+void water_free(const REAL* comp, INTEGER nc, INTEGER iw, REAL* dry) {
+  const REAL rest = 1.0 - comp[iw - 1];
+  for (INTEGER i = 1; i <= nc; ++i) dry[i - 1] = i == iw ? 0.0 : comp[i - 1] / rest;
+}
 
 REAL factor(INTEGER cls) {
   REAL f = 1, o = 0;
@@ -319,19 +337,34 @@ void VPROPS(INTEGER debug, Str id, REAL t, REAL p, REAL* comp, INTEGER iphase, I
   // The flash of the phase at the state handed it out whole as the kind
   // asked: where that kind has no root of its own but the fluid has a
   // single one (the cubic's, the water function's), the phase is that one
-  // fluid (a liquid beyond its spinodal, past a critical point).
-  // A water-free vapour its own flash hands out whole as a liquid is that
-  // one fluid too where its root is no liquid by density (FVDENS): the
-  // criterion by which a split's less dense phase stands as its vapour.
-  // Near a critical point the cubic takes such a root for a liquid's by
-  // its near-spinodal part (the nitrogen-rich vapour of a split at 130 K
-  // and 3.9 MPa), while the flash of the split hands it out as the vapour.
+  // fluid (a liquid beyond its spinodal, past a critical point). Whole
+  // means beside no more than a sliver (kIncipientShare) of its incipient
+  // phase of the other kind, the saturated phase's own flash closing on
+  // its bubble or dew point (the liquid of a near-critical split whose
+  // single root is a vapour's by density).
+  // A vapour its own flash hands out whole as a liquid is that one fluid
+  // too where its root is no liquid by density (FVDENS): the criterion by
+  // which a split's less dense phase stands as its vapour. Near a critical
+  // point the cubic takes such a root for a liquid's by its near-spinodal
+  // part (the nitrogen-rich vapour of a split at 130 K and 3.9 MPa), while
+  // the flash of the split hands it out as the vapour. So is such a vapour
+  // carrying water where its flash leaves the water dissolved (no free
+  // water) and water is no main component: its water-free part decides by
+  // density, as for its water-free counterpart, since the cubic's root of
+  // the water-bearing phase is the solvent's (a trace of 1e-15 water in the
+  // same cold vapour turns the flash's label from vapour to liquid).
+  const REAL incipient = kIncipientShare * srw(r.feed, svr::kRate);
   const bool handed_whole =
-      iphase == 1 ? srw(r.liq, svr::kRate) + srw(r.wat, svr::kRate) == 0
-                  : srw(r.vap, svr::kRate) == 0;
-  const bool vapour_as_liquid = iphase == 1 && !has_water && srw(r.vap, svr::kRate) == 0 &&
-                                srw(r.wat, svr::kRate) == 0 &&
-                                !FVDENS(nc, comp, t, p / vfl::kPresScale);
+      iphase == 1 ? srw(r.liq, svr::kRate) + srw(r.wat, svr::kRate) <= incipient
+                  : srw(r.vap, svr::kRate) <= incipient;
+  bool vapour_as_liquid = iphase == 1 && srw(r.vap, svr::kRate) == 0 &&
+                          srw(r.wat, svr::kRate) == 0 &&
+                          (!has_water || comp[iw - 1] <= kMostlyWater);
+  if (vapour_as_liquid) {
+    std::array<REAL, svr::kMaxComp> dry{};
+    if (has_water) water_free(comp, nc, iw, dry.data());
+    vapour_as_liquid = !FVDENS(nc, has_water ? dry.data() : comp, t, p / vfl::kPresScale);
+  }
   const bool whole = !own_root && (handed_whole || vapour_as_liquid);
   // The enthalpy and the density below ask the same phase state of the
   // cubic route: one evaluation serves both.

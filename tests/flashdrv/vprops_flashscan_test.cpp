@@ -281,6 +281,85 @@ TEST_F(VpropsOfFlashPhases, APhaseHoldingItsWaterDissolvedAnswers) {
   }
 }
 
+// Near-critical splits the T,P flash hands out whose water-bearing phase
+// has a single cubic root at the state, of the other kind by density or on
+// the flat part of its isotherm: liquids (butane-rich at 410 and 412 K,
+// propane-rich at 368 K, 4.6 to 5.4 MPa) that their own flash hands out
+// save a sliver of their incipient vapour (3e-6 to 4e-5 of the phase),
+// and a nitrogen-rich vapour with 1e-15 water (134 K, 3.9 MPa) that its
+// own flash hands out whole as a liquid while its water-free part is a
+// vapour by density. Every phase handed out answers (check_phase), the
+// water-bearing one with its enthalpy within 1e-4 of |H| + 10 K Cp of the
+// flash's record; each liquid is denser than the vapour beside it; and
+// the vapour, whose water is a trace of 1e-15, has the enthalpy, heat
+// capacity and Z of its water-free part within the single-precision
+// records' 1e-6.
+TEST_F(VpropsOfFlashPhases, ANearCriticalPhaseOnItsSingleRootAnswers) {
+  struct Split {
+    const char* what;
+    RVec z;
+    REAL t, p;  // K, Pa
+    int phase;  // the water-bearing phase on a single root: 1 vapour, 2 liquid
+  };
+  const Split splits[] = {
+      {"butane-rich liquid beside free water, its root a vapour's by density",
+       {0.012568782455764833, 0.17854683971822499, 0.0091203450545774695, 0.66670235480139828,
+        0.0011442079009584432, 0.087467559031127198, 0.044449911037948826},
+       409.69361660766594, 5357770.1675387798, 2},
+      {"butane-rich liquid splitting off 4e-5 of vapour alone",
+       {0.00054997105968914578, 0.023764744745284751, 0.46633649495043905, 0.46938952916845406,
+        0.0076486501891129908, 0.00048926897178407341, 0.031821340915235766},
+       411.94963724670407, 5095767.8225161508, 2},
+      {"propane-rich liquid near propane's critical point",
+       {0.0080009961181399039, 0.0018223895472189884, 0.73608780914385918, 0.10632187124395927,
+        1.3689297364575376e-08, 0.11792576141202284, 0.029841158845502352},
+       367.60243645019528, 4640795.8207606571, 2},
+      {"nitrogen-rich vapour its own flash hands out as liquid",
+       {0.16530130893723616, 0.027670916852294735, 6.9604315556739374e-07, 0.36070552434325293,
+        0.29546407122952834, 0.10804919144950355, 0.042808291145028744},
+       134.33207702636719, 3883829.0838661878, 1},
+      {"the same vapour 3e-4 above the water its own K-values hold",
+       {0.16530130893723616, 0.027670916852294735, 6.9604315556739374e-07, 0.36070552434325293,
+        0.29546407122952834, 0.10804919144950355, 0.042808291145028744},
+       134.33207702636719, 3902565.1437682561, 1},
+  };
+  constexpr std::size_t kW = fltest::kWater - 1;
+  for (const Split& c : splits) {
+    SCOPED_TRACE(c.what);
+    VfIn in;
+    in.z = c.z;
+    in.t = c.t;
+    in.p = c.p;
+    const VfOut o = vflash(in);
+    ASSERT_EQ(o.status, 0);
+    ASSERT_GT(o.fv, 0.0);
+    ASSERT_GT(o.fl, 0.0);
+    FlashScanCount n;
+    check_phase(o.xv, 1, o.t, o.p, o.hv, n);
+    check_phase(o.xl, 2, o.t, o.p, o.hl, n);
+    if (o.fw > 0) check_phase(o.xw, 2, o.t, o.p, o.hw, n);
+    EXPECT_EQ(n.refused, 0);
+
+    const RVec& x = c.phase == 1 ? o.xv : o.xl;
+    ASSERT_GT(x[kW], 0.0);
+    const VpOut a = vprops(x, c.phase, o.t, o.p);
+    ASSERT_EQ(a.status, vpr::kTransport);
+    const REAL h = a.v[vpr::kEnth - 1], cp = a.v[vpr::kCp - 1];
+    EXPECT_LE(std::fabs(h - (c.phase == 1 ? o.hv : o.hl)), 1e-4 * (std::fabs(h) + 10.0 * cp));
+    const VpOut v = vprops(o.xv, 1, o.t, o.p), l = vprops(o.xl, 2, o.t, o.p);
+    ASSERT_EQ(v.status, vpr::kTransport);
+    ASSERT_EQ(l.status, vpr::kTransport);
+    EXPECT_LT(wet_molar_volume(l), wet_molar_volume(v));
+    if (c.phase != 1) continue;
+    RVec dry = x;
+    dry[kW] = 0.0;
+    const VpOut d = vprops(dry, 1, o.t, o.p);
+    ASSERT_EQ(d.status, vpr::kTransport);
+    for (int k : {vpr::kEnth, vpr::kCp, vpr::kZ})
+      EXPECT_NEAR(a.v[k - 1], d.v[k - 1], 1e-6 * std::fabs(d.v[k - 1])) << k;
+  }
+}
+
 // A vapour and a liquid of the sample's components carrying a trace of
 // water: at x_w 1e-12 every property VPROPS gives (enthalpy, entropy, heat
 // capacity, Z, dry and wet volume) is the water-free phase's within 1e-6
