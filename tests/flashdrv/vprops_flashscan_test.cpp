@@ -223,14 +223,44 @@ TEST_F(VpropsOfFlashPhases, ColdBoxPhasesAnswer) {
 // it. The same liquid with a thousand times that water, far beyond what it
 // holds, keeps the refusal: its flash alone fails there too, and its free
 // water is unknown.
+// A split the T,P flash hands out, with the water-bearing phase of it
+// that VPROPS must describe (1 vapour, 2 liquid).
+struct WetSplit {
+  const char* what;
+  RVec z;
+  REAL t, p;  // K, Pa
+  int phase;
+};
+
+// The flash of split c (status 0, two phases), every phase it hands out
+// answered by VPROPS (check_phase), and VPROPS of the water-bearing phase:
+// status transport-only, its enthalpy within 1e-4 of |H| + 10 K Cp of the
+// flash's record of that phase. Returns that answer; o receives the flash.
+VpOut answer_wet_split(const WetSplit& c, VfOut& o) {
+  VfIn in;
+  in.z = c.z;
+  in.t = c.t;
+  in.p = c.p;
+  o = vflash(in);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_GT(o.fv, 0.0);
+  EXPECT_GT(o.fl, 0.0);
+  FlashScanCount n;
+  check_phase(o.xv, 1, o.t, o.p, o.hv, n);
+  check_phase(o.xl, 2, o.t, o.p, o.hl, n);
+  if (o.fw > 0) check_phase(o.xw, 2, o.t, o.p, o.hw, n);
+  EXPECT_EQ(n.refused, 0);
+  const RVec& x = c.phase == 1 ? o.xv : o.xl;
+  EXPECT_GT(x[fltest::kWater - 1], 0.0);
+  const VpOut a = vprops(x, c.phase, o.t, o.p);
+  EXPECT_EQ(a.status, vpr::kTransport);
+  const REAL h = a.v[vpr::kEnth - 1], cp = a.v[vpr::kCp - 1];
+  EXPECT_LE(std::fabs(h - (c.phase == 1 ? o.hv : o.hl)), 1e-4 * (std::fabs(h) + 10.0 * cp));
+  return a;
+}
+
 TEST_F(VpropsOfFlashPhases, APhaseHoldingItsWaterDissolvedAnswers) {
-  struct Split {
-    const char* what;
-    RVec z;
-    REAL t, p;  // K, Pa
-    int phase;  // the water-bearing phase VPROPS alone does not flash: 1 vapour, 2 liquid
-  };
-  const Split splits[] = {
+  const WetSplit splits[] = {
       {"cold liquid at its solubility beside free water",
        {0.28353706126912054, 0.032989853816780289, 0.15739672991247625, 2.6488478007749732e-07,
         0.50107295321251333, 0.022597087608751291, 0.0024060492955782636},
@@ -249,29 +279,13 @@ TEST_F(VpropsOfFlashPhases, APhaseHoldingItsWaterDissolvedAnswers) {
        111.27984619140625, 24627.803434220368, 1},
   };
   constexpr std::size_t kW = fltest::kWater - 1;
-  for (const Split& c : splits) {
+  for (const WetSplit& c : splits) {
     SCOPED_TRACE(c.what);
-    VfIn in;
-    in.z = c.z;
-    in.t = c.t;
-    in.p = c.p;
-    const VfOut o = vflash(in);
-    ASSERT_EQ(o.status, 0);
-    ASSERT_GT(o.fv, 0.0);
-    ASSERT_GT(o.fl, 0.0);
-    FlashScanCount n;
-    check_phase(o.xv, 1, o.t, o.p, o.hv, n);
-    check_phase(o.xl, 2, o.t, o.p, o.hl, n);
-    if (o.fw > 0) check_phase(o.xw, 2, o.t, o.p, o.hw, n);
-    EXPECT_EQ(n.refused, 0);
-
+    VfOut o;
+    const VpOut a = answer_wet_split(c, o);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GE(a.v[vpr::kCp - 1], kCpMin);
     const RVec& x = c.phase == 1 ? o.xv : o.xl;
-    ASSERT_GT(x[kW], 0.0);
-    const VpOut a = vprops(x, c.phase, o.t, o.p);
-    ASSERT_EQ(a.status, vpr::kTransport);
-    const REAL h = a.v[vpr::kEnth - 1], cp = a.v[vpr::kCp - 1];
-    EXPECT_GE(cp, kCpMin);
-    EXPECT_LE(std::fabs(h - (c.phase == 1 ? o.hv : o.hl)), 1e-4 * (std::fabs(h) + 10.0 * cp));
     if (c.phase != 2 || o.fw == 0) continue;
     RVec wet = x;
     const REAL w = 1000.0 * x[kW];
@@ -295,13 +309,7 @@ TEST_F(VpropsOfFlashPhases, APhaseHoldingItsWaterDissolvedAnswers) {
 // capacity and Z of its water-free part within the single-precision
 // records' 1e-6.
 TEST_F(VpropsOfFlashPhases, ANearCriticalPhaseOnItsSingleRootAnswers) {
-  struct Split {
-    const char* what;
-    RVec z;
-    REAL t, p;  // K, Pa
-    int phase;  // the water-bearing phase on a single root: 1 vapour, 2 liquid
-  };
-  const Split splits[] = {
+  const WetSplit splits[] = {
       {"butane-rich liquid beside free water, its root a vapour's by density",
        {0.012568782455764833, 0.17854683971822499, 0.0091203450545774695, 0.66670235480139828,
         0.0011442079009584432, 0.087467559031127198, 0.044449911037948826},
@@ -324,28 +332,12 @@ TEST_F(VpropsOfFlashPhases, ANearCriticalPhaseOnItsSingleRootAnswers) {
        134.33207702636719, 3902565.1437682561, 1},
   };
   constexpr std::size_t kW = fltest::kWater - 1;
-  for (const Split& c : splits) {
+  for (const WetSplit& c : splits) {
     SCOPED_TRACE(c.what);
-    VfIn in;
-    in.z = c.z;
-    in.t = c.t;
-    in.p = c.p;
-    const VfOut o = vflash(in);
-    ASSERT_EQ(o.status, 0);
-    ASSERT_GT(o.fv, 0.0);
-    ASSERT_GT(o.fl, 0.0);
-    FlashScanCount n;
-    check_phase(o.xv, 1, o.t, o.p, o.hv, n);
-    check_phase(o.xl, 2, o.t, o.p, o.hl, n);
-    if (o.fw > 0) check_phase(o.xw, 2, o.t, o.p, o.hw, n);
-    EXPECT_EQ(n.refused, 0);
-
+    VfOut o;
+    const VpOut a = answer_wet_split(c, o);
+    ASSERT_FALSE(HasFailure());
     const RVec& x = c.phase == 1 ? o.xv : o.xl;
-    ASSERT_GT(x[kW], 0.0);
-    const VpOut a = vprops(x, c.phase, o.t, o.p);
-    ASSERT_EQ(a.status, vpr::kTransport);
-    const REAL h = a.v[vpr::kEnth - 1], cp = a.v[vpr::kCp - 1];
-    EXPECT_LE(std::fabs(h - (c.phase == 1 ? o.hv : o.hl)), 1e-4 * (std::fabs(h) + 10.0 * cp));
     const VpOut v = vprops(o.xv, 1, o.t, o.p), l = vprops(o.xl, 2, o.t, o.p);
     ASSERT_EQ(v.status, vpr::kTransport);
     ASSERT_EQ(l.status, vpr::kTransport);
