@@ -285,7 +285,8 @@ void every_cold_pure_trial(const FwLoop& f, JudgeOptions& o) {
 }
 
 // A water-free feed whose restarted run could not hold the test's split
-// (its passes fall back to one phase) answers that split itself: the test
+// (its passes fall back to one phase), or whose passes cannot hold it at
+// all (passes_cannot_hold, no restart run), answers that split itself: the test
 // converged it to equal fugacities, each phase on its own stable root. It
 // stands when the whole tangent-plane test of its liquid finds no other
 // phase, else the run stays unstable.
@@ -321,6 +322,29 @@ void answer_test_split(FwLoop& f, const TestSplit& s) {
   // real roots, which it has (the cold box's nitrogen-rich phase beside a
   // carbon-dioxide liquid, each run of that repeat about 50k instructions).
   g_thm.iseudl = g_thm.iseudv = 1;
+}
+
+// The test's split is one the passes cannot hold: its vapour-side phase
+// (the side start_from_split takes for the vapour) is a liquid by density
+// (FVDENS), and the passes evaluate the vapour with pseudo-roots (the
+// solver's option word 0), which put the vapour's pseudo-root in place of
+// exactly such a root (TLCEOS's test of a root of the wrong kind). The
+// split's fugacities on its real roots are then no fixed point of the
+// passes: a restart from it drifts to another split whose vapour stands on
+// a pseudo-root (which the isothermal dispatch repeats on real roots),
+// falls back to one phase, or fails; at 124 K and 3.4 MPa a nitrogen-rich
+// liquid beside a carbon-dioxide-rich one drifted to a split whose liquid
+// the near-pure trials found unstable, 93k instructions of passes and
+// 106k of their test before the split itself was tested. Of 1,270 such
+// restarts in the scans and the cold box, 3 held a split (each with its
+// vapour on a pseudo-root) and 42 failed; every answer of the isothermal
+// flashes is the same without them. Such a split is tested as
+// answer_test_split tests a split the restart could not hold.
+bool passes_cannot_hold(const FwLoop& f, const TestSplit& s) {
+  if (g_thm.iseudi != 0) return false;
+  const bool b_vapour =
+      tpr::second_is_vapour(f.nc, f.z, f.tc.p, g_head.water, s.xa.data(), s.xb.data());
+  return FVDENS(f.nc, b_vapour ? s.xb.data() : s.xa.data(), f.t, f.p);
 }
 
 // The hydrocarbon phases w | v of a split lie within stb::kSamePhase of
@@ -515,10 +539,16 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
         unstable_split->xa = found.xa;
         unstable_split->xb = found.xb;
       }
-      g.run();
-      restart_must_hold(g, found);
-      if (iffail == fti::kUnstable && water_free && found.converged && one_liquid_method())
+      // A converged split of a water-free feed that the passes cannot hold
+      // is tested at once, without the restart.
+      const bool testable = water_free && found.converged && one_liquid_method();
+      if (testable && passes_cannot_hold(f, found)) {
         answer_test_split(g, found);
+      } else {
+        g.run();
+        restart_must_hold(g, found);
+        if (iffail == fti::kUnstable && testable) answer_test_split(g, found);
+      }
     }
     if (unstable != nullptr && found.phase.set) *unstable = found.phase;
     if (undercut != nullptr && found.undercut && found.unscreened) {

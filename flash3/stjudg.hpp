@@ -60,7 +60,9 @@
 //    the near-pure trials, which found none of the 994 trivial answers of
 //    the search scans that the test found unstable.
 // h, i. The test's split was not reached by the passes: it is proved by the
-//    whole judge, a test that cannot run counting against it.
+//    whole judge, a test that cannot run counting against it. A split of
+//    two liquids that the passes cannot hold (flasht.cpp:
+//    passes_cannot_hold) gets this test at once, without a restart (g).
 // j. The fallback free-water flash answers no better checked than the
 //    route it replaced; WNP after a free-water answer found unstable (a
 //    nearly pure phase of a heavy component the answer's K-values miss).
