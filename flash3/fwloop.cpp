@@ -172,16 +172,18 @@ constexpr REAL kHeldRound = 1e-15;
 // to the bit, so they are the numbers a new evaluation would give.
 constexpr REAL kRemainder = 1e-15;
 
-// A search flash's restart from its stability test's split whose
-// hydrocarbon has fallen back to one phase, past kRtolLoose passes, and
-// held it (FwLoop::one_phase_held's count) on this many passes in a row
-// ends there (restart_fell_back). The failed bubble search of the 20 %
-// water feed at 320 K made such restarts of 41 to 109 passes, each
+// A restart of the free-water flash from its stability test's split
+// whose hydrocarbon has fallen back to one phase, past kRtolLoose passes,
+// and held it (FwLoop::one_phase_held's count) on this many passes in a
+// row ends there (restart_fell_back). The failed bubble search of the
+// 20 % water feed at 320 K made such restarts of 41 to 109 passes, each
 // holding its liquid from the 24th to the 59th pass on while its trial
-// vapour crept towards a root of its own (by a ratio of about 0.94 a
-// pass); ended on the 8th held pass, the search's K-value evaluations
-// fall from 778 to 732. Every answer of the round trip's, the saturation
-// scans' and the sample scans' searches is the same to the last bit.
+// vapour crept on by a ratio of about 0.94 a pass: ended on the 8th held
+// pass, the search's K-value evaluations fall from 778 to 732, and the
+// costliest of 3,000 random states of the sample (bench BM_RandomStates,
+// 302.8 K, 12.4 MPa) from 3.52M to 2.28M instructions. Every answer of the
+// round trip's, the saturation and sample scans' and the cold box's
+// suites is the same to the last bit.
 constexpr int kRestartHeld = 8;
 
 REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
@@ -646,12 +648,12 @@ bool FwLoop::trivial_settled(int label) const {
   return true;
 }
 
-// A search's restart (search_restart) whose hydrocarbon fell back to one
-// phase and held it on kRestartHeld passes in a row past kRtolLoose and
-// before the pass limit (whose end stays the limit's): such
-// a restart answers no split (FLASHT takes a restart's one-phase answer as
-// unstable), and the passes left would only move the trial phase. The pass
-// is taken into the count of held passes first.
+// A restart (FwLoop::restart) whose hydrocarbon fell back to one phase
+// and held it on kRestartHeld passes in a row past kRtolLoose and before
+// the pass limit (whose end stays the limit's): such a restart answers no
+// split (FLASHT takes a restart's one-phase answer as unstable), and the
+// passes left would only move the trial phase. The pass is taken into the
+// count of held passes first.
 bool FwLoop::restart_fell_back() {
   one_phase_held();
   return icmpav == 1 && kxiter > kRtolLoose && kxiter < limit && pinned >= kRestartHeld;
@@ -1174,7 +1176,7 @@ fwl::End FwLoop::run() {
     // (one_phase_held) takes the pass limit's end test now.
     const bool held = end_held && !seeded && !options.search && one_phase_held() &&
                       icmpav == 1 && kxiter < limit;
-    if (search_restart && restart_fell_back()) return fwl::End::kDone;
+    if (restart && restart_fell_back()) return fwl::End::kDone;
     if (kxiter == 1 || (icmpav == 1 && kxiter < limit && !held)) {
       fl_prev = fliqhc;
       continue;

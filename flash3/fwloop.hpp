@@ -114,9 +114,9 @@ struct FwLoop {
   // Where the split the passes drift to at their limit goes (drift_end);
   // null: no such split is sought.
   DriftSplit* drift = nullptr;
-  // The run restarts a search's flash from its stability test's split: a
-  // phase it falls back to and holds ends its passes (restart_fell_back).
-  bool search_restart = false;
+  // The run restarts the flash from its stability test's split: a phase
+  // it falls back to and holds ends its passes (restart_fell_back).
+  bool restart = false;
 
   // Iteration state.
   INTEGER kxiter = 0, iriter = 0, kritic = 1, iphazf = 0, icmpav = 1;
