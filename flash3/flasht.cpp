@@ -531,6 +531,9 @@ void FLASHT(INTEGER iout, INTEGER iout2, INTEGER nc, INTEGER ncdim, INTEGER init
       g.limit = f.limit;
       g.loose_at_limit = f.loose_at_limit;
       g.dfktol = f.dfktol;
+      // Under a method set of one hydrocarbon liquid the restart ends on a
+      // phase it falls back to and holds (FwLoop::restart_fell_back).
+      g.restart = f.end_held;
       if (unstable_split != nullptr && found.phase.set) {
         unstable_split->set = true;
         unstable_split->t = t;

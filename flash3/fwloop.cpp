@@ -172,6 +172,20 @@ constexpr REAL kHeldRound = 1e-15;
 // to the bit, so they are the numbers a new evaluation would give.
 constexpr REAL kRemainder = 1e-15;
 
+// A restart of the free-water flash from its stability test's split
+// whose hydrocarbon has fallen back to one phase, past kRtolLoose passes,
+// and held it (FwLoop::one_phase_held's count) on this many passes in a
+// row ends there (restart_fell_back). The failed bubble search of the
+// 20 % water feed at 320 K made such restarts of 41 to 109 passes, each
+// holding its liquid from the 24th to the 59th pass on while its trial
+// vapour crept on by a ratio of about 0.94 a pass: ended on the 8th held
+// pass, the search's K-value evaluations fall from 778 to 732, and the
+// costliest of 3,000 random states of the sample (bench BM_RandomStates,
+// 302.8 K, 12.4 MPa) from 3.52M to 2.28M instructions. Every answer of the
+// round trip's, the saturation and sample scans' and the cold box's
+// suites is the same to the last bit.
+constexpr int kRestartHeld = 8;
+
 REAL sign_of(REAL v) { return v >= 0.0 ? 1.0 : -1.0; }
 
 // A hint kphase of FwLoop::phase_hint beside free water for a phase short
@@ -632,6 +646,17 @@ bool FwLoop::trivial_settled(int label) const {
     if (!(k(i) > 0.0) || !(std::fabs(std::log(k(i))) < tpr::kTrivialLnK)) return false;
   }
   return true;
+}
+
+// A restart (FwLoop::restart) whose hydrocarbon fell back to one phase
+// and held it on kRestartHeld passes in a row past kRtolLoose and before
+// the pass limit (whose end stays the limit's): such a restart answers no
+// split (FLASHT takes a restart's one-phase answer as unstable), and the
+// passes left would only move the trial phase. The pass is taken into the
+// count of held passes first.
+bool FwLoop::restart_fell_back() {
+  one_phase_held();
+  return icmpav == 1 && kxiter > kRtolLoose && kxiter < limit && pinned >= kRestartHeld;
 }
 
 // Whether root_cycle watches this run's passes (taken once a run).
@@ -1151,6 +1176,7 @@ fwl::End FwLoop::run() {
     // (one_phase_held) takes the pass limit's end test now.
     const bool held = end_held && !seeded && !options.search && one_phase_held() &&
                       icmpav == 1 && kxiter < limit;
+    if (restart && restart_fell_back()) return fwl::End::kDone;
     if (kxiter == 1 || (icmpav == 1 && kxiter < limit && !held)) {
       fl_prev = fliqhc;
       continue;

@@ -114,6 +114,9 @@ struct FwLoop {
   // Where the split the passes drift to at their limit goes (drift_end);
   // null: no such split is sought.
   DriftSplit* drift = nullptr;
+  // The run restarts the flash from its stability test's split: a phase
+  // it falls back to and holds ends its passes (restart_fell_back).
+  bool restart = false;
 
   // Iteration state.
   INTEGER kxiter = 0, iriter = 0, kritic = 1, iphazf = 0, icmpav = 1;
@@ -202,6 +205,7 @@ struct FwLoop {
   bool trivial_settled(int label) const;
   bool fixed_fraction_done();
   bool one_phase_held();
+  bool restart_fell_back();
   void watch_passes();
   void keep_drift();
   void drift_end();
