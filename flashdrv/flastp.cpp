@@ -875,13 +875,84 @@ bool vapour_less_dense(IsoFlash& a) {
          !(vapour_asked && FVDENS(n, hy.data(), t, p));
 }
 
+// Two hydrocarbon phases of a split whose every mole fraction (water
+// aside) lies within kSameFluid of the other's are one fluid the passes
+// could not part: the trivial solution, split by the noise of its own
+// closure (a nitrogen-rich phase at 134.3 K and 3.9 MPa handed out as
+// 5 % vapour and 95 % liquid 6e-8 apart). The free-water flash settles
+// its K-values to 3e-6 relative (its default K tolerance); 1e-6 in mole
+// fractions lies inside that closure, while the nearest genuine splits
+// of the cold scans part by 1e-4 and more.
+constexpr REAL kSameFluid = 1e-6;
+
+// Of a solved answer whose hydrocarbon is one phase beside no free water,
+// the phase in y (fvapor) or x (fliqhc) labelled as a liquid where its
+// hydrocarbon part is a liquid by density (FVDENS), else as a vapour: the
+// rule by which a split's less dense phase stands as its vapour
+// (vapour_less_dense) and VPROPS takes a phase its own flash hands out
+// whole. Exchanged, the phase, the other slot's incipient phase, the
+// K-values and the compressibilities trade places, the new kind's root
+// solved for the phase.
+void label_one_phase(IsoFlash& a) {
+  const INTEGER n = *a.nvl;
+  const bool vapour = *a.fvapor > 0.0;
+  if (*a.fwater > 0.0 || n < 1 || n > gbe::kMaxComp || vapour == (*a.fliqhc > 0.0)) return;
+  std::array<REAL, gbe::kMaxComp> hc{}, lnphi{};
+  if (!hydrocarbon_share(n, a.z, vapour ? a.y : a.x, hc.data())) return;
+  const bool liquid = FVDENS(n, hc.data(), *a.t, *a.p);
+  if (liquid != vapour) return;
+  REAL z = 0.0;
+  if (!real_root(liquid ? 2 : 1, n, vapour ? a.y : a.x, *a.t, *a.p, lnphi.data(), z)) return;
+  for (INTEGER i = 0; i < *a.n; ++i) {
+    std::swap(a.x[i], a.y[i]);
+    if (a.k[i] > 0.0 && std::isfinite(1.0 / a.k[i])) a.k[i] = 1.0 / a.k[i];
+  }
+  std::swap(*a.fvapor, *a.fliqhc);
+  *a.ftotlq = *a.fliqhc;
+  (liquid ? *a.zl : *a.zv) = z;
+  trace(a, liquid ? " ** One phase, a liquid by density" : " ** One phase, a vapour by density");
+}
+
+// A solved split without free water whose two phases are one fluid: every
+// mole fraction (water included: the phases of a lone hydrocarbon beside
+// dissolved water differ in their water) within kSameFluid of the other's,
+// and each phase on the one real root of its cubic (a pure component's
+// vapour and liquid, of one composition, stand on two roots). Such a split
+// is answered as that fluid alone, the feed, labelled as a one-phase
+// answer is (label_one_phase). True when it did.
+bool one_fluid_split(IsoFlash& a) {
+  const INTEGER n = *a.nvl;
+  if (*a.fwater > 0.0 || n < 1 || n > gbe::kMaxComp) return false;
+  for (INTEGER i = 0; i < n; ++i)
+    if (!(std::fabs(a.x[i] - a.y[i]) <= kSameFluid)) return false;
+  std::array<REAL, gbe::kMaxComp> lnphi{};
+  REAL zv = 0.0, zl = 0.0;
+  bool lone_v = false, lone_l = false;
+  if (!real_root(1, n, a.y, *a.t, *a.p, lnphi.data(), zv, &lone_v) || !lone_v ||
+      !real_root(2, n, a.x, *a.t, *a.p, lnphi.data(), zl, &lone_l) || !lone_l)
+    return false;
+  const REAL fv = *a.fvapor, fl = *a.fliqhc, hc = fv + fl;
+  for (INTEGER i = 0; i < *a.n; ++i) {
+    a.y[i] = (fv * a.y[i] + fl * a.x[i]) / hc;
+    a.x[i] = a.y[i];
+    a.k[i] = 1.0;
+  }
+  *a.fvapor = hc;
+  *a.fliqhc = 0.0;
+  *a.ftotlq = 0.0;
+  *a.zv = *a.zl = zv;  // the one real root
+  trace(a, " ** The split's two phases are one fluid");
+  label_one_phase(a);
+  return true;
+}
+
 // A solved split of a route of one hydrocarbon liquid with its vapour the
 // less dense phase and each phase on its root of lower Gibbs energy, or the
 // route's failure where its phases are two liquids (vapour_less_dense,
-// on_lower_roots).
+// on_lower_roots); a split of one fluid is that fluid (one_fluid_split).
 void label_split(IsoFlash& a) {
   if (*a.iffail != kIsoSolved || *a.fvapor <= kPresent || *a.fliqhc <= kPresent) return;
-  if (vapour_less_dense(a)) return;
+  if (one_fluid_split(a) || vapour_less_dense(a)) return;
   *a.iffail = kIsoFailed;
   trace(a, " ** The split is of two liquids");
 }
@@ -905,7 +976,15 @@ void flasht_route(IsoFlash& a) {
          *a.fwater, *a.fvapor, a.work[0], a.work[1], a.work[2], a.work[3], a.work[4], *a.spare,
          *a.var, *a.step, a.steps, *a.zwater, *a.zv, *a.zl, a.tc, *a.dissolved, a.options,
          &g_undercut, &g_unstable, &g_unstable_split, &g_drift_split);
+  const IsoFractions found = [&] {
+    IsoFractions f;
+    f.keep(a);
+    return f;
+  }();
   label_split(a);
+  // The stored result is the answer's, as labelled here.
+  if (found.fvapor != *a.fvapor || found.fliqhc != *a.fliqhc)
+    fl_store_result(*a.t, *a.p, *a.fliqhc, *a.fwater, *a.ftotlq, *a.fvapor, *a.nvl, a.k);
 }
 
 // The rigorous routes of one hydrocarbon liquid, their splits labelled as

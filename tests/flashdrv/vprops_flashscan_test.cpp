@@ -21,6 +21,7 @@
 #include "flashdrv/vprops.hpp"
 #include "runtime/dmconv.hpp"
 #include "tests/flash/svctest.hpp"
+#include "tests/flashdrv/samplepr.hpp"
 
 namespace tvx::svctest {
 namespace {
@@ -232,23 +233,31 @@ struct WetSplit {
   int phase;
 };
 
+// The flash of feed z at t (K), p (Pa): status 0, a vapour and a
+// liquid, every phase it hands out answered by VPROPS (check_phase, counted
+// in n).
+VfOut split_answered(const RVec& z, REAL t, REAL p, FlashScanCount& n) {
+  VfIn in;
+  in.z = z;
+  in.t = t;
+  in.p = p;
+  const VfOut o = vflash(in);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_GT(o.fv, 0.0);
+  EXPECT_GT(o.fl, 0.0);
+  check_phase(o.xv, 1, o.t, o.p, o.hv, n);
+  check_phase(o.xl, 2, o.t, o.p, o.hl, n);
+  if (o.fw > 0) check_phase(o.xw, 2, o.t, o.p, o.hw, n);
+  return o;
+}
+
 // The flash of split c (status 0, two phases), every phase it hands out
 // answered by VPROPS (check_phase), and VPROPS of the water-bearing phase:
 // status transport-only, its enthalpy within 1e-4 of |H| + 10 K Cp of the
 // flash's record of that phase. Returns that answer; o receives the flash.
 VpOut answer_wet_split(const WetSplit& c, VfOut& o) {
-  VfIn in;
-  in.z = c.z;
-  in.t = c.t;
-  in.p = c.p;
-  o = vflash(in);
-  EXPECT_EQ(o.status, 0);
-  EXPECT_GT(o.fv, 0.0);
-  EXPECT_GT(o.fl, 0.0);
   FlashScanCount n;
-  check_phase(o.xv, 1, o.t, o.p, o.hv, n);
-  check_phase(o.xl, 2, o.t, o.p, o.hl, n);
-  if (o.fw > 0) check_phase(o.xw, 2, o.t, o.p, o.hw, n);
+  o = split_answered(c.z, c.t, c.p, n);
   EXPECT_EQ(n.refused, 0);
   const RVec& x = c.phase == 1 ? o.xv : o.xl;
   EXPECT_GT(x[fltest::kWater - 1], 0.0);
@@ -349,6 +358,48 @@ TEST_F(VpropsOfFlashPhases, ANearCriticalPhaseOnItsSingleRootAnswers) {
     ASSERT_EQ(d.status, vpr::kTransport);
     for (int k : {vpr::kEnth, vpr::kCp, vpr::kZ})
       EXPECT_NEAR(a.v[k - 1], d.v[k - 1], 1e-6 * std::fabs(d.v[k - 1])) << k;
+  }
+}
+
+// The nitrogen-rich vapour of a cold split (134.3 K, 3.88 to 3.90 MPa, its
+// water a trace of 7.5e-16) beside a liquid and free water, a fluid near
+// its own critical point: every phase the flash hands out answers VPROPS
+// as labelled (check_phase), its two hydrocarbon phases at equal
+// fugacities (independent Peng-Robinson, within the flash's 1e-4) and the
+// liquid the denser. Flashed alone at the same state, the vapour is one
+// fluid: its own flash hands out no split of two phases alike (every mole
+// fraction within 1e-6, the trivial solution), and each phase it hands
+// out answers VPROPS as labelled.
+TEST_F(VpropsOfFlashPhases, AVapourNearItsCriticalPointIsOneFluidAlone) {
+  const RVec z = {0.16530130893723616, 0.027670916852294735, 6.9604315556739374e-07,
+                  0.36070552434325293, 0.29546407122952834, 0.10804919144950355,
+                  0.042808291145028744};
+  constexpr REAL kT = 134.33207702636719;  // K
+  constexpr REAL kAlike = 1e-6;            // mole fractions this close: one fluid
+  for (REAL p : {3883829.0838661878, 3884000.0, 3899442.4671179112, 3902565.1437682561, 3903000.0}) {
+    SCOPED_TRACE(testing::Message() << "P " << p);
+    FlashScanCount n;
+    const VfOut o = split_answered(z, kT, p, n);
+    ASSERT_FALSE(HasFailure());
+    const REAL pk = o.p / 1000;
+    EXPECT_LE(sample_pr().split_gap(dry_part(o.xl), dry_part(o.xv), o.t, pk, 0, 0), 1e-4);
+    EXPECT_LT(wet_molar_volume(vprops(o.xl, 2, o.t, o.p)),
+              wet_molar_volume(vprops(o.xv, 1, o.t, o.p)));
+    VfIn alone;
+    alone.z = o.xv;
+    alone.t = kT;
+    alone.p = p;
+    const VfOut a = vflash(alone);
+    ASSERT_EQ(a.status, 0);
+    if (a.fv > 0 && a.fl > 0) {
+      REAL apart = 0.0;
+      for (std::size_t i = 0; i < a.xv.size(); ++i)
+        apart = std::max(apart, std::fabs(a.xv[i] - a.xl[i]));
+      EXPECT_GT(apart, kAlike) << "a split of one fluid";
+    }
+    if (a.fv > 0) check_phase(a.xv, 1, a.t, a.p, a.hv, n);
+    if (a.fl > 0) check_phase(a.xl, 2, a.t, a.p, a.hl, n);
+    EXPECT_EQ(n.refused, 0);
   }
 }
 
