@@ -875,8 +875,8 @@ bool vapour_less_dense(IsoFlash& a) {
          !(vapour_asked && FVDENS(n, hy.data(), t, p));
 }
 
-// Two hydrocarbon phases of a split whose every mole fraction (water
-// aside) lies within kSameFluid of the other's are one fluid the passes
+// Two hydrocarbon phases of a split whose every mole fraction lies
+// within kSameFluid of the other's are one fluid the passes
 // could not part: the trivial solution, split by the noise of its own
 // closure (a nitrogen-rich phase at 134.3 K and 3.9 MPa handed out as
 // 5 % vapour and 95 % liquid 6e-8 apart). The free-water flash settles
