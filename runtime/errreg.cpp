@@ -33,6 +33,8 @@ constexpr Str kOverflowMark = " $MESSAGE OVERFLOW$";
 constexpr Str kHeading[4] = {"** MESSAGE **", "** WARNING **", "*** ERROR ***", "*** ABORT ***"};
 constexpr Str kFailure[5] = {"MESSAGE EMPTY", "MESSAGE NOT FOUND", "MESSAGE TOO LONG",
                              "ERROR FILE NOT OPEN", "ERROR FILE BAD"};
+// Columns of a failed look-up's reason: the longest reason fills them.
+constexpr std::size_t kFailureLen = 19;
 
 Str line_key() { return fsub(B.rec.view(), 1, 10); }
 Str line_text() { return fsub(B.rec.view(), 14, 80); }
@@ -465,11 +467,16 @@ void ERGENR(INTEGER number) {
   B.exp.blank();
   B.nexp = 0;
   B.overflow = 0;
+  // Columns past the last one written stay blank: the packing and the
+  // length look at the written columns only (a message fills a fraction of
+  // its 800 columns).
+  std::size_t written = 0;
   if (ierr > 0 || B.nraw == 0) {
     Txt e = B.exp.txt();
     fmove(e.first(kMsgKeyLen), key);
     fmove(e.subspan(kMsgKeyLen, 3), " - ");
-    fmove(e.subspan(kMsgKeyLen + 3, 19), kFailure[std::clamp<INTEGER>(ierr, 0, 4)]);
+    fmove(e.subspan(kMsgKeyLen + 3, kFailureLen), kFailure[std::clamp<INTEGER>(ierr, 0, 4)]);
+    written = kMsgKeyLen + 3 + kFailureLen;
   } else {
     const Str r = raw();
     INTEGER p = 1;
@@ -483,9 +490,10 @@ void ERGENR(INTEGER number) {
       if (jj > p) ERPUT(r, p, jj - 1, false);
       p = ERMACR(jj);
     }
+    written = static_cast<std::size_t>(B.nexp);
   }
-  CHPACK(B.exp.txt().first(kMsgExpLen));
-  B.nexp = ICHLEN(B.exp.view().substr(0, kMsgExpLen));
+  CHPACK(B.exp.txt().first(written));
+  B.nexp = ICHLEN(B.exp.view().substr(0, written));
 }
 
 void ERSPLI() {
