@@ -36,16 +36,16 @@ bool settled(const FuStamp& stamp) {
   return now - stamp.ctime_ns > kSettledNs;
 }
 
-// The stamp of the file that group seq has open as its first unit, taken
-// from the unit's descriptor: the file its records are read from, even where
-// its name names another file now. False where there is none. (By its name,
-// the stamp and the check that the name still led to the unit's file took
-// four system calls per attach instead of one.)
-bool open_stamp(INTEGER seq, FuStamp& stamp) {
+// The file unit that group seq has open as its first unit, 0 where there
+// is none. Its stamps are taken from the unit's descriptor: the file its
+// records are read from, even where its name names another file now. (By
+// its name, the stamp and the check that the name still led to the unit's
+// file took four system calls per attach instead of one.)
+int first_unit(INTEGER seq) {
   const INTEGER f = seq >= 1 && seq <= kFiGroups ? g_fi.first(seq) : 0;
-  if (f < 1 || f > kFiSlots) return false;
+  if (f < 1 || f > kFiSlots) return 0;
   const FiUnitSlot& u = g_fi.u(f);
-  return u.lun >= 1 && funit_unit_stamp(u.lun, stamp);
+  return u.lun >= 1 ? u.lun : 0;
 }
 
 }  // namespace
@@ -67,15 +67,19 @@ void SPOLDF(INTEGER& handle, Str name, INTEGER flag, INTEGER mode) {
   mdp(dp::kHdrLen) = 1;
   mdp(dp::kAddress) = umpnt;
   // The unit tables are converted once per state of a file the group only
-  // reads: stamped before the read and checked after it, so that a file
-  // changed while it was read leaves no copy.
+  // reads: stamped as its open found it, before any of its records was
+  // read (the attach reads its header), and checked after the read, so
+  // that a file changed while it was read leaves no copy. The open's own
+  // status serves for the first stamp: a status call of its own was one of
+  // the few system calls of a database open that meets damage at once.
+  const int lun = first_unit(s.seq);
   FuStamp before, after;
-  const bool stamped = !writable(mode) && open_stamp(s.seq, before) && settled(before);
+  const bool stamped = !writable(mode) && lun != 0 && funit_open_stamp(lun, before) && settled(before);
   INTEGER istat = 0;
   SBRDA(mb::kSupportDim, s.master, s.master_dp, istat);
   D1OLDS(mb::kSupportDim, s.master, flag, stamped ? &before : nullptr);
   VIOLDS(mb::kSupportDim, s.master, flag);
-  if (stamped && !(open_stamp(s.seq, after) && after == before)) d1_forget_copy();
+  if (stamped && !(funit_unit_stamp(lun, after) && after == before)) d1_forget_copy();
 }
 
 void SPCLSF(INTEGER iclose) {

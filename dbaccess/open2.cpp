@@ -185,9 +185,13 @@ bool reset_by_drop() {
 void sy_drop() {
   // The fatal message of the stop goes to the output file, where the client
   // looks for the reason of the status; a call ended by a refused allocation
-  // (no message of its own) says so there.
+  // (no message of its own) says so there. One write guard over the drop
+  // where the output file is open: its lines and the start-up's close of
+  // the file, which writes them, took a guard each (their system calls were
+  // a tenth of those of an open that meets damage at once).
+  const INTEGER out = g_t8units.output;
+  const FuWriteGuard guard(out >= 1 && funit_opened(out));
   if (g_export.last_stop == kExportException && g_fatal_msg.nlines == 0) {
-    const INTEGER out = g_t8units.output;
     if (out >= 1 && funit_opened(out)) funit_write(out, kStorageRefused);
   }
   t8_fatal_to_output();

@@ -31,6 +31,7 @@
 #endif
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -76,21 +77,32 @@ inline const std::vector<std::string>& class_keywords(const std::string& cls) {
   return by_class[cls];
 }
 
-// The identifiers the query tables hold for a class, and a blank one.
-inline std::vector<std::string> identifiers(const std::string& cls) {
+// The identifiers the query tables hold for a class, and a blank one, into
+// ids (its strings' storage reused from one call to the next).
+inline void identifiers(const std::string& cls, std::vector<std::string>& ids) {
   const QueryIndex& q = g_paidx;
-  std::vector<std::string> ids = {" "};
-  if (cls == "TITLE") return ids;
+  std::size_t n = 0;
+  auto put = [&](std::string_view id) {
+    if (n == ids.size()) ids.emplace_back();
+    ids[n++].assign(id);
+  };
+  put(" ");
   if (cls == "COMPS") {
     for (int i = 1; i <= std::min(q.ncomp, pa::kMaxComps); ++i)
-      ids.emplace_back(q.comp_name[static_cast<std::size_t>(i - 1)].view());
+      put(q.comp_name[static_cast<std::size_t>(i - 1)].view());
   } else if (cls == "STREAM") {
     for (int k = 1; k <= std::min(q.nstrm, pa::kMaxStreams); ++k)
-      ids.emplace_back(q.strm_id[static_cast<std::size_t>(k - 1)].view());
-  } else {
+      put(q.strm_id[static_cast<std::size_t>(k - 1)].view());
+  } else if (cls != "TITLE") {
     for (int k = 1; k <= std::min(q.nunit, pa::kMaxUnits); ++k)
-      ids.emplace_back(q.unit_id[static_cast<std::size_t>(k - 1)].view());
+      put(q.unit_id[static_cast<std::size_t>(k - 1)].view());
   }
+  ids.resize(n);
+}
+
+inline std::vector<std::string> identifiers(const std::string& cls) {
+  std::vector<std::string> ids;
+  identifiers(cls, ids);
   return ids;
 }
 
@@ -102,6 +114,31 @@ enum class Kind { kUnknown, kReal, kInteger, kText };
 inline Kind& answered_kind(const std::string& cls, const std::string& attr) {
   static std::map<std::pair<std::string, std::string>, Kind> kinds;
   return kinds[{cls, attr}];
+}
+
+// The sweep of one class: its keyword, its attribute keywords and the kind
+// each answered in (answered_kind's entries). Found once for the process:
+// looked up by class and attribute names at every query, the kinds took a
+// sixtieth of the files target's time.
+struct ClassSweep {
+  std::string keyword;
+  const std::vector<std::string>* attrs = nullptr;
+  std::vector<Kind*> kinds;  // kinds[j]: the kind of (*attrs)[j]
+};
+
+inline const std::vector<ClassSweep>& class_sweeps() {
+  static const std::vector<ClassSweep> sweeps = [] {
+    std::vector<ClassSweep> v;
+    for (const PaClass& c : kPaClasses) {
+      ClassSweep s;
+      s.keyword = c.keyword;
+      s.attrs = &class_keywords(s.keyword);
+      for (const std::string& attr : *s.attrs) s.kinds.push_back(&answered_kind(s.keyword, attr));
+      v.push_back(std::move(s));
+    }
+    return v;
+  }();
+  return sweeps;
 }
 
 // One query in each value kind, or where `one` only in the kind the
@@ -165,12 +202,14 @@ inline bool open_and_query(const std::string& stem, const SweepBound& bound = {}
   if (ierr == kUnusable) return true;
   int isol = 0;
   ::DBMISC(&isol, &ns, &nc, &nu);
-  for (const PaClass& c : kPaClasses) {
-    const std::vector<std::string> ids = identifiers(c.keyword);
+  static std::vector<std::string> ids;
+  for (const ClassSweep& c : class_sweeps()) {
+    identifiers(c.keyword, ids);
     const std::size_t named = ids.size() - 1, taken = std::min(bound.objects, named);
     std::size_t place = bound.turn;
-    for (const std::string& attr : class_keywords(c.keyword)) {
-      Kind& kind = answered_kind(c.keyword, attr);
+    for (std::size_t j = 0; j < c.attrs->size(); ++j) {
+      const std::string& attr = (*c.attrs)[j];
+      Kind& kind = *c.kinds[j];
       if (query(c.keyword, attr, ids[0], kind)) return true;
       for (std::size_t k = 0; k < taken; ++k)
         if (query(c.keyword, attr, ids[1 + (place + k) % named], kind, bound.one_kind)) return true;

@@ -156,6 +156,8 @@ struct FuSlot {
   long long dirty_from = 0, dirty_to = 0;
   dev_t dev = 0;
   ino_t ino = 0;
+  // The file's status as the open found it (funit_open_stamp).
+  struct stat opened {};
 };
 
 // Records a unit holds (funit_hold_writes): each whole, at its offset in
@@ -215,7 +217,12 @@ FuWriteGuard::FuWriteGuard(bool may_write) : counted_(may_write) {
   sigemptyset(&xfsz);
   sigaddset(&xfsz, SIGXFSZ);
   masked_ = pthread_sigmask(SIG_BLOCK, &xfsz, &saved_) == 0;
-  host_pending_ = masked_ && pending();
+  // A SIGXFSZ can be pending here only where the thread had it blocked
+  // already: the system raises it in the thread whose write passed the
+  // limit and delivers it on that call's return unless it is blocked. Where
+  // it was not, the status call is left out (it was one of the few system
+  // calls of a database open that meets damage at once).
+  host_pending_ = masked_ && sigismember(&saved_, SIGXFSZ) == 1 && pending();
 }
 
 FuWriteGuard::~FuWriteGuard() {
@@ -330,8 +337,10 @@ int open_stream(int fd, const char* mode, std::FILE*& f, struct stat& st) {
 // of that name or to a new one, never to a file a link points at.
 // A file of another link (a hard link made into the folder to a file
 // elsewhere) is refused the same way: writing it would change that file.
+// A caller that asks O_NOFOLLOW itself gets the same checks without the
+// creation (an open of a file that a later write may create).
 int open_file(const std::string& name, int flags, const char* mode, std::FILE*& f, struct stat& st) {
-  const bool creates = (flags & (O_CREAT | O_TRUNC)) != 0;
+  const bool creates = (flags & (O_CREAT | O_TRUNC | O_NOFOLLOW)) != 0;
   if (creates) flags |= O_NOFOLLOW;
   const int fd = ::open(name.c_str(), flags | O_NONBLOCK, 0666);
   if (fd < 0)
@@ -363,6 +372,7 @@ int create_pending(FuSlot& s) {
   }
   own_buffer(static_cast<int>(&s - g_fu.unit), f);
   s.f = f;
+  s.opened = st;
   s.pending = false;
   s.regular = S_ISREG(st.st_mode);
   s.dev = st.st_dev;
@@ -426,20 +436,6 @@ int funit_open(int unit, Str path, const FuOpen& how) {
   // Replacing a file that may not be written is a contradiction.
   if (how.status == FuStatus::Replace && how.action == FuAction::Read) return kFuBadArgs;
   if (how.status == FuStatus::Lazy && (direct || how.action == FuAction::Read)) return kFuBadArgs;
-  if (how.status == FuStatus::Lazy && !name.empty()) {
-    // Any entry of that name, a link too (dangling or not), is opened now
-    // and so refused when it is not a regular file.
-    struct stat st;
-    if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) {
-      *s = FuSlot();
-      g_fu.cache[unit].reset();
-      s->pending = true;
-      s->name = std::move(name);
-      s->action = how.action;
-      s->form = how.form;
-      return kFuOk;
-    }
-  }
 
   int flags = O_CLOEXEC;
   const char* mode = "rb";
@@ -464,12 +460,25 @@ int funit_open(int unit, Str path, const FuOpen& how) {
     switch (how.status) {
       case FuStatus::Old: break;
       case FuStatus::New: flags |= O_CREAT | O_EXCL; break;
-      case FuStatus::Unknown:
-      case FuStatus::Lazy: flags |= O_CREAT; break;
+      case FuStatus::Unknown: flags |= O_CREAT; break;
+      // Any entry of that name, a link too (dangling or not), is opened now
+      // (without following it) and so refused when it is not a regular file
+      // of one link; only where there is none is the file left to the first
+      // write.
+      case FuStatus::Lazy: flags |= O_NOFOLLOW; break;
       case FuStatus::Replace: flags |= O_CREAT | O_TRUNC; break;
       case FuStatus::Scratch: break;
     }
     const int rc = open_file(name, flags, mode, f, st);
+    if (rc == kFuNotFound && how.status == FuStatus::Lazy) {
+      *s = FuSlot();
+      g_fu.cache[unit].reset();
+      s->pending = true;
+      s->name = std::move(name);
+      s->action = how.action;
+      s->form = how.form;
+      return kFuOk;
+    }
     if (rc == kFuNotFound && how.status != FuStatus::Old) return kFuOpenErr;
     if (rc != kFuOk) return rc;
     // Two buffered connections that may write one file would corrupt it.
@@ -499,6 +508,7 @@ int funit_open(int unit, Str path, const FuOpen& how) {
   s->disk = s->size;
   s->dev = st.st_dev;
   s->ino = st.st_ino;
+  s->opened = st;
   return kFuOk;
 }
 
@@ -575,6 +585,9 @@ int funit_write(int unit, Str text) {
   const FuWriteGuard guard;
   FuSlot* s = nullptr;
   if (int rc = seq_slot(unit, true, s)) return rc;
+  // A sequential unit has made no transfer since its connection or rewind
+  // only while its last transfer is none: its stream stands at the start.
+  const bool at_start = s->last == FuLast::None;
   if (!turn(*s, FuLast::Write) || (s->regular && !fault_point(true))) {
     failed(s->name, "write");
     return kFuWriteErr;
@@ -582,8 +595,10 @@ int funit_write(int unit, Str text) {
   std::FILE* f = s->f;
   g_fu.written = true;
   if (!s->cut && s->regular) {
-    // A sequential write ends the file: drop whatever followed this point.
-    off_t at = ftello(f);
+    // A sequential write ends the file: drop whatever followed this point
+    // (at the start, without asking the stream: its position is a system
+    // call there).
+    const off_t at = at_start ? 0 : ftello(f);
     if (at < 0 || ::ftruncate(fileno(f), at) != 0) {
       failed(s->name, "write");
       return kFuWriteErr;
@@ -881,6 +896,13 @@ bool funit_unit_stamp(int unit, FuStamp& stamp) {
   struct stat st;
   if (!s || !s->f || s->stdstream || ::fstat(fileno(s->f), &st) != 0) return false;
   stamp_of(st, stamp);
+  return true;
+}
+
+bool funit_open_stamp(int unit, FuStamp& stamp) {
+  const FuSlot* s = slot_of(unit);
+  if (!s || !s->f || s->stdstream) return false;
+  stamp_of(s->opened, stamp);
   return true;
 }
 

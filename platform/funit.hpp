@@ -149,6 +149,10 @@ bool funit_stamp(Str path, FuStamp& stamp);
 // file the unit reads, even where its name now names another one (renamed
 // over it). False (stamp untouched) for a unit not connected to a file.
 bool funit_unit_stamp(int unit, FuStamp& stamp);
+// The stamp of that file as the unit's open found it (the open's own status
+// call, before any transfer of the connection; for a file a first write
+// created, as that write's open found it). False as funit_unit_stamp.
+bool funit_open_stamp(int unit, FuStamp& stamp);
 
 // The record caches of the direct units take at most kFuCacheBudget bytes
 // together and one read-ahead block for each unit: a unit that finds the

@@ -3,6 +3,7 @@
 #include "platform/funit.hpp"
 
 #include <dirent.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -259,6 +260,61 @@ TEST_F(Funit, UnitStampIsTheStampOfTheFileItReads) {
   later = none;
   EXPECT_FALSE(funit_unit_stamp(77, later));
   EXPECT_EQ(later, none);
+}
+
+// A unit's open stamp is the file as its open found it: a later change of
+// the file moves the unit's stamp, never the open stamp. A lazy unit has
+// none until its first write creates the file; then it is the new file's.
+TEST_F(Funit, OpenStampIsTheFileAsItsOpenFoundIt) {
+  put("f", std::string(100, 'a'));
+  FuStamp at_open, now, by_name;
+  EXPECT_FALSE(funit_open_stamp(77, at_open));
+  EXPECT_FALSE(funit_open_stamp(kFuStdout, at_open));
+  ASSERT_EQ(funit_open(77, path("f"), direct(FuStatus::Old, FuAction::Read, 10)), kFuOk);
+  ASSERT_TRUE(funit_stamp(path("f"), by_name));
+  ASSERT_TRUE(funit_open_stamp(77, at_open));
+  EXPECT_EQ(at_open, by_name);
+  std::ofstream(path("f"), std::ios::app) << std::string(50, 'b');
+  ASSERT_TRUE(funit_unit_stamp(77, now));
+  EXPECT_EQ(now.size, 150);
+  FuStamp again;
+  ASSERT_TRUE(funit_open_stamp(77, again));
+  EXPECT_EQ(again, at_open);
+  ASSERT_EQ(funit_close(77), kFuOk);
+  EXPECT_FALSE(funit_open_stamp(77, again));
+
+  ASSERT_EQ(funit_open(54, path("out"), FuOpen{FuStatus::Lazy, FuAction::ReadWrite}), kFuOk);
+  EXPECT_FALSE(funit_open_stamp(54, again));
+  ASSERT_EQ(funit_write(54, "FIRST"), kFuOk);
+  ASSERT_TRUE(funit_open_stamp(54, again));
+  EXPECT_EQ(again.size, 0);
+  ASSERT_TRUE(funit_stamp(path("out"), by_name));
+  EXPECT_EQ(again.ino, by_name.ino);
+  ASSERT_EQ(funit_close(54), kFuOk);
+}
+
+// A SIGXFSZ the host holds blocked and pending is the host's: a write of
+// the layer, under its guard, leaves it pending and the host's mask as it
+// was.
+TEST_F(Funit, HostsPendingFileSizeSignalStays) {
+  sigset_t xfsz, old, pending;
+  sigemptyset(&xfsz);
+  sigaddset(&xfsz, SIGXFSZ);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &xfsz, &old), 0);
+  ASSERT_EQ(::raise(SIGXFSZ), 0);
+  ASSERT_EQ(funit_open(54, path("out"), kWrite), kFuOk);
+  EXPECT_EQ(funit_write(54, "LINE"), kFuOk);
+  EXPECT_EQ(funit_close(54), kFuOk);
+  ASSERT_EQ(sigpending(&pending), 0);
+  EXPECT_EQ(sigismember(&pending, SIGXFSZ), 1);
+  sigset_t mask;
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &mask), 0);
+  EXPECT_EQ(sigismember(&mask, SIGXFSZ), 1);
+  // The test's own signal taken off before its mask is put back.
+  const timespec now = {0, 0};
+  EXPECT_EQ(sigtimedwait(&xfsz, nullptr, &now), SIGXFSZ);
+  ASSERT_EQ(pthread_sigmask(SIG_SETMASK, &old, nullptr), 0);
+  EXPECT_EQ(get("out"), "LINE\n");
 }
 
 // The flush of every unit writes what the open units' streams hold, also
