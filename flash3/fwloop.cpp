@@ -173,16 +173,20 @@ constexpr REAL kHeldRound = 1e-15;
 constexpr REAL kRemainder = 1e-15;
 
 // A restart of the free-water flash from its stability test's split
-// whose hydrocarbon has fallen back to one phase, past kRtolLoose passes,
-// and held it (FwLoop::one_phase_held's count) on this many passes in a
-// row ends there (restart_fell_back). The failed bubble search of the
-// 20 % water feed at 320 K made such restarts of 41 to 109 passes, each
-// holding its liquid from the 24th to the 59th pass on while its trial
-// vapour crept on by a ratio of about 0.94 a pass: ended on the 8th held
-// pass, the search's K-value evaluations fall from 778 to 732, and the
-// costliest of 3,000 random states of the sample (bench BM_RandomStates,
-// 302.8 K, 12.4 MPa) from 3.52M to 2.28M instructions. Every answer of the
-// round trip's, the saturation and sample scans' and the cold box's
+// whose hydrocarbon has fallen back to one phase and held it
+// (FwLoop::one_phase_held's count) on this many passes in a row ends there
+// (restart_fell_back), on whatever pass that comes: FLASHT takes the
+// restart's one-phase answer as unstable whether its passes settle or not,
+// so the passes left only move the trial phase. The failed bubble search
+// of the 20 % water feed at 320 K made such restarts of 41 to 109 passes,
+// each holding its liquid from the 24th to the 59th pass on while its
+// trial vapour crept on by a ratio of about 0.94 a pass: ended on the 8th
+// held pass, the search's K-value evaluations fall from 778 to 732, and
+// the costliest of 3,000 random states of the sample (bench
+// BM_RandomStates, 302.8 K, 12.4 MPa) from 3.52M to 2.28M instructions,
+// and to 2.13M where the count may end the restart before its 61st pass
+// (that restart held its liquid from its 35th pass on). Every answer of
+// the round trip's, the saturation and sample scans' and the cold box's
 // suites is the same to the last bit.
 constexpr int kRestartHeld = 8;
 
@@ -649,14 +653,14 @@ bool FwLoop::trivial_settled(int label) const {
 }
 
 // A restart (FwLoop::restart) whose hydrocarbon fell back to one phase
-// and held it on kRestartHeld passes in a row past kRtolLoose and before
-// the pass limit (whose end stays the limit's): such a restart answers no
+// and held it on kRestartHeld passes in a row before the pass limit
+// (whose end stays the limit's): such a restart answers no
 // split (FLASHT takes a restart's one-phase answer as unstable), and the
 // passes left would only move the trial phase. The pass is taken into the
 // count of held passes first.
 bool FwLoop::restart_fell_back() {
   one_phase_held();
-  return icmpav == 1 && kxiter > kRtolLoose && kxiter < limit && pinned >= kRestartHeld;
+  return icmpav == 1 && kxiter < limit && pinned >= kRestartHeld;
 }
 
 // Whether root_cycle watches this run's passes (taken once a run).
