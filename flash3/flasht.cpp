@@ -194,6 +194,7 @@ void every_cold_pure_trial(const FwLoop& f, JudgeOptions& o) {
   INTEGER st = 0;
   JudgeCase c{n, f.t, f.p, w.data(), nullptr, f.k.p};
   JudgeOptions o;
+  o.near_critical = tpr::in_cold_box(f.t) && !f.options.search;
   if (vapour && liquid) {
     if (!one_liquid) return false;
     // A split: the near-pure trials of its liquid (at equal fugacities the

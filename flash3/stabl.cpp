@@ -120,6 +120,40 @@ constexpr REAL kShallowApart = 0.01;
 // HEBMIN's return code of a search that stopped at its first point below
 // the plane, short of a stationary point.
 constexpr INTEGER kFirstBelow = 1;
+// Near-critical trials. A phase near its critical point (or its limit of
+// stability) has a stability matrix B_ij = delta_ij + sqrt(z_i z_j) n d ln
+// phi_i/dn_j (Michelsen, Fluid Phase Equilib. 9 (1982) 1-19) whose
+// smallest eigenvalue falls from 1 (an ideal solution) toward 0 (the
+// limit of stability), and a second phase close to it along that
+// eigenvalue's vector u, which trials of K-values and pure phases start
+// too far from (their substitution runs back to the phase itself). A
+// nitrogen-rich vapour (0.965) beside a liquid at 128 K and 3.32 MPa,
+// whose own trials find it stable, parts a denser phase of 0.942 nitrogen
+// 3.4e-3 below its tangent plane; its smallest eigenvalue is 0.81, and
+// the trial a step kCriticalStep along u (sqrt(W) = sqrt(z) + 0.05 u)
+// reaches that phase. kCriticalEigen keeps the ideal-like phases out.
+constexpr REAL kCriticalEigen = 0.9;
+constexpr REAL kCriticalStep = 0.05;
+// A near-critical trial counts where it ends kCriticalDepth below the
+// plane, or on a phase of its own (apart_below). Next to a phase near its
+// critical point the flash's cubic and an independent Peng-Robinson of
+// the same constants differ by more than a shallow distance: trials of a
+// nitrogen-rich vapour at 134.3 K and 3.9 MPa ended 5.6e-5 to 2.9e-4
+// below, 0.0026 from the vapour, at points that cubic puts above the
+// plane; the phase parted at 128 K lies 3.0e-3 to 4.9e-3 below.
+constexpr REAL kCriticalDepth = 1e-3;
+// The screen before the stability matrix (an evaluation with derivatives),
+// near_pseudo_critical: the phase near its pseudo-critical point by Kay's
+// rule (T within kKayBand of sum z_i Tc_i, P from kKayPLow to kKayPHigh of
+// sum z_i Pc_i). The vapour above lies at 0.997 and 0.968 of them; a
+// mixture's true critical point lies near these only for components of
+// like size (nitrogen and methane), and the band is wide for that.
+constexpr REAL kKayBand = 0.1, kKayPLow = 0.7, kKayPHigh = 1.5;
+// Jacobi's rotations of the stability matrix: sweeps until the
+// off-diagonal sum of squares falls below kJacobiTol (relative to the
+// matrix's); the eigenvalue is wanted only against kCriticalEigen.
+constexpr int kJacobiSweeps = 30;
+constexpr REAL kJacobiTol = 1e-20;
 constexpr INTEGER kAssocCode = 122;  // cubic with association: K says little of a pure phase
 
 
@@ -576,6 +610,90 @@ struct Stabl {
     return 0;
   }
 
+  // The near-critical trials: the smallest eigenvalue of the feed's
+  // stability matrix on its root (Jacobi's rotations over the present
+  // components) and, where it lies below kCriticalEigen, trials a step
+  // kCriticalStep either way along its eigenvector in sqrt(W), each on the
+  // root of its lower Gibbs sum. 0 when none is unstable, else 1 with a
+  // liquid-like trial in x, 2 with a vapour-like trial in y.
+  int critical_trials() {
+    std::array<INTEGER, kN> on{};
+    INTEGER m = 0;
+    for (INTEGER i = 0; i < nc; ++i)
+      if (z[i] > 0.0) on[ii(m++)] = i;
+    if (m < 2) return 0;
+    std::array<REAL, kN> lnphi{};
+    std::array<REAL, kN * gbm::kLd> dl{};
+    INTEGER e = 0;
+    REAL zz = 0.0;
+    EOS(nc, gbm::kDerivs, feed_root, e, t, p, zz, z, lnphi.data(), dl.data());
+    const Mat<REAL> dm(dl.data(), gbm::kLd);
+    std::array<REAL, kN * kN> a{}, v{};
+    Mat<REAL> am(a.data(), kN), vm(v.data(), kN);
+    REAL norm = 0.0;
+    for (INTEGER j = 1; j <= m; ++j)
+      for (INTEGER i = 1; i <= m; ++i) {
+        const INTEGER ci = on[ii(i - 1)], cj = on[ii(j - 1)];
+        am(i, j) = (i == j ? 1.0 : 0.0) + std::sqrt(z[ci] * z[cj]) * dm(ci + 1, cj + 1);
+        vm(i, j) = i == j ? 1.0 : 0.0;
+        norm += am(i, j) * am(i, j);
+      }
+    for (int sweep = 0; sweep < kJacobiSweeps; ++sweep) {
+      REAL off = 0.0;
+      for (INTEGER j = 2; j <= m; ++j)
+        for (INTEGER i = 1; i < j; ++i) off += am(i, j) * am(i, j);
+      if (!(off > kJacobiTol * norm)) break;
+      for (INTEGER q = 2; q <= m; ++q)
+        for (INTEGER r = 1; r < q; ++r) {
+          const REAL apq = am(r, q);
+          if (apq == 0.0) continue;
+          const REAL theta = (am(q, q) - am(r, r)) / (2.0 * apq);
+          const REAL tn = (theta >= 0.0 ? 1.0 : -1.0) /
+                          (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+          const REAL c = 1.0 / std::sqrt(tn * tn + 1.0), sn = tn * c;
+          for (INTEGER k = 1; k <= m; ++k) {
+            const REAL akr = am(k, r), akq = am(k, q);
+            am(k, r) = c * akr - sn * akq;
+            am(k, q) = sn * akr + c * akq;
+          }
+          for (INTEGER k = 1; k <= m; ++k) {
+            const REAL ark = am(r, k), aqk = am(q, k);
+            am(r, k) = c * ark - sn * aqk;
+            am(q, k) = sn * ark + c * aqk;
+          }
+          for (INTEGER k = 1; k <= m; ++k) {
+            const REAL vkr = vm(k, r), vkq = vm(k, q);
+            vm(k, r) = c * vkr - sn * vkq;
+            vm(k, q) = sn * vkr + c * vkq;
+          }
+        }
+    }
+    INTEGER low = 1;
+    for (INTEGER k = 2; k <= m; ++k)
+      if (am(k, k) < am(low, low)) low = k;
+    if (!(am(low, low) < kCriticalEigen)) return 0;
+    std::array<REAL, kN> w{};
+    for (REAL sign : {1.0, -1.0}) {
+      std::fill_n(w.data(), nc, 0.0);
+      for (INTEGER k = 1; k <= m; ++k) {
+        const INTEGER ci = on[ii(k - 1)];
+        const REAL r = std::max(0.0, std::sqrt(z[ci]) + sign * kCriticalStep * vm(k, low));
+        w[ii(ci)] = r * r;
+      }
+      REAL tpd = 0.0;
+      if (!trial(w.data(), tpd, nullptr, gbm::kLower, nullptr, true)) continue;
+      if (!(tpd < -depth) && !apart_below(tpd, w.data())) continue;
+      REAL zw = 0.0;
+      EOS(nc, gbm::kValues, gbm::kLower, e, t, p, zw, w.data(), lnphi.data(), nullptr);
+      g_gbfl.feed_root = feed_root;
+      const bool liquid_like = zw < zfeed;
+      std::copy_n(w.data(), nc, liquid_like ? x : y);
+      return liquid_like ? 1 : 2;
+    }
+    g_gbfl.feed_root = feed_root;
+    return 0;
+  }
+
   // The pure-phase screen's margin of component i from the potentials
   // dref: ln f_i/P there less the pure phase's estimated ln f/P, min(0,
   // ln K) from the incoming K; a trial runs from tpr::kScreenLn up. A split's
@@ -701,6 +819,22 @@ struct Stabl {
 
 }  // namespace
 
+bool near_pseudo_critical(INTEGER nc, REAL t, REAL p, const REAL* w) {
+  REAL tpc = 0.0, ppc = 0.0, sum = 0.0;
+  for (INTEGER i = 0; i < nc; ++i) {
+    if (!(w[i] > 0.0)) continue;
+    const REAL tc = comp_const(xpc::kTc, i + 1), pc = comp_const(xpc::kPc, i + 1);
+    if (!(tc > 0.0 && pc > 0.0)) return false;
+    tpc += w[i] * tc;
+    ppc += w[i] * pc;
+    sum += w[i];
+  }
+  if (!(sum > 0.0)) return false;
+  tpc /= sum;
+  ppc /= sum;
+  return std::fabs(t / tpc - 1.0) <= kKayBand && p >= kKayPLow * ppc && p <= kKayPHigh * ppc;
+}
+
 // Every K slot the flash reads is an equation of state the evaluator covers.
 bool stabl_methods_usable() {
   const ThMethodBlock& m = g_thm;
@@ -767,6 +901,16 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
   // carbon-dioxide liquid (132.1 K, 3.32 MPa, 1.0e-3 below), which the
   // near-pure trials of the split's liquid found.
   s.unscreened = run.split_k && tpr::in_cold_box(t);
+  if (run.critical) {
+    s.depth = std::max(run.depth, kCriticalDepth);
+    const int side = s.critical_trials();
+    if (side == 0) return;
+    s.start(side == 1);
+    isb = 1;
+    icode = s.converge();
+    if (icode == 0) icode = s.check_answer(false);
+    return;
+  }
   if (run.pure_only) {
     s.pure_only = true;
     s.wilson = true;

@@ -75,6 +75,12 @@ struct StablRun {
   // vapour-like trial K z, which is that other phase, a stationary point
   // at the feed's tangent plane. The liquid-like trial z / K runs.
   bool split_k = false;
+  // The near-critical trials alone (Stabl::critical_trials), for a feed
+  // near_pseudo_critical says may be near its critical point: where the
+  // feed's stability matrix has an eigenvalue below kCriticalEigen, trials
+  // a step either way along its eigenvector, for a phase close to a
+  // near-critical feed that no trial of K-values or pure phases reaches.
+  bool critical = false;
   // The feed's potentials from an earlier run on the same feed, or where
   // none is known yet the place this run leaves its own in; null: formed
   // and kept by this run alone.
@@ -89,6 +95,11 @@ struct StablRun {
 // or the split is not sound.
 void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,
                 INTEGER& isb, INTEGER iprt, INTEGER& icode, const StablRun& run);
+
+// The screen of the near-critical trials (StablRun::critical), from the
+// component constants alone: phase w (nc fractions, not normalised) lies
+// near its pseudo-critical point by Kay's rule at T (K), P (kPa).
+bool near_pseudo_critical(INTEGER nc, REAL t, REAL p, const REAL* w);
 
 // Every K slot the flash reads is an equation of state the test evaluates.
 bool stabl_methods_usable();

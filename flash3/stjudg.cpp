@@ -69,11 +69,13 @@ INTEGER phase_test(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other,
   g_gbfl.eval_failed = 0;
   INTEGER isb = 0, icode = 0;
   vf = 0.5;
-  // The near-pure trials follow the flash's own K-value evaluations at this
-  // temperature: the method's cached alpha and pair terms are current.
-  if (!run.pure_only) FLSGB1(nc);
+  // The near-pure and near-critical trials follow the flash's own K-value
+  // evaluations at this temperature: the method's cached alpha and pair
+  // terms are current.
+  const bool fresh = !run.pure_only && !run.critical;
+  if (fresh) FLSGB1(nc);
   stabl_test(nc, t, p, lnk.data(), zn.data(), xa, xb, vf, isb, 0, icode, run);
-  if (!run.pure_only) FLSGB1(nc);
+  if (fresh) FLSGB1(nc);
   const bool ran = g_gbfl.eval_failed == 0;
   g_gbfl.eval_failed = std::max(failed0, g_gbfl.eval_failed);
   if (!ran) return -1;
@@ -97,7 +99,11 @@ INTEGER phase_test(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other,
 
 }  // namespace
 
-INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, REAL& vf) {
+namespace {
+
+// The trials of options o on phase c.w up to the Wilson trials (stjudg
+// without the near-critical trials).
+INTEGER listed_trials(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, REAL& vf) {
   using Seed = JudgeOptions::Seed;
   if (c.nc < 1 || c.nc > kN) return -1;
   INTEGER verdict = 0;
@@ -166,6 +172,22 @@ INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, RE
   seeded.feed = &feed;
   return phase_test(c.nc, c.t, c.p, c.w, c.other, c.wilson != nullptr ? c.wilson : kw.data(), xa,
                     xb, vf, seeded);
+}
+
+}  // namespace
+
+INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, REAL& vf) {
+  const INTEGER verdict = listed_trials(c, o, xa, xb, vf);
+  if (verdict != 0 || !o.near_critical) return verdict;
+  StablRun run;
+  run.critical = true;
+  run.depth = o.depth;
+  if (near_pseudo_critical(c.nc, c.t, c.p, c.w)) {
+    const INTEGER own = phase_test(c.nc, c.t, c.p, c.w, c.other, c.k, xa, xb, vf, run);
+    if (own != 0) return own;
+  }
+  if (c.other == nullptr || !near_pseudo_critical(c.nc, c.t, c.p, c.other)) return 0;
+  return phase_test(c.nc, c.t, c.p, c.other, c.w, c.k, xa, xb, vf, run);
 }
 
 void STABL(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, REAL* y, REAL& vf,

@@ -74,6 +74,12 @@
 //    (JudgeOptions::largest_too): a third liquid rich in it below the
 //    tie line is another phase its stages can reach.
 // l. The stages failed: the feed's own split restarts them.
+// c, f (cold, not a search's flash): last, where the phase stands, the
+// near-critical trials of the tested phase and of the answer's other
+// phase (JudgeOptions::near_critical), each only where Kay's rule puts it
+// near its pseudo-critical point: a nitrogen-rich vapour near nitrogen's
+// critical point beside a liquid can part a phase close to it that no
+// trial of K-values or pure phases reaches.
 #pragma once
 #include "platform/ftypes.hpp"
 #include "flash3/tprule.hpp"
@@ -161,6 +167,12 @@ struct JudgeOptions {
   // phase (StablRun::split_k). The liquid-like trial starts from them as
   // they are.
   bool split_k = false;
+  // Last, where the phase (and JudgeCase::other, where given) still
+  // stands, the near-critical trials (StablRun::critical) of each: a
+  // phase close to its critical point can part a second phase close to
+  // it, which no trial of K-values or pure phases reaches (a nitrogen-rich
+  // vapour of 0.964 at 128 K and 3.32 MPa parting 0.942 and 0.967).
+  bool near_critical = false;
 };
 
 // A cold phase (tpr::in_cold_box) gets every near-pure trial, screen and
@@ -186,7 +198,9 @@ inline void every_cold_pure_trial(REAL t, JudgeOptions& o) {
 // apart, so the test may split w into itself and the other phase: a split
 // whose sides lie within stb::kSamePhase of w and of other holds no new
 // phase and answers 0, as does a split whose smaller share is below
-// stb::kNegligibleShare. With unscreened, a seed's split that did not
+// stb::kNegligibleShare. The near-critical trials' verdict may be the
+// other phase's (JudgeCase::other), its split then that phase's. With
+// unscreened, a seed's split that did not
 // converge (2) gives way to the near-pure trials' verdict where they find
 // the phase unstable.
 INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, REAL& vf);

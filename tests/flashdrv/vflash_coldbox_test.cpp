@@ -323,19 +323,6 @@ VfOut cold_flash(const ColdState& st) {
   return vflash(in);
 }
 
-// Each phase of answer o at T (K), P (Pa) answered by VPROPS as labelled,
-// with the flash's enthalpy (the fixture's set has no transport method:
-// VPROPS answers the other properties with the transport status).
-void expect_vprops_as_labelled(const VfOut& o, REAL t, REAL p) {
-  for (int kind : {1, 2}) {
-    if (!((kind == 1 ? o.fv : o.fl) > 0.0)) continue;
-    const VpOut v = vprops(kind == 1 ? o.xv : o.xl, kind, t, p);
-    EXPECT_TRUE(v.status == 0 || v.status == vpr::kTransport) << kind << " " << v.status;
-    const REAL h = kind == 1 ? o.hv : o.hl;
-    EXPECT_NEAR(v.v[vpr::kEnth - 1], h, 1e-6 * std::max(std::fabs(h), 1e6)) << kind;
-  }
-}
-
 // The enthalpy (type 3) or entropy (type 9) flash at st's pressure of the
 // answer o's enthalpy and entropy, started dt from st's temperature.
 VfOut search_back(const ColdState& st, const VfOut& o, int type, REAL dt) {

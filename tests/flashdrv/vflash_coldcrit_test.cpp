@@ -1,0 +1,180 @@
+// The default T,P flash (VFLASH type 1 on the sample) at states where a
+// phase of its answer lies near its critical point: nitrogen-rich fluids
+// near nitrogen's critical point (126.2 K, 3.40 MPa; Span et al., J. Phys.
+// Chem. Ref. Data 29 (2000) 1361) beside methane, propane and carbon
+// dioxide. Such a phase can part a second phase close to it that trials
+// from K-values or nearly pure phases do not reach. Each answer is judged
+// by the tests' own Peng-Robinson (samplepr.hpp): its hydrocarbon phases'
+// tangent-plane distance minimised by substitution from trials the
+// judge's own trials do not share (each phase's composition moved along
+// each component's axis in sqrt(x), both ways, and the compositions of a
+// known split), on both roots.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "flashdrv/vflash.hpp"
+#include "flashdrv/vprops.hpp"
+#include "tests/flash/svctest.hpp"
+#include "tests/flash3/gbtest.hpp"
+#include "tests/flashdrv/samplepr.hpp"
+
+namespace tvx::svctest {
+namespace {
+
+class VflashColdCritical : public SvcDb {};
+
+// Trial steps in sqrt(x) along each component's axis: the phase parted
+// next to a near-critical nitrogen vapour lies 0.048 from it in sqrt(x) of
+// methane; 0.02 to 0.15 cover it and its neighbours.
+constexpr REAL kSteps[] = {0.02, 0.05, 0.1, 0.15};
+// A phase is counted unstable this far below its tangent plane: a split
+// converged to the flash's K tolerance leaves its phases' potentials up to
+// 1e-4 apart (the cold-box tests' bound for a third phase).
+constexpr REAL kUnstableBelow = -1e-4;
+
+// The lowest tangent-plane distance from phase ph (water-free,
+// normalised) at t (K), p (kPa): trials of gbtest's own (Wilson both ways,
+// each component nearly pure, random ones) and ph moved along each
+// present component's axis in sqrt(x), both ways, by kSteps, each
+// minimised on the root of lower Gibbs energy and on the liquid root;
+// `extra` trials too.
+REAL near_tpd(const RVec& ph, REAL t, REAL p, const std::vector<RVec>& extra = {}) {
+  const gbtest::Cubic& eos = sample_pr();
+  RVec d = eos.potentials(ph, t, p);
+  REAL best = eos.lowest_tpd_roots(ph, ph, t, p, 3, 5, 150);
+  std::vector<RVec> trials = extra;
+  for (std::size_t k = 0; k < ph.size(); ++k) {
+    if (!(ph[k] > 0.0)) continue;
+    for (REAL step : kSteps)
+      for (REAL sign : {1.0, -1.0}) {
+        RVec w = ph;
+        const REAL r = std::sqrt(ph[k]) + sign * step;
+        if (!(r > 0.0)) continue;
+        w[k] = r * r;
+        trials.push_back(w);
+      }
+  }
+  for (const RVec& w0 : trials) {
+    RVec w = w0;
+    for (std::size_t i = 0; i < w.size(); ++i)
+      if (!(ph[i] > 0.0)) w[i] = 0.0;
+    for (int root : {0, 2}) best = std::min(best, eos.min_tpd(w, d, t, p, 300, root));
+  }
+  return best;
+}
+
+// The lowest distance over the answer's hydrocarbon phases (p in kPa).
+REAL answer_tpd(const VfOut& o, REAL t, REAL p, const std::vector<RVec>& extra = {}) {
+  REAL best = 1e300;
+  for (int kind : {1, 2}) {
+    if (!((kind == 1 ? o.fv : o.fl) > 0.0)) continue;
+    const RVec ph = dry_part(kind == 1 ? o.xv : o.xl);
+    if (!ph.empty()) best = std::min(best, near_tpd(ph, t, p, extra));
+  }
+  return best;
+}
+
+// A feed beside free water at 128 K and 3.32 MPa once answered a liquid,
+// free water and 0.4 % of a nitrogen-rich vapour (0.964) that parts alone
+// into 0.967 and 0.942 nitrogen, 4e-4 in G/RT below it as one phase: the
+// answer missed a phase. Over a small table of neighbours in T each
+// answer is stable by the test's cubic (trials from that split's phases
+// and from the test's own flash's second liquid among them), its phases
+// answer VPROPS as labelled; or it is the route's failure where the
+// test's own flash finds a stable split of two liquids, which the route's
+// vapour and one hydrocarbon liquid cannot hold.
+TEST_F(VflashColdCritical, ANearCriticalVapourBesideALiquidIsStableOrFails) {
+  const RVec z = {0.11127430229644374,  0.002313017486845083, 0.44067206996560904,
+                  0.0056335914221494164, 0.39708614001227965, 0.039268984325185705,
+                  0.0037518944914872246};
+  // The vapour's split alone at 128 K and the test's own flash's second
+  // liquid of the feed (substitution of samplepr's cubic).
+  const std::vector<RVec> split = {
+      {0.032506, 0.000008, 0.000054, 0.0, 0.967318, 0.000113, 0.0},
+      {0.056221, 0.000053, 0.000975, 0.000001, 0.942176, 0.000574, 0.0},
+      {0.070274, 0.000138, 0.006013, 0.000018, 0.922241, 0.001315, 0.0}};
+  struct State {
+    REAL t, p;  // K, Pa
+  };
+  const State states[] = {{127.95, 3.3235e6}, {128.0, 3.3235e6}, {128.01, 3.3235e6},
+                          {127.5, 3.3235e6}};
+  int failed = 0;
+  for (const State& st : states) {
+    SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
+    VfIn in;
+    in.z = z;
+    in.t = st.t;
+    in.p = st.p;
+    const VfOut o = vflash(in);
+    const REAL pk = st.p / 1000.0;
+    if (o.status != 0) {
+      ++failed;
+      EXPECT_EQ(o.status, vfl::kFlash - 1);
+      EXPECT_EQ(sample_pr().split_kind(dry_part(z), st.t, pk, 3),
+                gbtest::Cubic::SplitKind::kTwoLiquids);
+      continue;
+    }
+    EXPECT_GT(answer_tpd(o, st.t, pk, split), kUnstableBelow);
+    expect_vprops_as_labelled(o, st.t, st.p);
+  }
+  std::printf("near-critical vapour beside a liquid: %zu states, %d the route's failure\n",
+              std::size(states), failed);
+}
+
+// Random cold states near nitrogen's critical point: nitrogen-rich feeds
+// with methane, propane and carbon dioxide (random shares), 120 to 135 K,
+// 2.5 to 4 MPa. Counts the status-0 answers whose phases lie below the
+// plane by the test's trials (near_tpd), and the failures. 11 of the 400
+// answers were unstable before the judge's near-critical trials ran on the
+// free-water flash's cold answers (each a phase of a split, 1.9e-4 to
+// 0.024 below), 7 after: the judge's trials along the tested phase's
+// softest direction do not reach those phases.
+TEST_F(VflashColdCritical, NearCriticalColdStatesAnswerStablePhases) {
+#ifdef TVX_SANITIZERS
+  constexpr int kStates = 40;
+#else
+  constexpr int kStates = 400;
+#endif
+  constexpr int kMaxUnstable = 7;
+  std::mt19937 gen(1812);
+  std::uniform_real_distribution<REAL> u(0.0, 1.0);
+  int answered = 0, failed = 0, unstable = 0;
+  constexpr std::size_t kC1 = 0, kC3 = 2, kN2 = 4, kCo2 = 5;
+  for (int s = 0; s < kStates; ++s) {
+    VfIn in;
+    in.z.assign(fltest::kNc, 0.0);
+    in.z[kN2] = 0.5 + 0.5 * u(gen);
+    const REAL rest = 1.0 - in.z[kN2];
+    const REAL a = u(gen), b = u(gen) * u(gen), c = u(gen) * u(gen);
+    in.z[kC1] = rest * a / (a + b + c);
+    in.z[kC3] = rest * b / (a + b + c);
+    in.z[kCo2] = rest * c / (a + b + c);
+    in.t = 120.0 + 15.0 * u(gen);
+    in.p = 2.5e6 + 1.5e6 * u(gen);
+    const VfOut o = vflash(in);
+    if (o.status != 0) {
+      EXPECT_EQ(o.status, vfl::kFlash - 1);
+      ++failed;
+      continue;
+    }
+    ++answered;
+    const REAL tpd = answer_tpd(o, in.t, in.p / 1000.0);
+    if (tpd < kUnstableBelow) {
+      ++unstable;
+      std::printf("  unstable %.3g: z %.4f %.4f %.4f %.4f T %.3f P %.0f fv %.4g\n", tpd,
+                  in.z[kC1], in.z[kC3], in.z[kN2], in.z[kCo2], in.t, in.p, o.fv);
+    }
+  }
+  std::printf("near-critical cold states: %d flashes, %d answered, %d failed, %d answers "
+              "unstable\n",
+              kStates, answered, failed, unstable);
+  EXPECT_LE(unstable, kMaxUnstable);
+}
+
+}  // namespace
+}  // namespace tvx::svctest
