@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "datamgr/cminit.hpp"
 #include "eos/tlalfa.hpp"
@@ -43,6 +44,19 @@ struct Eval {
   int slot = 1, iphase = 1, level = 1;
   INTEGER status = 0;
 } g_eval;
+
+// ln P of the last pressure asked (NaN before the first: no pressure
+// equals it): a Gibbs minimiser evaluates its phases at one pressure
+// many times in a row.
+REAL log_pressure(REAL p) {
+  static REAL last_p = std::numeric_limits<REAL>::quiet_NaN();
+  static REAL last_lp = 0.0;
+  if (!(p == last_p)) {
+    last_p = p;
+    last_lp = std::log(p);
+  }
+  return last_lp;
+}
 
 // Composition derivatives that the main evaluation does not form itself.
 bool perturbed(INTEGER code) { return code == kHfCode || code == 110 || code == 204; }
@@ -113,7 +127,7 @@ void evaluate(INTEGER code, int slot, int iphase, INTEGER nc, const REAL* x, REA
   if (level == 4 || numeric)
     for (INTEGER j = 0; j < nc; ++j)
       std::copy_n(g_work.dlnn.data() + j * nc, nc, g_gbres.column(static_cast<int>(j) + 1));
-  const REAL lp = ilnp == 1 ? std::log(p) : 0.0;
+  const REAL lp = ilnp == 1 ? log_pressure(p) : 0.0;
   for (INTEGER i = 0; i < nc; ++i) lnphi[i] = col0[i] + lp;
 }
 

@@ -203,8 +203,10 @@ void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL
          const REAL* x, REAL* lnphi, REAL* dlnphi, OtherRoot* other) {
   ierr = 0;
   if (other != nullptr) other->known = false;
-  std::array<REAL, kN> xn{};
-  std::array<REAL, kN> tmp;  // written by the evaluator, never read: not cleared
+  // The first nc entries are set here, and nothing reads past them: neither
+  // array is cleared.
+  std::array<REAL, kN> xn;
+  std::array<REAL, kN> tmp;  // written by the evaluator, never read
   REAL s = 0.0;
   std::copy_n(x, nc, xn.data());
   XNORM(nc, x, xn.data(), s);
