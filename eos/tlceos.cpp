@@ -408,7 +408,6 @@ void TLCEOS(REAL am, REAL damt, REAL d2amt, const REAL* abar, const REAL* dabart
   const REAL kap = p / (rt * rt);  // A per unit a
   const REAL bigA = am * kap, bigB = bm * p / rt;
   const Cubic cub(bigA, bigB, s, pd);
-  const REAL rhoc = critical_density(bm, s, fam.omegab);
 
   Roots roots;
   REAL zz = 1, e = 0;
@@ -417,6 +416,7 @@ void TLCEOS(REAL am, REAL damt, REAL d2amt, const REAL* abar, const REAL* dabart
     zz = roots.chosen;
     if (nopsd == 0) {
       const Isotherm iso{rt, am, bm, s, pd};
+      const REAL rhoc = critical_density(bm, s, fam.omegab);
       if (pseudo_root(iso, iphase, p, rhoc, zz, e)) root.iroot = 0;
     }
   }

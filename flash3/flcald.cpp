@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "datamgr/cminit.hpp"
 #include "eos/tlalfa.hpp"
@@ -44,19 +45,34 @@ struct Eval {
   INTEGER status = 0;
 } g_eval;
 
+// ln P of the last pressure asked (NaN before the first: no pressure
+// equals it): a Gibbs minimiser evaluates its phases at one pressure
+// many times in a row.
+REAL log_pressure(REAL p) {
+  static REAL last_p = std::numeric_limits<REAL>::quiet_NaN();
+  static REAL last_lp = 0.0;
+  if (!(p == last_p)) {
+    last_p = p;
+    last_lp = std::log(p);
+  }
+  return last_lp;
+}
+
 // Composition derivatives that the main evaluation does not form itself.
 bool perturbed(INTEGER code) { return code == kHfCode || code == 110 || code == 204; }
 
 // One evaluation with real roots only: the pseudo-root option word is
 // switched to "keep the root" for the call and put back.
 INTEGER real_root_eval(INTEGER code, int slot, int iphase, int nc, const REAL* x, REAL t, REAL p,
-                       int level, REAL& z, REAL* lnphi, REAL* dlnn, INTEGER* lone = nullptr) {
+                       int level, REAL& z, REAL* lnphi, REAL* dlnn, INTEGER* lone = nullptr,
+                       INTEGER* dense = nullptr) {
   ThMethodBlock& m = g_thm;
   const INTEGER keep = m.iseudi;
   m.iseudi = 1;
   INTEGER iroot = 1;
   EosPhaseOut out{lnphi, g_work.dlnt.data(), g_work.dlnp.data(), dlnn};
   out.lone = lone;
+  out.dense = dense;
   const INTEGER st = FUGEOS(code, slot, iphase, nc, x, t, p, level, true, z, out, iroot);
   m.iseudi = keep;
   return st;
@@ -72,9 +88,12 @@ void eval_fug(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, I
   numsw = 1;
 }
 
-// Common body of FLCALD and FVCALD for the method `code` of K slot `slot`.
+// Common body of FLCALD and FVCALD for the method `code` of K slot `slot`;
+// `dense` (where not null) as FUGEOS's, of an evaluation without the
+// perturbation.
 void evaluate(INTEGER code, int slot, int iphase, INTEGER nc, const REAL* x, REAL* lnphi, REAL t,
-              REAL p, REAL& z, INTEGER iopt, INTEGER ilnp, INTEGER& ierr, INTEGER& first) {
+              REAL p, REAL& z, INTEGER iopt, INTEGER ilnp, INTEGER& ierr, INTEGER& first,
+              INTEGER* dense = nullptr) {
   ierr = kNotAvailable;
   g_gbres.lone = 0;
   if (nc < 1 || nc > kN || !fugeos_evaluates(code)) return;
@@ -103,7 +122,7 @@ void evaluate(INTEGER code, int slot, int iphase, INTEGER nc, const REAL* x, REA
       }
   } else {
     ierr = real_root_eval(code, slot, iphase, static_cast<int>(nc), x, t, p, level, zz, col0,
-                          level == 4 ? g_work.dlnn.data() : nullptr, &g_gbres.lone);
+                          level == 4 ? g_work.dlnn.data() : nullptr, &g_gbres.lone, dense);
   }
   if (ierr != 0) {
     g_gbres.lone = 0;
@@ -113,7 +132,7 @@ void evaluate(INTEGER code, int slot, int iphase, INTEGER nc, const REAL* x, REA
   if (level == 4 || numeric)
     for (INTEGER j = 0; j < nc; ++j)
       std::copy_n(g_work.dlnn.data() + j * nc, nc, g_gbres.column(static_cast<int>(j) + 1));
-  const REAL lp = ilnp == 1 ? std::log(p) : 0.0;
+  const REAL lp = ilnp == 1 ? log_pressure(p) : 0.0;
   for (INTEGER i = 0; i < nc; ++i) lnphi[i] = col0[i] + lp;
 }
 
@@ -146,6 +165,15 @@ void FVCALD(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, INT
   HotCall stat(kStatFvcald);
   KVSET(th::kSlotK);
   evaluate(g_thm.k.code, th::kSlotK, 1, nc, x, lnphi, t, p, z, iopt, ilnp, ierr, first);
+}
+
+bool fvcald_dense(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z,
+                  INTEGER& ierr) {
+  HotCall stat(kStatFvcald);
+  KVSET(th::kSlotK);
+  INTEGER first = 0, dense = 0;
+  evaluate(g_thm.k.code, th::kSlotK, 1, nc, x, lnphi, t, p, z, 0, 0, ierr, first, &dense);
+  return ierr == 0 && dense == 1;
 }
 
 bool liquid_as_vapour() {

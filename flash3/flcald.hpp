@@ -48,6 +48,12 @@ void FLCALD(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, INT
 void FVCALD(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z, INTEGER iopt,
             INTEGER, INTEGER, INTEGER ilnp, INTEGER& ierr, INTEGER& first);
 
+// FVCALD of values only without ln P (iopt 0, ilnp 0) that also answers
+// FVDENS of the same phase from the root it solved: true where that root
+// is a liquid's by density.
+bool fvcald_dense(INTEGER nc, const REAL* x, REAL* lnphi, REAL t, REAL p, REAL& z,
+                  INTEGER& ierr);
+
 // True when FLCALD evaluates the method and slot FVCALD does: the K-value
 // method's liquid switch is not 2, its slot selector names slot 1 and its
 // route is the equation of state's.

@@ -203,8 +203,10 @@ void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL
          const REAL* x, REAL* lnphi, REAL* dlnphi, OtherRoot* other) {
   ierr = 0;
   if (other != nullptr) other->known = false;
-  std::array<REAL, kN> xn{};
-  std::array<REAL, kN> tmp;  // written by the evaluator, never read: not cleared
+  // The first nc entries are set here, and nothing reads past them: neither
+  // array is cleared.
+  std::array<REAL, kN> xn;
+  std::array<REAL, kN> tmp;  // written by the evaluator, never read
   REAL s = 0.0;
   std::copy_n(x, nc, xn.data());
   XNORM(nc, x, xn.data(), s);
@@ -291,9 +293,14 @@ void EOS(INTEGER nc, INTEGER ideriv, INTEGER iphase, INTEGER& ierr, REAL t, REAL
 }
 
 INTEGER CLSOLV(INTEGER nc, REAL* x, REAL* y, const REAL* z, const REAL* lnk, REAL& vf) {
-  std::array<REAL, kN> k{};
+  // A component absent from the feed adds exact zeros to the split
+  // whatever its finite positive K (FLASHJ): its K is not formed (a NaN
+  // ln K still is, and spoils the split as before).
+  std::array<REAL, kN> k;
   for (INTEGER i = 0; i < nc; ++i)
-    k[static_cast<std::size_t>(i)] = std::exp(std::clamp(lnk[i], -kLnKCap, kLnKCap));
+    k[static_cast<std::size_t>(i)] = z[i] != 0.0 || std::isnan(lnk[i])
+                                         ? std::exp(std::clamp(lnk[i], -kLnKCap, kLnKCap))
+                                         : 1.0;
   INTEGER iter = 0, ierr = 0;
   FLASHJ(nc, z, k.data(), kSplitTol, x, y, vf, iter, ierr);
   if (ierr == fjr::kAllOne || ierr == fjr::kNoConv) {

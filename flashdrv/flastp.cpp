@@ -376,7 +376,7 @@ struct FallbackCheck {
 void fallback_must_be_stable(IsoFlash& a, const FallbackCheck& check,
                              FoundSplit* found = nullptr);
 bool real_root(INTEGER iphase, INTEGER n, const REAL* x, REAL t, REAL p, REAL* lnphi, REAL& z,
-               bool* lone = nullptr);
+               bool* lone = nullptr, bool* dense = nullptr);
 void label_split(IsoFlash& a);
 
 // The split s the stability test converged (equal fugacities, each phase
@@ -751,12 +751,15 @@ REAL mass_over_z(INTEGER n, const REAL* x, REAL z) {
 // of state for the phase. `lone` (when given) says the root is the one
 // real root of the cubic's window, evaluated by the method that evaluates
 // both kinds (liquid_as_vapour): the other kind's evaluation gives the
-// same numbers.
+// same numbers. `dense` (when given, of a vapour root) receives FVDENS's
+// verdict on the root, from the same evaluation.
 bool real_root(INTEGER iphase, INTEGER n, const REAL* x, REAL t, REAL p, REAL* lnphi, REAL& z,
-               bool* lone) {
+               bool* lone, bool* dense) {
   INTEGER ier = 0, first = 0;
   z = 0.0;
-  if (iphase == 1)
+  if (iphase == 1 && dense != nullptr)
+    *dense = fvcald_dense(n, x, lnphi, t, p, z, ier);
+  else if (iphase == 1)
     FVCALD(n, x, lnphi, t, p, z, 0, 0, 0, 0, ier, first);
   else
     FLCALD(n, x, lnphi, t, p, z, 0, 0, 0, 0, ier, first);
@@ -826,8 +829,8 @@ bool vapour_less_dense(IsoFlash& a) {
   REAL zv = 0.0, zl = 0.0;
   // A phase on the one real root of its window has that root for both
   // kinds: its evaluation stands for the other kind's, not made again.
-  bool lone_v = false, lone_l = false;
-  if (!real_root(1, n, hy.data(), t, p, lv.data(), zv, &lone_v) ||
+  bool lone_v = false, lone_l = false, dense_v = false;
+  if (!real_root(1, n, hy.data(), t, p, lv.data(), zv, &lone_v, &dense_v) ||
       !real_root(2, n, hx.data(), t, p, ll.data(), zl, &lone_l))
     return true;
   // The Gibbs flash's split is of any two phases, its less dense one in
@@ -837,7 +840,7 @@ bool vapour_less_dense(IsoFlash& a) {
   if (mass_over_z(n, hy.data(), zv) <= mass_over_z(n, hx.data(), zl))
     return on_lower_roots(n, t, p, hy.data(), lv.data(), hx.data(), ll.data(),
                           lone_v ? lv.data() : nullptr, lone_l ? ll.data() : nullptr) &&
-           !(vapour_asked && FVDENS(n, hy.data(), t, p));
+           !(vapour_asked && dense_v);
   // Exchanged, each phase's root of the other kind is the root of its old
   // label's kind: ln phi of the new vapour on the liquid root is the old
   // liquid's, of the new liquid on the vapour root the old vapour's.
@@ -856,7 +859,7 @@ bool vapour_less_dense(IsoFlash& a) {
   if (lone_l) {
     lv = old_ll;
     zv = old_zl;
-  } else if (!real_root(1, n, hy.data(), t, p, lv.data(), zv)) {
+  } else if (!real_root(1, n, hy.data(), t, p, lv.data(), zv, nullptr, &dense_v)) {
     return true;
   }
   if (lone_v) {
@@ -870,9 +873,11 @@ bool vapour_less_dense(IsoFlash& a) {
     const REAL gap = std::log(hy[i]) + lv[i] - std::log(hx[i]) - ll[i];
     if (!(std::fabs(gap) <= kOtherRootGap)) return false;
   }
+  // The new vapour's verdict came with its evaluation, unless its lone root
+  // stood in for it.
   return on_lower_roots(n, t, p, hy.data(), lv.data(), hx.data(), ll.data(), old_ll.data(),
                         old_lv.data()) &&
-         !(vapour_asked && FVDENS(n, hy.data(), t, p));
+         !(vapour_asked && (lone_l ? FVDENS(n, hy.data(), t, p) : dense_v));
 }
 
 // Two hydrocarbon phases of a split whose every mole fraction lies

@@ -3,6 +3,7 @@
 #include "phaseeq/fugeos.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "datamgr/cminit.hpp"
@@ -255,7 +256,11 @@ INTEGER fugeos_of(INTEGER code, int slot, int iphase, int nc, const REAL* x, REA
       INTEGER& mode = isec[nb];
       INTEGER& state = isec[nb + 1];
       INTEGER& level = isec[nb + 2];
-      recompute = mode == eosc::kModeNever || state == eosc::kEmpty || IRDIFF(area[tpos], t) != 0;
+      // The same temperature comes back call after call: an exact match
+      // (finite, which IRDIFF finds equal too) is taken before the relative
+      // comparison.
+      const bool same_t = (area[tpos] == t && std::isfinite(t)) || IRDIFF(area[tpos], t) == 0;
+      recompute = mode == eosc::kModeNever || state == eosc::kEmpty || !same_t;
       if (recompute) {
         if (mode == eosc::kModeReuse) state = eosc::kFilled;
         area[tpos] = t;
