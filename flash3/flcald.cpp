@@ -48,14 +48,17 @@ struct Eval {
 // ln P of the last pressure asked (NaN before the first: no pressure
 // equals it): a Gibbs minimiser evaluates its phases at one pressure
 // many times in a row.
+struct LogPressure {
+  REAL p = std::numeric_limits<REAL>::quiet_NaN();
+  REAL lp = 0.0;
+} g_logp;
+
 REAL log_pressure(REAL p) {
-  static REAL last_p = std::numeric_limits<REAL>::quiet_NaN();
-  static REAL last_lp = 0.0;
-  if (!(p == last_p)) {
-    last_p = p;
-    last_lp = std::log(p);
+  if (!(p == g_logp.p)) {
+    g_logp.p = p;
+    g_logp.lp = std::log(p);
   }
-  return last_lp;
+  return g_logp.lp;
 }
 
 // Composition derivatives that the main evaluation does not form itself.
