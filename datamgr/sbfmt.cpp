@@ -27,10 +27,6 @@ constexpr const char* kLengthMessage[sb::kKinds] = {
     "BAD INTEGER SECTOR LENGTH",      "BAD SINGLE SECTOR LENGTH", "BAD REAL SECTOR LENGTH",
     "BAD DOUBLE SECTOR LENGTH"};
 
-[[noreturn]] void sb_abort(Str routine, Str message) {
-  ERABRT("SB", routine, g_sb.routine, message);
-}
-
 // Message of a bad sector length of kind k, and of too many sectors of kind k
 // (k = kKinds + 1: sizing values).
 Str length_message(int k) { return Vec<const char* const>(kLengthMessage, sb::kKinds)(k); }

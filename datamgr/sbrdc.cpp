@@ -12,10 +12,6 @@ namespace tvx {
 
 namespace {
 
-[[noreturn]] void sb_abort(Str routine, Str message) {
-  ERABRT("SB", routine, g_sb.routine, message);
-}
-
 // The stored block must have the total length its pointer gave.
 void check_length(const INTEGER* block, const INTEGER* dp, Str routine) {
   const Vec<const INTEGER> blk(block, sb::kTotal), ptr(dp, dp::kLen);

@@ -13,13 +13,11 @@ namespace tvx {
 
 SbTables g_sb;
 
+void sb_abort(Str routine, Str message) { ERABRT("SB", routine, g_sb.routine, message); }
+
 namespace {
 
 using i64 = std::int64_t;
-
-[[noreturn]] void sb_abort(Str routine, Str message) {
-  ERABRT("SB", routine, g_sb.routine, message);
-}
 
 // Header word w of a block image failed its check.
 [[noreturn]] void bad_header(Str routine, int w, INTEGER value, INTEGER limit) {

@@ -113,6 +113,10 @@ struct SbTables {
 
 extern SbTables g_sb;
 
+// Ends the run with the block layer's abort ("SB"), naming the failing
+// routine and the public routine last entered (g_sb.routine).
+[[noreturn]] void sb_abort(Str routine, Str message);
+
 // Records routine as the block layer's current routine.
 inline void sb_enter(Str routine) { g_sb.routine.assign(routine); }
 

@@ -331,8 +331,11 @@ int open_stream(int fd, const char* mode, std::FILE*& f, struct stat& st) {
 // Opens the file at path with the open(2) flags and the stdio mode; the
 // connection's own fields (name, access, ...) are the caller's.
 // The open never waits (a named pipe without a writer would hold it for
-// ever): it is made without blocking, the file's type checked, and the
-// descriptor turned back to blocking transfers. An open that may create or
+// ever): it is made without blocking and the file's type checked; only a
+// regular file is kept, and its transfers block whatever the descriptor's
+// non-blocking flag (the system applies the flag to pipes, sockets and
+// devices, never to a regular file's reads and writes), so the flag stays:
+// clearing it was a system call at every open. An open that may create or
 // cut the file never follows a link: what it writes goes to a regular file
 // of that name or to a new one, never to a file a link points at.
 // A file of another link (a hard link made into the folder to a file
@@ -348,13 +351,8 @@ int open_file(const std::string& name, int flags, const char* mode, std::FILE*& 
            : errno == ENOENT ? kFuNotFound
            : errno == ENOMEM ? kFuNoMemory
                              : kFuOpenErr;
-  // The status flags a descriptor may change are append, asynchronous,
-  // direct, no-access-time and non-blocking; the opens here ask none but the
-  // last, so the open's flags without it are the blocking descriptor's (the
-  // rest of them F_SETFL ignores). One status serves the link count and the
-  // type.
-  if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::fstat(fd, &st) != 0 ||
-      (creates && st.st_nlink != 1)) {
+  // One status serves the link count and the type.
+  if (::fstat(fd, &st) != 0 || (creates && st.st_nlink != 1)) {
     ::close(fd);
     return kFuOpenErr;
   }

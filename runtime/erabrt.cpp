@@ -115,12 +115,12 @@ void abort_block(Str subsys, Str routine, Str usrcal, Str message) {
 
 void ERABRT(Str subsys, Str routine, Str usrcal, Str message) {
   abort_block(subsys, routine, usrcal, message);
-  SETRET(5);
+  proc_stop(kAbortStop);
 }
 
 void ERABRQ(Str subsys, Str routine, Str usrcal, Str message) {
   abort_block(subsys, routine, usrcal, message);
-  question_stop(15);
+  question_stop(kAbortStop);
 }
 
 void SETRET(INTEGER code) { proc_stop(10 + std::clamp<INTEGER>(code, 0, 9)); }

@@ -133,6 +133,13 @@ void ERAINT(Str label, INTEGER value);
 // Ends the run with stop code 10 + code, code clamped to 0..9.
 [[noreturn]] void SETRET(INTEGER code);
 
+// The stop code of an abort (ERABRT, ERRABT and a fatal keyed message):
+// SETRET(5)'s. The aborts hand it to the stop routine themselves rather than
+// through SETRET: each call into a routine that does not return is one more
+// stack clean-up (a system call) of the address sanitizer on the damaged-file
+// path, which ends most inputs of the files fuzz target.
+inline constexpr int kAbortStop = 15;
+
 }  // namespace tvx
 
 // Exported entry points kept for clients; they do nothing.

@@ -528,7 +528,7 @@ void ERSPLI() {
 void ERRPRN() {
   if (B.severity == kSevFatal) {
     msg_display(B.nlines, B.line, fatal_display_mode());
-    SETRET(5);
+    proc_stop(kAbortStop);
   }
   msg_display(B.nlines, B.line, 0);
 }
@@ -571,7 +571,7 @@ void abort_message(INTEGER number, Str routine) {
 void ERRABT(INTEGER number, Str routine) {
   abort_message(number, routine);
   ERRPRN();
-  SETRET(5);
+  proc_stop(kAbortStop);
 }
 
 void ERRQST(INTEGER number, Str routine) {
@@ -579,7 +579,7 @@ void ERRQST(INTEGER number, Str routine) {
   // Shown as an abort whatever the key's severity: the lines are kept for
   // the output file, where the client finds why the call answered as it did.
   msg_display(B.nlines, B.line, fatal_display_mode());
-  question_stop(15);
+  question_stop(kAbortStop);
 }
 
 void ERSET(Str keyword, INTEGER value) {
