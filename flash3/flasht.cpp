@@ -168,9 +168,13 @@ void every_cold_pure_trial(const FwLoop& f, JudgeOptions& o) {
 
 // A cold answer not of a search gets the judge's near-critical trials
 // (JudgeOptions::near_critical) after its listed ones: the passes' own
-// answer, the test's split it restarts from or answers, and the restart's
-// split alike, since each can hold a nitrogen-rich vapour near its
-// critical point that parts a second phase close to it.
+// answer and the test's split the run answers alike, since each can hold
+// a nitrogen-rich vapour near its critical point that parts a second
+// phase close to it. The restarted run's split keeps its listed trials:
+// in the random cold scan near nitrogen's critical point no restarted
+// answer was unstable by an independent cubic, and those trials there
+// cost 78k instructions on the cold box's nitrogen-carbon-dioxide state
+// at 120 K, 2.4 MPa, finding nothing.
 void near_critical_trials(const FwLoop& f, JudgeOptions& o) {
   o.near_critical = tpr::in_cold_box(f.t) && !f.options.search;
 }
@@ -395,7 +399,6 @@ void restart_must_hold(FwLoop& f, const TestSplit& found) {
   o.wilson_near_pure = true;
   cold_nearly_one_phase(f, o);
   every_cold_pure_trial(f, o);
-  near_critical_trials(f, o);
   if (stjudg({f.nc, f.t, f.p, w.data(), other.data(), f.k.p}, o, xa.data(), xb.data(), vf) > 0)
     f.iffail = fti::kUnstable;
 }

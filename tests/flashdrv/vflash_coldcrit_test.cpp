@@ -136,8 +136,8 @@ TEST_F(VflashColdCritical, ANearCriticalVapourBesideALiquidIsStableOrFails) {
 // answers were unstable before the judge's near-critical trials ran on the
 // free-water flash's cold answers (each a phase of a split, 1.9e-4 to
 // 0.024 below), 7 while they ran on the passes' own answers only, 2 once
-// they also run on the split a restart or the test answers and on the
-// rigorous and three-phase routes' cold answers: a nitrogen-rich vapour
+// they also run on the test's split the flash answers and on the rigorous
+// and three-phase routes' cold answers: a nitrogen-rich vapour
 // (0.98) whose stability matrix is nearly ideal (smallest eigenvalue 0.99)
 // beside a carbon-dioxide liquid at 123.6 K, 2.8e-3 below, and a vapour
 // 2e-4 below at 130.9 K.
