@@ -166,6 +166,19 @@ void every_cold_pure_trial(const FwLoop& f, JudgeOptions& o) {
   if (!f.options.search) every_cold_pure_trial(f.t, o);
 }
 
+// A cold answer not of a search gets the judge's near-critical trials
+// (JudgeOptions::near_critical) after its listed ones: the passes' own
+// answer and the test's split the run answers alike, since each can hold
+// a nitrogen-rich vapour near its critical point that parts a second
+// phase close to it. The restarted run's split keeps its listed trials:
+// in the random cold scan near nitrogen's critical point no restarted
+// answer was unstable by an independent cubic, and those trials there
+// cost 78k instructions on the cold box's nitrogen-carbon-dioxide state
+// at 120 K, 2.4 MPa, finding nothing.
+void near_critical_trials(const FwLoop& f, JudgeOptions& o) {
+  o.near_critical = tpr::in_cold_box(f.t) && !f.options.search;
+}
+
 // Near a critical point the passes can fall into the trivial solution,
 // every K-value near 1, and answer one hydrocarbon phase inside the
 // two-phase region. Such an answer (K-values of the present components
@@ -194,7 +207,7 @@ void every_cold_pure_trial(const FwLoop& f, JudgeOptions& o) {
   INTEGER st = 0;
   JudgeCase c{n, f.t, f.p, w.data(), nullptr, f.k.p};
   JudgeOptions o;
-  o.near_critical = tpr::in_cold_box(f.t) && !f.options.search;
+  near_critical_trials(f, o);
   if (vapour && liquid) {
     if (!one_liquid) return false;
     // A split: the near-pure trials of its liquid (at equal fugacities the
@@ -311,6 +324,7 @@ void answer_test_split(FwLoop& f, const TestSplit& s) {
   o.unrun_ends = true;
   o.split_k = true;  // the K-values just set are the split's own
   every_cold_pure_trial(f, o);
+  near_critical_trials(f, o);
   if (!(f.fvapor > 0.0 && f.fliqhc > 0.0) ||
       stjudg({f.nc, f.t, f.p, f.x.p, f.y.p, f.k.p}, o, xa.data(), xb.data(), vf) != 0) {
     f.iffail = fti::kUnstable;

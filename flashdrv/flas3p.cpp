@@ -578,6 +578,11 @@ class Run {
       // (JudgeOptions::largest_too): an answer it finds unstable restarts
       // the stages from its split.
       o.largest_too = true;
+      // The near-critical trials too, as on the free-water flash's cold
+      // answers (a search's flashes keep without them): a nitrogen-rich
+      // vapour near its critical point beside a liquid parts a second phase
+      // close to it that no trial of K-values or pure phases reaches.
+      o.near_critical = !a_.options.search;
     }
     const JudgeCase c{nc_, *a_.t, *a_.p, tested_.data(), other, a_.k, wilson_.data()};
     return stjudg(c, o, split_a_.data(), split_b_.data(), split_vf_);

@@ -366,6 +366,11 @@ struct FallbackCheck {
   bool near_pure = false;
   REAL depth = 0.0;
   bool wilson_last = false;
+  // The judge's near-critical trials follow (JudgeOptions::near_critical),
+  // as on the free-water flash's own cold answers: the rigorous route can
+  // answer the same nitrogen-rich vapour near its critical point beside a
+  // liquid, which parts a second phase close to it.
+  bool near_critical = false;
   // The split the free-water flash's near-pure trials found undercut, or
   // null (on_undercut_split).
   const UndercutSplit* undercut = nullptr;
@@ -547,7 +552,7 @@ void rigorous_after_free_water(IsoFlash& a, const Entry& entry, INTEGER code1, I
   // In the cold box Wilson's trials follow, as on the free-water flash's own
   // cold answers.
   const bool cold = tpr::in_cold_box(*a.t);
-  const FallbackCheck after_limit{true, tpr::kColdTrialDepth, cold};
+  const FallbackCheck after_limit{true, tpr::kColdTrialDepth, cold, cold && !a.options.search};
   const FallbackCheck after_unstable = cold ? after_limit : FallbackCheck{true, 0.0, false};
   FoundSplit split;
   FallbackCheck check = failed == fti::kUnstable ? after_unstable : after_limit;
@@ -725,6 +730,7 @@ void fallback_must_be_stable(IsoFlash& a, const FallbackCheck& check, FoundSplit
   o.wilson_last = check.wilson_last;
   o.liquid_root = check.wilson_last;
   o.unscreened = check.wilson_last;
+  o.near_critical = check.near_critical;
   const INTEGER verdict = stjudg({n, *a.t, *a.p, larger, other, a.k}, o, xa.data(), xb.data(), vf);
   if (verdict > 0) {
     if (found != nullptr && verdict == 1 && other == nullptr && !free_water) {

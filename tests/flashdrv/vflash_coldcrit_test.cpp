@@ -101,8 +101,11 @@ TEST_F(VflashColdCritical, ANearCriticalVapourBesideALiquidIsStableOrFails) {
   struct State {
     REAL t, p;  // K, Pa
   };
+  // 127.88 K at 3.3235 MPa and 128 K at 3.30 MPa were answered by the
+  // rigorous route standing in for the free-water flash, the vapour 0.964
+  // and 0.965 nitrogen, 6.5e-3 and 3.0e-3 below its tangent plane.
   const State states[] = {{127.95, 3.3235e6}, {128.0, 3.3235e6}, {128.01, 3.3235e6},
-                          {127.5, 3.3235e6}};
+                          {127.5, 3.3235e6},  {127.88, 3.3235e6}, {128.0, 3.30e6}};
   int failed = 0;
   for (const State& st : states) {
     SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
@@ -132,15 +135,19 @@ TEST_F(VflashColdCritical, ANearCriticalVapourBesideALiquidIsStableOrFails) {
 // plane by the test's trials (near_tpd), and the failures. 11 of the 400
 // answers were unstable before the judge's near-critical trials ran on the
 // free-water flash's cold answers (each a phase of a split, 1.9e-4 to
-// 0.024 below), 7 after: the judge's trials along the tested phase's
-// softest direction do not reach those phases.
+// 0.024 below), 7 while they ran on the passes' own answers only, 2 once
+// they also run on the test's split the flash answers and on the rigorous
+// and three-phase routes' cold answers: a nitrogen-rich vapour
+// (0.98) whose stability matrix is nearly ideal (smallest eigenvalue 0.99)
+// beside a carbon-dioxide liquid at 123.6 K, 2.8e-3 below, and a vapour
+// 2e-4 below at 130.9 K.
 TEST_F(VflashColdCritical, NearCriticalColdStatesAnswerStablePhases) {
 #ifdef TVX_SANITIZERS
   constexpr int kStates = 40;
 #else
   constexpr int kStates = 400;
 #endif
-  constexpr int kMaxUnstable = 7;
+  constexpr int kMaxUnstable = 2;
   std::mt19937 gen(1812);
   std::uniform_real_distribution<REAL> u(0.0, 1.0);
   int answered = 0, failed = 0, unstable = 0;
