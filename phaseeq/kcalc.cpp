@@ -214,7 +214,12 @@ void KCALC1(INTEGER ncvl, INTEGER nctot, REAL* x1, REAL* x2, REAL* kval, REAL te
   const bool d5 = kxf::digit(kxflag, kxf::kPhiOnly) == 1;
   const int d6 = kxf::digit(kxflag, kxf::kAsGiven);
   const bool lnk = kxf::digit(kxflag, kxf::kLnK) == 1;
-  const bool reuse2 = (iphopt / 100) % 10 != 0, reuse1 = (iphopt / 1000) % 10 != 0;
+  // A phase the caller marks unchanged keeps its last ln phi, but its
+  // derivatives are not kept (the composition matrices are cleared below):
+  // where derivatives are asked, both phases are evaluated whatever the mark.
+  const bool marks = dcode == 0;
+  const bool reuse2 = marks && (iphopt / 100) % 10 != 0;
+  const bool reuse1 = marks && (iphopt / 1000) % 10 != 0;
   ThMethodBlock& m = g_thm;
   const INTEGER code = m.k.code, route = m.k.route;
   const bool special = ISSEC(code) && d1 == 1 && VSUMM(n, x1) > kSpecialSum;

@@ -115,6 +115,32 @@ TEST_P(KvCubic, DerivativesAndPhaseIdentities) {
   check_derivatives(c.t, c.p, 1e-6);
 }
 
+// A phase marked unchanged (phase option 112: the liquid, 1012: the
+// vapour) while derivatives are asked: the K-values' temperature, pressure
+// and composition derivatives are those of the call that evaluates both
+// phases, not of a cleared or earlier liquid or vapour.
+TEST_P(KvCubic, AnUnchangedPhaseMarkKeepsTheDerivatives) {
+  const Case c = GetParam();
+  const eostest::System s = eostest::make_system(c.fam, c.code, kGas);
+  open_spec(kv_spec(kGas, c.code, cubic_data(s)));
+  const INTEGER n = 5;
+  const KCall both = kcalc(n, n, kY, kX, c.t, c.p, 1, 11);
+  ASSERT_EQ(both.ier, 0);
+  const auto e29 = matrix(kvw::kDlnKdX2, n, n), e30 = matrix(kvw::kDlnKdX1, n, n);
+  for (INTEGER mark : {112, 1012}) {
+    SCOPED_TRACE(mark);
+    kcalc(n, n, kY, kX, c.t + 10.0, c.p, 1, 11);  // another state's derivatives in the work area
+    kcalc(n, n, kY, kX, c.t, c.p, 1, 11);
+    const KCall r = kcalc(n, n, kY, kX, c.t, c.p, 1, 11, mark);
+    ASSERT_EQ(r.ier, 0);
+    EXPECT_EQ(r.k, both.k);
+    EXPECT_EQ(r.dkdt, both.dkdt);
+    EXPECT_EQ(r.dkdp, both.dkdp);
+    EXPECT_EQ(matrix(kvw::kDlnKdX2, n, n), e29);
+    EXPECT_EQ(matrix(kvw::kDlnKdX1, n, n), e30);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Codes, KvCubic,
                          ::testing::Values(Case{101, Family::kPr, 250.0, 3000.0},
                                            Case{101, Family::kPr, 300.0, 5000.0},
