@@ -622,14 +622,18 @@ struct Stabl {
     for (INTEGER i = 0; i < nc; ++i)
       if (z[i] > 0.0) on[ii(m++)] = i;
     if (m < 2) return 0;
+    // Neither the derivative block nor the matrices are cleared (60 kB
+    // together): EOS writes the nc x nc block read here, and the matrix
+    // and its eigenvectors, held m x m at leading dimension m, are filled
+    // whole below before the rotations read them.
     std::array<REAL, kN> lnphi{};
-    std::array<REAL, kN * gbm::kLd> dl{};
+    std::array<REAL, kN * gbm::kLd> dl;
     INTEGER e = 0;
     REAL zz = 0.0;
     EOS(nc, gbm::kDerivs, feed_root, e, t, p, zz, z, lnphi.data(), dl.data());
     const Mat<REAL> dm(dl.data(), gbm::kLd);
-    std::array<REAL, kN * kN> a{}, v{};
-    Mat<REAL> am(a.data(), kN), vm(v.data(), kN);
+    std::array<REAL, kN * kN> a, v;
+    Mat<REAL> am(a.data(), m, m), vm(v.data(), m, m);
     REAL norm = 0.0;
     for (INTEGER j = 1; j <= m; ++j)
       for (INTEGER i = 1; i <= m; ++i) {
