@@ -166,17 +166,29 @@ void every_cold_pure_trial(const FwLoop& f, JudgeOptions& o) {
   if (!f.options.search) every_cold_pure_trial(f.t, o);
 }
 
+// A cold split not of a search gets the judge's trial between its phases
+// (JudgeOptions::between) after its listed trials: a third phase between
+// the phases of a split near a critical point is shown by the stability
+// matrix of neither (a nitrogen-rich liquid below a vapour of 0.983
+// nitrogen and a carbon-dioxide liquid at 123.6 K, which a restarted run
+// answered).
+void between_trial(const FwLoop& f, JudgeOptions& o) {
+  o.between = tpr::in_cold_box(f.t) && !f.options.search;
+}
+
 // A cold answer not of a search gets the judge's near-critical trials
-// (JudgeOptions::near_critical) after its listed ones: the passes' own
-// answer and the test's split the run answers alike, since each can hold
-// a nitrogen-rich vapour near its critical point that parts a second
-// phase close to it. The restarted run's split keeps its listed trials:
-// in the random cold scan near nitrogen's critical point no restarted
-// answer was unstable by an independent cubic, and those trials there
-// cost 78k instructions on the cold box's nitrogen-carbon-dioxide state
-// at 120 K, 2.4 MPa, finding nothing.
+// (JudgeOptions::near_critical) after its listed ones and the trial
+// between a split's phases: the passes' own answer and the test's split
+// the run answers alike, since each can hold a nitrogen-rich vapour near
+// its critical point that parts a second phase close to it. The restarted
+// run's split keeps its listed trials and the trial between its phases:
+// in the random cold scan near nitrogen's critical point the near-critical
+// trials found no restarted answer unstable by an independent cubic, and
+// they cost 78k instructions on the cold box's nitrogen-carbon-dioxide
+// state at 120 K, 2.4 MPa, finding nothing.
 void near_critical_trials(const FwLoop& f, JudgeOptions& o) {
   o.near_critical = tpr::in_cold_box(f.t) && !f.options.search;
+  between_trial(f, o);
 }
 
 // Near a critical point the passes can fall into the trivial solution,
@@ -399,6 +411,7 @@ void restart_must_hold(FwLoop& f, const TestSplit& found) {
   o.wilson_near_pure = true;
   cold_nearly_one_phase(f, o);
   every_cold_pure_trial(f, o);
+  between_trial(f, o);
   if (stjudg({f.nc, f.t, f.p, w.data(), other.data(), f.k.p}, o, xa.data(), xb.data(), vf) > 0)
     f.iffail = fti::kUnstable;
 }

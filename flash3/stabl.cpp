@@ -96,7 +96,7 @@ constexpr REAL kRichIn = 0.5;
 // (0.82 of nitrogen's critical temperature), 8e-4 below at 118.0 K (0.935).
 // Nearer the critical temperature the liquid root of a nitrogen-rich
 // composition lies beside the vapour, and the trial ends on no phase of
-// its own: a stable split of ethane, butane and nitrogen at 121.8 K (0.965).
+// its own: a split of ethane, butane and nitrogen at 121.8 K (0.965).
 constexpr REAL kSkippedBelow = 0.95;
 // With Wilson's pure liquids (a flash's one-phase answer) a component is
 // screened only when its activity coefficient in the liquid (the feed, or
@@ -684,18 +684,43 @@ struct Stabl {
         const REAL r = std::max(0.0, std::sqrt(z[ci]) + sign * kCriticalStep * vm(k, low));
         w[ii(ci)] = r * r;
       }
-      REAL tpd = 0.0;
-      if (!trial(w.data(), tpd, nullptr, gbm::kLower, nullptr, true)) continue;
-      if (!(tpd < -depth) && !apart_below(tpd, w.data())) continue;
+      if (const int side = critical_trial(w.data())) return side;
+    }
+    return 0;
+  }
+
+  // The trial between the feed and the answer's other phase: sqrt(W)
+  // halfway between sqrt(z) and sqrt(other) (StablRun::between), counted
+  // as critical_trial counts. 0, 1 or 2 as critical_trials.
+  int between_trial() {
+    if (other == nullptr) return 0;
+    std::array<REAL, kN> w{};
+    for (INTEGER i = 0; i < nc; ++i) {
+      if (!(z[i] > 0.0)) continue;
+      const REAL r = 0.5 * (std::sqrt(z[i]) + std::sqrt(std::max(other[i], 0.0)));
+      w[ii(i)] = r * r;
+    }
+    return critical_trial(w.data());
+  }
+
+  // One near-critical trial w, minimised on the root of its lower Gibbs
+  // sum: it counts where it ends `depth` below the plane or on a phase of
+  // its own (apart_below). 0 when it does not, else 1 with the liquid-like
+  // trial in x, 2 with the vapour-like trial in y. The feed's root stays.
+  int critical_trial(REAL* w) {
+    REAL tpd = 0.0;
+    int side = 0;
+    if (trial(w, tpd, nullptr, gbm::kLower, nullptr, true) &&
+        (tpd < -depth || apart_below(tpd, w))) {
+      std::array<REAL, kN> lnphi{};
+      INTEGER e = 0;
       REAL zw = 0.0;
-      EOS(nc, gbm::kValues, gbm::kLower, e, t, p, zw, w.data(), lnphi.data(), nullptr);
-      g_gbfl.feed_root = feed_root;
-      const bool liquid_like = zw < zfeed;
-      std::copy_n(w.data(), nc, liquid_like ? x : y);
-      return liquid_like ? 1 : 2;
+      EOS(nc, gbm::kValues, gbm::kLower, e, t, p, zw, w, lnphi.data(), nullptr);
+      side = zw < zfeed ? 1 : 2;
+      std::copy_n(w, nc, side == 1 ? x : y);
     }
     g_gbfl.feed_root = feed_root;
-    return 0;
+    return side;
   }
 
   // The pure-phase screen's margin of component i from the potentials
@@ -905,9 +930,9 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
   // carbon-dioxide liquid (132.1 K, 3.32 MPa, 1.0e-3 below), which the
   // near-pure trials of the split's liquid found.
   s.unscreened = run.split_k && tpr::in_cold_box(t);
-  if (run.critical) {
+  if (run.critical || run.between) {
     s.depth = std::max(run.depth, kCriticalDepth);
-    const int side = s.critical_trials();
+    const int side = run.between ? s.between_trial() : s.critical_trials();
     if (side == 0) return;
     s.start(side == 1);
     isb = 1;

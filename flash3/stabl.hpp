@@ -50,10 +50,10 @@ struct StablRun {
   // With unscreened: the largest component's near-pure trial too, where
   // the other phase is not rich in it (JudgeOptions::largest_too).
   bool largest_too = false;
-  // With pure_only or split_k: the other phase of the answer the feed is a
-  // phase of, or null. It lies at the feed's tangent plane: a trial heading
-  // for it ends as one heading for the feed does, and a split onto it says
-  // nothing new.
+  // With pure_only, split_k or between: the other phase of the answer the
+  // feed is a phase of, or null. It lies at the feed's tangent plane: a
+  // trial heading for it ends as one heading for the feed does, and a
+  // split onto it says nothing new.
   const REAL* other = nullptr;
   // Without pure_only: the near-pure trials follow when the trials of the
   // K-values find the feed stable.
@@ -81,6 +81,13 @@ struct StablRun {
   // a step either way along its eigenvector, for a phase close to a
   // near-critical feed that no trial of K-values or pure phases reaches.
   bool critical = false;
+  // The trial between the feed and `other` alone (Stabl::between_trial),
+  // for a phase of a split of which one phase near_pseudo_critical says may
+  // be near its critical point: sqrt(W) halfway between sqrt(z) and
+  // sqrt(other), counted as the near-critical trials are. A phase that
+  // near-critical split can part lies between its two phases, where the
+  // stability matrix of neither shows it.
+  bool between = false;
   // The feed's potentials from an earlier run on the same feed, or where
   // none is known yet the place this run leaves its own in; null: formed
   // and kept by this run alone.

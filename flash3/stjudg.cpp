@@ -41,6 +41,18 @@ constexpr REAL kFeedFloor = 1e-12;
 constexpr REAL kKFloor = 1e-12;
 constexpr INTEGER kKpBoth = 12;
 constexpr INTEGER kReqEstimate = 0;
+// The trial between a split's phases (JudgeOptions::between) runs on
+// phases of at least this many components. The third phases it finds
+// below near-critical splits lie off their tie lines, richer in a
+// component neither phase is rich in (methane beside a nitrogen-rich
+// vapour and a carbon-dioxide liquid at 123.6 K; methane and propane
+// between a vapour of 0.915 nitrogen and a liquid of 0.46 at 130.9 K).
+// On splits of nitrogen and carbon dioxide alone near nitrogen's critical
+// point (120 K and 2.4 MPa, 124 K and 3.4 MPa) it found nothing, at 22k
+// to 107k instructions a state; 400 answers of binary cold states
+// (nitrogen with carbon dioxide or methane, methane with carbon dioxide,
+// 100 to 190 K) are stable by an independent cubic without it.
+constexpr INTEGER kBetweenMinComponents = 3;
 
 // The test of one phase w of an answer (K-values k seed its trials), the
 // whole one or (run.pure_only) its near-pure trials: stjudg's verdict.
@@ -72,7 +84,7 @@ INTEGER phase_test(INTEGER nc, REAL t, REAL p, const REAL* w, const REAL* other,
   // The near-pure and near-critical trials follow the flash's own K-value
   // evaluations at this temperature: the method's cached alpha and pair
   // terms are current.
-  const bool fresh = !run.pure_only && !run.critical;
+  const bool fresh = !run.pure_only && !run.critical && !run.between;
   if (fresh) FLSGB1(nc);
   stabl_test(nc, t, p, lnk.data(), zn.data(), xa, xb, vf, isb, 0, icode, run);
   if (fresh) FLSGB1(nc);
@@ -178,15 +190,34 @@ INTEGER listed_trials(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL*
 
 INTEGER stjudg(const JudgeCase& c, const JudgeOptions& o, REAL* xa, REAL* xb, REAL& vf) {
   const INTEGER verdict = listed_trials(c, o, xa, xb, vf);
-  if (verdict != 0 || !o.near_critical) return verdict;
+  if (verdict != 0 || !(o.near_critical || o.between)) return verdict;
+  const bool own_near = near_pseudo_critical(c.nc, c.t, c.p, c.w);
+  const bool other_near = c.other != nullptr && near_pseudo_critical(c.nc, c.t, c.p, c.other);
+  // The between trial and the phase's own near-critical trials test the
+  // same phase: the first run forms its potentials, the second takes them.
+  FeedPotentials feed;
   StablRun run;
-  run.critical = true;
   run.depth = o.depth;
-  if (near_pseudo_critical(c.nc, c.t, c.p, c.w)) {
+  run.feed = &feed;
+  INTEGER present = 0;
+  for (INTEGER i = 0; i < c.nc; ++i) present += c.w[i] > 0.0 ? 1 : 0;
+  if (o.between && c.other != nullptr && present >= kBetweenMinComponents &&
+      (own_near || other_near)) {
+    run.between = true;
+    run.other = c.other;
+    const INTEGER between = phase_test(c.nc, c.t, c.p, c.w, c.other, c.k, xa, xb, vf, run);
+    if (between != 0) return between;
+    run.between = false;
+    run.other = nullptr;
+  }
+  if (!o.near_critical) return 0;
+  run.critical = true;
+  if (own_near) {
     const INTEGER own = phase_test(c.nc, c.t, c.p, c.w, c.other, c.k, xa, xb, vf, run);
     if (own != 0) return own;
   }
-  if (c.other == nullptr || !near_pseudo_critical(c.nc, c.t, c.p, c.other)) return 0;
+  if (!other_near) return 0;
+  run.feed = nullptr;
   return phase_test(c.nc, c.t, c.p, c.other, c.w, c.k, xa, xb, vf, run);
 }
 

@@ -79,7 +79,11 @@
 // phase (JudgeOptions::near_critical), each only where Kay's rule puts it
 // near its pseudo-critical point: a nitrogen-rich vapour near nitrogen's
 // critical point beside a liquid can part a phase close to it that no
-// trial of K-values or pure phases reaches.
+// trial of K-values or pure phases reaches. Before them, on a split one
+// of whose phases Kay's rule puts there, the trial between its two phases
+// (JudgeOptions::between); the restarted run's split (g) gets that trial
+// alone: a third phase between a near-critical split's phases is shown by
+// the stability matrix of neither.
 #pragma once
 #include "platform/ftypes.hpp"
 #include "flash3/tprule.hpp"
@@ -173,6 +177,18 @@ struct JudgeOptions {
   // it, which no trial of K-values or pure phases reaches (a nitrogen-rich
   // vapour of 0.964 at 128 K and 3.32 MPa parting 0.942 and 0.967).
   bool near_critical = false;
+  // Before them (or alone), on a phase of three components or more beside
+  // JudgeCase::other, where either lies near its pseudo-critical point
+  // (near_pseudo_critical), the trial between the two phases
+  // (StablRun::between). A split whose phase is near its
+  // critical point can have a third phase between its two that the
+  // stability matrix of neither shows: a nitrogen-rich liquid (0.945)
+  // below the tie line of a vapour of 0.983 nitrogen, whose smallest
+  // eigenvalue is 0.99, and a liquid of carbon dioxide at 123.6 K and 2.78
+  // MPa (2.8e-3 below); a phase of 0.68 nitrogen below the split of a
+  // vapour of 0.915 and a liquid of 0.46 at 130.9 K and 2.92 MPa (2.0e-4
+  // below, 0.23 from either phase).
+  bool between = false;
 };
 
 // A cold phase (tpr::in_cold_box) gets every near-pure trial, screen and

@@ -524,9 +524,14 @@ TEST_F(FlashtWater, SmallPhaseFromNeighbouringPhasesSettles) {
 // liquid of nearly pure carbon dioxide lies (carbon dioxide's triple point
 // is 216.6 K: Span and Wagner, J. Phys. Chem. Ref. Data 25 (1996) 1509).
 // The recorded split is one of two phases at the flash's T and P, and the
-// near-pure trials of every component judge its liquid unstable again on
-// their own; a stable cold split (ethane, butane and nitrogen at 121.8 K,
-// 2.75 MPa) and a warm split leave the record unset.
+// judge's trials of a cold split (the near-pure trials of every component,
+// the trial between its phases) judge its liquid unstable again on their
+// own. So is the split of ethane, butane and nitrogen at 121.8 K and 2.75
+// MPa into a vapour of 0.9993 nitrogen and a liquid of 0.43, below which
+// a nitrogen-rich liquid (0.977) lies, 0.014 in G/RT by an independent
+// Peng-Robinson; its trial between the split's phases reaches it. A stable
+// cold split (nitrogen and carbon dioxide at 144.6 K, 9.9 MPa) and a warm
+// split leave the record unset.
 TEST_F(FlashtWater, UndercutColdSplitIsRecorded) {
   open_sample();
   struct Case {
@@ -535,7 +540,8 @@ TEST_F(FlashtWater, UndercutColdSplitIsRecorded) {
     bool undercut;
   } cases[] = {
       {{0.298114, 0, 0, 0, 0.640943, 0.060943, 0}, 100.6831, 445.232, true},
-      {{0, 0.306079, 0, 0.193632, 0.500289, 0, 0}, 121.8433, 2752.827, false},
+      {{0, 0.306079, 0, 0.193632, 0.500289, 0, 0}, 121.8433, 2752.827, true},
+      {{0, 0, 0, 0, 0.958773, 0.041227, 0}, 144.6029, 9907.988, false},
       {{0.5, 0.1, 0.15, 0.2, 0.02, 0.03, 0}, 250.0, 2000.0, false},
   };
   for (const Case& c : cases) {
@@ -564,6 +570,7 @@ TEST_F(FlashtWater, UndercutColdSplitIsRecorded) {
     jo.seed = JudgeOptions::Seed::kNone;
     jo.wilson_near_pure = true;
     jo.unscreened = true;
+    jo.between = true;
     RVec xa(c.z.size()), xb(c.z.size());
     REAL vf = 0.0;
     const INTEGER n = static_cast<INTEGER>(c.z.size());

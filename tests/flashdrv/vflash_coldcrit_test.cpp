@@ -79,6 +79,25 @@ REAL answer_tpd(const VfOut& o, REAL t, REAL p, const std::vector<RVec>& extra =
   return best;
 }
 
+// The flash of feed z at t (K), p (Pa): a status-0 answer is stable by
+// the test's cubic (near_tpd, `extra` among its trials) and its phases
+// answer VPROPS as labelled; true for the route's failure (kFlash - 1),
+// which the caller judges.
+bool sound_or_fails(const RVec& z, REAL t, REAL p, const std::vector<RVec>& extra) {
+  VfIn in;
+  in.z = z;
+  in.t = t;
+  in.p = p;
+  const VfOut o = vflash(in);
+  if (o.status != 0) {
+    EXPECT_EQ(o.status, vfl::kFlash - 1);
+    return true;
+  }
+  EXPECT_GT(answer_tpd(o, t, p / 1000.0, extra), kUnstableBelow);
+  expect_vprops_as_labelled(o, t, p);
+  return false;
+}
+
 // A feed beside free water at 128 K and 3.32 MPa once answered a liquid,
 // free water and 0.4 % of a nitrogen-rich vapour (0.964) that parts alone
 // into 0.967 and 0.942 nitrogen, 4e-4 in G/RT below it as one phase: the
@@ -109,23 +128,73 @@ TEST_F(VflashColdCritical, ANearCriticalVapourBesideALiquidIsStableOrFails) {
   int failed = 0;
   for (const State& st : states) {
     SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
-    VfIn in;
-    in.z = z;
-    in.t = st.t;
-    in.p = st.p;
-    const VfOut o = vflash(in);
-    const REAL pk = st.p / 1000.0;
-    if (o.status != 0) {
-      ++failed;
-      EXPECT_EQ(o.status, vfl::kFlash - 1);
-      EXPECT_EQ(sample_pr().split_kind(dry_part(z), st.t, pk, 3),
-                gbtest::Cubic::SplitKind::kTwoLiquids);
-      continue;
-    }
-    EXPECT_GT(answer_tpd(o, st.t, pk, split), kUnstableBelow);
-    expect_vprops_as_labelled(o, st.t, st.p);
+    if (!sound_or_fails(z, st.t, st.p, split)) continue;
+    ++failed;
+    EXPECT_EQ(sample_pr().split_kind(dry_part(z), st.t, st.p / 1000.0, 3),
+              gbtest::Cubic::SplitKind::kTwoLiquids);
   }
   std::printf("near-critical vapour beside a liquid: %zu states, %d the route's failure\n",
+              std::size(states), failed);
+}
+
+// The test's own flash holds no sound split of feed z (water-free, kPa)
+// with a vapour: its stable split is one of two liquids, there is none (the
+// feed unstable: three phases), or the split it takes for stable (its
+// trials from K-values and pure phases) lies above a phase the trials of
+// near_tpd find, `extra` among them.
+bool no_sound_vapour_split(const RVec& z, REAL t, REAL pk, const std::vector<RVec>& extra) {
+  using Kind = gbtest::Cubic::SplitKind;
+  const Kind kind = sample_pr().split_kind(z, t, pk, 3);
+  if (kind == Kind::kTwoLiquids || kind == Kind::kNoTwoPhase) return true;
+  if (kind != Kind::kVapour) return false;
+  const gbtest::Cubic::Split s = sample_pr().stable_split_pairs(z, t, pk, 3);
+  return std::min(near_tpd(s.x, t, pk, extra), near_tpd(s.y, t, pk, extra)) < kUnstableBelow;
+}
+
+// Splits near nitrogen's critical point whose third phase lies between
+// their two: no phase's stability matrix shows it, and trials from K-values
+// or pure phases run back to the split. Each answered a split below that
+// phase: a vapour of 0.983 nitrogen beside a carbon-dioxide liquid, a
+// nitrogen-rich liquid (0.945) 2.8e-3 below; a vapour of 0.915 nitrogen
+// beside a liquid of 0.46, a phase of 0.68 nitrogen 2.0e-4 below, 0.23
+// from either; a liquid of methane and nitrogen at its bubble point, 154.3
+// K, beside 1e-3 of a vapour of 0.69 nitrogen, a liquid of 0.51 nitrogen
+// 1.4e-3 below. Each answer is stable by the test's cubic (that phase
+// among its trials) and its phases answer VPROPS as labelled; or it is the
+// route's failure where the test's own flash has no sound split with a
+// vapour (three phases, or two liquids the route's vapour and one
+// hydrocarbon liquid cannot hold).
+TEST_F(VflashColdCritical, AThirdPhaseBetweenASplitsPhasesIsFoundOrTheRouteFails) {
+  struct State {
+    REAL t, p;  // K, Pa
+    RVec z;
+    RVec between;  // the phase below the old answer's tie line
+  };
+  const State states[] = {
+      {123.57229516982018,
+       2779601.1110146204,
+       {0.017445658901965637, 0, 0.0093189419490855713, 0, 0.9557386631490804,
+        0.017496735999868396, 0},
+       {0.043341, 0, 0.003494, 0, 0.945082, 0.008084, 0}},
+      {130.90151149962901,
+       2919090.2094959752,
+       {0.11048275878233615, 0, 0.023008113106923512, 0, 0.86032532215797408,
+        0.0061838059527662675, 0},
+       {0.263851, 0, 0.041757, 0, 0.680445, 0.013947, 0}},
+      {154.34447479248047,
+       4867419.6303600287,
+       {0.4867636803956128, 0.003731901948174441, 0.0038343675891298057, 0.090045865054803109,
+        0.34771432481015341, 0.067909860202126401, 0},
+       {0.448170, 0.001494, 0.000896, 0.012395, 0.513304, 0.023742, 0}},
+  };
+  int failed = 0;
+  for (const State& st : states) {
+    SCOPED_TRACE(::testing::Message() << st.t << " K " << st.p << " Pa");
+    if (!sound_or_fails(st.z, st.t, st.p, {st.between})) continue;
+    ++failed;
+    EXPECT_TRUE(no_sound_vapour_split(dry_part(st.z), st.t, st.p / 1000.0, {st.between}));
+  }
+  std::printf("third phase between a split's phases: %zu states, %d the route's failure\n",
               std::size(states), failed);
 }
 
@@ -140,14 +209,16 @@ TEST_F(VflashColdCritical, ANearCriticalVapourBesideALiquidIsStableOrFails) {
 // and three-phase routes' cold answers: a nitrogen-rich vapour
 // (0.98) whose stability matrix is nearly ideal (smallest eigenvalue 0.99)
 // beside a carbon-dioxide liquid at 123.6 K, 2.8e-3 below, and a vapour
-// 2e-4 below at 130.9 K.
+// 2e-4 below at 130.9 K, each below a phase between the split's two. With
+// the judge's trial between a near-critical split's phases none is; those
+// two states are the route's failures (233 before, 235).
 TEST_F(VflashColdCritical, NearCriticalColdStatesAnswerStablePhases) {
 #ifdef TVX_SANITIZERS
   constexpr int kStates = 40;
 #else
   constexpr int kStates = 400;
 #endif
-  constexpr int kMaxUnstable = 2;
+  constexpr int kMaxUnstable = 0;
   std::mt19937 gen(1812);
   std::uniform_real_distribution<REAL> u(0.0, 1.0);
   int answered = 0, failed = 0, unstable = 0;
