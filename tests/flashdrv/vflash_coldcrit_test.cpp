@@ -211,7 +211,12 @@ TEST_F(VflashColdCritical, AThirdPhaseBetweenASplitsPhasesIsFoundOrTheRouteFails
 // beside a carbon-dioxide liquid at 123.6 K, 2.8e-3 below, and a vapour
 // 2e-4 below at 130.9 K, each below a phase between the split's two. With
 // the judge's trial between a near-critical split's phases none is; those
-// two states are the route's failures (233 before, 235).
+// two states are the route's failures (233 before, 235). A failure is
+// counted against the route where the test's own flash holds a sound split
+// with a vapour (no_sound_vapour_split): five failures have a split its
+// trials from K-values and pure phases take for stable, a nitrogen-rich
+// vapour beside a liquid of propane, nitrogen and carbon dioxide, whose
+// vapour lies 1e-3 to 9e-3 below a phase of the axis trials: three phases.
 TEST_F(VflashColdCritical, NearCriticalColdStatesAnswerStablePhases) {
 #ifdef TVX_SANITIZERS
   constexpr int kStates = 40;
@@ -221,7 +226,7 @@ TEST_F(VflashColdCritical, NearCriticalColdStatesAnswerStablePhases) {
   constexpr int kMaxUnstable = 0;
   std::mt19937 gen(1812);
   std::uniform_real_distribution<REAL> u(0.0, 1.0);
-  int answered = 0, failed = 0, unstable = 0;
+  int answered = 0, failed = 0, unstable = 0, refused = 0;
   constexpr std::size_t kC1 = 0, kC3 = 2, kN2 = 4, kCo2 = 5;
   for (int s = 0; s < kStates; ++s) {
     VfIn in;
@@ -238,6 +243,11 @@ TEST_F(VflashColdCritical, NearCriticalColdStatesAnswerStablePhases) {
     if (o.status != 0) {
       EXPECT_EQ(o.status, vfl::kFlash - 1);
       ++failed;
+      if (!no_sound_vapour_split(in.z, in.t, in.p / 1000.0, {})) {
+        ++refused;
+        std::printf("  refused a sound split with a vapour: z %.4f %.4f %.4f %.4f T %.3f P %.0f\n",
+                    in.z[kC1], in.z[kC3], in.z[kN2], in.z[kCo2], in.t, in.p);
+      }
       continue;
     }
     ++answered;
@@ -248,10 +258,11 @@ TEST_F(VflashColdCritical, NearCriticalColdStatesAnswerStablePhases) {
                   in.z[kC1], in.z[kC3], in.z[kN2], in.z[kCo2], in.t, in.p, o.fv);
     }
   }
-  std::printf("near-critical cold states: %d flashes, %d answered, %d failed, %d answers "
-              "unstable\n",
-              kStates, answered, failed, unstable);
+  std::printf("near-critical cold states: %d flashes, %d answered, %d failed (%d where the "
+              "test's own flash has a sound split with a vapour), %d answers unstable\n",
+              kStates, answered, failed, refused, unstable);
   EXPECT_LE(unstable, kMaxUnstable);
+  EXPECT_EQ(refused, 0);
 }
 
 }  // namespace
