@@ -56,6 +56,10 @@ constexpr int kScratch = 500;          // FLASHP's scratch vectors
 // flashes of a bubble point's check hold more and keep a split's test (at
 // 1e-3 they cost the dry feed's bubble temperature at 2 MPa 26 % more).
 constexpr REAL kTinyShare = 1e-6;
+// A liquid of two components has no heavier part to leave out: the near-pure
+// trial of its other component spans the mixtures the largest one's would
+// (largest_may_part).
+constexpr INTEGER kLargestMinComponents = 3;
 constexpr INTEGER kNestedSet = 1;
 constexpr int kNestedFlash = 21, kNestedFlashMax = 27;
 constexpr int kTimingShort = 6;
@@ -191,6 +195,25 @@ void near_critical_trials(const FwLoop& f, JudgeOptions& o) {
   between_trial(f, o);
 }
 
+// A cold one-liquid answer's liquid w (n components, at P) gets the
+// near-pure trial of its largest component too (JudgeOptions::largest_too)
+// where it holds kLargestMinComponents components or more and lies within
+// Kay's pressure band of its pseudo-critical point
+// (near_pseudo_critical_pressure). A liquid of methane, nitrogen, butane and
+// carbon dioxide near its bubble point at 154.3 K and 4.88 MPa (1.13 of its
+// pseudo-critical pressure) lies 1.5e-3 above a liquid of 0.51 nitrogen and
+// 0.45 methane near its own critical point: the liquid's heavier part left
+// out, reached from nearly pure methane only, while the trials of Wilson's
+// K-values end on a vapour above the plane. Run on every cold liquid, that
+// trial cost 1.3 % more on the cold split of nitrogen and carbon dioxide
+// (whose liquid lies within the band) and turned three states of the
+// enthalpy and entropy searches into failures.
+bool largest_may_part(INTEGER n, REAL p, const REAL* w) {
+  INTEGER present = 0;
+  for (INTEGER i = 0; i < n; ++i) present += w[i] > 0.0 ? 1 : 0;
+  return present >= kLargestMinComponents && near_pseudo_critical_pressure(n, p, w);
+}
+
 // Near a critical point the passes can fall into the trivial solution,
 // every K-value near 1, and answer one hydrocarbon phase inside the
 // two-phase region. Such an answer (K-values of the present components
@@ -285,6 +308,7 @@ void near_critical_trials(const FwLoop& f, JudgeOptions& o) {
       // 104.5 K, 0.25 MPa (0.0036 below) is reached only from nearly pure
       // carbon dioxide, a trial the screen left out.
       if (!vapour) every_cold_pure_trial(f, o);
+      o.largest_too = !vapour && o.unscreened && largest_may_part(n, f.p, w.data());
       st = stjudg(c, o, xa.data(), xb.data(), vf);
     }
     if (st > 0) {

@@ -848,8 +848,14 @@ struct Stabl {
 
 }  // namespace
 
-bool near_pseudo_critical(INTEGER nc, REAL t, REAL p, const REAL* w) {
-  REAL tpc = 0.0, ppc = 0.0, sum = 0.0;
+namespace {
+
+// Kay's pseudo-critical temperature and pressure of phase w (nc fractions,
+// not normalised); false where a present component has no critical
+// constants or nothing is present.
+bool kay_pseudo_critical(INTEGER nc, const REAL* w, REAL& tpc, REAL& ppc) {
+  REAL sum = 0.0;
+  tpc = ppc = 0.0;
   for (INTEGER i = 0; i < nc; ++i) {
     if (!(w[i] > 0.0)) continue;
     const REAL tc = comp_const(xpc::kTc, i + 1), pc = comp_const(xpc::kPc, i + 1);
@@ -861,7 +867,21 @@ bool near_pseudo_critical(INTEGER nc, REAL t, REAL p, const REAL* w) {
   if (!(sum > 0.0)) return false;
   tpc /= sum;
   ppc /= sum;
+  return true;
+}
+
+}  // namespace
+
+bool near_pseudo_critical(INTEGER nc, REAL t, REAL p, const REAL* w) {
+  REAL tpc = 0.0, ppc = 0.0;
+  if (!kay_pseudo_critical(nc, w, tpc, ppc)) return false;
   return std::fabs(t / tpc - 1.0) <= kKayBand && p >= kKayPLow * ppc && p <= kKayPHigh * ppc;
+}
+
+bool near_pseudo_critical_pressure(INTEGER nc, REAL p, const REAL* w) {
+  REAL tpc = 0.0, ppc = 0.0;
+  if (!kay_pseudo_critical(nc, w, tpc, ppc)) return false;
+  return p >= kKayPLow * ppc && p <= kKayPHigh * ppc;
 }
 
 // Every K slot the flash reads is an equation of state the evaluator covers.

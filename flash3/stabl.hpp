@@ -108,6 +108,11 @@ void stabl_test(INTEGER nc, REAL t, REAL p, REAL* lnk, const REAL* z, REAL* x, R
 // near its pseudo-critical point by Kay's rule at T (K), P (kPa).
 bool near_pseudo_critical(INTEGER nc, REAL t, REAL p, const REAL* w);
 
+// Kay's pressure band of near_pseudo_critical alone: phase w (nc
+// fractions, not normalised) at P (kPa) lies near its pseudo-critical
+// pressure, at any temperature.
+bool near_pseudo_critical_pressure(INTEGER nc, REAL p, const REAL* w);
+
 // Every K slot the flash reads is an equation of state the test evaluates.
 bool stabl_methods_usable();
 

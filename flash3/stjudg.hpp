@@ -47,7 +47,11 @@
 //    (JudgeOptions::unscreened): a third phase below a tie line, or a
 //    second liquid of methane and carbon dioxide, has activity
 //    coefficients in the tested liquid too small for them; so do the
-//    rigorous route's cold answers (j).
+//    rigorous route's cold answers (j). The cold one liquid (f) of three
+//    components or more near its pseudo-critical pressure also gets its
+//    largest component's trial (JudgeOptions::largest_too): a lighter
+//    liquid near its own critical point, the heavier part left out, is
+//    reached from there only.
 // d. K-values within tpr::kTrivialK of 1 seed no trial away from the
 //    phase: Wilson's K-values seed them. A test that cannot run stands as
 //    its verdict (unrun_ends). Under a second-liquid K-value method no WNP:
@@ -159,10 +163,11 @@ struct JudgeOptions {
   // liquid far richer in carbon dioxide below the tie line of a
   // nitrogen-rich vapour (0.42 carbon dioxide, 0.64 in the new liquid, at
   // 101.8 K and 0.28 MPa, 2.4e-4 below), which no other trial reaches.
-  // Only the three-phase route asks it, for its own cold answers, whose
-  // stages restart from what the trial finds: run for the other routes'
-  // phases, it turned one-phase answers near nitrogen's critical point
-  // into refusals.
+  // The three-phase route asks it for its own cold answers, whose stages
+  // restart from what the trial finds; the free-water flash only for a
+  // cold one-liquid answer its screen passes (flasht.cpp:
+  // largest_may_part): run for the other routes' phases, it turned
+  // one-phase answers near nitrogen's critical point into refusals.
   bool largest_too = false;
   // The answer's K-values are those of a converged split whose phase w is
   // (JudgeCase::other the other phase): the split of w at them is w itself

@@ -198,6 +198,36 @@ TEST_F(VflashColdCritical, AThirdPhaseBetweenASplitsPhasesIsFoundOrTheRouteFails
               std::size(states), failed);
 }
 
+// A liquid of methane, nitrogen, butane and carbon dioxide near its bubble
+// point at 154.3 K, once answered alone (4.8772 and 4.8821 MPa) or beside
+// 0.13 % of a vapour of 0.69 nitrogen (4.8674 MPa), lay 1.4e-3 to 1.5e-3 in
+// G/RT above a liquid of 0.51 nitrogen and 0.45 methane, which the trials
+// of Wilson's K-values do not reach (they end on a vapour above the
+// plane), nor the near-pure trials of its lesser components. Over
+// neighbours in P each answer is stable by the test's cubic (that liquid
+// among its trials) and its phases answer VPROPS as labelled, or it is the
+// route's failure where the test's own flash has no sound split with a
+// vapour (there two liquids, which the route's vapour and one hydrocarbon
+// liquid cannot hold).
+TEST_F(VflashColdCritical, ALiquidNearItsBubblePointAboveASecondLiquidIsStableOrFails) {
+  const RVec z = {0.4867636803956128,   0.003731901948174441, 0.0038343675891298057,
+                  0.090045865054803109, 0.34771432481015341,  0.067909860202126401, 0};
+  const std::vector<RVec> second = {
+      {0.448170, 0.001494, 0.000896, 0.012395, 0.513304, 0.023742, 0}};
+  constexpr REAL kT = 154.34447479248047;
+  const REAL pressures[] = {4.8625e6, 4867419.6303600287, 4.8723e6, 4877164.0, 4.8821e6};
+  int failed = 0;
+  for (REAL p : pressures) {
+    SCOPED_TRACE(::testing::Message() << p << " Pa");
+    if (!sound_or_fails(z, kT, p, second)) continue;
+    ++failed;
+    EXPECT_TRUE(no_sound_vapour_split(dry_part(z), kT, p / 1000.0, second));
+  }
+  std::printf("liquid near its bubble point above a second liquid: %zu states, %d the route's "
+              "failure\n",
+              std::size(pressures), failed);
+}
+
 // Random cold states near nitrogen's critical point: nitrogen-rich feeds
 // with methane, propane and carbon dioxide (random shares), 120 to 135 K,
 // 2.5 to 4 MPa. Counts the status-0 answers whose phases lie below the
